@@ -1,0 +1,46 @@
+#pragma once
+// The language table: every text the user sees is looked up here by key.
+// The table holds the texts of one language at a time (German "DE",
+// English "EN" or French "FR"); keys are case-sensitive.
+
+#include <QString>
+
+#include <functional>
+
+// Two-letter code of the language whose texts the table holds ("EN" before
+// the choice at start).
+QString CurrentLanguage();
+void SetCurrentLanguage(const QString& code);
+
+// Empties the table and fills it for CurrentLanguage().
+void ReloadLanguageTable();
+// Adds the texts of CurrentLanguage() (compared in upper case): German for
+// "DE", French for "FR", English for "EN", nothing for any other code.
+void FillLanguageTable();
+
+// The key's text in the current language, or defaultText when the table has
+// no such key. In debug mode a missing key is first reported through the
+// hook (the user interface shows "[KEY] not found!").
+QString GetLngText(const QString& key, const QString& defaultText);
+
+// True when the program runs in debug mode (shows the Debug menu, reports
+// missing keys). Set once at start.
+bool DebugMode();
+void SetDebugMode(bool on);
+void SetMissingKeyHook(std::function<void(const QString& message)> hook);
+
+// "DEU", "ENU", "FRA" give "DE", "EN", "FR"; anything else "EN".
+QString LanguageFromAbbreviation(const QString& abbreviation);
+// The three-letter Windows-style abbreviation of a locale name such as
+// "de_DE" (DEU), "de_CH" (DES), "en_US" (ENU), "en_GB" (ENG), "fr_BE" (FRB).
+QString AbbreviationFromLocaleName(const QString& localeName);
+// Chooses the language from the user's locale and fills the table.
+void ChooseLanguageFromSystemLocale();
+
+// Writes all keys with their German, English and French texts as a
+// tab-separated Windows-1252 file with CR LF line ends. Leaves the table in
+// French, as the export ends. Returns false with *error set on failure.
+bool ExportLanguageTable(const QString& fileName, QString* error = nullptr);
+// Where the export goes: C:\Temp\Quercula.csv on Windows, the temporary
+// folder elsewhere.
+QString DefaultExportPath();

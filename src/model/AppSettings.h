@@ -1,0 +1,79 @@
+#pragma once
+// TAppSettings: what belongs to the user rather than to a drawing - the
+// letterhead for the report, the colours and fill styles of the picture, the
+// grid and north-arrow switches and the point snap. Loaded once at start,
+// written back only by the three store operations (never at exit).
+//
+// Stored with QSettings (organisation "Tannwell", application "Quercula"),
+// groups "Company" and "Options", every value as a string: numbers as decimal
+// text, booleans "1"/"0". On Windows that is the registry key
+// HKEY_CURRENT_USER\Software\Tannwell\Quercula.
+//
+// Colours are 0x00BBGGRR (red in the low byte). Fill styles are brush-style
+// ordinals: 0 solid, 1 clear, 2 horizontal, 3 vertical, 4 forward diagonal
+// (like "\"), 5 backward diagonal (like "/"), 6 cross, 7 diagonal cross.
+
+#include <QString>
+
+#include <cstdint>
+
+class QSettings;
+
+using TColor = std::uint32_t;
+
+enum TBrushStyle : std::uint8_t {
+    bsSolid = 0,
+    bsClear = 1,
+    bsHorizontal = 2,
+    bsVertical = 3,
+    bsFDiagonal = 4,
+    bsBDiagonal = 5,
+    bsCross = 6,
+    bsDiagCross = 7,
+};
+
+struct TAppSettings {
+    // Company block; empty until loaded.
+    QString Line1;
+    QString Line2;
+    QString Line3;
+    QString Line4;
+    QString Logo;             // full path of the logo picture; empty = no logo
+
+    // Options, holding their defaults before loading.
+    TColor CrownStyleColor = 8421376;   // 0x808000: teal
+    std::uint8_t CrownStyleBrush = bsClear;
+    TColor RootStyleColor = 0;          // black
+    std::uint8_t RootStyleBrush = bsBDiagonal;
+    TColor DamageStyleColor = 17919;    // 0x0045FF: orange-red
+    std::uint8_t DamageStyleBrush = bsCross;
+    TColor TrunkStyleColor = 2763429;   // 0x2A2AA5: brown
+    std::uint8_t TrunkStyleBrush = bsDiagCross;
+    TColor CanvasColor = 16777215;      // white
+    TColor GridColor = 12632256;        // silver
+    TColor AxesColor = 0;               // black
+    bool ShowGrid = true;
+    bool ShowNorthArrow = true;         // one value with TTreeDrawing::ShowNorthArrow
+    bool UseSnap = false;
+    std::int32_t SnapSize = 10;         // snap raster, centimetres, 1..100
+};
+
+// Loads every value in the documented order. Missing values give their
+// defaults; an existing empty text stays empty. A colour, fill style,
+// boolean or SnapSize that is not an integer gives its default; a fill style
+// outside 0..7 gives its default; SnapSize is clamped to 1..100.
+// defaultLogo is the data folder followed by "splash.bmp" (DefaultLogoPath()).
+void LoadAppSettings(QSettings& store, TAppSettings& settings, const QString& defaultLogo);
+
+// The three store operations. Each returns false when the store could not be
+// written (the caller beeps). StoreCompanyBlock trims Line1..Line4 in memory
+// first, then writes Line1..Line4 and Logo.
+bool StoreCompanyBlock(QSettings& store, TAppSettings& settings);
+bool StoreDrawingStyles(QSettings& store, const TAppSettings& settings);
+bool StoreSnap(QSettings& store, const TAppSettings& settings);
+
+// The folder of the program's data files (splash.bmp), with a trailing
+// separator: next to the program in the build tree, the installed data
+// folder when installed.
+QString ProgramDataFolder();
+QString DefaultLogoPath();

@@ -1,0 +1,44 @@
+#pragma once
+// The results report ("ERGEBNISPROTOKOLL"): the lines of the HTML page and
+// writing them, and the paths of the report files next to the drawing file.
+
+#include "ReportFigures.h"
+#include "model/AppSettings.h"
+#include "model/TreeDrawing.h"
+
+#include <QString>
+#include <QStringList>
+
+struct TReportPaths {
+    QString Bitmap;   // the drawing file with ".bmp" in place of its extension
+    QString Html;     // ... with ".html"
+};
+TReportPaths ReportPathsFor(const QString& drawingFileName);
+
+// "file:///" + path with "/" separators for Windows paths ("C:\..."),
+// "file://" + path for paths that begin with "/". Not percent-encoded.
+QString FileUrl(const QString& path);
+
+// HTML escaping of & < > and ".
+QString HtmlEscape(const QString& text);
+// Text without leading/trailing blanks and control characters, or "&nbsp;".
+QString CellText(const QString& text);
+
+struct TReportInput {
+    const TTreeDrawing* Drawing = nullptr;
+    TReportFigures Figures;
+    QString Line1, Line2, Line3, Line4;  // company block
+    QString Logo;                        // logo path; shown when the file exists
+    TReportPaths Paths;
+    int BitmapWidth = 0;                 // size of the report bitmap
+    int BitmapHeight = 0;
+};
+
+// The report's lines in order, without line ends. Texts come from the
+// language table in the current language.
+QStringList BuildReportLines(const TReportInput& input);
+
+// Writes lines as Windows-1252 without byte-order mark, CR LF after every
+// line including the last; characters outside Windows-1252 become numeric
+// character references (&#NNN;). Returns false with *error on failure.
+bool WriteReportFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);

@@ -1,0 +1,37 @@
+#pragma once
+// The figures of the results report, computed afresh from the drawing, and
+// the two formatters of every number the user sees.
+
+#include "model/TreeDrawing.h"
+
+#include <QChar>
+#include <QString>
+
+#include <array>
+
+struct TReportFigures {
+    double CrownArea = 0.0;      // m², area of CrownPolygon
+    double RootArea = 0.0;       // m², area of RootPolygon (the rootable area)
+    double RootLoss = 0.0;       // m², sum of the damage areas' areas
+    double RootLossShare = 0.0;  // %, RootLoss / RootArea * 100 (0 when RootArea is 0)
+    std::array<double, 4> DripLine{};  // RadiusX1, RadiusX2, RadiusY1, RadiusY2
+    std::array<double, 4> RootZone{};  // each of those + RootOffset
+    std::array<bool, 4> Shown{};       // which radius columns carry a value
+    double TrunkPerimeter = 0.0;       // cm
+};
+
+TReportFigures ComputeReportFigures(const TTreeDrawing& drawing);
+
+// Fixed-point text with one decimal / no decimals: decimal rounding half
+// away from zero after expanding to 18 significant digits, no digit grouping,
+// no minus sign on an all-zero result. The separator is the user's regional
+// one (UserDecimalSeparator()) unless given.
+QString FormatOneDecimal(double value);
+QString FormatNoDecimals(double value);
+QString FormatOneDecimal(double value, QChar decimalSeparator);
+QString FormatNoDecimals(double value, QChar decimalSeparator);
+
+// The decimal separator of the user's regional settings (system locale).
+// Tests may override it.
+QChar UserDecimalSeparator();
+void SetUserDecimalSeparator(QChar separator);

@@ -1,0 +1,41 @@
+#pragma once
+// Draw16: paints the complete scene into the picture bitmap, from the model,
+// the pixel copies, the settings and the interaction state. Nothing is painted
+// incrementally: every call repaints everything. The same routine with
+// ReportMode set produces the report picture (no grid is the caller's choice
+// through the settings; no overlay here).
+
+#include "geometry/GeometryTypes.h"
+#include "model/AppSettings.h"
+#include "model/TreeDrawing.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+// The line under construction and the pointer, in picture pixels.
+struct TSceneOverlay {
+    TPointArray HandleCentres;     // each handle's left + 3, top + 3, in list order
+    TPoint LastMousePoint;         // pointer position after snapping and constraint
+    bool LastMouseValid = false;   // the pending segment is allowed (black) or refused (red)
+    int ScreenWidth = 0;           // the pointer is over the picture while
+    int ScreenHeight = 0;          //   LastMousePoint.X < ScreenWidth and .Y < ScreenHeight
+};
+
+struct TSceneInput {
+    const TTreeDrawing* Drawing = nullptr;
+    const TAppSettings* Settings = nullptr;
+    TPointArray NorthArrowPoints;            // four points from BuildNorthArrow
+    std::array<QString, 4> Legend;           // trunk, crown, root zone, damage area (no ":")
+    TSceneOverlay Overlay;
+    bool ReportMode = false;
+};
+
+// Paints into bmp (24-bit capable, already sized). Does nothing for a null
+// image. Returns whether the report command is available: true exactly when
+// the drawing has at least one damage area.
+bool Draw16(QImage& bmp, const TSceneInput& input);
+
+// A new picture of the given size in the format Draw16 expects.
+QImage MakePictureImage(int width, int height);
