@@ -9,6 +9,10 @@ int main(int argc, char** argv)
 {
     // Never touch the user's settings or files from a test.
     QStandardPaths::setTestModeEnabled(true);
+    // Test discovery runs this binary at build time, without the ctest
+    // environment: default to the headless platform there too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
