@@ -1,0 +1,30 @@
+#pragma once
+// The list of damage areas of a drawing: DamageAreas with their pixel copies
+// DamagePixels, and ActiveDamage, the index of the last area (-1 when there
+// is none). Every operation changes both lists alike and leaves
+// ActiveDamage == count - 1. An entry may be empty after a failed cut.
+// Repainting and enabling the root tool (only while the list is empty) are
+// the caller's business.
+
+#include "GeometryTypes.h"
+#include "TreeGeometry.h"
+
+// Appends an empty last entry for CutDamageArea to fill.
+void AppendDamageSlot(TTreeGeometry& drawing);
+
+// Drops the last area; does nothing on an empty list.
+void DeleteLastDamageArea(TTreeGeometry& drawing);
+
+void DeleteAllDamageAreas(TTreeGeometry& drawing);
+
+// Removes entry `index` and closes the gap; later areas move down by one.
+// An index outside the list does nothing.
+void DeleteDamageArea(TTreeGeometry& drawing, int index);
+
+// Removes every area that lies inside another one (PolygonInsidePolygon),
+// writing "Damage area #i conatins all points of area #j" for each, and starts
+// over after every removal, so it ends when no area of the list lies inside
+// another. Of two identical areas the one with the higher index goes; an area
+// without triangles larger than 0.1 m² (an empty slot, a sliver) counts as
+// inside every other area.
+void CheckDamageContainment(TTreeGeometry& drawing, const TTraceSink& trace);

@@ -1,0 +1,57 @@
+#pragma once
+// Vector helpers on TPointDouble and the mitre offset of a polygon.
+//
+// Vectors are TPointDouble values (metres). Orientation words are meant in the
+// y-up world frame: RightNormal turns a vector a quarter turn clockwise,
+// LeftNormal counter-clockwise. Comparisons are exact, without tolerances.
+
+#include "GeometryTypes.h"
+
+TPointDouble operator+(TPointDouble a, TPointDouble b);
+TPointDouble operator-(TPointDouble a, TPointDouble b);
+
+double DotProduct(TPointDouble a, TPointDouble b);
+TPointDouble ScaleVector(TPointDouble v, double s);
+double VectorLength(TPointDouble v);
+
+// V / |V|. The zero vector has no direction and comes back as the zero
+// vector (never NaN), so a caller that scales it moves nothing.
+TPointDouble NormalizeVector(TPointDouble v);
+
+TPointDouble RightNormal(TPointDouble v); // (Y, -X)
+TPointDouble LeftNormal(TPointDouble v);  // (-Y, X)
+
+// True when the path A -> B -> C turns right (clockwise) or runs straight on,
+// including the degenerate case of coincident points.
+bool IsRightTurn(TPointDouble a, TPointDouble b, TPointDouble c);
+
+// The orientation of a polygon judged by the turn at vertex 1 alone:
+// IsRightTurn(P[0], P[1], P[2]); false below three vertices. True orientation
+// for convex polygons; the opposite one when vertex 1 is a reflex corner.
+bool IsClockwise(const TPointDoubleArray& poly);
+
+// Meeting point of the infinite line P1-P2 with the infinite line P3-P4,
+// taken on the first line at parameter t from P1 towards P2 (t may lie outside
+// 0..1). Parallel lines (zero denominator) have no meeting point; the result
+// is then P2, the end of the first line, which is exactly where two collinear
+// offset edges of OffsetPolygon meet.
+TPointDouble LineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4);
+
+// Mitre offset: output vertex i is where the two edges at input vertex i,
+// each moved outward by `offset` metres, meet. Outward is LeftNormal for a
+// polygon judged clockwise by IsClockwise, RightNormal otherwise, so a
+// positive offset grows the polygon whichever way it runs. `out` receives
+// poly.size() vertices (it is resized to that length and may be `poly`
+// itself); index -1 computes every vertex, another index only out[index].
+//
+// Degenerate corners, which zero crown radii produce, get a finite vertex:
+//  - the turn at vertex 1 is exactly straight (collinear or coincident
+//    points): the orientation is taken from the sign of the polygon's area
+//    instead, counter-clockwise when that is zero;
+//  - one of the two edges has zero length: the vertex moves by `offset`
+//    along the other edge's outward normal; both zero: it stays where it is;
+//  - the two offset lines are parallel: the vertex moves along the common
+//    outward normal when the edges run on in the same direction, and by
+//    `offset` straight ahead (a square cap) when the outline turns back on
+//    itself.
+void OffsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArray& out, int index);

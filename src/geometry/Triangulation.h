@@ -1,0 +1,42 @@
+#pragma once
+// Ear-clipping triangulation and the coarse containment test built on it.
+//
+// A polygon counts as inside another when the centroid of each of its
+// triangles larger than 0.1 m² lies inside the other by InsidePolygon. The
+// triangulation may stop early (see Triangulate); the containment test works
+// with whatever triangles it produced.
+
+#include "GeometryTypes.h"
+
+// Triangles of at most this area (m²) give no centroid.
+inline constexpr double MinCentroidTriangleArea = 0.1;
+
+// Clips ears off a working copy of poly and appends each clipped triangle to
+// `triangles` as (E, P, F), counter-clockwise. The orientation comes from
+// IsClockwise (the turn at vertex 1), so a polygon whose vertex 1 is a reflex
+// corner is clipped at its reflex corners. The loop stops when three vertices
+// remain or when a pass that wraps back to vertex 0 clipped nothing on its
+// last step, so the result may be partial. `centroids` is replaced by the
+// centroids of the triangles larger than 0.1 m², in triangle order. Returns
+// true when exactly three vertices were left (their triangle is appended).
+bool Triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDoubleArray& centroids);
+
+TPointDouble TriangleCentroid(const TTriangle& t);
+
+// Never negative.
+double TriangleArea(const TTriangle& t);
+
+// i mod n made non-negative; n > 0.
+int WrapIndex(int i, int n);
+
+// Strict barycentric test: corners, edges and degenerate triangles are out.
+bool PointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDouble c);
+
+// True when every triangle centroid of `inner` lies inside `outer` by
+// InsidePolygon; an inner polygon without centroids is inside everything.
+bool PolygonInsidePolygon(const TPointDoubleArray& inner, const TPointDoubleArray& outer);
+
+// The centroids PolygonInsidePolygon samples, and the test on them, for
+// callers that check one polygon against many.
+TPointDoubleArray ContainmentSamples(const TPointDoubleArray& inner);
+bool SamplesInsidePolygon(const TPointDoubleArray& samples, const TPointDoubleArray& outer);
