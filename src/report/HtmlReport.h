@@ -6,6 +6,7 @@
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +16,10 @@ struct TReportPaths {
 };
 TReportPaths ReportPathsFor(const QString& drawingFileName);
 
-// "file:///" + path with "/" separators for Windows paths ("C:\..."),
-// "file://" + path for paths that begin with "/". Not percent-encoded.
+// "file:///" + path with "/" separators for Windows paths (a drive letter,
+// or any backslash as in "\\server\share\..."), "file://" + path for paths
+// that begin with "/". A relative path is made absolute from the current
+// folder first. Not percent-encoded: the caller HTML-escapes it like any path.
 QString FileUrl(const QString& path);
 
 // HTML escaping of & < > and ".
@@ -35,8 +38,15 @@ struct TReportInput {
 };
 
 // The report's lines in order, without line ends. Texts come from the
-// language table in the current language.
+// language table in the current language, numbers carry the user's decimal
+// separator. Everything taken from the drawing, the company block or a path
+// is HTML-escaped; the logo line is "&nbsp;" unless the logo file exists now.
 QStringList BuildReportLines(const TReportInput& input);
+
+// Windows-1252 bytes of text; a character outside the code page becomes a
+// numeric character reference "&#NNN;" (decimal code point, a surrogate
+// pair as one character).
+QByteArray EncodeWindows1252(const QString& text);
 
 // Writes lines as Windows-1252 without byte-order mark, CR LF after every
 // line including the last; characters outside Windows-1252 become numeric

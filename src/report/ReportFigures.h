@@ -25,13 +25,16 @@ TReportFigures ComputeReportFigures(const TTreeDrawing& drawing);
 // Fixed-point text with one decimal / no decimals: decimal rounding half
 // away from zero after expanding to 18 significant digits, no digit grouping,
 // no minus sign on an all-zero result. The separator is the user's regional
-// one (UserDecimalSeparator()) unless given.
+// one (UserDecimalSeparator()) unless given. Values of any size come out in
+// plain digits (1e20 gives 21 integer digits). NaN and infinities give "NaN",
+// "INF" and "-INF".
 QString FormatOneDecimal(double value);
 QString FormatNoDecimals(double value);
 QString FormatOneDecimal(double value, QChar decimalSeparator);
 QString FormatNoDecimals(double value, QChar decimalSeparator);
 
 // The decimal separator of the user's regional settings (system locale).
-// Tests may override it.
+// SetUserDecimalSeparator overrides it (tests, or a platform whose locale
+// does not say); a null QChar returns to the system's separator.
 QChar UserDecimalSeparator();
 void SetUserDecimalSeparator(QChar separator);

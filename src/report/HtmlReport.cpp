@@ -1,0 +1,344 @@
+#include "HtmlReport.h"
+
+#include "lng/Lng.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+qsizetype FileNameStart(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+}
+
+bool IsWindowsPath(const QString& path)
+{
+    const bool driveLetter = path.size() >= 2 && path.at(0).isLetter() && path.at(1) == u':';
+    return driveLetter || path.contains(u'\\');
+}
+
+// Leading and trailing blanks and control characters (what a cell and the
+// remarks test ignore).
+bool IsTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20 || c.category() == QChar::Other_Control;
+}
+
+QString TrimBlanksAndControls(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsTrimmed(text.at(begin)))
+        ++begin;
+    while (end > begin && IsTrimmed(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString Cell(const QString& drawingText)
+{
+    return CellText(HtmlEscape(drawingText));
+}
+
+// The image's width attribute, with its leading blank: the drawing takes a
+// share of the page width that follows its aspect ratio, up to the full width.
+QString ImageWidthAttribute(int width, int height)
+{
+    QString percent = QStringLiteral("100");
+    if (width > 0 && height > 0) {
+        const double ratio = static_cast<double>(width) / static_cast<double>(height);
+        if (ratio < 1.68)
+            percent = FormatNoDecimals(ratio * 59.0);
+    }
+    return QStringLiteral(" width=\"") + percent + QStringLiteral("%\"");
+}
+
+// The row of the four radius columns; columns that repeat a neighbour are
+// blank.
+QString RadiusRow(const QString& caption, const std::array<double, 4>& values, const std::array<bool, 4>& shown)
+{
+    const QString w = QStringLiteral("</TD><TD WIDTH=\"20%\">");
+    auto value = [&](std::size_t c) {
+        return shown[c] ? FormatOneDecimal(values[c]) + QStringLiteral(" m") : QStringLiteral("&nbsp;");
+    };
+    return QStringLiteral("<TD WIDTH=\"20%\">") + caption + w + FormatOneDecimal(values[0])
+        + QStringLiteral(" m</TD><TD WIDTH=\"20%\">") + value(1) + w + value(2) + w + value(3)
+        + QStringLiteral("</TD>");
+}
+
+// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves
+// undefined stand for the C1 control of the same number, as Windows maps them.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+} // namespace
+
+TReportPaths ReportPathsFor(const QString& drawingFileName)
+{
+    const qsizetype nameStart = FileNameStart(drawingFileName);
+    const qsizetype dot = drawingFileName.lastIndexOf(u'.');
+    const QString base = dot >= nameStart ? drawingFileName.left(dot) : drawingFileName;
+    return {base + QStringLiteral(".bmp"), base + QStringLiteral(".html")};
+}
+
+QString FileUrl(const QString& path)
+{
+    if (IsWindowsPath(path)) {
+        QString slashed = path;
+        slashed.replace(u'\\', u'/');
+        return QStringLiteral("file:///") + slashed;
+    }
+    if (path.startsWith(u'/'))
+        return QStringLiteral("file://") + path;
+    if (path.isEmpty())
+        return QStringLiteral("file://");
+    // A relative path is taken from the current folder.
+    return FileUrl(QFileInfo(path).absoluteFilePath());
+}
+
+QString HtmlEscape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'"': out += QStringLiteral("&quot;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString CellText(const QString& text)
+{
+    const QString trimmed = TrimBlanksAndControls(text);
+    return trimmed.isEmpty() ? QStringLiteral("&nbsp;") : trimmed;
+}
+
+QStringList BuildReportLines(const TReportInput& input)
+{
+    const TTreeDrawing& d = *input.Drawing;
+    const TReportFigures& f = input.Figures;
+    auto lng = [](const char* key, const QString& german) { return GetLngText(QString::fromLatin1(key), german); };
+
+    QStringList lines;
+
+    // Head.
+    lines << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">")
+          << QStringLiteral("<HTML>")
+          << QStringLiteral("<HEAD>")
+          << QStringLiteral("<TITLE>Tannwell Quercula - ")
+                 + HtmlEscape(input.Paths.Html.mid(FileNameStart(input.Paths.Html))) + QStringLiteral("</TITLE>")
+          << QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">")
+          << QStringLiteral("<META name=\"organization\" content=\"Tannwell UG\">")
+          << QStringLiteral("<META name=\"publisher\" content=\"Tannwell UG\">")
+          << QString()
+          << QStringLiteral("<STYLE type=\"text/css\">")
+          << QStringLiteral("@page {")
+          << QStringLiteral("  size:21.0cm 29.7cm; margin:1cm 1cm 1cm 1cm;")
+          << QStringLiteral("}")
+          << QStringLiteral("body {font-family:Verdana; font-size: 9pt;}")
+          << QStringLiteral("table{border: 0px solid black;border-collapse:collapse; margin-top: -1px;}")
+          << QStringLiteral("td{border: 1px solid black; padding-left: 8px;}")
+          << QStringLiteral("small {")
+          << QStringLiteral("  font-family:Verdana; font-size: 8pt;")
+          << QStringLiteral("}")
+          << QStringLiteral("</STYLE>")
+          << QStringLiteral("</HEAD>")
+          << QStringLiteral("<BODY>")
+          << QStringLiteral("<P>");
+
+    // Title.
+    lines << QStringLiteral("<TABLE WIDTH=\"100%\" style=\" margin-top: 0px;\">")
+          << QStringLiteral("<TR><TD style=\"font-size:14pt\">") + lng("HTML_HEADER", QStringLiteral("ERGEBNISPROTOKOLL"))
+                 + QStringLiteral("</TD></TR>")
+          << QStringLiteral("</TABLE>");
+
+    // The expert's letterhead: four lines as entered, logo on the right.
+    lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
+          << QStringLiteral("<TR><TD><DIV WIDTH=\"75%\" style=\"float:left\">")
+          << HtmlEscape(input.Line1) + QStringLiteral("<BR>") + HtmlEscape(input.Line2) + QStringLiteral("<BR>")
+                 + HtmlEscape(input.Line3) + QStringLiteral("<BR>") + HtmlEscape(input.Line4)
+                 + QStringLiteral("</DIV><DIV WIDTH=\"25%\" style=\"float:right\">");
+    if (!input.Logo.isEmpty() && QFileInfo(input.Logo).isFile())
+        lines << QStringLiteral("<IMG SRC=\"") + HtmlEscape(FileUrl(input.Logo)) + QStringLiteral("\"  height=\"60px\">");
+    else
+        lines << QStringLiteral("&nbsp;");
+    lines << QStringLiteral("</DIV></TD></TR>")
+          << QStringLiteral("</TABLE>");
+
+    // Client and location.
+    lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
+          << QStringLiteral("<TR>")
+          << QStringLiteral("<TD bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
+                 + lng("HTML_CUSTOMER", QStringLiteral("Auftraggeber")) + QStringLiteral("</B></TD>")
+          << QStringLiteral("<TD bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
+                 + lng("HTML_LOCATION", QStringLiteral("Baumstandort")) + QStringLiteral("</B></TD>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("<TR>")
+          << QStringLiteral("<TD style=\"border-bottom-width:0px;\">") + Cell(d.Customer)
+                 + QStringLiteral("</TD><TD style=\"border-bottom-width:0px;\">") + Cell(d.Location)
+                 + QStringLiteral("</TD>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("<TR>")
+          << QStringLiteral("<TD style=\"border-top-width:0px;\">") + Cell(d.Customer2)
+                 + QStringLiteral("</TD><TD  style=\"border-top-width:0px;\">") + Cell(d.Location2)
+                 + QStringLiteral("</TD>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("</TABLE>");
+
+    // Tree data.
+    const QString a = QStringLiteral("<TR><TD style=\"border-right:0px; border-top:0px; border-bottom:0px;\">");
+    const QString b = QStringLiteral("</TD><TD style=\"border:0px;\">");
+    const QString b2 = QStringLiteral("</TD><TD  style=\"border:0px;\">");
+    const QString l = QStringLiteral("</TD><TD style=\"border-left:0px; border-top:0px; border-bottom:0px;\">");
+    const QString l2 = QStringLiteral("</TD><TD  style=\"border-left:0px; border-top:0px; border-bottom:0px;\">");
+    lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
+          << QStringLiteral("<TR><TD COLSPAN=\"4\"  bgcolor=\"#DFDFDF\"  style=\"font-size:11pt\"><B>")
+                 + lng("HTML_TREEDATA", QStringLiteral("Baumdaten")) + QStringLiteral("</B></TD><TR>")
+          << a + lng("HTML_TREETYPE_BOT", QStringLiteral("Baumart (bot):")) + b2 + Cell(d.NameLat) + b2
+                 + lng("HTML_TREE_NUMBER", QStringLiteral("Baumnummer:")) + l2 + Cell(d.Number)
+                 + QStringLiteral("</TD></TR>")
+          << a + lng("HTML_TREETYPE", QStringLiteral("Baumart (dt):")) + b + Cell(d.NameLocal)
+                 + QStringLiteral("</TD><TD style=\"border:0px;\">&nbsp;</TD>"
+                                  "<TD style=\"border-left:0px; border-top:0px; border-bottom:0px;\">&nbsp;</TD></TR>")
+          << a + lng("HTML_TREEHEIGHT", QStringLiteral(u"Höhe:")) + b + HtmlEscape(d.Height)
+                 + QStringLiteral(" m</TD><TD style=\"border:0px;\">") + lng("HTML_PERIMETER", QStringLiteral("Stammumfang:"))
+                 + l + FormatNoDecimals(f.TrunkPerimeter) + QStringLiteral(" cm</TD></TR>")
+          << a + lng("HTML_CROWNAREA", QStringLiteral(u"Kronenfläche:")) + b + FormatOneDecimal(f.CrownArea)
+                 + QStringLiteral(" m&sup2;</TD><TD style=\"border:0px;\">")
+                 + lng("HTML_CROWNSTART", QStringLiteral("Kronenansatz:")) + l + HtmlEscape(d.Crown)
+                 + QStringLiteral(" m</TD></TR>")
+          << QStringLiteral("</TABLE>");
+
+    // Crown and root zone radii.
+    const QString w = QStringLiteral("</TD><TD WIDTH=\"20%\">");
+    lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
+          << QStringLiteral("<TR><TD COLSPAN=\"5\"  bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
+                 + lng("HTML_ROOT_CAPTION", QStringLiteral(u"Wurzelfläche")) + QStringLiteral("</B></TD><TR>")
+          << QStringLiteral("<TR>")
+          << QStringLiteral("<TD WIDTH=\"20%\">") + lng("HTML_CROWN_RADIUS", QStringLiteral("Kronenradius:")) + w
+                 + lng("HTML_RADIUS_X1", QStringLiteral("Radius x1")) + w + lng("HTML_RADIUS_X2", QStringLiteral("Radius x2"))
+                 + w + lng("HTML_RADIUS_Y1", QStringLiteral("Radius y1")) + w
+                 + lng("HTML_RADIUS_Y2", QStringLiteral("Radius y2")) + QStringLiteral("</TD>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("<TR>")
+          << RadiusRow(lng("HTML_CROWNSIZE", QStringLiteral("Kronentraufe:")), f.DripLine, f.Shown)
+          << QStringLiteral("</TR>")
+          << QStringLiteral("<TR>")
+          << RadiusRow(lng("HTML_ROOT", QStringLiteral("Wurzelraum:")), f.RootZone, f.Shown)
+          << QStringLiteral("</TR>")
+          << QStringLiteral("<TR>")
+          << QStringLiteral("</TABLE>");
+
+    // Result.
+    const QString r = QStringLiteral("<TD WIDTH=\"30%\" style=\"border-right:0px; border-top:0px; border-bottom:0px;\">");
+    const QString s = QStringLiteral("</TD><TD WIDTH=\"70%\"  style=\"border-left:0px; border-top:0px; border-bottom:0px;\">");
+    lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
+          << QStringLiteral("<TR>")
+          << QStringLiteral("<TR><TD COLSPAN=\"2\"  bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
+                 + lng("HTML_RESULT", QStringLiteral("Ergebnis")) + QStringLiteral("</B></TD><TR>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("<TR>")
+          << r + lng("HTML_ROOTAREA", QStringLiteral(u"Durchwurzelbare Fläche:")) + s + FormatOneDecimal(f.RootArea)
+                 + QStringLiteral(" m&sup2;</TD>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("<TR>")
+          << r + lng("HTML_DAMAGE", QStringLiteral("Wurzelverlust:")) + s + FormatOneDecimal(f.RootLoss)
+                 + QStringLiteral(" m&sup2;</TD>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("<TR>")
+          << r + lng("HTML_PERCENTAGE", QStringLiteral("anteiliger Wurzelverlust:"))
+                 + QStringLiteral("</TD><TD WIDTH=\"70%\"  style=\"font-size:125%;border-left:0px; border-top:0px; "
+                                  "border-bottom:0px;\"><B>")
+                 + FormatOneDecimal(f.RootLossShare) + QStringLiteral(" %</B></TD>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("</TABLE>");
+
+    // The drawing.
+    lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
+          << QStringLiteral("<TD>")
+          << QStringLiteral("<DIV ALIGN=\"center\">")
+          << QStringLiteral("<IMG SRC=\"") + HtmlEscape(FileUrl(input.Paths.Bitmap)) + QStringLiteral("\"")
+                 + ImageWidthAttribute(input.BitmapWidth, input.BitmapHeight) + QStringLiteral(">")
+          << QStringLiteral("</DIV>")
+          << QStringLiteral("</TD>")
+          << QStringLiteral("</TR>")
+          << QStringLiteral("</TABLE>");
+
+    // Remarks, only when there are any.
+    if (!TrimBlanksAndControls(d.Comment).isEmpty()) {
+        QString comment = HtmlEscape(d.Comment);
+        comment.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
+        lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
+              << QStringLiteral("<TR><TD bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
+                     + lng("HTML_COMMENT", QStringLiteral("Bemerkungen")) + QStringLiteral("</B></TD></TR>")
+              << QStringLiteral("<TR><TD>") + comment + QStringLiteral("</TD></TR>")
+              << QStringLiteral("</TABLE>");
+    }
+
+    // Footer: the maker's line in small print (the style sheet's "small"). No
+    // web address follows it.
+    lines << QStringLiteral("<P>")
+          << QStringLiteral("<SMALL>")
+                 + lng("HTML_COPYRIGHT", QStringLiteral(u"Erstellt mit Quercula, © 2019-2025 Tannwell UG"))
+                 + QStringLiteral("</SMALL>")
+          << QStringLiteral("<P>")
+          << QStringLiteral("</BODY>")
+          << QStringLiteral("</HTML>");
+    return lines;
+}
+
+QByteArray EncodeWindows1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            out += static_cast<char>(code);
+            continue;
+        }
+        const auto high = std::find(Cp1252High.begin(), Cp1252High.end(), code);
+        if (high != Cp1252High.end()) {
+            out += static_cast<char>(0x80 + (high - Cp1252High.begin()));
+            continue;
+        }
+        // Not in the code page: a numeric character reference keeps the
+        // character in the page instead of a question mark.
+        out += "&#" + QByteArray::number(static_cast<quint32>(code)) + ';';
+    }
+    return out;
+}
+
+bool WriteReportFile(const QString& fileName, const QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += EncodeWindows1252(line);
+        bytes += "\r\n";
+    }
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}

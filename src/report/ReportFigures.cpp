@@ -1,0 +1,150 @@
+#include "ReportFigures.h"
+
+#include "geometry/Primitives.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+TReportFigures ComputeReportFigures(const TTreeDrawing& drawing)
+{
+    TReportFigures figures;
+    figures.CrownArea = PolygonArea(drawing.CrownPolygon);
+    figures.RootArea = PolygonArea(drawing.RootPolygon);
+
+    // Damage areas are already kept inside the root zone and apart from one
+    // another by the cut and the containment check; an overlap is not
+    // subtracted here.
+    double loss = 0.0;
+    for (const TPointDoubleArray& area : drawing.DamageAreas)
+        loss += PolygonArea(area);
+    figures.RootLoss = loss;
+
+    // A root zone without area leaves the share undefined; it is shown as 0
+    // rather than as the result of a division by zero.
+    figures.RootLossShare = figures.RootArea != 0.0 ? figures.RootLoss / figures.RootArea * 100.0 : 0.0;
+
+    figures.DripLine = {drawing.RadiusX1, drawing.RadiusX2, drawing.RadiusY1, drawing.RadiusY2};
+    for (std::size_t c = 0; c < figures.DripLine.size(); ++c)
+        figures.RootZone[c] = figures.DripLine[c] + drawing.RootOffset;
+
+    // Exact comparison of the stored radii: a column repeats a neighbour's
+    // value when it is left blank.
+    figures.Shown[0] = true;
+    figures.Shown[1] = drawing.RadiusX2 != drawing.RadiusX1;
+    figures.Shown[2] = !(drawing.RadiusY1 == drawing.RadiusX1 && drawing.RadiusY1 == drawing.RadiusY2);
+    figures.Shown[3] = drawing.RadiusY2 != drawing.RadiusY1;
+
+    figures.TrunkPerimeter = drawing.TrunkPerimeter;
+    return figures;
+}
+
+namespace {
+
+std::optional<QChar> userSeparatorOverride;
+
+// Fixed-point text of value with the given number of decimals. The value is
+// expanded to 18 significant decimal digits first; the digits beyond the
+// wanted decimal are cut off and the last kept digit goes up by one when the
+// first cut digit is 5 or more (halves away from zero, on the decimal text,
+// so 1.25 gives 1.3 while 0.15, stored just below, gives 0.1).
+QString FormatFixed(double value, int decimals, QChar separator)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+
+    constexpr int significantDigits = 18;
+    char buffer[64];
+    // "d.ddddddddddddddddde+XX": 18 significant digits, correctly rounded.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, significantDigits - 1);
+    const std::string text(buffer, result.ptr);
+    const std::size_t ePos = text.find('e');
+    std::string digits = text.substr(0, 1) + text.substr(2, ePos - 2);
+    const int exponent = std::stoi(text.substr(ePos + 1));
+
+    // value = 0.d1d2...d18 * 10^(exponent + 1); keep the digits down to the
+    // wanted decimal.
+    const int keep = exponent + 1 + decimals;
+    std::string kept;
+    bool roundUp = false;
+    if (keep >= significantDigits) {
+        kept = digits + std::string(static_cast<std::size_t>(keep - significantDigits), '0');
+    } else if (keep >= 0) {
+        kept = digits.substr(0, static_cast<std::size_t>(keep));
+        roundUp = digits[static_cast<std::size_t>(keep)] >= '5';
+    }
+    // keep < 0: every significant digit lies beyond the wanted decimal and
+    // the first cut digit is an implied zero, so the result is zero.
+
+    if (roundUp) {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') {
+            kept[static_cast<std::size_t>(i)] = '0';
+            --i;
+        }
+        if (i >= 0)
+            ++kept[static_cast<std::size_t>(i)];
+        else
+            kept.insert(kept.begin(), '1');
+    }
+
+    // kept now holds the result in units of the last decimal; give it at
+    // least one integer digit.
+    if (kept.size() < static_cast<std::size_t>(decimals) + 1)
+        kept.insert(0, static_cast<std::size_t>(decimals) + 1 - kept.size(), '0');
+
+    QString out;
+    if (std::signbit(value) && kept.find_first_not_of('0') != std::string::npos)
+        out += QLatin1Char('-');
+    const std::size_t integerDigits = kept.size() - static_cast<std::size_t>(decimals);
+    out += QLatin1String(kept.data(), static_cast<qsizetype>(integerDigits));
+    if (decimals > 0) {
+        out += separator;
+        out += QLatin1String(kept.data() + integerDigits, decimals);
+    }
+    return out;
+}
+
+} // namespace
+
+QString FormatOneDecimal(double value, QChar decimalSeparator)
+{
+    return FormatFixed(value, 1, decimalSeparator);
+}
+
+QString FormatNoDecimals(double value, QChar decimalSeparator)
+{
+    return FormatFixed(value, 0, decimalSeparator);
+}
+
+QString FormatOneDecimal(double value)
+{
+    return FormatOneDecimal(value, UserDecimalSeparator());
+}
+
+QString FormatNoDecimals(double value)
+{
+    return FormatNoDecimals(value, UserDecimalSeparator());
+}
+
+QChar UserDecimalSeparator()
+{
+    if (userSeparatorOverride)
+        return *userSeparatorOverride;
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.at(0);
+}
+
+void SetUserDecimalSeparator(QChar separator)
+{
+    if (separator.isNull())
+        userSeparatorOverride.reset();
+    else
+        userSeparatorOverride = separator;
+}
