@@ -1,0 +1,113 @@
+#include "FloatText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// The numbers of the file are plain ASCII; anything else cannot be a number.
+// A single leading '+' is dropped, since from_chars accepts only '-'.
+std::optional<std::string> AsciiNumberText(QStringView text)
+{
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() > 0x7F)
+            return std::nullopt;
+        ascii.push_back(static_cast<char>(c.unicode()));
+    }
+    if (!ascii.empty() && ascii.front() == '+') {
+        ascii.erase(0, 1);
+        if (!ascii.empty() && (ascii.front() == '-' || ascii.front() == '+'))
+            return std::nullopt;
+    }
+    if (ascii.empty())
+        return std::nullopt;
+    return ascii;
+}
+
+} // namespace
+
+QString FormatFileFloat(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+
+    // d.dddddddddddddde[+-]x: 15 significant digits, correctly rounded and
+    // locale-independent; the exponent is that of the rounded value.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string text(buffer, result.ptr);
+
+    const std::size_t ePos = text.find('e');
+    const bool negative = text.front() == '-';
+    const int exponent = std::atoi(text.c_str() + ePos + 1);
+
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < ePos; ++i)
+        if (text[i] != '.')
+            digits.push_back(text[i]);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out = negative ? "-" : "";
+    if (exponent < -5 || exponent >= 15) {
+        out += digits.front();
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    } else {
+        const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= intDigits) {
+            out += digits;
+            out.append(intDigits - digits.size(), '0');
+        } else {
+            out.append(digits, 0, intDigits);
+            out += '.';
+            out.append(digits, intDigits);
+        }
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+std::optional<double> ParseFileFloat(QStringView text)
+{
+    const auto ascii = AsciiNumberText(text);
+    if (!ascii)
+        return std::nullopt;
+    const char* first = ascii->data();
+    const char* last = first + ascii->size();
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseFileInteger(QStringView text)
+{
+    const auto ascii = AsciiNumberText(text);
+    if (!ascii)
+        return std::nullopt;
+    const char* first = ascii->data();
+    const char* last = first + ascii->size();
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, 10);
+    if (ec != std::errc() || ptr != last)
+        return std::nullopt;
+    return value;
+}

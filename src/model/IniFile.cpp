@@ -1,0 +1,213 @@
+#include "IniFile.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+constexpr char Windows1252[] = "windows-1252";
+
+// The UTF-16LE byte-order mark.
+bool StartsWithUtf16LeBom(const QByteArray& bytes)
+{
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
+        && static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+// The section name of a header line "[name]", or nullopt for other lines.
+std::optional<QString> HeaderName(const QString& line)
+{
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = trimmed.lastIndexOf(u']');
+    if (close < 1)
+        return std::nullopt;
+    return trimmed.mid(1, close - 1).trimmed();
+}
+
+// The key of an item line, or an empty string when the line carries none.
+QString KeyOf(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return {};
+    const QString key = line.left(eq).trimmed();
+    if (key.startsWith(u';'))
+        return {};
+    return key;
+}
+
+QString ValueOf(const QString& line)
+{
+    QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            value = value.mid(1, value.size() - 2);
+    }
+    if (value.size() > TIniFile::MaxValueLength) {
+        value.truncate(TIniFile::MaxValueLength);
+        // Never end in the first half of a surrogate pair.
+        if (value.back().isHighSurrogate())
+            value.chop(1);
+    }
+    return value;
+}
+
+} // namespace
+
+QString TIniFile::Fold(QStringView name)
+{
+    return name.toString().toCaseFolded();
+}
+
+void TIniFile::IndexKey(TSection& section, qsizetype line)
+{
+    const QString key = KeyOf(section.Lines[line]);
+    if (!key.isEmpty())
+        section.Keys.insert(Fold(key), line); // insert() replaces, so callers go last to first
+}
+
+TIniFile TIniFile::FromBytes(const QByteArray& bytes)
+{
+    TIniFile ini;
+    QString text;
+    if (StartsWithUtf16LeBom(bytes)) {
+        ini.m_encoding = TEncoding::Utf16LE;
+        QStringDecoder decoder(QStringConverter::Utf16LE);
+        text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    } else {
+        QStringDecoder decoder(Windows1252);
+        text = decoder.decode(bytes);
+    }
+
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+
+    for (QString& line : lines) {
+        if (HeaderName(line)) {
+            TSection section;
+            section.HeaderLine = std::move(line);
+            ini.m_sections.push_back(std::move(section));
+        } else if (ini.m_sections.empty()) {
+            ini.m_preamble.append(std::move(line));
+        } else {
+            ini.m_sections.back().Lines.append(std::move(line));
+        }
+    }
+
+    // The first section and the first key of a name win: index last to first.
+    for (std::size_t s = ini.m_sections.size(); s-- > 0;) {
+        TSection& section = ini.m_sections[s];
+        ini.m_sectionIndex.insert(Fold(*HeaderName(section.HeaderLine)), s);
+        for (qsizetype l = section.Lines.size(); l-- > 0;)
+            IndexKey(section, l);
+    }
+    return ini;
+}
+
+QByteArray TIniFile::ToBytes() const
+{
+    QString text;
+    auto append = [&text](const QString& line) {
+        text += line;
+        text += u"\r\n";
+    };
+    for (const QString& line : m_preamble)
+        append(line);
+    for (const TSection& section : m_sections) {
+        append(section.HeaderLine);
+        for (const QString& line : section.Lines)
+            append(line);
+    }
+
+    if (m_encoding == TEncoding::Windows1252) {
+        QStringEncoder encoder(Windows1252);
+        QByteArray bytes = encoder.encode(text);
+        if (!encoder.hasError())
+            return bytes;
+    }
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+const TIniFile::TSection* TIniFile::FindSection(QStringView section) const
+{
+    const auto it = m_sectionIndex.constFind(Fold(section));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+}
+
+bool TIniFile::HasSection(QStringView section) const
+{
+    return FindSection(section) != nullptr;
+}
+
+qsizetype TIniFile::SectionLineCount(QStringView section) const
+{
+    const TSection* found = FindSection(section);
+    return found ? found->Lines.size() : 0;
+}
+
+QStringList TIniFile::SectionNames() const
+{
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(m_sections.size()));
+    for (const TSection& section : m_sections)
+        names.append(*HeaderName(section.HeaderLine));
+    return names;
+}
+
+std::optional<QString> TIniFile::Value(QStringView section, QStringView key) const
+{
+    const TSection* found = FindSection(section);
+    if (!found)
+        return std::nullopt;
+    const auto it = found->Keys.constFind(Fold(key));
+    if (it == found->Keys.cend())
+        return std::nullopt;
+    return ValueOf(found->Lines[*it]);
+}
+
+void TIniFile::SetValue(QStringView section, QStringView key, const QString& value)
+{
+    QString oneLine = value;
+    oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
+
+    const QString sectionFold = Fold(section);
+    auto sectionIt = m_sectionIndex.constFind(sectionFold);
+    if (sectionIt == m_sectionIndex.cend()) {
+        TSection added;
+        added.HeaderLine = u'[' + section.toString() + u']';
+        sectionIt = m_sectionIndex.insert(sectionFold, m_sections.size());
+        m_sections.push_back(std::move(added));
+    }
+    TSection& target = m_sections[*sectionIt];
+
+    const QString keyFold = Fold(key);
+    const auto keyIt = target.Keys.constFind(keyFold);
+    if (keyIt != target.Keys.cend()) {
+        QString& line = target.Lines[*keyIt];
+        line = KeyOf(line) + u'=' + oneLine;
+        return;
+    }
+
+    // After the last non-blank line, so blank lines before the next section
+    // stay where they are. Only blank lines move, and they carry no key.
+    qsizetype at = target.Lines.size();
+    while (at > 0 && target.Lines[at - 1].trimmed().isEmpty())
+        --at;
+    target.Lines.insert(at, key.toString() + u'=' + oneLine);
+    target.Keys.insert(keyFold, at);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A small INI file with the semantics of the Windows profile functions, held
+// in memory: read whole, changed key by key, turned back into bytes whole.
+//
+// Reading: a section starts at a line "[name]"; an item is a line "key=value"
+// inside a section. Section and key names are matched without regard to case
+// and the first section or key of a name wins. A value is the text after the
+// first "=", with surrounding blanks removed and one enclosing pair of
+// matching double or single quotes dropped, cut to MaxValueLength characters.
+// Lines before the first section, comment lines (";") and lines without "="
+// are kept but carry no item.
+//
+// Writing: an existing key gets its new value on its old line (the key keeps
+// its spelling from the file); a new key goes after the last non-blank line
+// of its section; a new section goes to the end. Everything else keeps its
+// content and order. Lines end in CR LF.
+//
+// Encoding: a file that starts with the UTF-16LE byte-order mark is read and
+// written as UTF-16LE with that mark; any other file is Windows-1252. When the
+// text holds characters that Windows-1252 cannot represent, it is written as
+// UTF-16LE with byte-order mark instead of losing them.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+class TIniFile {
+public:
+    enum class TEncoding { Windows1252, Utf16LE };
+
+    static constexpr qsizetype MaxValueLength = 2047;
+
+    TIniFile() = default;
+
+    // Splits bytes into lines at CR LF, LF or CR.
+    static TIniFile FromBytes(const QByteArray& bytes);
+    // The whole file, every line followed by CR LF, in Encoding() or in
+    // UTF-16LE when Windows-1252 cannot hold the text.
+    QByteArray ToBytes() const;
+
+    TEncoding Encoding() const { return m_encoding; }
+
+    bool HasSection(QStringView section) const;
+    // Number of lines between the section's header and the next header (or
+    // the end of the file); 0 when the section does not exist.
+    qsizetype SectionLineCount(QStringView section) const;
+    // The names of all sections in file order, duplicates included.
+    QStringList SectionNames() const;
+
+    // The value of key in section; nullopt when either is missing.
+    std::optional<QString> Value(QStringView section, QStringView key) const;
+
+    // Sets key in section to value, adding the section and the key when
+    // missing. Line breaks in value would split the line and are written as
+    // blanks.
+    void SetValue(QStringView section, QStringView key, const QString& value);
+
+private:
+    struct TSection {
+        QString HeaderLine;             // the "[name]" line as it stands
+        QStringList Lines;              // the lines up to the next header
+        QHash<QString, qsizetype> Keys; // folded key name -> its first line in Lines
+    };
+
+    static QString Fold(QStringView name);
+    static void IndexKey(TSection& section, qsizetype line);
+    const TSection* FindSection(QStringView section) const;
+
+    TEncoding m_encoding = TEncoding::Windows1252;
+    QStringList m_preamble;                  // lines before the first section
+    std::vector<TSection> m_sections;        // in file order
+    QHash<QString, std::size_t> m_sectionIndex; // folded name -> first section of that name
+};
