@@ -33,13 +33,24 @@ void SetMissingKeyHook(std::function<void(const QString& message)> hook);
 QString LanguageFromAbbreviation(const QString& abbreviation);
 // The three-letter Windows-style abbreviation of a locale name such as
 // "de_DE" (DEU), "de_CH" (DES), "en_US" (ENU), "en_GB" (ENG), "fr_BE" (FRB).
+// Accepts "_" or "-" between language and territory, in any case, and
+// ignores an encoding or modifier ("de_DE.UTF-8", "de_DE@euro"). Regional
+// forms of German, English and French get their own abbreviation; any other
+// name ("C", "POSIX", "es_ES", a bare "de") gives an empty text, which
+// selects English like every other unknown abbreviation.
 QString AbbreviationFromLocaleName(const QString& localeName);
-// Chooses the language from the user's locale and fills the table.
+// Sets CurrentLanguage from the abbreviation (LanguageFromAbbreviation) and
+// reloads the table.
+void ChooseLanguage(const QString& abbreviation);
+// Chooses the language from the user's locale (QLocale::system(), which on
+// Unix follows LC_ALL, LC_MESSAGES and LANG) and fills the table.
 void ChooseLanguageFromSystemLocale();
 
 // Writes all keys with their German, English and French texts as a
-// tab-separated Windows-1252 file with CR LF line ends. Leaves the table in
-// French, as the export ends. Returns false with *error set on failure.
+// tab-separated Windows-1252 file with CR LF line ends, replacing an existing
+// file. Leaves the table in French, as the export ends. When the file cannot
+// be created it returns false with *error naming the file, and the table and
+// CurrentLanguage stay as they were.
 bool ExportLanguageTable(const QString& fileName, QString* error = nullptr);
 // Where the export goes: C:\Temp\Quercula.csv on Windows, the temporary
 // folder elsewhere.

@@ -1,0 +1,212 @@
+#include "lng/Lng.h"
+
+#include "lng/LngTexts.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QStringEncoder>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Program-wide state, created on first use so that nothing depends on the
+// order in which static objects are constructed.
+struct TLanguageState {
+  QHash<QString, QString> Table;
+  QString Language = QStringLiteral("EN");
+  bool Debug = false;
+  std::function<void(const QString&)> MissingKeyHook;
+};
+
+TLanguageState& State() {
+  static TLanguageState state;
+  return state;
+}
+
+void AddTexts(QHash<QString, QString>& table, std::span<const TLngText> texts) {
+  for (const TLngText& text : texts) {
+    table.insert(QString::fromLatin1(text.Key), QString::fromUtf8(text.Text));
+  }
+}
+
+// Windows' abbreviated language names of the regional forms of German,
+// English and French (LOCALE_SABBREVLANGNAME), by language and territory.
+struct TLocaleAbbreviation {
+  const char* LocaleName;
+  const char* Abbreviation;
+};
+
+const TLocaleAbbreviation kLocaleAbbreviations[] = {
+    {"de_DE", "DEU"}, {"de_AT", "DEA"}, {"de_CH", "DES"}, {"de_LU", "DEL"},
+    {"de_LI", "DEC"}, {"en_US", "ENU"}, {"en_GB", "ENG"}, {"en_AU", "ENA"},
+    {"en_CA", "ENC"}, {"en_NZ", "ENZ"}, {"en_IE", "ENI"}, {"en_ZA", "ENS"},
+    {"en_JM", "ENJ"}, {"en_BZ", "ENL"}, {"en_TT", "ENT"}, {"en_ZW", "ENW"},
+    {"en_PH", "ENP"}, {"en_IN", "ENN"}, {"en_MY", "ENM"}, {"en_SG", "ENE"},
+    {"fr_FR", "FRA"}, {"fr_BE", "FRB"}, {"fr_CA", "FRC"}, {"fr_CH", "FRS"},
+    {"fr_LU", "FRL"}, {"fr_MC", "FRM"},
+};
+
+// "de-ch.UTF-8@euro" -> "de_CH"; anything without exactly a language and a
+// territory comes back as it is, and matches no row of the table.
+QString NormalizedLocaleName(const QString& localeName) {
+  QString name = localeName;
+  for (const QChar cut : {QLatin1Char('.'), QLatin1Char('@')}) {
+    const qsizetype end = name.indexOf(cut);
+    if (end >= 0) {
+      name.truncate(end);
+    }
+  }
+  name.replace(QLatin1Char('-'), QLatin1Char('_'));
+  const QStringList parts = name.split(QLatin1Char('_'));
+  if (parts.size() != 2) {
+    return name;
+  }
+  return parts[0].toLower() + QLatin1Char('_') + parts[1].toUpper();
+}
+
+// One line of the export: the parts joined by tabs, ended by CR LF.
+QString ExportLine(const QStringList& parts) {
+  return parts.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+}
+
+}  // namespace
+
+QString CurrentLanguage() { return State().Language; }
+
+void SetCurrentLanguage(const QString& code) { State().Language = code; }
+
+void ReloadLanguageTable() {
+  State().Table.clear();
+  FillLanguageTable();
+}
+
+void FillLanguageTable() {
+  TLanguageState& state = State();
+  const QString code = state.Language.toUpper();
+  if (code == QLatin1String("DE")) {
+    AddTexts(state.Table, GermanTexts());
+  } else if (code == QLatin1String("FR")) {
+    AddTexts(state.Table, FrenchTexts());
+  } else if (code == QLatin1String("EN")) {
+    AddTexts(state.Table, EnglishTexts());
+  }
+}
+
+QString GetLngText(const QString& key, const QString& defaultText) {
+  const TLanguageState& state = State();
+  const auto found = state.Table.constFind(key);
+  if (found != state.Table.constEnd()) {
+    return found.value();
+  }
+  if (state.Debug && state.MissingKeyHook) {
+    state.MissingKeyHook(QLatin1Char('[') + key + QStringLiteral("] not found!"));
+  }
+  return defaultText;
+}
+
+bool DebugMode() { return State().Debug; }
+
+void SetDebugMode(bool on) { State().Debug = on; }
+
+void SetMissingKeyHook(std::function<void(const QString& message)> hook) {
+  State().MissingKeyHook = std::move(hook);
+}
+
+QString LanguageFromAbbreviation(const QString& abbreviation) {
+  const QString upper = abbreviation.toUpper();
+  if (upper == QLatin1String("DEU") || upper == QLatin1String("ENU") ||
+      upper == QLatin1String("FRA")) {
+    return upper.left(2);
+  }
+  return QStringLiteral("EN");
+}
+
+QString AbbreviationFromLocaleName(const QString& localeName) {
+  const QString name = NormalizedLocaleName(localeName);
+  for (const TLocaleAbbreviation& row : kLocaleAbbreviations) {
+    if (name == QLatin1String(row.LocaleName)) {
+      return QString::fromLatin1(row.Abbreviation);
+    }
+  }
+  return QString();
+}
+
+void ChooseLanguage(const QString& abbreviation) {
+  SetCurrentLanguage(LanguageFromAbbreviation(abbreviation));
+  ReloadLanguageTable();
+}
+
+void ChooseLanguageFromSystemLocale() {
+  ChooseLanguage(AbbreviationFromLocaleName(QLocale::system().name()));
+}
+
+bool ExportLanguageTable(const QString& fileName, QString* error) {
+  auto fail = [&](const QString& message) {
+    if (error) {
+      *error = message;
+    }
+    return false;
+  };
+
+  QStringEncoder encoder("windows-1252");
+  if (!encoder.isValid()) {
+    return fail(QStringLiteral("Cannot write \"%1\": the Windows-1252 encoding is not available")
+                    .arg(QDir::toNativeSeparators(fileName)));
+  }
+  // Create the file before the table is touched, so that a failure leaves
+  // the language as it was.
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    return fail(QStringLiteral("Cannot create \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+  }
+
+  SetCurrentLanguage(QStringLiteral("DE"));
+  ReloadLanguageTable();
+  QStringList keys = State().Table.keys();
+  std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+  });
+
+  // columns[i][k]: the text of keys[k] in language i.
+  QList<QStringList> columns;
+  for (const char* code : {"DE", "EN", "FR"}) {
+    SetCurrentLanguage(QString::fromLatin1(code));
+    ReloadLanguageTable();
+    QStringList texts;
+    texts.reserve(keys.size());
+    for (const QString& key : keys) {
+      texts.append(GetLngText(key, QString()));
+    }
+    columns.append(texts);
+  }
+
+  // "sep=" and a tab tells spreadsheet programs which separator to use.
+  QString content = QStringLiteral("sep=\t\r\n");
+  content += ExportLine({QStringLiteral("KEY"), QStringLiteral("DE"), QStringLiteral("EN"),
+                         QStringLiteral("FR")});
+  for (qsizetype k = 0; k < keys.size(); ++k) {
+    content += ExportLine({keys[k], columns[0][k], columns[1][k], columns[2][k]});
+  }
+
+  const QByteArray bytes = encoder.encode(content);
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    return fail(QStringLiteral("Cannot write \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+  }
+  return true;
+}
+
+QString DefaultExportPath() {
+#ifdef Q_OS_WIN
+  return QStringLiteral("C:\\Temp\\Quercula.csv");
+#else
+  return QDir::tempPath() + QStringLiteral("/Quercula.csv");
+#endif
+}

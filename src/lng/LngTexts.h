@@ -1,0 +1,17 @@
+#pragma once
+// The texts of the language table, one block per language. Each block lists
+// every key once, in ascending ordinal key order, and all three blocks list
+// the same keys in the same order. Keys are ASCII, texts UTF-8; every text
+// can be written in Windows-1252 and holds no tab or line break (the
+// language export writes them unquoted).
+
+#include <span>
+
+struct TLngText {
+  const char* Key;
+  const char* Text;
+};
+
+std::span<const TLngText> GermanTexts();
+std::span<const TLngText> EnglishTexts();
+std::span<const TLngText> FrenchTexts();

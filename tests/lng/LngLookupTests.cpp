@@ -1,0 +1,125 @@
+#include "LngTestFixture.h"
+
+#include <QStringList>
+
+namespace {
+
+TEST(LanguageFromAbbreviation, OnlyTheThreeHomeLocalesSelectTheirLanguage) {
+  const struct {
+    const char* Abbreviation;
+    const char* Language;
+  } cases[] = {
+      {"DEU", "DE"}, {"ENU", "EN"}, {"FRA", "FR"},
+      {"deu", "DE"}, {"Fra", "FR"},
+      // Regional forms of the three languages fall back to English.
+      {"DEA", "EN"}, {"DES", "EN"}, {"ENG", "EN"}, {"FRB", "EN"}, {"FRC", "EN"},
+      {"", "EN"}, {"DE", "EN"}, {"DEUX", "EN"}, {" DEU", "EN"}, {"ITA", "EN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Abbreviation);
+    EXPECT_EQ(LanguageFromAbbreviation(QString::fromLatin1(c.Abbreviation)),
+              QString::fromLatin1(c.Language));
+  }
+}
+
+TEST(AbbreviationFromLocaleName, RegionalFormsAndWhatTheySelect) {
+  const struct {
+    const char* LocaleName;
+    const char* Abbreviation;
+    const char* Language;
+  } cases[] = {
+      {"de_DE", "DEU", "DE"}, {"de_AT", "DEA", "EN"}, {"de_CH", "DES", "EN"},
+      {"de_LU", "DEL", "EN"}, {"de_LI", "DEC", "EN"},
+      {"en_US", "ENU", "EN"}, {"en_GB", "ENG", "EN"}, {"en_AU", "ENA", "EN"},
+      {"en_CA", "ENC", "EN"}, {"en_NZ", "ENZ", "EN"}, {"en_IE", "ENI", "EN"},
+      {"en_ZA", "ENS", "EN"},
+      {"fr_FR", "FRA", "FR"}, {"fr_BE", "FRB", "EN"}, {"fr_CA", "FRC", "EN"},
+      {"fr_CH", "FRS", "EN"}, {"fr_LU", "FRL", "EN"}, {"fr_MC", "FRM", "EN"},
+      // Spellings found in LANG and in BCP 47 names.
+      {"de-DE", "DEU", "DE"}, {"de_DE.UTF-8", "DEU", "DE"}, {"fr_FR@euro", "FRA", "FR"},
+      {"DE_de", "DEU", "DE"}, {"fr-be", "FRB", "EN"},
+      // Everything else has no abbreviation and gives English.
+      {"C", "", "EN"}, {"POSIX", "", "EN"}, {"C.UTF-8", "", "EN"}, {"", "", "EN"},
+      {"de", "", "EN"}, {"es_ES", "", "EN"}, {"de_DE_x", "", "EN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.LocaleName);
+    const QString abbreviation = AbbreviationFromLocaleName(QString::fromLatin1(c.LocaleName));
+    EXPECT_EQ(abbreviation, QString::fromLatin1(c.Abbreviation));
+    EXPECT_EQ(LanguageFromAbbreviation(abbreviation), QString::fromLatin1(c.Language));
+  }
+}
+
+TEST_F(LngTest, ChooseLanguageSetsTheCodeAndFillsTheTable) {
+  ChooseLanguage(QStringLiteral("DEU"));
+  EXPECT_EQ(CurrentLanguage(), QStringLiteral("DE"));
+  EXPECT_EQ(GetLngText(QStringLiteral("MSG_CANCEL"), QString()), QStringLiteral("Abbrechen"));
+
+  ChooseLanguage(QStringLiteral("DES"));
+  EXPECT_EQ(CurrentLanguage(), QStringLiteral("EN"));
+  EXPECT_EQ(GetLngText(QStringLiteral("MSG_CANCEL"), QString()), QStringLiteral("Cancel"));
+}
+
+TEST_F(LngTest, ReportTitlePerLanguage) {
+  const struct {
+    const char* Code;
+    const char* Title;
+  } cases[] = {
+      {"DE", "ERGEBNISPROTOKOLL"},
+      {"EN", "Results"},
+      {"FR", "Protocole des résultats"},
+      {"fr", "Protocole des résultats"},  // the code is compared in upper case
+      {"IT", "Vorgabe"},                   // unknown code: empty table, defaults only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    SetCurrentLanguage(QString::fromLatin1(c.Code));
+    ReloadLanguageTable();
+    EXPECT_EQ(GetLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("Vorgabe")),
+              QString::fromUtf8(c.Title));
+  }
+}
+
+TEST_F(LngTest, ReloadDropsTheTextsOfThePreviousLanguage) {
+  SetCurrentLanguage(QStringLiteral("DE"));
+  ReloadLanguageTable();
+  SetCurrentLanguage(QStringLiteral("XX"));
+  ReloadLanguageTable();
+  EXPECT_EQ(GetLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("-")), QStringLiteral("-"));
+}
+
+TEST_F(LngTest, MissingKeyReturnsTheDefaultUnchanged) {
+  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("  Vorgabe: ")),
+            QStringLiteral("  Vorgabe: "));
+  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QString()), QString());
+  EXPECT_EQ(GetLngText(QString(), QStringLiteral("x")), QStringLiteral("x"));
+}
+
+TEST_F(LngTest, KeysAreCaseSensitive) {
+  ChooseLanguage(QStringLiteral("DEU"));
+  EXPECT_EQ(GetLngText(QStringLiteral("html_header"), QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(GetLngText(QStringLiteral("Html_Header"), QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(GetLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("d")),
+            QStringLiteral("ERGEBNISPROTOKOLL"));
+}
+
+TEST_F(LngTest, MissingKeyIsReportedOnlyInDebugMode) {
+  QStringList messages;
+  SetMissingKeyHook([&](const QString& message) { messages.append(message); });
+
+  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("a")), QStringLiteral("a"));
+  EXPECT_TRUE(messages.isEmpty());
+
+  SetDebugMode(true);
+  EXPECT_TRUE(DebugMode());
+  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("b")), QStringLiteral("b"));
+  EXPECT_EQ(GetLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("c")), QStringLiteral("Results"));
+  EXPECT_EQ(messages, QStringList{QStringLiteral("[NO_SUCH_KEY] not found!")});
+}
+
+TEST_F(LngTest, DebugModeWithoutHookStillReturnsTheDefault) {
+  SetDebugMode(true);
+  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("a")), QStringLiteral("a"));
+}
+
+}  // namespace

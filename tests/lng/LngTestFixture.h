@@ -1,0 +1,21 @@
+#pragma once
+// The language table is program-wide; every test starts from English with
+// debug mode off and no missing-key hook.
+
+#include "lng/Lng.h"
+
+#include <gtest/gtest.h>
+
+class LngTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+
+ private:
+  static void Reset() {
+    SetDebugMode(false);
+    SetMissingKeyHook({});
+    SetCurrentLanguage(QStringLiteral("EN"));
+    ReloadLanguageTable();
+  }
+};
