@@ -7,10 +7,41 @@
 // Call order for one click: MouseMove (decides the cursor), MouseDown (adds a
 // vertex exactly when the cursor is the cross), MouseUp (completes the line
 // when the vertex lies outside the root zone and runs the cut).
+//
+// The window's part, event by event:
+//  - pointer move over the picture: MouseMove with the picture pixel and the
+//    Shift state; show Pixel and World of the result in the status bar
+//    ("x: %d y: %d", "x: %.2f m y: %.2f m") and set the application cursor
+//    from Cursor. No repaint (the timer brings the pending segment).
+//  - left press on the picture: MouseDown; on true create a 7 x 7 handle
+//    widget at LineHandles.back() and repaint. After every MouseDown set the
+//    application cursor from Cursor again (emNone resets it to the default).
+//  - left release on the picture: MouseUp; when Completed: beep if CutFailed,
+//    drop every handle widget (LineHandles is empty again), enable tbRoot
+//    as RootToolEnabled, repaint.
+//  - pointer leaving the picture: MouseLeave with the screen size, set the
+//    cursor from Cursor, repaint.
+//  - Shift pressed: ShiftPressed, then as for a move. Shift released: deliver
+//    a fresh move at the current pointer position (MouseMove, shift false).
+//  - Escape: Escape; on true drop the handle widgets and repaint.
+//  - mode buttons: SetMode; drop the handle widgets when LineHandles became
+//    empty; repaint.
+//  - handle widgets (draggable only while HandlesDraggable()): press ->
+//    HandleMouseDown, release -> HandleMouseUp, move -> HandleMouseMove with
+//    the position inside the handle; on true move the widget to
+//    LineHandles[index], beep and repaint.
+//  - context menu of the picture: both entries enabled as DamageMenuEnabled;
+//    DeleteLastDamageArea / DeleteAllDamageAreas return the enabling of
+//    tbRoot; repaint.
+//
+// Beyond the first sketch of this class: the drawing parameters take the
+// geometric base TTreeGeometry (a TTreeDrawing binds to it), and these were
+// added: isDown, HandlesDraggable, HandleMouseDown, HandleMouseUp,
+// HandleMouseMove, ShiftPressed, DeleteLastDamageArea, DeleteAllDamageAreas.
 
 #include "geometry/GeometryTypes.h"
+#include "geometry/TreeGeometry.h"
 #include "model/AppSettings.h"
-#include "model/TreeDrawing.h"
 
 enum TEditMode { emNone = 0, emRootZone = 1, emDamage = 2 };
 
@@ -18,7 +49,9 @@ enum TEditMode { emNone = 0, emRootZone = 1, emDamage = 2 };
 enum class TCursorShape { Default, Cross, No };
 
 // The multiple of snapSize centimetres nearest to v (metres); halfway goes
-// away from zero.
+// away from zero. v is first rounded to whole centimetres (halves to even).
+// snapSize is clamped to 1..100, so a damaged stored setting cannot divide by
+// zero.
 double GetSnapValue(double v, int snapSize);
 
 class TPointerEditor {
@@ -31,27 +64,34 @@ public:
     TPoint lastMousePoint;          // pointer after snapping and axis constraint, pixels
     bool lastMouseValid = false;    // the pending segment is allowed
     bool SetPoint = false;          // the current press added a vertex
+    bool isDown = false;            // the left button is held on a handle
     TCursorShape Cursor = TCursorShape::Default;
 
-    // Result of a pointer move: the point shown in the status bar.
+    // Result of a pointer move: the point shown in the status bar. It is the
+    // position after snapping but before the axis constraint, which may move
+    // lastMousePoint further.
     struct TMoveResult {
         TPoint Pixel;          // lastMousePoint after snapping
         TPointDouble World;    // snapped world point
     };
-    TMoveResult MouseMove(const TTreeDrawing& drawing, const TAppSettings& settings, TPoint pixel, bool shift);
+    TMoveResult MouseMove(const TTreeGeometry& drawing, const TAppSettings& settings, TPoint pixel, bool shift);
+
+    // Shift went down: the move is evaluated again at lastMousePoint with the
+    // constraint on, so the pending segment snaps to the axis at once.
+    TMoveResult ShiftPressed(const TTreeGeometry& drawing, const TAppSettings& settings);
 
     // Left button pressed on the picture. Returns true when a vertex (and its
     // handle) was added; the caller repaints.
-    bool MouseDown(const TTreeDrawing& drawing);
+    bool MouseDown(const TTreeGeometry& drawing);
 
     struct TReleaseResult {
         bool Completed = false;        // the line was completed and a cut was run
         bool CutFailed = false;        // the cut reported failure: beep
-        bool RootToolEnabled = true;   // enabling of the root tool after the change
+        bool RootToolEnabled = true;   // the drawing has no damage areas (tbRoot), valid in every result
     };
     // Left button released. Runs CutRootZone or CutDamageArea (with the
     // containment check) when the line is complete.
-    TReleaseResult MouseUp(TTreeDrawing& drawing, const TTraceSink& trace);
+    TReleaseResult MouseUp(TTreeGeometry& drawing, const TTraceSink& trace);
 
     // Pointer left the picture: the cross and the pending segment move out of
     // sight (to twice the screen size).
@@ -60,15 +100,38 @@ public:
     // Choosing a mode button; every mode but emNone discards the line.
     void SetMode(TEditMode mode);
     // Escape: discards the line unless the mode is emNone. Returns true when
-    // something was discarded or the mode allows it (the caller repaints).
+    // it did (the caller repaints).
     bool Escape();
-    // Drags handle index so that its centre follows the pointer; the
-    // position is clamped to the picture. The vertex itself does not move.
+    // Drags handle index so that its centre follows the pointer (picture
+    // pixels); the position is clamped to the picture. The vertex itself does
+    // not move: the preview follows the handle, the cut uses the click.
     void DragHandle(int index, TPoint centre, int pictureWidth, int pictureHeight);
+    // Discards the line: no vertices, no handles, no handle held.
     void CleanUpLineHandles();
+
+    // Handles are draggable when the line was drawn in damage mode.
+    bool HandlesDraggable() const;
+    // Button pressed / released on a handle.
+    void HandleMouseDown(bool leftButton);
+    void HandleMouseUp();
+    // Pointer moved over handle index, posInHandle relative to the handle's
+    // top-left corner. Returns true when the handle moved (the caller moves
+    // the widget, beeps and repaints).
+    bool HandleMouseMove(int index, TPoint posInHandle, int pictureWidth, int pictureHeight);
 
     // Handle centres for the renderer.
     TPointArray HandleCentres() const;
+
+    // The context menu's two entries; each does nothing unless
+    // DamageMenuEnabled holds. Both return the new enabling of the root tool.
+    bool DeleteLastDamageArea(TTreeGeometry& drawing) const;
+    bool DeleteAllDamageAreas(TTreeGeometry& drawing) const;
+
+private:
+    TEditMode lineMode = emNone;   // the mode the current line was started in
+
+    void SnapPoint(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p);
+    void ConstrainToAxis(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p);
 };
 
 // The picture's context menu: both entries are enabled exactly in damage
