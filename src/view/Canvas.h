@@ -1,0 +1,66 @@
+#pragma once
+// TCanvas: the few drawing operations the scene needs, with the semantics of
+// a classic raster canvas so that the picture has crisp, predictable pixels.
+//
+// Like such a canvas it carries its drawing state (Pen, Brush, FontSize,
+// TextAlign) as plain fields that the caller sets before each operation.
+// Coordinates are picture pixels, x to the right and y downwards; a
+// coordinate names the pixel whose top-left corner it is.
+//
+//  - LineTo draws from the current position to (x, y) without painting the
+//    end pixel, and makes (x, y) the current position.
+//  - Polygon fills the closed outline with the brush (even-odd rule) and then
+//    strokes it with the pen.
+//  - Rectangle does the same for an axis-parallel rectangle whose right and
+//    bottom edges are exclusive: Rectangle(0, 0, 5, 5) covers pixels 0..4.
+//  - FillRect fills (right and bottom exclusive) with the brush only.
+//  - Hatched brushes draw only their lines; the pixels between keep what was
+//    painted before. Hatches repeat every 8 pixels, aligned to the picture.
+//  - TextOut writes black text whose top is at y; with TA_LEFT x is the
+//    left edge, with TA_CENTER the horizontal centre. With a bsClear brush
+//    the text has no background, otherwise its box is filled with the brush
+//    colour first.
+//  - FontSize is in points at 96 dots per inch; 0 means the default height.
+
+#include "geometry/GeometryTypes.h"
+#include "model/AppSettings.h"
+
+#include <QString>
+
+enum TPenStyle { psSolid, psDot };
+
+enum TTextAlign { TA_LEFT, TA_CENTER };
+
+struct TPen {
+    TColor Color = 0;           // 0x00BBGGRR
+    int Width = 1;              // pixels
+    TPenStyle Style = psSolid;
+    friend bool operator==(const TPen&, const TPen&) = default;
+};
+
+struct TBrush {
+    TColor Color = 0xFFFFFF;    // 0x00BBGGRR
+    std::uint8_t Style = bsSolid;  // TBrushStyle ordinal; unknown ordinals do not fill
+    friend bool operator==(const TBrush&, const TBrush&) = default;
+};
+
+class TCanvas {
+public:
+    virtual ~TCanvas() = default;
+
+    TPen Pen;
+    TBrush Brush;
+    int FontSize = 0;
+    TTextAlign TextAlign = TA_LEFT;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    virtual void FillRect(int left, int top, int right, int bottom) = 0;
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void LineTo(int x, int y) = 0;
+    virtual void Polygon(const TPointArray& points) = 0;
+    virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+    virtual void TextOut(int x, int y, const QString& text) = 0;
+    virtual int TextWidth(const QString& text) = 0;
+};
