@@ -335,8 +335,11 @@ bool SaveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* 
     if (!out.open(QIODevice::WriteOnly))
         return fail();
     const QByteArray bytes = ini.ToBytes();
-    if (out.write(bytes) != bytes.size())
-        return fail(); // QSaveFile discards the temporary file
+    // QSaveFile buffers, and commit() ignores a failing final flush (a full
+    // disk): it would put a cut file in place of the old one. So flush and
+    // check first; without commit() the temporary file is dropped.
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError)
+        return fail();
     if (!out.commit())
         return fail();
     return true;
