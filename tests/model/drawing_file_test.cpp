@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -598,6 +599,12 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
          [](const TTreeDrawing& d) {
              EXPECT_EQ(d.PixelSize, 1.0);
              EXPECT_EQ(d.Margin, 1.0);
+         }},
+        {"radii too large for any picture keep the origin defined", "[Tree]\r\nRadiusX1=1e300\r\nRadiusY1=1e12\r\n",
+         [](const TTreeDrawing& d) {
+             EXPECT_EQ(d.RadiusX1, 1e300);
+             EXPECT_EQ(d.OriginX, 0);               // picture width not finite
+             EXPECT_EQ(d.OriginY, INT_MAX / 2);     // picture height beyond any int
          }},
         {"negative counts read as 0",
          "[Tree]\r\nRootCount=-3\r\nDamageCount=-2\r\n" + rootSection + "[Area0]\r\nPointCount=3\r\n",
