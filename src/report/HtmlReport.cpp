@@ -334,8 +334,12 @@ bool WriteReportFile(const QString& fileName, const QStringList& lines, QString*
         bytes += "\r\n";
     }
 
+    // The old report is replaced only once the new one is complete. The
+    // buffer is flushed and checked before commit(), which would not notice
+    // a failing final flush (a full disk).
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || file.error() != QFileDevice::NoError || !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString());
         return false;

@@ -37,5 +37,14 @@ struct TSceneInput {
 // the drawing has at least one damage area.
 bool Draw16(QImage& bmp, const TSceneInput& input);
 
+class TCanvas;
+
+// What Draw16 does once it has a canvas on the picture, in this order:
+// background, grid (Settings->ShowGrid), axes, north arrow
+// (Settings->ShowNorthArrow), root zone, crown, trunk, damage areas, metre
+// scale, legend, and unless ReportMode the line under construction and the
+// pointer cross. Returns the same as Draw16.
+bool PaintScene(TCanvas& canvas, const TSceneInput& input);
+
 // A new picture of the given size in the format Draw16 expects.
 QImage MakePictureImage(int width, int height);
