@@ -17,7 +17,8 @@ qsizetype FileNameStart(const QString& path)
 
 bool IsWindowsPath(const QString& path)
 {
-    const bool driveLetter = path.size() >= 2 && path.at(0).isLetter() && path.at(1) == u':';
+    const QChar first = path.isEmpty() ? QChar() : path.at(0).toUpper();
+    const bool driveLetter = path.size() >= 2 && first >= u'A' && first <= u'Z' && path.at(1) == u':';
     return driveLetter || path.contains(u'\\');
 }
 
