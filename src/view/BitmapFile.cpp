@@ -1,0 +1,98 @@
+#include "BitmapFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int FileHeaderSize = 14;
+constexpr int InfoHeaderSize = 40;
+constexpr std::int32_t PixelsPerMetreAt96Dpi = 3780;
+
+void PutU16(std::vector<char>& out, std::uint16_t v)
+{
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+void PutU32(std::vector<char>& out, std::uint32_t v)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+QString CannotWrite(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("The file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+} // namespace
+
+bool SaveBitmapFile(const QImage& image, const QString& fileName, QString* error)
+{
+    QString target = fileName;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".bmp");
+    auto fail = [&](const QString& reason) {
+        if (error != nullptr)
+            *error = CannotWrite(target, reason);
+        return false;
+    };
+    if (image.isNull())
+        return fail(QStringLiteral("there is no picture"));
+
+    const QImage pixels = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const std::uint32_t width = static_cast<std::uint32_t>(pixels.width());
+    const std::uint32_t height = static_cast<std::uint32_t>(pixels.height());
+    const std::uint32_t rowSize = (width * 3 + 3) & ~3u;
+    const std::uint64_t imageSize = std::uint64_t(rowSize) * height;
+    const std::uint64_t fileSize = FileHeaderSize + InfoHeaderSize + imageSize;
+    if (fileSize > 0xFFFFFFFFu)
+        return fail(QStringLiteral("the picture is too large for a bitmap file"));
+
+    std::vector<char> header;
+    header.reserve(FileHeaderSize + InfoHeaderSize);
+    // BITMAPFILEHEADER
+    header.push_back('B');
+    header.push_back('M');
+    PutU32(header, static_cast<std::uint32_t>(fileSize));
+    PutU16(header, 0);
+    PutU16(header, 0);
+    PutU32(header, FileHeaderSize + InfoHeaderSize);
+    // BITMAPINFOHEADER: positive height = rows stored bottom-up, BI_RGB.
+    PutU32(header, InfoHeaderSize);
+    PutU32(header, width);
+    PutU32(header, height);
+    PutU16(header, 1);
+    PutU16(header, 24);
+    PutU32(header, 0);
+    PutU32(header, static_cast<std::uint32_t>(imageSize));
+    PutU32(header, PixelsPerMetreAt96Dpi);
+    PutU32(header, PixelsPerMetreAt96Dpi);
+    PutU32(header, 0);
+    PutU32(header, 0);
+
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    file.write(header.data(), static_cast<qint64>(header.size()));
+
+    // Each row as blue, green, red bytes, padded with zeros to 4 bytes.
+    std::vector<char> row(rowSize, 0);
+    for (int y = static_cast<int>(height) - 1; y >= 0; --y) {
+        const QRgb* source = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (std::uint32_t x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<char>(qBlue(source[x]));
+            row[3 * x + 1] = static_cast<char>(qGreen(source[x]));
+            row[3 * x + 2] = static_cast<char>(qRed(source[x]));
+        }
+        file.write(row.data(), static_cast<qint64>(rowSize));
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}

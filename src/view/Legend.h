@@ -1,0 +1,14 @@
+#pragma once
+// The legend in the lower left corner: for trunk, crown, root zone and damage
+// area one swatch, filled and outlined like the area it stands for, and the
+// area's name. Swatch and font size follow the picture height.
+
+#include "model/AppSettings.h"
+#include "view/Canvas.h"
+
+#include <QString>
+
+#include <array>
+
+// texts: trunk, crown, root zone, damage area, already without ":".
+void DrawLegend(TCanvas& canvas, const TAppSettings& settings, const std::array<QString, 4>& texts);

@@ -1,0 +1,15 @@
+#pragma once
+// The metre scale: a tick every metre along both axes, over the tree's
+// extent plus the root offset in each direction, and a label every few
+// metres, spaced so that neighbouring labels do not overlap. Font size and
+// tick length follow the picture height.
+
+#include "geometry/TreeGeometry.h"
+#include "view/Canvas.h"
+
+// The label interval in metres: the smallest even number, at least 2, whose
+// length at pixelsPerMetre is not shorter than textWidth (the width of "10 m").
+int ScaleLabelStep(int textWidth, double pixelsPerMetre);
+
+// Paints ticks and labels centred on the picture's middle column and row.
+void DrawMetreScale(TCanvas& canvas, const TTreeGeometry& drawing, TColor axesColor);

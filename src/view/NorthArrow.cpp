@@ -1,0 +1,41 @@
+#include "NorthArrow.h"
+
+#include <cmath>
+#include <numbers>
+
+int ArrowSize(const TTreeGeometry& drawing)
+{
+    const double size = std::trunc(100.0 / drawing.PixelSize * drawing.Margin * drawing.Zoom);
+    // Only a drawing without a usable scale gets here with no sensible size.
+    if (!std::isfinite(size) || std::fabs(size) > 1.0e9)
+        return 0;
+    return static_cast<int>(size);
+}
+
+TPoint ArrowAnchor(int pictureWidth, int pictureHeight, int arrowSize)
+{
+    const int inset = static_cast<int>(std::trunc(arrowSize * 0.75));
+    return TPoint{pictureWidth - inset, pictureHeight - inset};
+}
+
+TPointArray BuildNorthArrow(int size, TPoint anchor, int northArrowDegrees)
+{
+    // Local frame with y up: tail, tip, barb on the left of the shaft, notch.
+    // C++ integer division truncates towards zero, as the construction wants.
+    const int half = size / 2;
+    const int quarter = size / 4;
+    const TPoint local[4] = {{0, -half}, {0, half}, {-quarter, -quarter}, {0, -quarter}};
+
+    // Clockwise turn by the north angle, each coordinate truncated.
+    const double theta = northArrowDegrees * std::numbers::pi / 180.0;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    TPointArray points;
+    points.reserve(4);
+    for (const TPoint& p : local) {
+        const int x = static_cast<int>(std::trunc(c * p.X + s * p.Y));
+        const int y = static_cast<int>(std::trunc(-s * p.X + c * p.Y));
+        points.push_back(TPoint{anchor.X + x, anchor.Y - y});
+    }
+    return points;
+}

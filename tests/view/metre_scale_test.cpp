@@ -1,0 +1,111 @@
+#include "RecordingCanvas.h"
+
+#include "view/MetreScale.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(MetreScale, LabelStepIsTheSmallestEvenStepWideEnoughForALabel)
+{
+    struct Case {
+        int textWidth;
+        double pixelsPerMetre;
+        int step;
+    };
+    const Case cases[] = {
+        {30, 10.0, 4},    // 2 m are 20 px, too short for 30 px; 4 m are 40 px
+        {30, 50.0, 2},
+        {20, 10.0, 2},    // exactly as wide as 2 m is wide enough
+        {21, 10.0, 4},
+        {41, 10.0, 6},
+        {100, 1.0, 100},
+        {30, 0.0, 2},     // no usable scale: no endless search
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.textWidth << " px at " << c.pixelsPerMetre << " px/m");
+        EXPECT_EQ(ScaleLabelStep(c.textWidth, c.pixelsPerMetre), c.step);
+    }
+}
+
+TTreeGeometry Drawing(double radius, double rootOffset, double pixelSize)
+{
+    TTreeGeometry d;
+    d.RadiusX1 = d.RadiusX2 = d.RadiusY1 = d.RadiusY2 = radius;
+    d.RootOffset = rootOffset;
+    d.PixelSize = pixelSize;
+    d.Margin = 1.25;
+    d.Zoom = 1.0;
+    return d;
+}
+
+// Lines of the scale whose centre lies strictly on one side of the middle.
+int TicksWhere(const TRecordingCanvas& canvas, bool (*side)(TPoint centre, int cx, int cy))
+{
+    const int cx = canvas.Width() / 2;
+    const int cy = canvas.Height() / 2;
+    return int(std::count_if(canvas.Lines.begin(), canvas.Lines.end(), [&](const TRecordedLine& l) {
+        return side(TPoint{(l.From.X + l.To.X) / 2, (l.From.Y + l.To.Y) / 2}, cx, cy);
+    }));
+}
+
+TEST(MetreScale, OneTickPerWholeMetreOfTheExtent)
+{
+    struct Case {
+        double radius;
+        double rootOffset;
+        int ticks;
+    };
+    const Case cases[] = {{5.0, 1.0, 6}, {5.0, 1.5, 6}, {5.0, 2.0, 7}, {0.4, 0.5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " offset " << c.rootOffset);
+        TRecordingCanvas canvas(1000, 1000, 30);
+        DrawMetreScale(canvas, Drawing(c.radius, c.rootOffset, 10.0), 0);
+        EXPECT_EQ(TicksWhere(canvas, [](TPoint p, int cx, int) { return p.X > cx; }), c.ticks);
+        EXPECT_EQ(TicksWhere(canvas, [](TPoint p, int cx, int) { return p.X < cx; }), c.ticks);
+        EXPECT_EQ(TicksWhere(canvas, [](TPoint p, int, int cy) { return p.Y < cy; }), c.ticks);
+        EXPECT_EQ(TicksWhere(canvas, [](TPoint p, int, int cy) { return p.Y > cy; }), c.ticks);
+    }
+}
+
+TEST(MetreScale, TicksAndLabelsSitOnTheAxes)
+{
+    // 400 px high: font 10 points, ticks 5 px either side; 10 px per metre
+    // with a 30-px label gives a label every 4 m.
+    TRecordingCanvas canvas(400, 400, 30);
+    TTreeGeometry d = Drawing(5.0, 1.0, 10.0);
+    d.RadiusX2 = 9.0;
+    DrawMetreScale(canvas, d, 0x00FF00);
+
+    ASSERT_FALSE(canvas.Lines.empty());
+    const TRecordedLine& firstEast = canvas.Lines.front();
+    EXPECT_EQ(firstEast.From, (TPoint{210, 195}));
+    EXPECT_EQ(firstEast.To, (TPoint{210, 205}));
+    EXPECT_EQ(firstEast.Pen.Color, 0x00FF00u);
+    EXPECT_EQ(firstEast.Pen.Width, 2);
+
+    struct Label {
+        TPoint at;
+        const char* text;
+        TTextAlign align;
+    };
+    const Label expected[] = {
+        {{240, 205}, "4 m", TA_CENTER},   // east
+        {{160, 205}, "4 m", TA_CENTER},   // west, the number without sign
+        {{120, 205}, "8 m", TA_CENTER},
+        {{210, 150}, "4 m", TA_LEFT},     // north: (cx + 10, y - 10)
+        {{210, 230}, "4 m", TA_LEFT},     // south
+    };
+    ASSERT_EQ(canvas.Texts.size(), std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(canvas.Texts[k].At, expected[k].at);
+        EXPECT_EQ(canvas.Texts[k].Text, expected[k].text);
+        EXPECT_EQ(canvas.Texts[k].Align, expected[k].align);
+        EXPECT_EQ(canvas.Texts[k].FontSize, 10);
+    }
+}
+
+} // namespace

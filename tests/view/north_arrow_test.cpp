@@ -1,0 +1,64 @@
+#include "view/NorthArrow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Points = std::vector<TPoint>;
+
+TEST(NorthArrow, PointsOfTheDocumentedArrows)
+{
+    struct Case {
+        const char* name;
+        int size;
+        TPoint anchor;
+        int degrees;
+        Points expected;  // tail, tip, barb, notch
+    };
+    const Case cases[] = {
+        {"size 100 pointing north", 100, {925, 693}, 0, {{925, 743}, {925, 643}, {900, 718}, {925, 718}}},
+        // 7 div 2 = 3 and 7 div 4 = 1.
+        {"odd size 7", 7, {0, 0}, 0, {{0, 3}, {0, -3}, {-1, 1}, {0, 1}}},
+        // Tip to the east, barb on the north side of the shaft.
+        {"turned 90 degrees", 100, {500, 500}, 90, {{450, 500}, {550, 500}, {475, 475}, {475, 500}}},
+        {"size 1", 1, {10, 10}, 0, {{10, 10}, {10, 10}, {10, 10}, {10, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BuildNorthArrow(c.size, c.anchor, c.degrees), c.expected);
+    }
+}
+
+TEST(NorthArrow, TurnsClockwise)
+{
+    const TPoint anchor{500, 500};
+    // 180: tip down, barb on the right of the shaft (seen on the picture).
+    const Points south = BuildNorthArrow(100, anchor, 180);
+    EXPECT_EQ(south[0], (TPoint{500, 450}));
+    EXPECT_EQ(south[1], (TPoint{500, 550}));
+    EXPECT_GT(south[2].X, 500);
+    // 30: the tip lies up and to the right.
+    const Points turned = BuildNorthArrow(100, anchor, 30);
+    EXPECT_GT(turned[1].X, 500);
+    EXPECT_LT(turned[1].Y, 500);
+    EXPECT_GT(turned[1].X - 500, 0);
+    EXPECT_LT(turned[1].X - 500, 500 - turned[1].Y);
+}
+
+TEST(NorthArrow, SizeAndAnchorFollowTheScale)
+{
+    TTreeGeometry drawing;
+    drawing.PixelSize = 1.0;
+    drawing.Margin = 1.25;
+    drawing.Zoom = 1.0;
+    EXPECT_EQ(ArrowSize(drawing), 125);
+    drawing.PixelSize = 3.0;  // 41.67 is truncated
+    EXPECT_EQ(ArrowSize(drawing), 41);
+    drawing.Zoom = 4.0;
+    EXPECT_EQ(ArrowSize(drawing), 166);
+
+    EXPECT_EQ(ArrowAnchor(1000, 800, 100), (TPoint{925, 725}));
+    EXPECT_EQ(ArrowAnchor(1000, 800, 41), (TPoint{970, 770}));  // Trunc(30.75) = 30
+}
+
+} // namespace
