@@ -1,0 +1,101 @@
+#include "ui/EntryChecks.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+QLocale EntryLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+}  // namespace
+
+QString TrimEntry(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 0x20)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 0x20)
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool TryParseUserFloat(const QString& text, double& value)
+{
+    bool ok = false;
+    const double parsed = EntryLocale().toDouble(TrimEntry(text), &ok);
+    if (!ok || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool TryParseUserInt(const QString& text, int& value)
+{
+    bool ok = false;
+    const int parsed = EntryLocale().toInt(TrimEntry(text), &ok);
+    if (!ok)
+        return false;
+    value = parsed;
+    return true;
+}
+
+QChar UserEntryDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QChar('.') : point.front();
+}
+
+QString FormatGeneralNumber(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QChar('.'), UserEntryDecimalSeparator());
+    return text;
+}
+
+bool IsValidFloatEdit(const QLineEdit* edit, bool allowEmpty, bool allowNegative)
+{
+    const QString text = TrimEntry(edit->text());
+    if (text.isEmpty())
+        return allowEmpty;
+    double value = 0.0;
+    if (!TryParseUserFloat(text, value))
+        return false;
+    return value >= 0.0 || allowNegative;
+}
+
+bool IsValidSpinEdit(const QSpinBox* edit, bool allowEmpty)
+{
+    const QString text = TrimEntry(edit->text());
+    if (text.isEmpty())
+        return allowEmpty;
+    int value = 0;
+    if (!TryParseUserInt(text, value))
+        return false;
+    return value >= edit->minimum() && value <= edit->maximum();
+}
+
+QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const
+{
+    const QString text = TrimEntry(input);
+    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+"))
+        return QValidator::Intermediate;
+    int value = 0;
+    if (!TryParseUserInt(text, value))
+        return QValidator::Invalid;
+    return value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                    : QValidator::Intermediate;
+}
+
+int TSpinEdit::valueFromText(const QString& text) const
+{
+    int parsed = 0;
+    return TryParseUserInt(text, parsed) ? parsed : value();
+}
