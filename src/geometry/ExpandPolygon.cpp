@@ -64,22 +64,26 @@ double LineDenominator(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPoint
     return (p2.Y - p1.Y) * (p3.X - p4.X) - (p2.X - p1.X) * (p3.Y - p4.Y);
 }
 
+bool PointsEqualExactly(TPointDouble a, TPointDouble b)
+{
+    return a.X == b.X && a.Y == b.Y;
+}
+
 bool IsFinite(TPointDouble p)
 {
     return std::isfinite(p.X) && std::isfinite(p.Y);
 }
 
-// Orientation used for the offset: the judgement at vertex 1, unless that
-// turn is exactly straight, where it says nothing about the polygon.
+// Orientation used for the offset: the sign of the polygon's area (the
+// shoelace sum in the form PolygonArea uses is negative when the polygon runs
+// counter-clockwise). For the convex crown outlines this is exactly what
+// IsClockwise reports. They differ where vertex 1 is straight or reflex: zero
+// crown radii make vertex 1 straight, or bent the wrong way by the rounding
+// of cos 90 degrees, and the turn there would then shrink the zone instead of
+// growing it. A polygon without area counts as counter-clockwise, the way the
+// crown outline is built.
 bool OffsetRunsClockwise(const TPointDoubleArray& poly)
 {
-    if (poly.size() < 3)
-        return false;
-    const double turn = DotProduct(RightNormal(poly[1] - poly[0]), poly[2] - poly[1]);
-    if (turn != 0.0)
-        return turn > 0.0;
-    // Shoelace sum in the same form as PolygonArea: negative for a
-    // counter-clockwise polygon.
     double sum = 0.0;
     for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
         sum += (poly[j].X + poly[i].X) * (poly[j].Y - poly[i].Y);
@@ -108,22 +112,25 @@ void OffsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArr
     auto outward = OffsetRunsClockwise(in) ? LeftNormal : RightNormal;
 
     auto offsetVertex = [&](int i) {
-        const TPointDouble a = in[(i + n - 1) % n];
-        const TPointDouble b = in[i];
-        const TPointDouble c = in[(i + 1) % n];
+        const TPointDouble b = in[static_cast<std::size_t>(i)];
+        // The nearest vertices before and after that differ from this one, so
+        // that repeated points share the corner of the outline they sit on.
+        int prev = (i + n - 1) % n;
+        while (prev != i && PointsEqualExactly(in[static_cast<std::size_t>(prev)], b))
+            prev = (prev + n - 1) % n;
+        if (prev == i)
+            return b; // every vertex is the same point: nothing to offset
+        int next = (i + 1) % n;
+        while (PointsEqualExactly(in[static_cast<std::size_t>(next)], b))
+            next = (next + 1) % n;
+        const TPointDouble a = in[static_cast<std::size_t>(prev)];
+        const TPointDouble c = in[static_cast<std::size_t>(next)];
         const TPointDouble d = b - a;
         const TPointDouble e = c - b;
         const TPointDouble v = ScaleVector(NormalizeVector(outward(d)), offset);
         const TPointDouble w = ScaleVector(NormalizeVector(outward(e)), offset);
-        const bool dDegenerate = d.X == 0.0 && d.Y == 0.0;
-        const bool eDegenerate = e.X == 0.0 && e.Y == 0.0;
-        if (dDegenerate && eDegenerate)
-            return b;
-        if (dDegenerate)
-            return b + w;
-        if (eDegenerate)
-            return b + v;
         if (LineDenominator(a + v, b + v, b + w, c + w) == 0.0) {
+            // Parallel edges: running on, or turning back on themselves.
             if (DotProduct(d, e) > 0.0)
                 return b + v;
             return b + ScaleVector(NormalizeVector(d), offset);

@@ -39,19 +39,18 @@ TPointDouble LineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3,
 
 // Mitre offset: output vertex i is where the two edges at input vertex i,
 // each moved outward by `offset` metres, meet. Outward is LeftNormal for a
-// polygon judged clockwise by IsClockwise, RightNormal otherwise, so a
-// positive offset grows the polygon whichever way it runs. `out` receives
-// poly.size() vertices (it is resized to that length and may be `poly`
-// itself); index -1 computes every vertex, another index only out[index].
+// clockwise polygon and RightNormal otherwise, so a positive offset grows the
+// polygon whichever way it runs; the orientation is taken from the sign of the
+// polygon's area (for the convex crown outlines the same as IsClockwise).
+// `out` receives poly.size() vertices (it is resized to that length and may be
+// `poly` itself); index -1 computes every vertex, another index only
+// out[index].
 //
-// Degenerate corners, which zero crown radii produce, get a finite vertex:
-//  - the turn at vertex 1 is exactly straight (collinear or coincident
-//    points): the orientation is taken from the sign of the polygon's area
-//    instead, counter-clockwise when that is zero;
-//  - one of the two edges has zero length: the vertex moves by `offset`
-//    along the other edge's outward normal; both zero: it stays where it is;
-//  - the two offset lines are parallel: the vertex moves along the common
-//    outward normal when the edges run on in the same direction, and by
-//    `offset` straight ahead (a square cap) when the outline turns back on
-//    itself.
+// Degenerate corners, which zero crown radii produce, get finite vertices:
+//  - a vertex repeated in a row takes its neighbours from the nearest
+//    different vertices before and after it, so all copies get the offset of
+//    the corner they sit on; when every vertex is the same point, it stays;
+//  - when the two offset lines are parallel, the vertex moves along the common
+//    outward normal if the edges run on in the same direction, and by `offset`
+//    straight ahead (a square cap) where the outline turns back on itself.
 void OffsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArray& out, int index);

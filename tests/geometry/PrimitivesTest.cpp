@@ -1,0 +1,221 @@
+// Vector helpers, orientation, intersections, the two point-in-polygon rules,
+// the area and the segment-crossing checks the pointer runs.
+
+#include "GeometryTestSupport.h"
+
+#include "geometry/ExpandPolygon.h"
+#include "geometry/Primitives.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const TPointDoubleArray UnitSquare = Poly({0, 0, 1, 0, 1, 1, 0, 1});
+const TPointDoubleArray Square2 = Poly({0, 0, 2, 0, 2, 2, 0, 2});
+
+TEST(VectorHelpers, BasicArithmetic)
+{
+    const TPointDouble a{3, 4};
+    const TPointDouble b{-1, 2};
+    ExpectPointNear(a + b, {2, 6}, 0);
+    ExpectPointNear(a - b, {4, 2}, 0);
+    EXPECT_EQ(DotProduct(a, b), 5.0);
+    ExpectPointNear(ScaleVector(a, -2), {-6, -8}, 0);
+    EXPECT_EQ(VectorLength(a), 5.0);
+    ExpectPointNear(NormalizeVector(a), {0.6, 0.8}, 1e-15);
+    ExpectPointNear(RightNormal(a), {4, -3}, 0);
+    ExpectPointNear(LeftNormal(a), {-4, 3}, 0);
+    EXPECT_DOUBLE_EQ(DegToRad(180), 3.1415926535897932385);
+    EXPECT_TRUE(PointsEqual({-0.0, 0.0}, {0.0, -0.0}));
+    EXPECT_FALSE(PointsEqual({1.0, 0.0}, {1.0, 1e-300}));
+}
+
+TEST(VectorHelpers, ZeroVectorNormalizesToZero)
+{
+    const TPointDouble n = NormalizeVector({0, 0});
+    EXPECT_EQ(n.X, 0.0);
+    EXPECT_EQ(n.Y, 0.0);
+}
+
+TEST(VectorHelpers, LineIntersectionMeetsOutsideTheSegments)
+{
+    ExpectPointNear(LineIntersection({0, 0}, {1, 0}, {2, -1}, {2, 1}), {2, 0}, 1e-15);
+    ExpectPointNear(LineIntersection({0, 0}, {1, 1}, {0, 2}, {2, 0}), {1, 1}, 1e-15);
+}
+
+TEST(VectorHelpers, LineIntersectionOfParallelLinesIsTheFirstLinesEnd)
+{
+    // Guarded against division by zero: never NaN or infinity.
+    const TPointDouble x = LineIntersection({0, 1}, {1, 1}, {2, 1}, {3, 1});
+    ExpectPointNear(x, {1, 1}, 0);
+    const TPointDouble y = LineIntersection({0, 0}, {1, 0}, {0, 1}, {1, 1});
+    EXPECT_TRUE(std::isfinite(y.X) && std::isfinite(y.Y));
+}
+
+TEST(Orientation, IsRightTurn)
+{
+    EXPECT_TRUE(IsRightTurn({0, 0}, {1, 0}, {1, -1}));
+    EXPECT_FALSE(IsRightTurn({0, 0}, {1, 0}, {1, 1}));
+    EXPECT_TRUE(IsRightTurn({0, 0}, {1, 1}, {2, 2})) << "straight on counts as a right turn";
+    EXPECT_TRUE(IsRightTurn({0, 0}, {1, 1}, {0, 0})) << "turning back counts as a right turn";
+}
+
+TEST(Orientation, IsClockwiseJudgesVertexOneAlone)
+{
+    struct Case {
+        const char* name;
+        TPointDoubleArray poly;
+        bool clockwise;
+    };
+    const Case cases[] = {
+        {"clockwise square", Poly({0, 0, 0, 1, 1, 1, 1, 0}), true},
+        {"counter-clockwise square", Poly({0, 0, 1, 0, 1, 1, 0, 1}), false},
+        {"two vertices", Poly({0, 0, 1, 0}), false},
+        {"empty", {}, false},
+        {"notch, vertex 1 convex", Poly({0, 0, 2, 0, 1, 1, 2, 2, 0, 2}), false},
+        {"notch at vertex 1, counter-clockwise yet judged clockwise", Poly({0, 0, 1, 1, 2, 0, 2, 2, 0, 2}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsClockwise(c.poly), c.clockwise);
+    }
+}
+
+TEST(SegmentIntersection, Cases)
+{
+    struct Case {
+        const char* name;
+        TSegment a, b;
+        bool meets;
+        TPointDouble x;
+    };
+    const Case cases[] = {
+        {"crossing in the middle", {{0, 0}, {2, 0}}, {{1, -1}, {1, 1}}, true, {1, 0}},
+        {"touching at an end point", {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, true, {1, 0}},
+        {"end of b on the inside of a", {{0, 0}, {2, 0}}, {{1, 0}, {1, 5}}, true, {1, 0}},
+        {"would cross beyond a's end", {{0, 0}, {1, 0}}, {{2, -1}, {2, 1}}, false, {}},
+        {"would cross beyond b's end", {{0, 0}, {4, 0}}, {{2, 1}, {2, 3}}, false, {}},
+        {"parallel", {{0, 0}, {2, 0}}, {{0, 1}, {2, 1}}, false, {}},
+        {"collinear and overlapping", {{0, 0}, {2, 0}}, {{1, 0}, {3, 0}}, false, {}},
+        {"degenerate b", {{0, 0}, {2, 0}}, {{1, 0}, {1, 0}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPointDouble x{-99, -99};
+        EXPECT_EQ(SegmentIntersection(c.a, c.b, x), c.meets);
+        if (c.meets)
+            ExpectPointNear(x, c.x, 1e-15);
+        TPointDouble y;
+        EXPECT_EQ(SegmentIntersection(c.b, c.a, y), c.meets) << "meeting is symmetric";
+    }
+}
+
+TEST(SegmentIntersection, PointIsTakenOnTheFirstSegment)
+{
+    TPointDouble x;
+    ASSERT_TRUE(SegmentIntersection({{0, 0}, {3, 0}}, {{1, -1}, {1, 2}}, x));
+    EXPECT_EQ(x.Y, 0.0);
+    EXPECT_DOUBLE_EQ(x.X, 1.0);
+}
+
+TEST(PointInPolygonRules, UnitSquareBoundaries)
+{
+    // The horizontal-ray test counts the top and right sides as inside, the
+    // vertical-ray test the bottom and right sides.
+    struct Case {
+        TPointDouble pt;
+        bool pointInPolygon;
+        bool insidePolygon;
+    };
+    const Case cases[] = {
+        {{0.5, 0.5}, true, true},   {{0.5, 0.0}, false, true}, {{0.0, 0.5}, false, false},
+        {{0.5, 1.0}, true, false},  {{1.0, 0.5}, true, true},  {{1.5, 0.5}, false, false},
+        {{-0.5, 0.5}, false, false}, {{0.5, 1.5}, false, false}, {{0.5, -0.5}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.pt.X << ", " << c.pt.Y << ")");
+        EXPECT_EQ(PointInPolygon(c.pt, UnitSquare), c.pointInPolygon);
+        EXPECT_EQ(InsidePolygon(c.pt, UnitSquare), c.insidePolygon);
+    }
+}
+
+TEST(PointInPolygonRules, DegeneratePolygons)
+{
+    EXPECT_FALSE(PointInPolygon({0, 0}, {}));
+    EXPECT_FALSE(InsidePolygon({0.5, 0.1}, Poly({0, 0, 1, 1})));
+    EXPECT_FALSE(InsidePolygon({0, 0}, {}));
+}
+
+TEST(PointInPolygonRules, ConcavePolygonAndVertexOnRayLevel)
+{
+    // A notched square; (1.5, 1) lies in the notch, level with its apex.
+    const TPointDoubleArray notched = Poly({0, 0, 2, 0, 1, 1, 2, 2, 0, 2});
+    EXPECT_FALSE(PointInPolygon({1.5, 1.0}, notched));
+    EXPECT_FALSE(InsidePolygon({1.5, 1.0}, notched));
+    EXPECT_TRUE(PointInPolygon({0.5, 1.0}, notched));
+    EXPECT_TRUE(InsidePolygon({0.5, 1.0}, notched));
+}
+
+TEST(PolygonArea, Cases)
+{
+    EXPECT_EQ(PolygonArea(UnitSquare), 1.0);
+    EXPECT_EQ(PolygonArea(Poly({0, 0, 0, 1, 1, 1, 1, 0})), 1.0);
+    EXPECT_EQ(PolygonArea({}), 0.0);
+    EXPECT_EQ(PolygonArea(Poly({3, 4})), 0.0);
+    EXPECT_EQ(PolygonArea(Poly({0, 0, 2, 0, 1, 1, 2, 2, 0, 2})), 3.0);
+}
+
+TEST(PolygonEdges, WrapAndNoWrap)
+{
+    const TSegment last = PolygonEdge(3, Square2);
+    ExpectPointNear(last.P1, {0, 2}, 0);
+    ExpectPointNear(last.P2, {0, 0}, 0);
+    const TSegment first = PolylineSegment(0, Square2);
+    ExpectPointNear(first.P2, {2, 0}, 0);
+}
+
+TEST(SegmentCrossesPolygon, Cases)
+{
+    struct Case {
+        const char* name;
+        TSegment s;
+        int skip;
+        bool crosses;
+    };
+    const Case cases[] = {
+        {"touches a vertex only", {{-1, 3}, {0, 2}}, -1, false},
+        {"through the middle of the bottom edge", {{1, -1}, {1, 1}}, -1, true},
+        {"same, with the bottom edge skipped", {{1, -1}, {1, 1}}, 0, false},
+        {"ends on an edge", {{1, -1}, {1, 0}}, -1, false},
+        {"starts on an edge", {{1, 0}, {1, 1}}, -1, false},
+        {"crosses the closing edge", {{-1, 1}, {1, 1}}, -1, true},
+        {"passes through a vertex", {{-1, -1}, {1, 1}}, -1, false},
+        {"outside", {{3, 0}, {3, 2}}, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SegmentCrossesPolygon(c.s, c.skip, Square2), c.crosses);
+    }
+}
+
+TEST(SegmentCrossesPolyline, LastSegmentIsNotTested)
+{
+    const TPointDoubleArray line = Poly({0, 0, 2, 0, 2, 2});
+    EXPECT_TRUE(SegmentCrossesPolyline({{2, 2}, {1, -1}}, line));
+    EXPECT_TRUE(SegmentCrossesPolyline({{2, 2}, {1, 0}}, line)) << "touching counts";
+    EXPECT_FALSE(SegmentCrossesPolyline({{2, 2}, {3, 3}}, line));
+    EXPECT_FALSE(SegmentCrossesPolyline({{2, 1}, {3, 1}}, line)) << "only the last segment is met";
+    EXPECT_FALSE(SegmentCrossesPolyline({{1, -1}, {1, 1}}, Poly({0, 0, 2, 0}))) << "a two-point line never";
+}
+
+TEST(SegmentCrossesDamageAreas, ClosingEdgeIsNotTested)
+{
+    const std::vector<TPointDoubleArray> areas = {Poly({5, 5}), {}, Square2};
+    EXPECT_FALSE(SegmentCrossesDamageAreas({{-1, 1}, {1, 1}}, areas)) << "crosses the closing edge only";
+    EXPECT_TRUE(SegmentCrossesDamageAreas({{1, -1}, {1, 1}}, areas));
+    EXPECT_TRUE(SegmentCrossesDamageAreas({{1, -1}, {1, 0}}, areas)) << "touching counts";
+    EXPECT_FALSE(SegmentCrossesDamageAreas({{1, -1}, {1, 1}}, {}));
+}
+
+} // namespace

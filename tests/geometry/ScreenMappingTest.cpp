@@ -1,0 +1,189 @@
+// Metres to pixels and back, and the picture size rule.
+
+#include "GeometryTestSupport.h"
+
+#include "geometry/ScreenMapping.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+
+TScreenMapping Mapping(double pixelSize, double zoom, int originX, int originY)
+{
+    return TScreenMapping{pixelSize, zoom, originX, originY};
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
+{
+    const std::pair<double, double> cases[] = {
+        {2.5, 2}, {3.5, 4}, {0.5, 0}, {1.5, 2}, {-2.5, -2}, {-3.5, -4}, {812.5, 812}, {813.5, 814},
+        {2.4999999999999996, 2}, {2.5000000000000004, 3}, {-0.4, 0}, {7.0, 7},
+    };
+    for (auto [value, expected] : cases)
+        EXPECT_EQ(RoundHalfEven(value), expected) << value;
+}
+
+TEST(RoundHalfEven, IndependentOfTheCurrentRoundingMode)
+{
+    const int saved = std::fegetround();
+    std::fesetround(FE_UPWARD);
+    const double r = RoundHalfEven(2.5);
+    const int during = std::fegetround();
+    std::fesetround(saved);
+    EXPECT_EQ(r, 2.0);
+    EXPECT_EQ(during, FE_UPWARD) << "the caller's mode is restored";
+}
+
+TEST(WorldToScreen, WorkedExamples)
+{
+    struct Case {
+        const char* name;
+        TScreenMapping m;
+        TPointDouble world;
+        TPoint pixel;
+    };
+    const Case cases[] = {
+        {"1 cm per pixel", Mapping(1, 1, 300, 200), {1, 1}, {400, 100}},
+        {"1 cm per pixel at 50 %", Mapping(1, 0.5, 300, 200), {1, 1}, {350, 150}},
+        {"5 px/m, 2.5 rounds down", Mapping(20, 1, 0, 0), {0.5, -0.5}, {2, 2}},
+        {"5 px/m, 7.5 rounds up", Mapping(20, 1, 0, 0), {1.5, -1.5}, {8, 8}},
+        {"negative halves", Mapping(20, 1, 10, 10), {-0.5, 0.5}, {8, 8}},
+        {"origin", Mapping(3, 2, 50, 60), {0, 0}, {50, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WorldToScreen(c.m, c.world), c.pixel);
+    }
+}
+
+TEST(WorldToScreen, FailedCoordinateIsTheOriginsOwn)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        TScreenMapping m;
+        TPointDouble world;
+        TPoint pixel;
+    };
+    const Case cases[] = {
+        {"pixel size 0", Mapping(0, 1, 30, 40), {1, 2}, {30, 40}},
+        {"x not a number, y still computed", Mapping(1, 1, 30, 40), {nan, 1}, {30, -60}},
+        {"y infinite, x still computed", Mapping(1, 1, 30, 40), {1, inf}, {130, 40}},
+        {"beyond 64 bits", Mapping(1, 1, 30, 40), {1e300, -1e300}, {30, 40}},
+        {"beyond the 32-bit pixel range", Mapping(1, 1, 30, 40), {3e7, 1}, {30, -60}},
+        {"sum beyond 32 bits", Mapping(1, 1, 2147483000, 0), {10, 0}, {2147483000, 0}},
+        {"control: large but representable", Mapping(1, 1, 0, 0), {2e7, -2e7}, {2000000000, 2000000000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WorldToScreen(c.m, c.world), c.pixel);
+    }
+}
+
+TEST(WorldToScreen, DrawingOverloadUsesItsViewValues)
+{
+    TTreeGeometry d;
+    d.PixelSize = 2;
+    d.Zoom = 1.5;
+    d.OriginX = 7;
+    d.OriginY = 9;
+    EXPECT_EQ(WorldToScreen(d, {1, 1}), (TPoint{7 + 75, 9 - 75}));
+    ExpectPointNear(ScreenToWorld(d, {7 + 75, 9 - 75}), {1, 1}, 1e-15);
+}
+
+TEST(ScreenToWorld, DirectionsAndNoRounding)
+{
+    const TScreenMapping m = Mapping(20, 1, 100, 100);
+    const TPointDouble p = ScreenToWorld(m, {99, 97});
+    EXPECT_DOUBLE_EQ(p.X, -0.2) << "left of the origin column is negative x";
+    EXPECT_DOUBLE_EQ(p.Y, 0.6) << "above the origin row is positive y";
+}
+
+TEST(ScreenMapping, RoundTripWithinHalfAPixel)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-40, 40);
+    const double pixelSizes[] = {0.5, 1, 2, 3.7, 10};
+    const double zooms[] = {0.5, 0.75, 1, 1.5, 2, 3, 4};
+    for (double pixelSize : pixelSizes)
+        for (double zoom : zooms) {
+            const TScreenMapping m = Mapping(pixelSize, zoom, 513, 287);
+            const double halfPixel = 0.5 * pixelSize / (100 * zoom);
+            for (int k = 0; k < 50; ++k) {
+                const TPointDouble p{coordinate(random), coordinate(random)};
+                const TPointDouble back = ScreenToWorld(m, WorldToScreen(m, p));
+                ASSERT_LE(std::fabs(back.X - p.X), halfPixel * (1 + 1e-12)) << pixelSize << " " << zoom;
+                ASSERT_LE(std::fabs(back.Y - p.Y), halfPixel * (1 + 1e-12)) << pixelSize << " " << zoom;
+            }
+        }
+}
+
+TEST(PictureSize, WorkedExamples)
+{
+    struct Case {
+        const char* name;
+        double x1, x2, y1, y2, rootOffset, margin, pixelSize, zoom;
+        std::int64_t width, height;
+    };
+    const Case cases[] = {
+        {"radii 5/3/2/2", 5, 3, 2, 2, 1, 1.25, 2, 1, 750, 375},
+        {"radii 5/3/2/2 at 200 %", 5, 3, 2, 2, 1, 1.25, 2, 2, 1500, 750},
+        {"812.5 rounds to 812", 5, 3, 5, 3, 1.5, 1.25, 2, 1, 812, 812},
+        {"813.5 rounds to 814", 406, 0, 406, 0, 0.75, 1, 100, 1, 814, 814},
+        {"larger extent of each axis", 1, 4, 3, 2, 0, 1, 100, 1, 8, 6},
+        {"pixel size 0 gives no size", 1, 1, 1, 1, 0, 1, 0, 1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTreeGeometry d;
+        d.RadiusX1 = c.x1;
+        d.RadiusX2 = c.x2;
+        d.RadiusY1 = c.y1;
+        d.RadiusY2 = c.y2;
+        d.RootOffset = c.rootOffset;
+        d.Margin = c.margin;
+        d.PixelSize = c.pixelSize;
+        d.Zoom = c.zoom;
+        const TPictureSize size = PictureSize(d);
+        EXPECT_EQ(size.Width, c.width);
+        EXPECT_EQ(size.Height, c.height);
+    }
+}
+
+TEST(PictureSize, OriginIsTheIntegerHalf)
+{
+    const std::pair<int, int> cases[] = {{812, 406}, {813, 406}, {101, 50}, {750, 375}, {375, 187}, {0, 0}};
+    for (auto [size, origin] : cases) {
+        TTreeGeometry d;
+        SetOrigin(d, size, size + 1);
+        EXPECT_EQ(d.OriginX, origin) << size;
+        EXPECT_EQ(d.OriginY, (size + 1) / 2) << size;
+    }
+}
+
+TEST(PictureSize, PixelCopiesFollowTheWorldOutlines)
+{
+    TTreeGeometry d;
+    d.PixelSize = 2;
+    d.Zoom = 2;
+    d.OriginX = 100;
+    d.OriginY = 100;
+    d.CrownPolygon = Poly({1, 0, 0, 1});
+    d.TrunkPolygon = Poly({0.5, 0});
+    d.RootPolygon = Poly({2, 0, 0, 2, -2, 0});
+    d.DamageAreas = {Poly({1, 1, 2, 1, 2, 2}), {}};
+    d.RootPixels.resize(10);
+    UpdatePixelCopies(d);
+    EXPECT_EQ(d.CrownPixels, (TPointArray{{200, 100}, {100, 0}}));
+    EXPECT_EQ(d.TrunkPixels, (TPointArray{{150, 100}}));
+    EXPECT_EQ(d.RootPixels.size(), 3u);
+    ASSERT_EQ(d.DamagePixels.size(), 2u);
+    EXPECT_EQ(d.DamagePixels[0][2], (TPoint{300, -100}));
+    EXPECT_TRUE(d.DamagePixels[1].empty());
+}
+
+} // namespace
