@@ -73,6 +73,7 @@ TfrmParameter::TfrmParameter(TTreeDrawing& drawing, QWidget* parent)
     chkAutofit->setChecked(true);
     seMassstab->setEnabled(!chkAutofit->isChecked());
     Localize();
+    EqualColumns();
     ConnectHandlers();
 
     // Fixed dialog border: the size the German captions need, kept whatever
@@ -165,66 +166,59 @@ void TfrmParameter::BuildLayout()
     sePunkte->hide();
     Label1->hide();
 
-    // Four equal columns; each field with its caption above it.
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(8);
-    for (int column = 0; column < 4; ++column) {
-        grid->setColumnStretch(column, 1);
-        grid->setColumnMinimumWidth(column, 180);
-    }
-    auto cell = [this](QLabel* caption, QWidget* field) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(2);
-        box->addWidget(caption ? caption : new QLabel(this));
-        box->addWidget(field);
-        return box;
-    };
-    auto edit = [&](QLineEdit* field) { return cell(captions.value(field), field); };
+    // Four columns; each field in the grid row below its caption. A caption
+    // may reach over more columns than its field.
+    fieldGrid = new QGridLayout;
+    fieldGrid->setHorizontalSpacing(12);
+    fieldGrid->setVerticalSpacing(3);
+    for (int column = 0; column < 4; ++column)
+        fieldGrid->setColumnStretch(column, 1);
     int row = 0;
-    grid->addLayout(edit(leCustomer1), row, 0, 1, 2);
-    grid->addLayout(edit(leCustomer2), row, 2, 1, 2);
-    ++row;
-    grid->addLayout(edit(leLocation1), row, 0, 1, 2);
-    grid->addLayout(edit(leLocation2), row, 2, 1, 2);
-    ++row;
-    grid->addLayout(edit(leTreeNameLat), row, 0);
-    grid->addLayout(edit(leTreeNameLocal), row, 1);
-    grid->addLayout(edit(leTreeNumber), row, 2);
-    ++row;
-    grid->addLayout(edit(leHeight), row, 0);
-    grid->addLayout(edit(leCrown), row, 1);
-    ++row;
-    grid->addLayout(edit(leRadiusX1), row, 0);
-    grid->addLayout(edit(leRadiusY1), row, 1);
-    grid->addLayout(edit(leRadiusX2), row, 2);
-    grid->addLayout(edit(leRadiusY2), row, 3);
-    ++row;
-    auto* wurzel = edit(leWurzel);
-    grid->addLayout(wurzel, row, 0, 1, 2);
-    leWurzel->setMaximumWidth(leRadiusX1->sizeHint().width() * 2);
-    ++row;
-    grid->addLayout(edit(leTrunkPerimeter), row, 0);
-    grid->addLayout(edit(leStamm), row, 1);
-    ++row;
-    grid->addWidget(chkAutofit, row, 0, 1, 2, Qt::AlignLeft);
-    ++row;
-    auto* scale = cell(Label2, seMassstab);
-    scale->setAlignment(seMassstab, Qt::AlignLeft);
-    grid->addLayout(scale, row, 0);
-    auto* margin = cell(Label3, seMargin);
-    margin->setAlignment(seMargin, Qt::AlignLeft);
-    grid->addLayout(margin, row, 1);
-    grid->addWidget(lblImageSize, row, 2, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
-    ++row;
-    auto* north = cell(Label4, seNorthArrow);
-    north->setAlignment(seNorthArrow, Qt::AlignLeft);
-    grid->addLayout(north, row, 0, 1, 2);
-    auto* points = cell(Label1, sePunkte);
-    grid->addLayout(points, row, 2);
-    ++row;
-    grid->addLayout(cell(Label5, Memo1), row, 0, 1, 4);
-
+    auto place = [this, &row](QWidget* field, int column, int fieldSpan, QLabel* caption,
+                              int captionSpan, Qt::Alignment alignment = {}) {
+        if (caption) {
+            caption->setContentsMargins(0, row == 0 ? 0 : 8, 0, 0);
+            fieldGrid->addWidget(caption, row, column, 1, captionSpan, Qt::AlignBottom);
+        }
+        fieldGrid->addWidget(field, row + 1, column, 1, fieldSpan, alignment);
+    };
+    auto edit = [&](QLineEdit* field, int column, int fieldSpan = 1, int captionSpan = 1) {
+        place(field, column, fieldSpan, captions.value(field), captionSpan);
+    };
+    edit(leCustomer1, 0, 2, 2);
+    edit(leCustomer2, 2, 2, 2);
+    row += 2;
+    edit(leLocation1, 0, 2, 2);
+    edit(leLocation2, 2, 2, 2);
+    row += 2;
+    edit(leTreeNameLat, 0);
+    edit(leTreeNameLocal, 1);
+    edit(leTreeNumber, 2);
+    row += 2;
+    edit(leHeight, 0);
+    edit(leCrown, 1);
+    row += 2;
+    edit(leRadiusX1, 0);
+    edit(leRadiusY1, 1);
+    edit(leRadiusX2, 2);
+    edit(leRadiusY2, 3);
+    row += 2;
+    edit(leWurzel, 0, 1, 2);
+    row += 2;
+    edit(leTrunkPerimeter, 0);
+    edit(leStamm, 1);
+    row += 2;
+    fieldGrid->setRowMinimumHeight(row, 4);
+    place(chkAutofit, 0, 2, nullptr, 0, Qt::AlignLeft);
+    row += 2;
+    place(seMassstab, 0, 1, Label2, 1, Qt::AlignLeft);
+    place(seMargin, 1, 1, Label3, 1, Qt::AlignLeft);
+    place(lblImageSize, 2, 2, nullptr, 0);
+    row += 2;
+    place(seNorthArrow, 0, 1, Label4, 2, Qt::AlignLeft);
+    place(sePunkte, 2, 1, Label1, 1, Qt::AlignLeft);
+    row += 2;
+    place(Memo1, 0, 4, Label5, 4);
     // Room for the five lines the remarks may hold, and a little more.
     const QFontMetrics metrics(Memo1->font());
     Memo1->setFixedHeight(metrics.lineSpacing() * (MemoMaxLines + 1) + 2 * Memo1->frameWidth() +
@@ -240,8 +234,24 @@ void TfrmParameter::BuildLayout()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
     outer->setSpacing(14);
-    outer->addLayout(grid);
+    outer->addLayout(fieldGrid);
     outer->addLayout(buttons);
+}
+
+void TfrmParameter::EqualColumns()
+{
+    // As wide as the widest caption that stays within one column, in the
+    // language the texts are in.
+    int widest = 160;
+    for (const QLabel* caption :
+         {captions.value(leTreeNameLat), captions.value(leTreeNameLocal),
+          captions.value(leTreeNumber), captions.value(leHeight), captions.value(leCrown),
+          captions.value(leRadiusX1), captions.value(leRadiusY1), captions.value(leRadiusX2),
+          captions.value(leRadiusY2), captions.value(leTrunkPerimeter), captions.value(leStamm),
+          Label2, Label3})
+        widest = std::max(widest, caption->sizeHint().width());
+    for (int column = 0; column < 4; ++column)
+        fieldGrid->setColumnMinimumWidth(column, widest);
 }
 
 void TfrmParameter::Localize()

@@ -24,6 +24,7 @@
 #include <optional>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -70,6 +71,7 @@ private:
     };
 
     void BuildLayout();
+    void EqualColumns();
     void ConnectHandlers();
 
     bool CheckField(QLineEdit* edit);
@@ -124,6 +126,7 @@ private:
     // Captions: those of the labelled edits by edit, and Label1..Label5 of
     // the spin edits and the memo.
     QHash<const QWidget*, QLabel*> captions;
+    QGridLayout* fieldGrid = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
