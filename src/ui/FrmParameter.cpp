@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,8 +75,8 @@ TfrmParameter::TfrmParameter(TTreeDrawing& drawing, QWidget* parent)
     EqualColumns();
     ConnectHandlers();
 
-    // Fixed dialog border: the size the German captions need, kept whatever
-    // the preview label shows later.
+    // Fixed dialog border: the size the captions of the chosen language
+    // need, kept whatever the preview label shows later.
     setFixedSize(sizeHint());
 }
 
@@ -391,6 +390,7 @@ void TfrmParameter::FormShow()
         leTreeNumber->setText(drawing.Number);
         Memo1->setPlainText(MemoFromComment(drawing.Comment));
 
+        // leStamm keeps the drawing's trunk radius in metres, not a diameter.
         for (auto [edit, value] :
              {std::pair{leRadiusX1, drawing.RadiusX1}, {leRadiusX2, drawing.RadiusX2},
               {leRadiusY1, drawing.RadiusY1}, {leRadiusY2, drawing.RadiusY2},
@@ -402,9 +402,9 @@ void TfrmParameter::FormShow()
             RememberShown(seMassstab, drawing.PixelSize);
     }
 
-    // The box writes the drawing's AutoFit and the scale field's state also
-    // when FormShow leaves it as it was.
-    chkAutofitClick(chkAutofit->isChecked());
+    // The box left as it was has not run its handler. The drawing's AutoFit
+    // stays as it is until OK, so a cancelled New leaves the open drawing be.
+    seMassstab->setEnabled(!chkAutofit->isChecked() && geometryEditable);
     // A field whose text stayed as it was has not been checked by its
     // handler (the first showing, or a spin box given its old value back).
     for (QLineEdit* edit : {leRadiusX1, leRadiusY1, leRadiusX2, leRadiusY2, leWurzel, leStamm,
@@ -595,7 +595,9 @@ void TfrmParameter::btOKClick()
     drawing.Margin = MarginFactor();
     drawing.RootOffset = NumberIn(leWurzel);
 
-    // 4. Scale: fitted to the scroll area, or as chosen.
+    // 4. Scale: fitted to the scroll area, or as chosen. AutoFit follows the
+    // box already, unless FormShow left the box on for a new drawing.
+    drawing.AutoFit = chkAutofit->isChecked();
     if (chkAutofit->isChecked()) {
         const QSize image = ComputeImageSize();
         const QSize client = FitClientSize();

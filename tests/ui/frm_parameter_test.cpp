@@ -327,6 +327,19 @@ TEST_F(FrmParameterTest, AutoFitBoxWritesTheDrawingAtOnceEvenWhenCancelled)
     EXPECT_FALSE(drawing.AutoFit);
     dialog->reject();
     EXPECT_FALSE(drawing.AutoFit);
+
+    // A drawing opened from a file without the fit, then New cancelled with
+    // the box left on: the open drawing keeps its AutoFit. Confirmed, the new
+    // drawing is fitted.
+    Show(true);
+    EXPECT_TRUE(Field<QCheckBox>("chkAutofit")->isChecked());
+    drawing.AutoFit = false;
+    dialog->reject();
+    Show(true);
+    EXPECT_FALSE(drawing.AutoFit);
+    Type("leRadiusX1", QStringLiteral("5"));
+    ClickOk();
+    EXPECT_TRUE(drawing.AutoFit);
 }
 
 TEST_F(FrmParameterTest, SpinEditsOutOfRangeAreMarked)
