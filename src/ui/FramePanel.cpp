@@ -1,0 +1,38 @@
+#include "FramePanel.h"
+
+#include <QPainter>
+
+TFramePanel::TFramePanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("panelImage"));
+}
+
+QSize TFramePanel::SizeAround(QSize picture)
+{
+    const int extra = ShadowOffset + 2 * BorderWidth;
+    return {picture.width() + extra, picture.height() + extra};
+}
+
+void TFramePanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect frame(0, 0, width() - ShadowOffset, height() - ShadowOffset);
+    if (frame.width() <= 0 || frame.height() <= 0)
+        return;
+
+    // The shadow: the frame's rectangle moved by the offset, in layers that
+    // reach 2, 4, ... ShadowOffset pixels beyond the frame, so it is darkest
+    // next to the frame and fades towards its outer edge.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 36));
+    for (int reach = 2; reach <= ShadowOffset; reach += 2)
+        painter.drawRect(frame.adjusted(ShadowOffset, ShadowOffset, reach, reach));
+
+    // White fill with the black border on its outermost pixels.
+    painter.setBrush(Qt::white);
+    painter.drawRect(frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, BorderWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(QRectF(frame).adjusted(0.5 * BorderWidth, 0.5 * BorderWidth,
+                                            -0.5 * BorderWidth, -0.5 * BorderWidth));
+}

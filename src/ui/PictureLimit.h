@@ -1,0 +1,24 @@
+#pragma once
+// The largest picture the program makes. A large tree at a fine scale and a
+// high zoom asks for pictures of tens of thousands of pixels a side; every
+// one is repainted ten times a second, so the program refuses pictures above
+// MaxPicturePixels pixels or with a side above MaxPictureSide, and the
+// picture shown stays as it is.
+
+#include "geometry/ScreenMapping.h"
+
+#include <QString>
+
+#include <cstdint>
+
+inline constexpr std::int64_t MaxPictureSide = 32767;
+inline constexpr std::int64_t MaxPicturePixels = 200'000'000;
+
+// True when a picture of this size may be made. Sizes below one pixel (a
+// tree of no extent) count as one pixel; a size that is not a number (-1)
+// is refused.
+bool PictureSizeAllowed(const TPictureSize& size);
+
+// The refusal for the user, in the language given ("DE", "FR", else
+// English), naming the size asked for and the limits.
+QString PictureTooLargeMessage(const TPictureSize& size, const QString& language);

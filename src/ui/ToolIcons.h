@@ -1,0 +1,11 @@
+#pragma once
+// The tool bar's pictures, painted in code so that they stay sharp at any
+// size: each is drawn on a 24 x 24 design grid and scaled.
+
+#include <QIcon>
+
+QIcon EditToolIcon();     // tbEdit: a mouse pointer - nothing is edited
+QIcon RootToolIcon();     // tbRoot: a hatched root zone trimmed by a red line
+QIcon DamageToolIcon();   // tbDamage: a root zone with a cross-hatched damage area cut off by a red line
+QIcon ReportToolIcon();   // tbTest: a report sheet with text lines and a figure
+QIcon PointToolIcon();    // tbOk: a point with a tick
