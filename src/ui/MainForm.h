@@ -1,0 +1,228 @@
+#pragma once
+// TmainForm: the program's main window and command shell - menu bar, tool
+// bar, the picture of the drawing in a scroll area, the hidden trace pane and
+// the status bar.
+//
+// It works on the one drawing and the user's settings it is given (both
+// outlive it); the settings store is only handed on to the dialogs that write
+// settings. The window owns the picture `bmp` (null until the first drawing
+// is built: a drawing exists exactly when bmp does), the north arrow, the
+// line under construction (in `editor`) and its handle widgets.
+//
+// Painting: every change repaints at once through Draw16, and a 100 ms timer
+// repaints as well, so the pending segment and the pointer cross follow the
+// mouse. The picture is rebuilt (new size, origin, pixel copies, arrow) only
+// by RebuildDrawing (new outlines) and ResizeScreenData (zoom, report, load).
+//
+// The class is spread over several files by concern: MainForm.cpp (building
+// the window, texts, painting), MainForm_File.cpp (New, Open, Save, tree
+// data, start with a file), MainForm_View.cpp (picture size and zoom, bitmap
+// export), MainForm_Mouse.cpp (pointer, keys, handles, context menu) and
+// MainForm_Report.cpp (the report command).
+
+#include "editing/PointerEditor.h"
+#include "geometry/GeometryTypes.h"
+#include "geometry/ScreenMapping.h"
+#include "model/AppSettings.h"
+#include "model/TreeDrawing.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QKeySequence;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QScrollArea;
+class QSettings;
+class QTimer;
+class QToolBar;
+class TFramePanel;
+class TLineHandle;
+class TPictureWidget;
+class TfrmParameter;
+
+class TmainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TmainForm(TTreeDrawing& drawing, TAppSettings& settings, QSettings& settingsStore, QWidget* parent = nullptr);
+    ~TmainForm() override;
+
+    // --- State ---------------------------------------------------------------
+    QString lastFilename;                  // file the drawing belongs to; empty for a new drawing
+    QImage bmp;                            // the picture; null until the first drawing is built
+    int arrowSize = 0;                     // north arrow size, pixels
+    TPointArray NorthArrowPoints;          // the arrow's four points on bmp
+    std::array<QString, 4> legende;        // trunk, crown, root zone, damage area (without ":")
+    bool bFirst = true;                    // the first activation is still to come
+    bool ReportMode = false;               // the report picture is being made: no overlay
+    TPointerEditor editor;                 // edit mode, line under construction, pointer state
+
+    // Shows the written report page; replaceable so that tests need no browser.
+    std::function<void(const QString& htmlFile)> showReportPage;
+
+    // --- Controls ------------------------------------------------------------
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFilePrint = nullptr;       // never shown; Ctrl+P runs it while it is enabled
+    QAction* mnuFileEnd = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditData = nullptr;
+    QAction* mnuEditCompany = nullptr;
+    QMenu* mnuOption = nullptr;
+    QAction* mnuOptionBrushStyles = nullptr;
+    QAction* mnuOptionGrid = nullptr;
+    QAction* mnuOptionSave = nullptr;
+    QMenu* mnuView = nullptr;
+    QActionGroup* mnuViewGroup = nullptr;
+    QAction* mnuViewHalf = nullptr;
+    QAction* mnuView75 = nullptr;
+    QAction* mnuViewBest = nullptr;
+    QAction* mnuView150 = nullptr;
+    QAction* mnuViewDouble = nullptr;
+    QAction* mnuView300 = nullptr;
+    QAction* mnuViewQuad = nullptr;
+    QMenu* mnuDebug = nullptr;
+    QAction* mnuDebugExportLNG = nullptr;
+
+    QToolBar* ToolBar1 = nullptr;
+    QActionGroup* tbModeGroup = nullptr;
+    QAction* tbEdit = nullptr;
+    QAction* tbRoot = nullptr;
+    QAction* tbDamage = nullptr;
+    QAction* tbTest = nullptr;
+    QLabel* Label1 = nullptr;              // hidden, like edX, edY and tbOk: texts only
+    QLineEdit* edX = nullptr;
+    QLineEdit* edY = nullptr;
+    QAction* tbOk = nullptr;
+
+    QScrollArea* ScrollBox1 = nullptr;
+    TFramePanel* panelImage = nullptr;     // at (2, 2) in the scroll area
+    TPictureWidget* Image = nullptr;       // at (1, 1) in the panel
+    std::vector<TLineHandle*> handleWidgets;  // one per entry of editor.LineHandles
+    QPlainTextEdit* memoTrace = nullptr;   // hidden trace pane
+    std::array<QLabel*, 4> statusPanels{}; // picture size, pixel, metres, unused
+
+    QMenu* pmDamage = nullptr;             // context menu of the picture
+    QAction* mnuDamageDeleteActive = nullptr;
+    QAction* mnuDamageDeleteAll = nullptr;
+
+    TfrmParameter* frmParameter = nullptr; // tree data dialog, created once
+    QTimer* Timer1 = nullptr;              // 100 ms repaint
+
+    // --- Operations ----------------------------------------------------------
+    void Localize();
+    // Appends msg as the trace pane's new last line.
+    void Trace(const QString& msg);
+    // Repaints the picture (nothing while there is none) and enables the
+    // report command exactly when a damage area exists.
+    void Draw16();
+    // New picture at the current Zoom for the current tree data, new outlines
+    // (the damage list is emptied), "Ganzer Bildschirm" checked.
+    void RebuildDrawing();
+    // Rebuilds the picture at the current Zoom with every pixel copy and the
+    // north arrow. Refuses a picture above the size limit (PictureLimit.h)
+    // with a message and returns false; nothing changes then.
+    bool ResizeScreenData();
+
+    // The start with a drawing named on the command line: loads it when the
+    // file exists, ignores the name silently otherwise.
+    void LoadCommandLineFile(const QString& fileName);
+    // Open and Save without their dialogs. Both show failures in a message box.
+    bool OpenDrawing(const QString& fileName);
+    bool SaveDrawingTo(const QString& fileName);
+
+    // Commands (menu items and tool buttons).
+    void mnuFileClick();            // opening rule of the File menu
+    void mnuOptionClick();          // opening rule of the Options menu
+    void mnuFileNewClick();
+    void mnuFileOpenClick();
+    void mnuFileSaveClick();
+    void mnuFileEndClick();
+    void mnuEditDataClick();
+    void mnuOptionSaveClick();
+    void mnuDebugExportLNGClick();
+    void tbTestClick();             // the report command, also Ctrl+P
+    void tbEditClick();
+    void tbRootClick();
+    void tbDamageClick();
+    // A zoom entry: sets Zoom and rebuilds the picture; a refused picture
+    // keeps the previous zoom, its entry and the picture.
+    void SetZoom(QAction* entry, double factor);
+
+    // Pointer on the picture (picture pixels).
+    void ImageMouseMove(QPoint pos, bool shift);
+    void ImageMouseDown(QPoint pos, Qt::MouseButton button);
+    void ImageMouseUp(QPoint pos, Qt::MouseButton button);
+    void ImageMouseLeave();
+    void pmDamagePopup();           // opening rule of the context menu
+    void mnuDamageDeleteActiveClick();
+    void mnuDamageDeleteAllClick();
+    // Discards the line under construction with its handles.
+    void CleanUpLineHandles();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildPictureArea();
+    void BuildStatusBar();
+    void FitStatusPanels();
+    QAction* AddZoomEntry(double factor, const char* objectName);
+    void AddMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item);
+
+    // The picture area while no picture exists: the panel fills the scroll
+    // area's client size less 16 pixels each way.
+    void FormResize();
+    void SizePanelAroundPicture();
+    // Drops the picture after a drawing whose picture was refused.
+    void ClearPicture();
+    void SetStatusPictureSize();
+    void BuildArrow();
+    // Rebuilds the picture after new tree data or a load; a refused picture
+    // leaves none.
+    void ShowPictureOrClear();
+    void SetRootToolEnabled(bool enabled);
+    void ApplyCursor(TCursorShape shape);
+    // Makes the handle widgets match editor.LineHandles.
+    void SyncLineHandles();
+    void HandlePressed(int index, bool leftButton);
+    void HandleMoved(int index, QPoint posInHandle);
+    void HandleReleased(int index);
+    void ShowContextMenu(QPoint globalPos);
+    QString AskSaveFileName();
+    TTraceSink TraceSink();
+    QString ApplicationTitle() const;
+    void ShowError(const QString& message);
+    void ShowPictureTooLarge(const TPictureSize& size);
+    // Puts the application pointer back to the default before a dialog opens.
+    void ResetPointer();
+    bool PointerOverPicture() const;
+    void ShowPointerPosition(const TPointerEditor::TMoveResult& moved);
+    // Moves the handles onto their vertices after the scale changed.
+    void PlaceHandlesOnVertices();
+
+    TTreeDrawing& drawing;
+    TAppSettings& settings;
+    QSettings& settingsStore;
+    QWidget* scrollContent = nullptr;   // holds the panel inside the scroll area
+    QAction* currentZoomEntry = nullptr;
+    bool cursorOverridden = false;      // an application-wide cross or no-entry pointer is set
+};

@@ -1,0 +1,183 @@
+// TmainForm: New, Open, Save, Exit, the tree data command and the start with
+// a drawing named on the command line.
+
+#include "MainForm.h"
+
+#include "FileDialogFilter.h"
+#include "FrmParameter.h"
+
+#include "lng/Lng.h"
+#include "model/DrawingFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollArea>
+
+namespace {
+
+const char* const kDrawingFilterKey = "MAINFORM_OPENDLG_FLT";
+const char* const kSaveFilterKey = "MAINFORM_SAVEDLG_FLT";
+const char* const kDrawingFilterDefault = "Quercula Dateien (*.qlf)|*.qlf";
+
+// Qt's own file dialog rather than the desktop's, so that it speaks the
+// program's language.
+void PrepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QString& suffix, const QString& near)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QtFileDialogFilter(GetLngText(filterKey, QLatin1String(kDrawingFilterDefault))));
+    dialog.setDefaultSuffix(suffix);
+    if (!near.isEmpty())
+        dialog.setDirectory(QFileInfo(near).absolutePath());
+}
+
+}  // namespace
+
+void TmainForm::mnuFileNewClick()
+{
+    ResetPointer();
+    if (!bmp.isNull()) {
+        const auto answer = QMessageBox::question(
+            this, ApplicationTitle(),
+            GetLngText(QStringLiteral("MSG_ASK_NEW_TREE"),
+                       QStringLiteral("Wollen Sie wirklich eine neue Zeichnung anlegen?")),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+
+    // The dialog shows a new drawing's fields as editable only while RootCut
+    // is false. A cancelled dialog leaves the old drawing in place, so it
+    // gets its own RootCut back; otherwise a later save would drop its edited
+    // root zone.
+    const bool previousRootCut = drawing.RootCut;
+    drawing.RootCut = false;
+    frmParameter->isNew = true;
+    frmParameter->setScrollBoxClientSize(ScrollBox1->contentsRect().size());
+    if (frmParameter->exec() != QDialog::Accepted) {
+        drawing.RootCut = previousRootCut;
+        Draw16();
+        return;
+    }
+
+    lastFilename.clear();
+    CleanUpLineHandles();
+    mnuView->menuAction()->setEnabled(true);
+    RebuildDrawing();
+    mnuEditData->setEnabled(true);
+}
+
+void TmainForm::mnuEditDataClick()
+{
+    ResetPointer();
+    const bool outlinesConstructed = !drawing.RootCut && drawing.DamageAreas.empty();
+
+    frmParameter->isNew = false;
+    frmParameter->setScrollBoxClientSize(ScrollBox1->contentsRect().size());
+    if (frmParameter->exec() != QDialog::Accepted) {
+        Draw16();
+        return;
+    }
+    mnuView->menuAction()->setEnabled(true);
+
+    if (outlinesConstructed) {
+        CleanUpLineHandles();
+        RebuildDrawing();
+        mnuEditData->setEnabled(true);
+        return;
+    }
+
+    // The user's root zone and damage areas stay as they are. The dialog may
+    // have changed the scale, the margin and (to 1.0) the zoom, so the
+    // picture follows those at once rather than at the next zoom command:
+    // its size, the pixel copies and the north arrow are rebuilt.
+    mnuViewBest->setChecked(true);
+    currentZoomEntry = mnuViewBest;
+    ShowPictureOrClear();
+}
+
+void TmainForm::mnuFileOpenClick()
+{
+    ResetPointer();
+    QFileDialog dialog(this);
+    PrepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), lastFilename);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenDrawing(dialog.selectedFiles().constFirst());
+}
+
+bool TmainForm::OpenDrawing(const QString& fileName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const TLoadResult result = LoadDrawing(path, drawing, TraceSink());
+    if (!result.Ok) {
+        ShowError(result.Error);
+        return false;
+    }
+
+    lastFilename = path;
+    CleanUpLineHandles();
+    settings.ShowNorthArrow = drawing.ShowNorthArrow;
+    mnuFileSave->setEnabled(true);
+    mnuView->menuAction()->setEnabled(true);
+    mnuEditData->setEnabled(true);
+    mnuViewBest->setChecked(true);
+    currentZoomEntry = mnuViewBest;
+    ShowPictureOrClear();
+    SetRootToolEnabled(result.RootToolEnabled);
+    return true;
+}
+
+void TmainForm::LoadCommandLineFile(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (fileName.isEmpty() || !file.exists() || !file.isFile())
+        return;
+    if (OpenDrawing(fileName))
+        bFirst = false;
+}
+
+QString TmainForm::AskSaveFileName()
+{
+    ResetPointer();
+    QFileDialog dialog(this);
+    PrepareFileDialog(dialog, QLatin1String(kSaveFilterKey), QStringLiteral("qlf"), lastFilename);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (lastFilename.isEmpty())
+        dialog.setDirectory(QDir::homePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void TmainForm::mnuFileSaveClick()
+{
+    if (bmp.isNull())
+        return;
+    const QString fileName = lastFilename.isEmpty() ? AskSaveFileName() : lastFilename;
+    if (!fileName.isEmpty())
+        SaveDrawingTo(fileName);
+}
+
+bool TmainForm::SaveDrawingTo(const QString& fileName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    QString error;
+    if (!SaveDrawing(path, drawing, &error)) {
+        ShowError(error);
+        return false;
+    }
+    lastFilename = path;
+    return true;
+}
+
+void TmainForm::mnuFileEndClick()
+{
+    close();
+}
