@@ -3,11 +3,11 @@
 #include "geometry/ScreenMapping.h"
 
 #include <QFontDatabase>
-#include <QPen>
-#include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,69 +16,304 @@ namespace {
 // classic desktop.
 constexpr int DefaultFontPoints = 8;
 
-Qt::BrushStyle QtBrushStyle(std::uint8_t style)
+// Hatch lines within each 8 x 8 tile of the picture.
+constexpr int HorizontalHatchRow = 3;
+constexpr int VerticalHatchColumn = 4;
+
+QRgb OpaquePixel(TColor color)
 {
-    switch (style) {
-    case bsSolid: return Qt::SolidPattern;
-    case bsHorizontal: return Qt::HorPattern;
-    case bsVertical: return Qt::VerPattern;
-    case bsFDiagonal: return Qt::FDiagPattern;   // "\"
-    case bsBDiagonal: return Qt::BDiagPattern;   // "/"
-    case bsCross: return Qt::CrossPattern;
-    case bsDiagCross: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;                 // bsClear and unknown ordinals
+    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+bool PaintableDirectly(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// n copies of one pixel value. Long runs double a filled start with memcpy,
+// which the C library does many pixels at a time.
+void FillPixels(QRgb* first, int n, QRgb pixel)
+{
+    constexpr int Seed = 16;
+    if (n <= Seed) {
+        for (int i = 0; i < n; ++i)
+            first[i] = pixel;
+        return;
+    }
+    for (int i = 0; i < Seed; ++i)
+        first[i] = pixel;
+    for (int done = Seed; done < n;) {
+        const int chunk = std::min(done, n - done);
+        std::memcpy(first + done, first, static_cast<std::size_t>(chunk) * sizeof(QRgb));
+        done += chunk;
     }
 }
 
-// The pixels a solid axis-parallel line from a to b covers, or an empty
-// rectangle when the line is neither horizontal nor vertical or draws nothing.
-// Width 1 leaves out the end pixel; width 2 has square ends half a width long.
-QRect AxisParallelLine(QPoint a, QPoint b, int width)
+// Every eighth pixel of [x0, x1) whose column is `phase` modulo 8.
+void EveryEighth(QRgb* row, int x0, int x1, int phase, QRgb pixel)
 {
-    const bool horizontal = a.y() == b.y();
-    const bool vertical = a.x() == b.x();
-    if (horizontal == vertical)  // sloped, or of zero length
-        return {};
-    const int from = horizontal ? a.x() : a.y();
-    const int to = horizontal ? b.x() : b.y();
-    const int across = horizontal ? a.y() : a.x();
-    int first = 0;
-    int last = 0;
-    int acrossFirst = across;
-    int thickness = 1;
-    if (width <= 1) {
-        first = from < to ? from : to + 1;
-        last = from < to ? to - 1 : from;
-    } else if (width == 2) {
-        first = std::min(from, to) - 1;
-        last = std::max(from, to);
-        acrossFirst = across - 1;
-        thickness = 2;
-    } else {
-        return {};
-    }
-    if (horizontal)
-        return QRect(first, acrossFirst, last - first + 1, thickness);
-    return QRect(acrossFirst, first, thickness, last - first + 1);
+    for (int x = x0 + ((phase - x0) & 7); x < x1; x += 8)
+        row[x] = pixel;
 }
 
-// The pixels of a one-pixel line from a to b, stepping along the longer
-// axis (Bresenham), without the end pixel; with `dotted` every other one.
-std::vector<QPoint> ThinLinePixels(QPoint a, QPoint b, bool dotted)
+// Solid runs at most this wide are narrow columns: a vertical line of a 1- or
+// 2-pixel pen.
+constexpr int NarrowColumn = 2;
+
+// A polygon edge as the rows it crosses: pixel rows first..last have their
+// centre line y + 0.5 within the edge's half-open y range.
+struct TEdge {
+    int first;
+    int last;
+    double x0;     // x at y = y0
+    double y0;
+    double slope;  // dx / dy
+};
+
+} // namespace
+
+QColor ToQColor(TColor color)
 {
-    std::vector<QPoint> pixels;
+    return QColor(OpaquePixel(color));
+}
+
+int FontPixelSize(int points)
+{
+    if (points <= 0)
+        points = DefaultFontPoints;
+    return static_cast<int>(RoundHalfEven(points * 96.0 / 72.0));
+}
+
+TImageCanvas::TImageCanvas(QImage& image)
+    : target(image)
+{
+    if (image.isNull())
+        return;
+    QImage* surface = &target;
+    if (!PaintableDirectly(image.format())) {
+        work = image.convertToFormat(QImage::Format_RGB32);
+        writeBack = true;
+        surface = &work;
+    }
+    bits = surface->bits();  // detaches a shared image once, before painting
+    stride = surface->bytesPerLine();
+    width = surface->width();
+    height = surface->height();
+    rowPending.assign(static_cast<std::size_t>(height), 0);
+    rowPixel.assign(static_cast<std::size_t>(height), 0);
+    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleStrategy(QFont::NoAntialias);
+}
+
+TImageCanvas::~TImageCanvas()
+{
+    WriteEverything();
+    if (painter)
+        painter->end();
+    if (writeBack)
+        target = work.convertToFormat(target.format());
+}
+
+int TImageCanvas::Width() const
+{
+    return width;
+}
+
+int TImageCanvas::Height() const
+{
+    return height;
+}
+
+// ---- Deferred writes ------------------------------------------------------
+
+void TImageCanvas::WriteRow(int y)
+{
+    if (!rowPending[y])
+        return;
+    FillPixels(Row(y), width, rowPixel[y]);
+    rowPending[y] = 0;
+    --pendingRowCount;
+}
+
+void TImageCanvas::WriteEverything()
+{
+    WriteColumns();
+    for (int y = 0; pendingRowCount > 0 && y < height; ++y)
+        WriteRow(y);
+}
+
+void TImageCanvas::WriteColumns()
+{
+    if (pendingColumns.empty())
+        return;
+    int top = height;
+    int bottom = 0;
+    int commonTop = 0;
+    int commonBottom = height;
+    for (const TColumnRun& c : pendingColumns) {
+        top = std::min(top, c.top);
+        bottom = std::max(bottom, c.bottom);
+        commonTop = std::max(commonTop, c.top);
+        commonBottom = std::min(commonBottom, c.bottom);
+    }
+    // A uniform row that every column crosses becomes a copy of a template
+    // row: its colour with all columns drawn in. Other rows get the columns
+    // pixel by pixel, still row by row so that memory is visited in order.
+    std::vector<std::pair<QRgb, std::vector<QRgb>>> templates;
+    auto templateFor = [&](QRgb pixel) -> const QRgb* {
+        for (const auto& [p, row] : templates)
+            if (p == pixel)
+                return row.data();
+        std::vector<QRgb> row(static_cast<std::size_t>(width), pixel);
+        for (const TColumnRun& c : pendingColumns)
+            std::fill(row.begin() + c.left, row.begin() + c.right, c.pixel);
+        templates.emplace_back(pixel, std::move(row));
+        return templates.back().second.data();
+    };
+    for (int y = top; y < bottom; ++y) {
+        if (rowPending[y] && y >= commonTop && y < commonBottom) {
+            std::memcpy(Row(y), templateFor(rowPixel[y]), static_cast<std::size_t>(width) * sizeof(QRgb));
+            rowPending[y] = 0;
+            --pendingRowCount;
+            continue;
+        }
+        WriteRow(y);
+        QRgb* row = Row(y);
+        for (const TColumnRun& c : pendingColumns) {
+            if (y < c.top || y >= c.bottom)
+                continue;
+            for (int x = c.left; x < c.right; ++x)
+                row[x] = c.pixel;
+        }
+    }
+    pendingColumns.clear();
+}
+
+// ---- Pixel writing --------------------------------------------------------
+
+void TImageCanvas::SolidRect(int left, int top, int right, int bottom, QRgb pixel)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    if (left >= right || top >= bottom)
+        return;
+    const int n = right - left;
+    if (n <= NarrowColumn && bottom - top > NarrowColumn) {
+        pendingColumns.push_back(TColumnRun{left, right, top, bottom, pixel});
+        return;
+    }
+    WriteColumns();
+    if (n == width) {
+        // Whole rows: remember the colour, write it when the row is needed.
+        for (int y = top; y < bottom; ++y) {
+            pendingRowCount += rowPending[y] ? 0 : 1;
+            rowPending[y] = 1;
+            rowPixel[y] = pixel;
+        }
+        return;
+    }
+    for (int y = top; y < bottom; ++y) {
+        WriteRow(y);
+        FillPixels(Row(y) + left, n, pixel);
+    }
+}
+
+void TImageCanvas::BrushSpan(int y, int x0, int x1)
+{
+    if (y < 0 || y >= height)
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width);
+    if (x0 >= x1)
+        return;
+    const QRgb pixel = OpaquePixel(Brush.Color);
+    if (Brush.Style == bsSolid) {
+        SolidRect(x0, y, x1, y + 1, pixel);
+        return;
+    }
+    WriteColumns();
+    WriteRow(y);
+    QRgb* row = Row(y);
+    const int tileRow = y & 7;
+    switch (Brush.Style) {
+    case bsHorizontal:
+        if (tileRow == HorizontalHatchRow)
+            FillPixels(row + x0, x1 - x0, pixel);
+        break;
+    case bsVertical:
+        EveryEighth(row, x0, x1, VerticalHatchColumn, pixel);
+        break;
+    case bsCross:
+        if (tileRow == HorizontalHatchRow)
+            FillPixels(row + x0, x1 - x0, pixel);
+        else
+            EveryEighth(row, x0, x1, VerticalHatchColumn, pixel);
+        break;
+    case bsFDiagonal:
+        EveryEighth(row, x0, x1, tileRow, pixel);
+        break;
+    case bsBDiagonal:
+        EveryEighth(row, x0, x1, 7 - tileRow, pixel);
+        break;
+    case bsDiagCross:
+        EveryEighth(row, x0, x1, tileRow, pixel);
+        EveryEighth(row, x0, x1, 7 - tileRow, pixel);
+        break;
+    default:  // bsClear and unknown ordinals paint nothing
+        break;
+    }
+}
+
+void TImageCanvas::PenLine(QPoint a, QPoint b)
+{
+    const QRgb pixel = OpaquePixel(Pen.Color);
+    const int w = std::max(Pen.Width, 1);
+    // The w x w stamp around a line pixel reaches `before` pixels up/left.
+    const int before = w / 2;
+    const bool dotted = Pen.Style == psDot;
+
+    // Solid axis-parallel lines (grid, axes, ticks) as one rectangle.
+    if (!dotted && (a.x() == b.x() || a.y() == b.y()) && a != b) {
+        if (w == 1) {
+            // Leave out the end pixel.
+            if (a.y() == b.y())
+                SolidRect(a.x() < b.x() ? a.x() : b.x() + 1, a.y(), a.x() < b.x() ? b.x() : a.x() + 1,
+                          a.y() + 1, pixel);
+            else
+                SolidRect(a.x(), a.y() < b.y() ? a.y() : b.y() + 1, a.x() + 1,
+                          a.y() < b.y() ? b.y() : a.y() + 1, pixel);
+        } else {
+            SolidRect(std::min(a.x(), b.x()) - before, std::min(a.y(), b.y()) - before,
+                      std::max(a.x(), b.x()) - before + w, std::max(a.y(), b.y()) - before + w, pixel);
+        }
+        return;
+    }
+
+    WriteColumns();
     const int dx = std::abs(b.x() - a.x());
     const int dy = std::abs(b.y() - a.y());
     const int sx = a.x() < b.x() ? 1 : -1;
     const int sy = a.y() < b.y() ? 1 : -1;
-    const int steps = std::max(dx, dy);
-    pixels.reserve(static_cast<std::size_t>(dotted ? steps / 2 + 1 : steps));
+    // A 1-pixel pen stops before the end pixel; wider pens stamp it too.
+    const int steps = std::max(dx, dy) + (w > 1 ? 1 : 0);
     int x = a.x();
     int y = a.y();
     int error = (dx > dy ? dx : -dy) / 2;
     for (int i = 0; i < steps; ++i) {
-        if (!dotted || i % 2 == 0)
-            pixels.emplace_back(x, y);
+        if (!dotted || i % 2 == 0) {
+            if (w == 1) {
+                if (x >= 0 && x < width && y >= 0 && y < height) {
+                    WriteRow(y);
+                    Row(y)[x] = pixel;
+                }
+            } else {
+                SolidRect(x - before, y - before, x - before + w, y - before + w, pixel);
+            }
+        }
         const int e = error;
         if (e > -dx) {
             error -= dy;
@@ -89,69 +324,75 @@ std::vector<QPoint> ThinLinePixels(QPoint a, QPoint b, bool dotted)
             y += sy;
         }
     }
-    return pixels;
 }
 
-} // namespace
-
-QColor ToQColor(TColor color)
+void TImageCanvas::FillPolygon(const TPointArray& points)
 {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
-
-int FontPixelSize(int points)
-{
-    if (points <= 0)
-        points = DefaultFontPoints;
-    return static_cast<int>(RoundHalfEven(points * 96.0 / 72.0));
-}
-
-TImageCanvas::TImageCanvas(QImage& target)
-    : image(target), painter(&target)
-{
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    // Hatch brushes are transparent between their lines and aligned to the picture.
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setBrushOrigin(0, 0);
-    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleStrategy(QFont::NoAntialias);
-}
-
-TImageCanvas::~TImageCanvas()
-{
-    painter.end();
-}
-
-int TImageCanvas::Width() const
-{
-    return image.width();
-}
-
-int TImageCanvas::Height() const
-{
-    return image.height();
-}
-
-void TImageCanvas::UsePen()
-{
-    if (painterPen == Pen)
+    const std::size_t n = points.size();
+    std::vector<TEdge> edges;
+    edges.reserve(n);
+    int top = height;
+    int bottom = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        TPoint p = points[i];
+        TPoint q = points[(i + 1) % n];
+        if (p.Y == q.Y)
+            continue;  // horizontal edges never cross a row's centre line
+        if (p.Y > q.Y)
+            std::swap(p, q);
+        // Rows whose centre y + 0.5 lies in [p.Y, q.Y): with integer
+        // corners these are rows p.Y .. q.Y - 1.
+        const int first = std::max(p.Y, 0);
+        const int last = std::min(q.Y - 1, height - 1);
+        if (first > last)
+            continue;
+        edges.push_back(TEdge{first, last, double(p.X), double(p.Y), double(q.X - p.X) / double(q.Y - p.Y)});
+        top = std::min(top, first);
+        bottom = std::max(bottom, last);
+    }
+    if (edges.empty())
         return;
-    const int width = std::max(Pen.Width, 1);
-    QPen pen(ToQColor(Pen.Color), width, Qt::SolidLine, width == 1 ? Qt::FlatCap : Qt::SquareCap, Qt::MiterJoin);
-    if (Pen.Style == psDot)
-        pen.setDashPattern({1.0, 1.0});
-    painter.setPen(pen);
-    painterPen = Pen;
+    std::sort(edges.begin(), edges.end(), [](const TEdge& l, const TEdge& r) { return l.first < r.first; });
+
+    std::vector<const TEdge*> active;
+    std::vector<double> crossings;
+    std::size_t next = 0;
+    for (int y = top; y <= bottom; ++y) {
+        while (next < edges.size() && edges[next].first == y)
+            active.push_back(&edges[next++]);
+        std::erase_if(active, [y](const TEdge* e) { return e->last < y; });
+        crossings.clear();
+        const double centre = y + 0.5;
+        for (const TEdge* e : active)
+            crossings.push_back(e->x0 + (centre - e->y0) * e->slope);
+        std::sort(crossings.begin(), crossings.end());
+        // Pixels whose centre x + 0.5 lies in [left, right).
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
+            BrushSpan(y, static_cast<int>(std::ceil(crossings[k] - 0.5)),
+                      static_cast<int>(std::ceil(crossings[k + 1] - 0.5)));
+    }
 }
 
-void TImageCanvas::UseBrush(const TBrush& brush)
+void TImageCanvas::PenOutline(const TPointArray& points)
 {
-    if (painterBrush == brush)
-        return;
-    painter.setBrush(QBrush(ToQColor(brush.Color), QtBrushStyle(brush.Style)));
-    painterBrush = brush;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TPoint p = points[i];
+        const TPoint q = points[(i + 1) % points.size()];
+        PenLine(QPoint(p.X, p.Y), QPoint(q.X, q.Y));
+    }
+}
+
+QPainter& TImageCanvas::Painter()
+{
+    // QPainter sees the image memory itself: everything deferred goes first.
+    WriteEverything();
+    if (!painter) {
+        painter.emplace(writeBack ? &work : &target);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setRenderHint(QPainter::TextAntialiasing, false);
+        painter->setPen(Qt::black);
+    }
+    return *painter;
 }
 
 void TImageCanvas::UseFont()
@@ -159,21 +400,26 @@ void TImageCanvas::UseFont()
     if (fontPoints == FontSize && metrics)
         return;
     font.setPixelSize(FontPixelSize(FontSize));
-    painter.setFont(font);
-    metrics.emplace(font, &image);
+    metrics.emplace(font);
     fontPoints = FontSize;
 }
 
+// ---- Canvas operations ----------------------------------------------------
+
 void TImageCanvas::FillRect(int left, int top, int right, int bottom)
 {
-    const QRect rect(QPoint(std::min(left, right), std::min(top, bottom)),
-                     QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
-    if (rect.isEmpty() || Brush.Style == bsClear)
+    if (bits == nullptr)
         return;
-    if (Brush.Style == bsSolid)
-        painter.fillRect(rect, ToQColor(Brush.Color));
-    else
-        painter.fillRect(rect, QBrush(ToQColor(Brush.Color), QtBrushStyle(Brush.Style)));
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (Brush.Style == bsSolid) {
+        SolidRect(left, top, right, bottom, OpaquePixel(Brush.Color));
+        return;
+    }
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+        BrushSpan(y, left, right);
 }
 
 void TImageCanvas::MoveTo(int x, int y)
@@ -183,35 +429,19 @@ void TImageCanvas::MoveTo(int x, int y)
 
 void TImageCanvas::LineTo(int x, int y)
 {
-    const QPoint target(x, y);
-    const QRect fast = Pen.Style == psSolid ? AxisParallelLine(current, target, Pen.Width) : QRect();
-    if (!fast.isEmpty()) {
-        painter.fillRect(fast, ToQColor(Pen.Color));
-    } else if (Pen.Width <= 1) {
-        // Qt leaves out the right or lower end of a thin line whichever way
-        // it runs; here it is always the end point that stays unpainted.
-        const std::vector<QPoint> pixels = ThinLinePixels(current, target, Pen.Style == psDot);
-        painter.setPen(QPen(ToQColor(Pen.Color), 1));
-        painterPen.reset();
-        painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
-    } else if (current != target) {
-        UsePen();
-        painter.drawLine(current, target);
-    }
-    current = target;
+    const QPoint end(x, y);
+    if (bits != nullptr)
+        PenLine(current, end);
+    current = end;
 }
 
 void TImageCanvas::Polygon(const TPointArray& points)
 {
-    if (points.size() < 2)
+    if (points.size() < 2 || bits == nullptr)
         return;
-    std::vector<QPoint> corners;
-    corners.reserve(points.size());
-    for (const TPoint& p : points)
-        corners.emplace_back(p.X, p.Y);
-    UsePen();
-    UseBrush(Brush);
-    painter.drawPolygon(corners.data(), static_cast<int>(corners.size()), Qt::OddEvenFill);
+    if (Brush.Style != bsClear)
+        FillPolygon(points);
+    PenOutline(points);
 }
 
 void TImageCanvas::Rectangle(int left, int top, int right, int bottom)
@@ -220,28 +450,26 @@ void TImageCanvas::Rectangle(int left, int top, int right, int bottom)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (right == left || bottom == top)
+    if (right == left || bottom == top || bits == nullptr)
         return;
     FillRect(left, top, right, bottom);
-    // A stroked QRect covers its size plus the pen: one pixel less each way
-    // makes the outline's right and bottom edges the last pixels inside.
-    UsePen();
-    UseBrush(TBrush{0, bsClear});
-    painter.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    // The outline runs over the outermost pixels inside the rectangle.
+    PenOutline({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}});
 }
 
 void TImageCanvas::TextOut(int x, int y, const QString& text)
 {
+    if (bits == nullptr)
+        return;
     UseFont();
-    const int width = metrics->horizontalAdvance(text);
-    const int left = TextAlign == TA_CENTER ? x - width / 2 : x;
+    const int textWidth = metrics->horizontalAdvance(text);
+    const int left = TextAlign == TA_CENTER ? x - textWidth / 2 : x;
     if (Brush.Style != bsClear)
-        painter.fillRect(QRect(left, y, width, metrics->height()), ToQColor(Brush.Color));
-    // Text is always black, whatever the pen; the next line or outline sets
-    // its own pen again.
-    painter.setPen(Qt::black);
-    painterPen.reset();
-    painter.drawText(left, y + metrics->ascent(), text);
+        SolidRect(left, y, left + textWidth, y + metrics->height(), OpaquePixel(Brush.Color));
+    QPainter& p = Painter();
+    if (p.font() != font)
+        p.setFont(font);
+    p.drawText(left, y + metrics->ascent(), text);
 }
 
 int TImageCanvas::TextWidth(const QString& text)

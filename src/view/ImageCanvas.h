@@ -1,15 +1,29 @@
 #pragma once
-// TImageCanvas: TCanvas over a QPainter on a QImage, without antialiasing.
+// TImageCanvas: TCanvas on a QImage, with crisp pixels and no antialiasing.
 //
-// Pens: width 1 is a one-pixel line that leaves out its end pixel; wider
-// pens are centred on the line with square ends and mitred corners, so a
-// width-2 line from (x0, y) to (x1, y) covers rows y - 1 and y and columns
-// x0 - 1 to x1. psDot alternates one pixel on, one pixel off.
-// Axis-parallel solid lines (the grid, the axes, the scale ticks) are filled
-// as rectangles, which gives the same pixels at a fraction of the cost.
+// Lines, outlines and fills are rasterised here, straight into the image's
+// 32-bit pixel rows; only text goes through a QPainter. That keeps the
+// rules exact and a full repaint cheap (the scene repaints ten times a
+// second). The rules:
+//  - A pixel (x, y) is the unit square with top-left corner (x, y).
+//  - Fills (Polygon, FillRect, Rectangle) paint the pixels whose centres lie
+//    inside the shape, even-odd rule; so a shape's right and bottom edges
+//    are exclusive.
+//  - Hatches: 8 x 8 tiles aligned to the picture: horizontal lines on rows
+//    y mod 8 = 3, vertical lines on columns x mod 8 = 4, "\" where
+//    x = y (mod 8), "/" where x + y = 7 (mod 8); cross and diagonal cross
+//    are the unions of those. Pixels between the lines are left alone.
+//  - A line steps from pixel to pixel along its longer axis (Bresenham).
+//    A 1-pixel pen leaves out the end pixel. A wider pen of width w stamps a
+//    w x w square on every pixel of the line, end included, reaching
+//    w / 2 pixels up and left and the rest down and right: a 2-pixel line
+//    from (x0, y) to (x1, y) covers rows y - 1 and y, columns x0 - 1 to x1.
+//  - psDot paints every other pixel of the line, starting with the first.
+//  - Text is black, in the platform's default sans-serif font, unantialiased.
 //
-// Painting happens while the canvas exists; it must not outlive the image,
-// and nothing else may paint on the image meanwhile.
+// The canvas must not outlive the image, and nothing else may paint on the
+// image while the canvas exists. Images that are not 32 bits per pixel are
+// painted through a 32-bit copy that is written back at the end.
 
 #include "view/Canvas.h"
 
@@ -20,6 +34,7 @@
 #include <QPoint>
 
 #include <optional>
+#include <vector>
 
 class TImageCanvas final : public TCanvas {
 public:
@@ -41,18 +56,48 @@ public:
     int TextWidth(const QString& text) override;
 
 private:
-    void UsePen();
-    void UseBrush(const TBrush& brush);
+    // Writing is partly deferred, which saves most of the cost of a repaint:
+    // whole rows of one colour (the background, horizontal lines) are only
+    // noted, and tall columns one or two pixels wide (vertical lines) are
+    // collected and then drawn row by row, a uniform row being copied from a
+    // template with the columns already in it. Anything else that writes
+    // first writes out what it touches; nothing is visible before the end.
+    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+    void WriteRow(int y);
+    void WriteColumns();
+    void WriteEverything();
+
+    // A solid rectangle of whole pixels, clipped.
+    void SolidRect(int left, int top, int right, int bottom, QRgb pixel);
+    // [x0, x1) of row y with the brush; clipped.
+    void BrushSpan(int y, int x0, int x1);
+    // The pen's line from a to b (see the rules above).
+    void PenLine(QPoint a, QPoint b);
+    void FillPolygon(const TPointArray& points);
+    // The closed outline with the pen.
+    void PenOutline(const TPointArray& points);
+    QPainter& Painter();
     void UseFont();
 
-    QImage& image;
-    QPainter painter;
+    QImage& target;
+    QImage work;        // the 32-bit copy painted on when target has another format
+    bool writeBack = false;
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
     QPoint current;
 
-    // What the painter was last given, so that unchanged state is not set
-    // again; empty when the painter holds something else.
-    std::optional<TPen> painterPen;
-    std::optional<TBrush> painterBrush;
+    std::vector<std::uint8_t> rowPending;  // 1: row y is all rowPixel[y], not yet written
+    std::vector<QRgb> rowPixel;
+    int pendingRowCount = 0;
+    struct TColumnRun {
+        int left, right, top, bottom;
+        QRgb pixel;
+    };
+    std::vector<TColumnRun> pendingColumns;
+
+    std::optional<QPainter> painter;  // begun at the first text
     int fontPoints = -1;
     QFont font;
     std::optional<QFontMetrics> metrics;

@@ -251,6 +251,120 @@ QRect InkBox(const QImage& image)
     return box;
 }
 
+// Later operations cover earlier ones wherever they overlap, whatever the
+// canvas does internally to batch whole rows and thin columns.
+TEST(ImageCanvas, LaterPaintingCoversEarlierPainting)
+{
+    auto background = [](TCanvas& c) {
+        c.Brush = TBrush{Olive, bsSolid};
+        c.FillRect(0, 0, 16, 16);
+    };
+    auto row = [](TColor color, int width) {
+        return [=](TCanvas& c) {
+            c.Pen = TPen{color, width, psSolid};
+            c.MoveTo(0, 8);
+            c.LineTo(16, 8);
+        };
+    };
+    auto column = [](TColor color, int top, int bottom) {
+        return [=](TCanvas& c) {
+            c.Pen = TPen{color, 1, psSolid};
+            c.MoveTo(5, top);
+            c.LineTo(5, bottom);
+        };
+    };
+    auto dot = [](TColor color) {
+        return [=](TCanvas& c) {
+            c.Brush = TBrush{color, bsSolid};
+            c.FillRect(5, 8, 6, 9);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(TCanvas&)>> steps;
+        TColor crossing;  // pixel (5, 8)
+        TColor above;     // pixel (5, 2)
+        TColor beside;    // pixel (9, 8)
+    };
+    const Case cases[] = {
+        {"row, then column", {background, row(Red, 1), column(Blue, 0, 16)}, Blue, Blue, Red},
+        {"column, then row", {background, column(Blue, 0, 16), row(Red, 1)}, Red, Blue, Red},
+        {"column, then dot", {background, column(Blue, 0, 16), dot(Black)}, Black, Blue, Olive},
+        {"short column over row", {background, row(Red, 2), column(Blue, 6, 12)}, Blue, Olive, Red},
+        {"background last", {row(Red, 1), column(Blue, 0, 16), background}, Olive, Olive, Olive},
+        {"two columns", {background, column(Blue, 0, 16), column(Black, 4, 10)}, Black, Blue, Olive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = Paint([&](TCanvas& canvas) {
+            for (const auto& step : c.steps)
+                step(canvas);
+        });
+        EXPECT_EQ(PixelColor(image, 5, 8), c.crossing);
+        EXPECT_EQ(PixelColor(image, 5, 2), c.above);
+        EXPECT_EQ(PixelColor(image, 9, 8), c.beside);
+    }
+}
+
+TEST(ImageCanvas, TextLandsOnWhatWasPaintedBefore)
+{
+    const QImage image = Paint(
+        [](TCanvas& canvas) {
+            canvas.Brush = TBrush{Olive, bsSolid};
+            canvas.FillRect(0, 0, 32, 32);
+            canvas.Pen = TPen{Blue, 1, psSolid};
+            canvas.MoveTo(30, 0);
+            canvas.LineTo(30, 32);
+            canvas.FontSize = 10;
+            canvas.Brush.Style = bsClear;
+            canvas.TextOut(2, 2, QStringLiteral("H"));
+        },
+        32);
+    EXPECT_EQ(PixelColor(image, 20, 20), Olive);
+    EXPECT_EQ(PixelColor(image, 30, 20), Blue);
+    EXPECT_FALSE(InkBox(image).isEmpty());
+}
+
+TEST(ImageCanvas, ShapesBeyondThePictureAreClipped)
+{
+    const QImage image = Paint([](TCanvas& canvas) {
+        canvas.Pen = TPen{Black, 2, psSolid};
+        canvas.Brush = TBrush{Blue, bsSolid};
+        canvas.Polygon({{-20, -20}, {8, -20}, {8, 8}, {-20, 8}});
+        canvas.Pen = TPen{Red, 1, psSolid};
+        canvas.MoveTo(-100, 12);
+        canvas.LineTo(100, 12);
+        canvas.MoveTo(14, -50);
+        canvas.LineTo(14, 50);
+        canvas.MoveTo(-30, -10);
+        canvas.LineTo(40, 60);
+        canvas.MoveTo(1000, 1000);
+        canvas.LineTo(1003, 1000);
+        canvas.Brush = TBrush{Red, bsCross};
+        canvas.FillRect(-5, 20, 50, 40);
+    });
+    EXPECT_EQ(PixelColor(image, 0, 0), Blue);
+    EXPECT_EQ(PixelColor(image, 7, 3), Black);  // the right edge, 2 pixels wide
+    EXPECT_EQ(PixelColor(image, 8, 3), Black);
+    EXPECT_EQ(RowText(image, 12, 0, 16, Red), std::string(16, '#'));
+    EXPECT_EQ(ColumnText(image, 14, 0, 16, Red), std::string(16, '#'));
+}
+
+// Pictures in other formats are painted all the same.
+TEST(ImageCanvas, TwentyFourBitPictureIsPaintedToo)
+{
+    QImage image(16, 16, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    {
+        TImageCanvas canvas(image);
+        canvas.Pen = TPen{Red, 1, psSolid};
+        canvas.MoveTo(2, 5);
+        canvas.LineTo(6, 5);
+    }
+    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(RowText(image, 5, 0, 8, Red), "..####..");
+}
+
 TEST(ImageCanvas, TextHangsFromItsTopAndIsAlignedLeftOrCentred)
 {
     int width = 0;
