@@ -58,8 +58,10 @@ struct TAppSettings {
     std::int32_t SnapSize = 10;         // snap raster, centimetres, 1..100
 };
 
-// Loads every value in the documented order. Missing values give their
-// defaults; an existing empty text stays empty. A colour, fill style,
+// Loads every value: Company first, then the colours, then fill styles,
+// switches and SnapSize. Missing values give their defaults (the company
+// block defaults to "Tannwell UG", "Lindenweg 12", "79100 Freiburg",
+// "Deutschland/Germany"); an existing empty text stays empty. A colour, fill style,
 // boolean or SnapSize that is not an integer gives its default; a fill style
 // outside 0..7 gives its default; SnapSize is clamped to 1..100.
 // defaultLogo is the data folder followed by "splash.bmp" (DefaultLogoPath()).
@@ -72,8 +74,11 @@ bool StoreCompanyBlock(QSettings& store, TAppSettings& settings);
 bool StoreDrawingStyles(QSettings& store, const TAppSettings& settings);
 bool StoreSnap(QSettings& store, const TAppSettings& settings);
 
-// The folder of the program's data files (splash.bmp), with a trailing
-// separator: next to the program in the build tree, the installed data
-// folder when installed.
+// The folder of the program's data files (splash.bmp), with a trailing "/":
+// the program's own folder when splash.bmp lies there (the build tree, where
+// the build copies it next to the program); otherwise <program folder>/../
+// share/quercula when that folder exists (an installed program); otherwise
+// the program's own folder. Needs the QCoreApplication to exist.
 QString ProgramDataFolder();
+// ProgramDataFolder() + "splash.bmp": the default Logo.
 QString DefaultLogoPath();
