@@ -310,6 +310,15 @@ void TImageCanvas::PenLine(QPoint a, QPoint b)
                     WriteRow(y);
                     Row(y)[x] = pixel;
                 }
+            } else if (x - before >= 0 && x - before + w <= width && y - before >= 0 && y - before + w <= height) {
+                // The common case of an outline inside the picture, without
+                // the general rectangle's bookkeeping.
+                for (int row = y - before; row < y - before + w; ++row) {
+                    WriteRow(row);
+                    QRgb* line = Row(row);
+                    for (int column = x - before; column < x - before + w; ++column)
+                        line[column] = pixel;
+                }
             } else {
                 SolidRect(x - before, y - before, x - before + w, y - before + w, pixel);
             }
