@@ -15,7 +15,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -32,7 +31,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,7 +65,7 @@ TmainForm::TmainForm(TTreeDrawing& drawing, TAppSettings& settings, QSettings& s
     : QMainWindow(parent), drawing(drawing), settings(settings), settingsStore(settingsStore)
 {
     setObjectName(QStringLiteral("mainForm"));
-    showReportPage = [](const QString& htmlFile) { QDesktopServices::openUrl(QUrl::fromLocalFile(htmlFile)); };
+    showReportPage = [this](const QString& htmlFile) { ShowReportPage(htmlFile); };
 
     BuildMenus();
     BuildToolBar();
@@ -416,7 +414,7 @@ TTraceSink TmainForm::TraceSink()
 
 void TmainForm::Draw16()
 {
-    if (bmp.isNull() || Image->isHidden())
+    if (bmp.isNull() || Image->isHidden() || paintingHeld)
         return;
     TSceneInput input;
     input.Drawing = &drawing;

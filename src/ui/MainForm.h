@@ -67,7 +67,8 @@ public:
     bool ReportMode = false;               // the report picture is being made: no overlay
     TPointerEditor editor;                 // edit mode, line under construction, pointer state
 
-    // Shows the written report page; replaceable so that tests need no browser.
+    // Shows the written report page (ShowReportPage unless replaced, so that
+    // tests need no browser).
     std::function<void(const QString& htmlFile)> showReportPage;
 
     // --- Controls ------------------------------------------------------------
@@ -211,6 +212,8 @@ private:
     TTraceSink TraceSink();
     QString ApplicationTitle() const;
     void ShowError(const QString& message);
+    // Opens the written report page in the desktop's browser.
+    void ShowReportPage(const QString& htmlFile);
     void ShowPictureTooLarge(const TPictureSize& size);
     // Puts the application pointer back to the default before a dialog opens.
     void ResetPointer();
@@ -225,4 +228,5 @@ private:
     QWidget* scrollContent = nullptr;   // holds the panel inside the scroll area
     QAction* currentZoomEntry = nullptr;
     bool cursorOverridden = false;      // an application-wide cross or no-entry pointer is set
+    bool paintingHeld = false;          // a refused picture size is being reported
 };

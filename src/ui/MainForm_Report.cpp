@@ -4,11 +4,16 @@
 
 #include "MainForm.h"
 
-#include "view/BitmapFile.h"
+#include "lng/Lng.h"
 #include "report/HtmlReport.h"
 #include "report/ReportFigures.h"
+#include "view/BitmapFile.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QUrl>
 
 namespace {
 
@@ -27,6 +32,18 @@ double ReportZoom(double current, int width, int height)
 }
 
 }  // namespace
+
+void TmainForm::ShowReportPage(const QString& htmlFile)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(htmlFile)))
+        return;
+    // No program to show web pages: at least say where the report is.
+    const QString language = CurrentLanguage().toUpper();
+    const QString text = language == QLatin1String("DE")   ? QStringLiteral("Der Bericht wurde gespeichert:\n%1")
+                         : language == QLatin1String("FR") ? QStringLiteral("Le rapport a été enregistré :\n%1")
+                                                           : QStringLiteral("The report has been saved:\n%1");
+    QMessageBox::information(this, ApplicationTitle(), text.arg(QDir::toNativeSeparators(htmlFile)));
+}
 
 void TmainForm::tbTestClick()
 {

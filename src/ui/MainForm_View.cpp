@@ -183,8 +183,13 @@ void TmainForm::ClearPicture()
 
 void TmainForm::ShowPictureTooLarge(const TPictureSize& size)
 {
+    // The scale asked for may already be in the drawing: the old picture is
+    // not repainted at it (by the timer or a pointer leaving) while the
+    // message is open.
     ResetPointer();
+    paintingHeld = true;
     QMessageBox::warning(this, ApplicationTitle(), PictureTooLargeMessage(size, CurrentLanguage()));
+    paintingHeld = false;
 }
 
 void TmainForm::mnuOptionSaveClick()

@@ -665,12 +665,19 @@ TEST_F(MainFormZoomTest, TooLargeAPictureIsRefusedAndTheViewStays)
     ASSERT_TRUE(form->OpenDrawing(flat));
     ASSERT_EQ(form->bmp.size(), QSize(12688, 312));
 
+    QTest::qWait(50);  // pointer events from showing the window settle first
+    form->Draw16();
+    const QImage before = form->bmp.copy();
     QString message;
+    bool repaintedWhileAsking = false;
     OnNextModal<QMessageBox>([&](QMessageBox* box) {
         message = box->text();
+        QTest::qWait(250);  // the repaint timer would have run twice
+        repaintedWhileAsking = form->bmp != before;
         box->accept();
     });
     form->mnuView300->trigger();
+    EXPECT_FALSE(repaintedWhileAsking);
     EXPECT_TRUE(message.contains(QStringLiteral("38062 x 938"))) << message.toStdString();
     EXPECT_EQ(drawing.Zoom, 1.0);
     EXPECT_TRUE(form->mnuViewBest->isChecked());
