@@ -293,7 +293,7 @@ QStringList BuildReportLines(const TReportInput& input)
     // web address follows it.
     lines << QStringLiteral("<P>")
           << QStringLiteral("<SMALL>")
-                 + lng("HTML_COPYRIGHT", QStringLiteral(u"Erstellt mit Quercula, © 2019-2025 Tannwell UG"))
+                 + lng("HTML_COPYRIGHT", QStringLiteral(u"Erstellt mit Quercula, © 2026 Tannwell UG"))
                  + QStringLiteral("</SMALL>")
           << QStringLiteral("<P>")
           << QStringLiteral("</BODY>")
