@@ -66,6 +66,7 @@ TmainForm::TmainForm(TTreeDrawing& drawing, TAppSettings& settings, QSettings& s
 {
     setObjectName(QStringLiteral("mainForm"));
     showReportPage = [this](const QString& htmlFile) { ShowReportPage(htmlFile); };
+    runFileDialog = &TmainForm::RunFileDialog;
 
     BuildMenus();
     BuildToolBar();

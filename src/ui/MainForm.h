@@ -36,6 +36,7 @@
 #include <vector>
 
 class QAction;
+class QFileDialog;
 class QActionGroup;
 class QKeySequence;
 class QLabel;
@@ -70,6 +71,10 @@ public:
     // Shows the written report page (ShowReportPage unless replaced, so that
     // tests need no browser).
     std::function<void(const QString& htmlFile)> showReportPage;
+    // Runs a prepared file dialog and returns the chosen file, or an empty
+    // text when it was cancelled (RunFileDialog unless replaced, so that tests
+    // answer without a modal loop).
+    std::function<QString(QFileDialog& dialog)> runFileDialog;
 
     // --- Controls ------------------------------------------------------------
     QMenu* mnuFile = nullptr;
@@ -209,6 +214,7 @@ private:
     void HandleReleased(int index);
     void ShowContextMenu(QPoint globalPos);
     QString AskSaveFileName();
+    static QString RunFileDialog(QFileDialog& dialog);
     TTraceSink TraceSink();
     QString ApplicationTitle() const;
     void ShowError(const QString& message);

@@ -106,9 +106,9 @@ void TmainForm::mnuFileOpenClick()
     PrepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), lastFilename);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    OpenDrawing(dialog.selectedFiles().constFirst());
+    const QString fileName = runFileDialog(dialog);
+    if (!fileName.isEmpty())
+        OpenDrawing(fileName);
 }
 
 bool TmainForm::OpenDrawing(const QString& fileName)
@@ -151,6 +151,11 @@ QString TmainForm::AskSaveFileName()
     dialog.setFileMode(QFileDialog::AnyFile);
     if (lastFilename.isEmpty())
         dialog.setDirectory(QDir::homePath());
+    return runFileDialog(dialog);
+}
+
+QString TmainForm::RunFileDialog(QFileDialog& dialog)
+{
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -206,10 +206,11 @@ void TmainForm::mnuOptionSaveClick()
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     if (!lastFilename.isEmpty())
         dialog.setDirectory(QFileInfo(lastFilename).absolutePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString fileName = runFileDialog(dialog);
+    if (fileName.isEmpty())
         return;
 
     QString error;
-    if (!SaveBitmapFile(bmp, dialog.selectedFiles().constFirst(), &error))
+    if (!SaveBitmapFile(bmp, fileName, &error))
         ShowError(error);
 }

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,14 +56,26 @@ void OnNextModal(std::function<void(T*)> action)
     clock->start();
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, clock, action] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<T*>(modal)) {
             poll->stop();
             poll->deleteLater();
+            QPointer<QDialog> answered = dialog;
             action(dialog);
-        } else if (clock->elapsed() > 10000) {
+            // A dialog the action left open would block the test for good:
+            // report it and close it.
+            QTimer::singleShot(2000, [answered] {
+                if (answered && answered->isVisible()) {
+                    ADD_FAILURE() << "the modal dialog stayed open";
+                    answered->done(QDialog::Rejected);
+                }
+            });
+        } else if (clock->elapsed() > 30000) {
             poll->stop();
             poll->deleteLater();
             ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " appeared";
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->done(QDialog::Rejected);
         }
     });
     poll->start();
@@ -318,10 +331,10 @@ TEST_F(MainFormNewTest, NewWithOnlyRadiusX1BuildsTheDrawingFromTheDefaults)
     // runs first and enables Save, which asks for a name.
     EXPECT_FALSE(form->mnuFileSave->isEnabled());
     bool asked = false;
-    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
-        asked = true;
-        dialog->reject();
-    });
+    form->runFileDialog = [&](QFileDialog& dialog) {
+        asked = dialog.acceptMode() == QFileDialog::AcceptSave;
+        return QString();  // cancelled
+    };
     Keys(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(form->mnuFileSave->isEnabled());
@@ -715,10 +728,11 @@ TEST_F(MainFormFileTest, SavedAndOpenedDrawingHasItsDamageAreasAtZoomOne)
 
     const QString saved = temp.filePath(QStringLiteral("saved.qlf"));
     form->lastFilename.clear();
-    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
-        dialog->selectFile(saved);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    form->runFileDialog = [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("qlf"));
+        return saved;
+    };
     Keys(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(form->lastFilename, saved);
     ASSERT_TRUE(QFile::exists(saved));
@@ -726,10 +740,11 @@ TEST_F(MainFormFileTest, SavedAndOpenedDrawingHasItsDamageAreasAtZoomOne)
     form->mnuDamageDeleteAll->trigger();
     ASSERT_TRUE(drawing.DamageAreas.empty());
 
-    OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
-        dialog->selectFile(saved);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    form->runFileDialog = [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        return saved;
+    };
     Keys(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(drawing.DamageAreas.size(), areas.size());
     for (std::size_t k = 0; k < areas[0].size(); ++k) {
