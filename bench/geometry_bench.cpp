@@ -34,157 +34,157 @@ using BLinestring = bg::model::linestring<BPoint>;
 using BMultiLinestring = bg::model::multi_linestring<BLinestring>;
 using BSegment = bg::model::segment<BPoint>;
 
-constexpr double Pi = 3.141592653589793;
+constexpr double pi = 3.141592653589793;
 
 // The root zone of a new drawing with 360 outline points: 5-m crown radii,
 // 1.5-m margin.
-TTreeGeometry RootZone360()
+TTreeGeometry rootZone360()
 {
     TTreeGeometry d;
-    d.RadiusX1 = d.RadiusY1 = d.RadiusX2 = d.RadiusY2 = 5.0;
-    d.RootOffset = 1.5;
-    d.RadiusTrunk = 0.5;
-    d.InitialPoints = 360;
-    d.PixelSize = 1.0;
-    d.Zoom = 1.0;
-    d.OriginX = d.OriginY = 800;
-    BuildTreeOutlines(d);
+    d.radiusX1 = d.radiusY1 = d.radiusX2 = d.radiusY2 = 5.0;
+    d.rootOffset = 1.5;
+    d.radiusTrunk = 0.5;
+    d.initialPoints = 360;
+    d.pixelSize = 1.0;
+    d.zoom = 1.0;
+    d.originX = d.originY = 800;
+    buildTreeOutlines(d);
     return d;
 }
 
 // A wavy ring of `n` points around (cx, cy), so that no two areas contain one
 // another.
-TPointDoubleArray Area(double cx, double cy, double radius, int n)
+TPointDoubleArray area(double cx, double cy, double radius, int n)
 {
     TPointDoubleArray area;
     for (int k = 0; k < n; ++k) {
-        const double a = 2 * Pi * k / n;
+        const double a = 2 * pi * k / n;
         const double r = radius * (1 + 0.05 * std::sin(7 * a));
         area.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     return area;
 }
 
-std::vector<TPointDoubleArray> DamageAreas20x400()
+std::vector<TPointDoubleArray> damageAreas20x400()
 {
     std::vector<TPointDoubleArray> areas;
     for (int j = 0; j < 20; ++j)
-        areas.push_back(Area(-20 + 10.0 * (j % 5), -20 + 10.0 * (j / 5), 4, 400));
+        areas.push_back(area(-20 + 10.0 * (j % 5), -20 + 10.0 * (j / 5), 4, 400));
     return areas;
 }
 
-BPolygon ToPolygon(const TPointDoubleArray& poly)
+BPolygon toPolygon(const TPointDoubleArray& poly)
 {
     BPolygon result;
     for (const TPointDouble& p : poly)
-        result.outer().push_back(BPoint(p.X, p.Y));
+        result.outer().push_back(BPoint(p.x, p.y));
     bg::correct(result);
     return result;
 }
 
 // The outline as a line, closing edge included or not.
-BLinestring ToLinestring(const TPointDoubleArray& poly, bool closed)
+BLinestring toLinestring(const TPointDoubleArray& poly, bool closed)
 {
     BLinestring line;
     for (const TPointDouble& p : poly)
-        line.push_back(BPoint(p.X, p.Y));
+        line.push_back(BPoint(p.x, p.y));
     if (closed && !poly.empty())
-        line.push_back(BPoint(poly.front().X, poly.front().Y));
+        line.push_back(BPoint(poly.front().x, poly.front().y));
     return line;
 }
 
 // A pointer position inside the zone near its edge, and a pending segment
 // from there that stays inside: no early exit for either side.
-const TPointDouble Inside{4.9, 2.0};
-const TSegment PendingSegment{{-3.0, 2.5}, {4.9, 2.0}};
+const TPointDouble inside{4.9, 2.0};
+const TSegment pendingSegment{{-3.0, 2.5}, {4.9, 2.0}};
 
-void BM_PointInPolygon_360(benchmark::State& state)
+void bmPointInPolygon360(benchmark::State& state)
 {
-    const TTreeGeometry d = RootZone360();
+    const TTreeGeometry d = rootZone360();
     for (auto _ : state)
-        benchmark::DoNotOptimize(PointInPolygon(Inside, d.RootPolygon));
+        benchmark::DoNotOptimize(pointInPolygon(inside, d.rootPolygon));
 }
-BENCHMARK(BM_PointInPolygon_360);
+BENCHMARK(bmPointInPolygon360);
 
-void BM_InsidePolygon_360(benchmark::State& state)
+void bmInsidePolygon360(benchmark::State& state)
 {
-    const TTreeGeometry d = RootZone360();
+    const TTreeGeometry d = rootZone360();
     for (auto _ : state)
-        benchmark::DoNotOptimize(InsidePolygon(Inside, d.RootPolygon));
+        benchmark::DoNotOptimize(insidePolygon(inside, d.rootPolygon));
 }
-BENCHMARK(BM_InsidePolygon_360);
+BENCHMARK(bmInsidePolygon360);
 
-void BM_Boost_Within_360(benchmark::State& state)
+void bmBoostWithin360(benchmark::State& state)
 {
-    const BPolygon zone = ToPolygon(RootZone360().RootPolygon);
-    const BPoint p(Inside.X, Inside.Y);
+    const BPolygon zone = toPolygon(rootZone360().rootPolygon);
+    const BPoint p(inside.x, inside.y);
     for (auto _ : state)
         benchmark::DoNotOptimize(bg::within(p, zone));
 }
-BENCHMARK(BM_Boost_Within_360);
+BENCHMARK(bmBoostWithin360);
 
-void BM_SegmentCrossesPolygon_360(benchmark::State& state)
+void bmSegmentCrossesPolygon360(benchmark::State& state)
 {
-    const TTreeGeometry d = RootZone360();
+    const TTreeGeometry d = rootZone360();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SegmentCrossesPolygon(PendingSegment, -1, d.RootPolygon));
+        benchmark::DoNotOptimize(segmentCrossesPolygon(pendingSegment, -1, d.rootPolygon));
 }
-BENCHMARK(BM_SegmentCrossesPolygon_360);
+BENCHMARK(bmSegmentCrossesPolygon360);
 
-void BM_Boost_SegmentIntersectsRing_360(benchmark::State& state)
+void bmBoostSegmentIntersectsRing360(benchmark::State& state)
 {
-    const BLinestring ring = ToLinestring(RootZone360().RootPolygon, true);
-    const BSegment s(BPoint(PendingSegment.P1.X, PendingSegment.P1.Y), BPoint(PendingSegment.P2.X, PendingSegment.P2.Y));
+    const BLinestring ring = toLinestring(rootZone360().rootPolygon, true);
+    const BSegment s(BPoint(pendingSegment.p1.x, pendingSegment.p1.y), BPoint(pendingSegment.p2.x, pendingSegment.p2.y));
     for (auto _ : state)
         benchmark::DoNotOptimize(bg::intersects(s, ring));
 }
-BENCHMARK(BM_Boost_SegmentIntersectsRing_360);
+BENCHMARK(bmBoostSegmentIntersectsRing360);
 
 // A segment between the areas, meeting none of them.
-const TSegment SegmentBetweenAreas{{-25.0, -15.0}, {25.0, -14.5}};
+const TSegment segmentBetweenAreas{{-25.0, -15.0}, {25.0, -14.5}};
 
-void BM_SegmentCrossesDamageAreas_20x400(benchmark::State& state)
+void bmSegmentCrossesDamageAreas20x400(benchmark::State& state)
 {
-    const std::vector<TPointDoubleArray> areas = DamageAreas20x400();
+    const std::vector<TPointDoubleArray> areas = damageAreas20x400();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SegmentCrossesDamageAreas(SegmentBetweenAreas, areas));
+        benchmark::DoNotOptimize(segmentCrossesDamageAreas(segmentBetweenAreas, areas));
 }
-BENCHMARK(BM_SegmentCrossesDamageAreas_20x400);
+BENCHMARK(bmSegmentCrossesDamageAreas20x400);
 
-void BM_Boost_SegmentIntersectsLines_20x400(benchmark::State& state)
+void bmBoostSegmentIntersectsLines20x400(benchmark::State& state)
 {
     BMultiLinestring lines;
-    for (const TPointDoubleArray& area : DamageAreas20x400())
-        lines.push_back(ToLinestring(area, false));
-    const BSegment s(BPoint(SegmentBetweenAreas.P1.X, SegmentBetweenAreas.P1.Y),
-                     BPoint(SegmentBetweenAreas.P2.X, SegmentBetweenAreas.P2.Y));
+    for (const TPointDoubleArray& area : damageAreas20x400())
+        lines.push_back(toLinestring(area, false));
+    const BSegment s(BPoint(segmentBetweenAreas.p1.x, segmentBetweenAreas.p1.y),
+                     BPoint(segmentBetweenAreas.p2.x, segmentBetweenAreas.p2.y));
     for (auto _ : state)
         benchmark::DoNotOptimize(bg::intersects(s, lines));
 }
-BENCHMARK(BM_Boost_SegmentIntersectsLines_20x400);
+BENCHMARK(bmBoostSegmentIntersectsLines20x400);
 
 // A three-point damage line across the zone, cutting off its east side.
-const TPointDoubleArray CutLine = {{2.0, -8.0}, {2.5, 0.0}, {2.0, 8.0}};
+const TPointDoubleArray cutLine = {{2.0, -8.0}, {2.5, 0.0}, {2.0, 8.0}};
 
-void BM_CutDamageArea_360(benchmark::State& state)
+void bmCutDamageArea360(benchmark::State& state)
 {
-    TTreeGeometry d = RootZone360();
+    TTreeGeometry d = rootZone360();
     for (auto _ : state) {
-        AppendDamageSlot(d);
-        benchmark::DoNotOptimize(CutDamageArea(d, CutLine, d.RootPolygon, {}));
-        DeleteLastDamageArea(d);
+        appendDamageSlot(d);
+        benchmark::DoNotOptimize(cutDamageArea(d, cutLine, d.rootPolygon, {}));
+        deleteLastDamageArea(d);
     }
 }
-BENCHMARK(BM_CutDamageArea_360);
+BENCHMARK(bmCutDamageArea360);
 
 // Boost has no split along a polyline; the nearest work is clipping the zone
 // by the polygon east of the line.
-void BM_Boost_ClipZoneByLine_360(benchmark::State& state)
+void bmBoostClipZoneByLine360(benchmark::State& state)
 {
-    const BPolygon zone = ToPolygon(RootZone360().RootPolygon);
+    const BPolygon zone = toPolygon(rootZone360().rootPolygon);
     BPolygon east;
-    for (const TPointDouble& p : CutLine)
-        east.outer().push_back(BPoint(p.X, p.Y));
+    for (const TPointDouble& p : cutLine)
+        east.outer().push_back(BPoint(p.x, p.y));
     east.outer().push_back(BPoint(20, 8));
     east.outer().push_back(BPoint(20, -8));
     bg::correct(east);
@@ -194,30 +194,30 @@ void BM_Boost_ClipZoneByLine_360(benchmark::State& state)
         benchmark::DoNotOptimize(pieces);
     }
 }
-BENCHMARK(BM_Boost_ClipZoneByLine_360);
+BENCHMARK(bmBoostClipZoneByLine360);
 
 // No area lies inside another, so the check makes one full pass over all 380
 // ordered pairs.
-void BM_CheckDamageContainment_20x400(benchmark::State& state)
+void bmCheckDamageContainment20x400(benchmark::State& state)
 {
     TTreeGeometry d;
-    d.DamageAreas = DamageAreas20x400();
-    d.DamagePixels.resize(d.DamageAreas.size());
-    d.ActiveDamage = static_cast<int>(d.DamageAreas.size()) - 1;
+    d.damageAreas = damageAreas20x400();
+    d.damagePixels.resize(d.damageAreas.size());
+    d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
     for (auto _ : state) {
-        CheckDamageContainment(d, {});
-        benchmark::DoNotOptimize(d.ActiveDamage);
+        checkDamageContainment(d, {});
+        benchmark::DoNotOptimize(d.activeDamage);
     }
-    if (d.ActiveDamage != 19)
+    if (d.activeDamage != 19)
         state.SkipWithError("an area was removed");
 }
-BENCHMARK(BM_CheckDamageContainment_20x400)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmCheckDamageContainment20x400)->Unit(benchmark::kMillisecond);
 
-void BM_Boost_CoveredByAllPairs_20x400(benchmark::State& state)
+void bmBoostCoveredByAllPairs20x400(benchmark::State& state)
 {
     std::vector<BPolygon> areas;
-    for (const TPointDoubleArray& area : DamageAreas20x400())
-        areas.push_back(ToPolygon(area));
+    for (const TPointDoubleArray& area : damageAreas20x400())
+        areas.push_back(toPolygon(area));
     for (auto _ : state) {
         int contained = 0;
         for (std::size_t i = 0; i < areas.size(); ++i)
@@ -227,17 +227,17 @@ void BM_Boost_CoveredByAllPairs_20x400(benchmark::State& state)
         benchmark::DoNotOptimize(contained);
     }
 }
-BENCHMARK(BM_Boost_CoveredByAllPairs_20x400)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmBoostCoveredByAllPairs20x400)->Unit(benchmark::kMillisecond);
 
-void BM_BuildTreeOutlines_360(benchmark::State& state)
+void bmBuildTreeOutlines360(benchmark::State& state)
 {
-    TTreeGeometry d = RootZone360();
+    TTreeGeometry d = rootZone360();
     for (auto _ : state) {
-        BuildTreeOutlines(d);
-        benchmark::DoNotOptimize(d.RootPolygon.data());
+        buildTreeOutlines(d);
+        benchmark::DoNotOptimize(d.rootPolygon.data());
     }
 }
-BENCHMARK(BM_BuildTreeOutlines_360);
+BENCHMARK(bmBuildTreeOutlines360);
 
 } // namespace
 

@@ -21,28 +21,28 @@ namespace {
 struct TSampleScene {
     explicit TSampleScene(double zoom)
     {
-        drawing.RadiusX1 = drawing.RadiusY1 = drawing.RadiusX2 = drawing.RadiusY2 = 5.0;
-        drawing.RootOffset = NewDrawingDefaults::RootOffset;
-        drawing.RadiusTrunk = NewDrawingDefaults::RadiusTrunk;
-        drawing.Margin = NewDrawingDefaults::Margin;
-        drawing.InitialPoints = NewDrawingDefaults::InitialPoints;
-        drawing.PixelSize = 1.0;
-        drawing.Zoom = zoom;
-        const TPictureSize size = PictureSize(drawing);
-        image = MakePictureImage(int(size.Width), int(size.Height));
+        drawing.radiusX1 = drawing.radiusY1 = drawing.radiusX2 = drawing.radiusY2 = 5.0;
+        drawing.rootOffset = NewDrawingDefaults::rootOffset;
+        drawing.radiusTrunk = NewDrawingDefaults::radiusTrunk;
+        drawing.margin = NewDrawingDefaults::margin;
+        drawing.initialPoints = NewDrawingDefaults::initialPoints;
+        drawing.pixelSize = 1.0;
+        drawing.zoom = zoom;
+        const TPictureSize size = pictureSize(drawing);
+        image = makePictureImage(int(size.width), int(size.height));
         image.fill(0xFFFFFFFFu);  // the memory is touched before timing starts
-        SetOrigin(drawing, image.width(), image.height());
-        BuildTreeOutlines(drawing);
+        setOrigin(drawing, image.width(), image.height());
+        buildTreeOutlines(drawing);
 
-        input.Drawing = &drawing;
-        input.Settings = &settings;
-        const int arrow = ArrowSize(drawing);
-        input.NorthArrowPoints = BuildNorthArrow(arrow, ArrowAnchor(image.width(), image.height(), arrow), 0);
-        input.Legend = {QStringLiteral("Stamm"), QStringLiteral("Krone"), QStringLiteral("Wurzel"),
+        input.drawing = &drawing;
+        input.settings = &settings;
+        const int arrow = arrowSize(drawing);
+        input.northArrowPoints = buildNorthArrow(arrow, arrowAnchor(image.width(), image.height(), arrow), 0);
+        input.legend = {QStringLiteral("Stamm"), QStringLiteral("Krone"), QStringLiteral("Wurzel"),
                         QStringLiteral("Schadensfläche")};
-        input.Overlay.LastMousePoint = {image.width() / 3, image.height() / 3};
-        input.Overlay.ScreenWidth = 1920;
-        input.Overlay.ScreenHeight = 1080;
+        input.overlay.lastMousePoint = {image.width() / 3, image.height() / 3};
+        input.overlay.screenWidth = 1920;
+        input.overlay.screenHeight = 1080;
     }
 
     TTreeDrawing drawing;
@@ -51,52 +51,52 @@ struct TSampleScene {
     QImage image;
 };
 
-void SetPixelCounter(benchmark::State& state, const QImage& image)
+void setPixelCounter(benchmark::State& state, const QImage& image)
 {
     state.counters["pixels"] = double(image.width()) * image.height();
 }
 
-void BM_PlainFill(benchmark::State& state, double zoom)
+void bmPlainFill(benchmark::State& state, double zoom)
 {
     TSampleScene scene(zoom);
     for (auto _ : state) {
         scene.image.fill(0xFFFFFFFFu);
         benchmark::ClobberMemory();
     }
-    SetPixelCounter(state, scene.image);
+    setPixelCounter(state, scene.image);
 }
 
-void BM_Draw16(benchmark::State& state, double zoom)
+void bmDraw16(benchmark::State& state, double zoom)
 {
     TSampleScene scene(zoom);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Draw16(scene.image, scene.input));
+        benchmark::DoNotOptimize(draw16(scene.image, scene.input));
         benchmark::ClobberMemory();
     }
-    SetPixelCounter(state, scene.image);
+    setPixelCounter(state, scene.image);
 }
 
 // The same with a damage area cut off in the north-east, as after the first cut.
-void BM_Draw16WithDamage(benchmark::State& state, double zoom)
+void bmDraw16WithDamage(benchmark::State& state, double zoom)
 {
     TSampleScene scene(zoom);
-    AppendDamageSlot(scene.drawing);
-    CutDamageArea(scene.drawing, {{2.0, 7.5}, {5.0, 3.0}, {8.0, 2.0}}, scene.drawing.RootPolygon, {});
+    appendDamageSlot(scene.drawing);
+    cutDamageArea(scene.drawing, {{2.0, 7.5}, {5.0, 3.0}, {8.0, 2.0}}, scene.drawing.rootPolygon, {});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Draw16(scene.image, scene.input));
+        benchmark::DoNotOptimize(draw16(scene.image, scene.input));
         benchmark::ClobberMemory();
     }
-    SetPixelCounter(state, scene.image);
+    setPixelCounter(state, scene.image);
 }
 
 // CPU time of the whole process, so that work Qt hands to helper threads
 // counts too; the ratio Draw16 / PlainFill of the same size is the figure
 // to watch.
-BENCHMARK_CAPTURE(BM_PlainFill, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Draw16, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Draw16WithDamage, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainFill, zoom_400, 4.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Draw16, zoom_400, 4.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmPlainFill, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmDraw16, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmDraw16WithDamage, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmPlainFill, zoom_400, 4.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmDraw16, zoom_400, 4.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

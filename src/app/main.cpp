@@ -23,7 +23,7 @@ namespace {
 const char* const kApplicationTitle = "Tannwell - Quercula";
 
 // Debug mode is on while a debugger is attached to the program.
-bool RunsUnderDebugger()
+bool runsUnderDebugger()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -38,9 +38,9 @@ bool RunsUnderDebugger()
 
 // Qt's own texts (standard buttons, file dialogs) in the chosen language,
 // from the translations Debian installs with qt6-translations-l10n.
-void InstallQtTranslation(QApplication& app)
+void installQtTranslation(QApplication& app)
 {
-    const QString language = CurrentLanguage().toLower();
+    const QString language = currentLanguage().toLower();
     if (language != QLatin1String("de") && language != QLatin1String("fr"))
         return;
     auto* translator = new QTranslator(&app);
@@ -59,26 +59,26 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quercula"));
     QApplication::setApplicationVersion(QStringLiteral(QUERCULA_VERSION));
 
-    SetDebugMode(RunsUnderDebugger());
-    SetMissingKeyHook([](const QString& message) {
+    setDebugMode(runsUnderDebugger());
+    setMissingKeyHook([](const QString& message) {
         QMessageBox box(QMessageBox::Information, QLatin1String(kApplicationTitle), message, QMessageBox::Ok);
         box.exec();
     });
-    ChooseLanguageFromSystemLocale();
-    InstallQtTranslation(app);
+    chooseLanguageFromSystemLocale();
+    installQtTranslation(app);
 
     QSettings settingsStore(QStringLiteral("Tannwell"), QStringLiteral("Quercula"));
     TAppSettings settings;
-    LoadAppSettings(settingsStore, settings, DefaultLogoPath());
+    loadAppSettings(settingsStore, settings, defaultLogoPath());
 
     TTreeDrawing drawing;
-    drawing.ShowNorthArrow = settings.ShowNorthArrow;
+    drawing.showNorthArrow = settings.showNorthArrow;
 
     auto form = std::make_unique<TmainForm>(drawing, settings, settingsStore);
     // Only the first argument counts; a name that is no file is ignored.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
-        form->LoadCommandLineFile(arguments.at(1));
+        form->loadCommandLineFile(arguments.at(1));
     form->show();
 
     const int result = QApplication::exec();

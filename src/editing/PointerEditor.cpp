@@ -9,14 +9,14 @@
 #include <cmath>
 #include <cstdlib>
 
-double GetSnapValue(double v, int snapSize)
+double getSnapValue(double v, int snapSize)
 {
     const long long size = std::clamp(snapSize, 1, 100);
     // Whole centimetres: v rounded to two decimals (halves to even), times
     // 100. Rounding v / 0.01 directly keeps the value whole; multiplying the
     // rounded metres back by 100 could land just below it and lose a
     // centimetre when cut towards zero.
-    const double c = RoundHalfEven(v / 0.01);
+    const double c = roundHalfEven(v / 0.01);
     const long long sign = c < 0 ? -1 : 1;
     const long long t = static_cast<long long>(c);
     const long long r = std::llabs(t % size);
@@ -25,246 +25,246 @@ double GetSnapValue(double v, int snapSize)
     return static_cast<double>(q + adj) / 100.0;
 }
 
-void TPointerEditor::SnapPoint(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p)
+void TPointerEditor::snapPoint(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p)
 {
-    if (!settings.UseSnap)
+    if (!settings.useSnap)
         return;
-    p.X = GetSnapValue(p.X, settings.SnapSize);
-    p.Y = GetSnapValue(p.Y, settings.SnapSize);
-    lastMousePoint = WorldToScreen(drawing, p);
+    p.x = getSnapValue(p.x, settings.snapSize);
+    p.y = getSnapValue(p.y, settings.snapSize);
+    lastMousePoint = worldToScreen(drawing, p);
 }
 
 // Keeps the pending segment horizontal or vertical, whichever is closer to
 // the pointer's direction from the last vertex; a tie goes vertical. The
 // constrained point is aligned with the vertex to the pixel.
-void TPointerEditor::ConstrainToAxis(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p)
+void TPointerEditor::constrainToAxis(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p)
 {
-    lastMousePoint = WorldToScreen(drawing, p);
-    if (LinePoints.empty())
+    lastMousePoint = worldToScreen(drawing, p);
+    if (linePoints.empty())
         return;
-    const TPointDouble last = LinePoints.back();
-    const double dx = p.X - last.X;
-    const double dy = p.Y - last.Y;
+    const TPointDouble last = linePoints.back();
+    const double dx = p.x - last.x;
+    const double dy = p.y - last.y;
     if (dx == 0.0 && dy == 0.0)
         return;
-    const TPoint lastPixel = WorldToScreen(drawing, last);
+    const TPoint lastPixel = worldToScreen(drawing, last);
     if (std::fabs(dx) > std::fabs(dy))
-        lastMousePoint.Y = lastPixel.Y;
+        lastMousePoint.y = lastPixel.y;
     else
-        lastMousePoint.X = lastPixel.X;
-    p = ScreenToWorld(drawing, lastMousePoint);
-    SnapPoint(drawing, settings, p);
+        lastMousePoint.x = lastPixel.x;
+    p = screenToWorld(drawing, lastMousePoint);
+    snapPoint(drawing, settings, p);
 }
 
-TPointerEditor::TMoveResult TPointerEditor::MouseMove(const TTreeGeometry& drawing, const TAppSettings& settings,
+TPointerEditor::TMoveResult TPointerEditor::mouseMove(const TTreeGeometry& drawing, const TAppSettings& settings,
                                                       TPoint pixel, bool shift)
 {
     lastMousePoint = pixel;
-    TPointDouble p = ScreenToWorld(drawing, lastMousePoint);
-    SnapPoint(drawing, settings, p);
+    TPointDouble p = screenToWorld(drawing, lastMousePoint);
+    snapPoint(drawing, settings, p);
     const TMoveResult status{lastMousePoint, p};
 
     lastMouseValid = true;
-    Cursor = TCursorShape::Cross;
-    if (EditMode == emNone) {
-        Cursor = TCursorShape::Default;
+    cursor = TCursorShape::Cross;
+    if (editMode == emNone) {
+        cursor = TCursorShape::Default;
         return status;
     }
 
     // A line starts outside the root zone.
-    if (LinePoints.empty()) {
-        Cursor = PointInPolygon(p, drawing.RootPolygon) ? TCursorShape::No : TCursorShape::Cross;
+    if (linePoints.empty()) {
+        cursor = pointInPolygon(p, drawing.rootPolygon) ? TCursorShape::No : TCursorShape::Cross;
         return status;
     }
 
     // The tests judge the snapped point; the constraint comes after them.
-    const TSegment s{LinePoints.back(), p};
-    if (EditMode == emDamage) {
-        Cursor = SegmentCrossesPolygon(s, -1, drawing.TrunkPolygon) ? TCursorShape::No : TCursorShape::Cross;
-        if (Cursor == TCursorShape::Cross && SegmentCrossesPolyline(s, LinePoints))
-            Cursor = TCursorShape::No;
-        if (Cursor == TCursorShape::Cross && SegmentCrossesDamageAreas(s, drawing.DamageAreas))
-            Cursor = TCursorShape::No;
+    const TSegment s{linePoints.back(), p};
+    if (editMode == emDamage) {
+        cursor = segmentCrossesPolygon(s, -1, drawing.trunkPolygon) ? TCursorShape::No : TCursorShape::Cross;
+        if (cursor == TCursorShape::Cross && segmentCrossesPolyline(s, linePoints))
+            cursor = TCursorShape::No;
+        if (cursor == TCursorShape::Cross && segmentCrossesDamageAreas(s, drawing.damageAreas))
+            cursor = TCursorShape::No;
         if (shift)
-            ConstrainToAxis(drawing, settings, p);
-        lastMouseValid = Cursor == TCursorShape::Cross;
+            constrainToAxis(drawing, settings, p);
+        lastMouseValid = cursor == TCursorShape::Cross;
     } else {
-        if (SegmentCrossesPolygon(s, -1, drawing.TrunkPolygon)) {
-            Cursor = TCursorShape::No;
-        } else if (!PointInPolygon(p, drawing.CrownPolygon)) {
+        if (segmentCrossesPolygon(s, -1, drawing.trunkPolygon)) {
+            cursor = TCursorShape::No;
+        } else if (!pointInPolygon(p, drawing.crownPolygon)) {
             // Outside the crown the first segment must enter the root zone.
-            if (LinePoints.size() == 1)
-                Cursor = SegmentCrossesPolygon(s, -1, drawing.RootPolygon) ? TCursorShape::Cross : TCursorShape::No;
+            if (linePoints.size() == 1)
+                cursor = segmentCrossesPolygon(s, -1, drawing.rootPolygon) ? TCursorShape::Cross : TCursorShape::No;
             else
-                Cursor = TCursorShape::Cross;
+                cursor = TCursorShape::Cross;
         }
-        if (Cursor == TCursorShape::Cross && SegmentCrossesPolyline(s, LinePoints))
-            Cursor = TCursorShape::No;
-        lastMouseValid = Cursor == TCursorShape::Cross;
+        if (cursor == TCursorShape::Cross && segmentCrossesPolyline(s, linePoints))
+            cursor = TCursorShape::No;
+        lastMouseValid = cursor == TCursorShape::Cross;
         if (shift)
-            ConstrainToAxis(drawing, settings, p);
+            constrainToAxis(drawing, settings, p);
     }
     return status;
 }
 
-TPointerEditor::TMoveResult TPointerEditor::ShiftPressed(const TTreeGeometry& drawing, const TAppSettings& settings)
+TPointerEditor::TMoveResult TPointerEditor::shiftPressed(const TTreeGeometry& drawing, const TAppSettings& settings)
 {
-    return MouseMove(drawing, settings, lastMousePoint, true);
+    return mouseMove(drawing, settings, lastMousePoint, true);
 }
 
-bool TPointerEditor::MouseDown(const TTreeGeometry& drawing)
+bool TPointerEditor::mouseDown(const TTreeGeometry& drawing)
 {
-    SetPoint = false;
-    if (EditMode == emNone) {
-        Cursor = TCursorShape::Default;
+    setPoint = false;
+    if (editMode == emNone) {
+        cursor = TCursorShape::Default;
         return false;
     }
-    SetPoint = Cursor == TCursorShape::Cross;
-    if (!SetPoint)
+    setPoint = cursor == TCursorShape::Cross;
+    if (!setPoint)
         return false;
-    if (LinePoints.empty())
-        lineMode = EditMode;
-    const int half = HandleSize / 2;
-    LineHandles.push_back(TPoint{lastMousePoint.X - half, lastMousePoint.Y - half});
-    LinePoints.push_back(ScreenToWorld(drawing, lastMousePoint));
+    if (linePoints.empty())
+        m_lineMode = editMode;
+    const int half = handleSize / 2;
+    lineHandles.push_back(TPoint{lastMousePoint.x - half, lastMousePoint.y - half});
+    linePoints.push_back(screenToWorld(drawing, lastMousePoint));
     return true;
 }
 
-TPointerEditor::TReleaseResult TPointerEditor::MouseUp(TTreeGeometry& drawing, const TTraceSink& trace)
+TPointerEditor::TReleaseResult TPointerEditor::mouseUp(TTreeGeometry& drawing, const TTraceSink& trace)
 {
     TReleaseResult result;
-    const TPointDouble p = ScreenToWorld(drawing, lastMousePoint);
-    result.RootToolEnabled = drawing.ActiveDamage == -1;
-    if (!SetPoint)
+    const TPointDouble p = screenToWorld(drawing, lastMousePoint);
+    result.rootToolEnabled = drawing.activeDamage == -1;
+    if (!setPoint)
         return result;
     // A line is complete when a vertex other than the first lies outside the
     // root zone.
-    if (LinePoints.size() < 2 || PointInPolygon(p, drawing.RootPolygon))
+    if (linePoints.size() < 2 || pointInPolygon(p, drawing.rootPolygon))
         return result;
 
-    if (EditMode == emRootZone) {
-        result.Completed = true;
-        result.CutFailed = !CutRootZone(drawing, LinePoints, drawing.RootPolygon, trace);
+    if (editMode == emRootZone) {
+        result.completed = true;
+        result.cutFailed = !cutRootZone(drawing, linePoints, drawing.rootPolygon, trace);
         // Even a failed cut marks the root zone as the user's own.
-        drawing.RootCut = true;
-        SetPoint = false;
-        CleanUpLineHandles();
-    } else if (EditMode == emDamage) {
-        result.Completed = true;
-        AppendDamageSlot(drawing);
-        result.CutFailed = !CutDamageArea(drawing, LinePoints, drawing.RootPolygon, trace);
-        SetPoint = false;
-        CleanUpLineHandles();
+        drawing.rootCut = true;
+        setPoint = false;
+        cleanUpLineHandles();
+    } else if (editMode == emDamage) {
+        result.completed = true;
+        appendDamageSlot(drawing);
+        result.cutFailed = !cutDamageArea(drawing, linePoints, drawing.rootPolygon, trace);
+        setPoint = false;
+        cleanUpLineHandles();
         // A failed cut leaves an empty slot, which the check removes when
         // another area exists.
-        CheckDamageContainment(drawing, trace);
+        checkDamageContainment(drawing, trace);
     }
-    result.RootToolEnabled = drawing.ActiveDamage == -1;
+    result.rootToolEnabled = drawing.activeDamage == -1;
     return result;
 }
 
-void TPointerEditor::MouseLeave(int screenWidth, int screenHeight)
+void TPointerEditor::mouseLeave(int screenWidth, int screenHeight)
 {
-    Cursor = TCursorShape::Default;
+    cursor = TCursorShape::Default;
     // Far outside every picture: the renderer leaves out the cross and the
     // pending segment.
     lastMousePoint = TPoint{2 * screenWidth, 2 * screenHeight};
 }
 
-void TPointerEditor::SetMode(TEditMode mode)
+void TPointerEditor::setMode(TEditMode mode)
 {
-    EditMode = mode;
+    editMode = mode;
     // "Nothing" keeps a line under construction visible until another mode
     // is chosen.
     if (mode != emNone)
-        CleanUpLineHandles();
+        cleanUpLineHandles();
 }
 
-bool TPointerEditor::Escape()
+bool TPointerEditor::escape()
 {
-    if (EditMode == emNone)
+    if (editMode == emNone)
         return false;
-    CleanUpLineHandles();
+    cleanUpLineHandles();
     return true;
 }
 
-void TPointerEditor::DragHandle(int index, TPoint centre, int pictureWidth, int pictureHeight)
+void TPointerEditor::dragHandle(int index, TPoint centre, int pictureWidth, int pictureHeight)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= LineHandles.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= lineHandles.size())
         return;
-    const int half = HandleSize / 2;
-    TPoint& handle = LineHandles[static_cast<std::size_t>(index)];
-    handle.X = centre.X - half;
-    handle.Y = centre.Y - half;
+    const int half = handleSize / 2;
+    TPoint& handle = lineHandles[static_cast<std::size_t>(index)];
+    handle.x = centre.x - half;
+    handle.y = centre.y - half;
     // Applied in this order, so a picture narrower than 3 pixels ends at
     // width - 3.
-    if (handle.X < 0)
-        handle.X = 0;
-    if (handle.X > pictureWidth - 3)
-        handle.X = pictureWidth - 3;
-    if (handle.Y < 0)
-        handle.Y = 0;
-    if (handle.Y > pictureHeight - 3)
-        handle.Y = pictureHeight - 3;
+    if (handle.x < 0)
+        handle.x = 0;
+    if (handle.x > pictureWidth - 3)
+        handle.x = pictureWidth - 3;
+    if (handle.y < 0)
+        handle.y = 0;
+    if (handle.y > pictureHeight - 3)
+        handle.y = pictureHeight - 3;
 }
 
-void TPointerEditor::CleanUpLineHandles()
+void TPointerEditor::cleanUpLineHandles()
 {
-    LineHandles.clear();
-    LinePoints.clear();
+    lineHandles.clear();
+    linePoints.clear();
     isDown = false;
-    lineMode = emNone;
+    m_lineMode = emNone;
 }
 
-bool TPointerEditor::HandlesDraggable() const
+bool TPointerEditor::handlesDraggable() const
 {
-    return lineMode == emDamage && !LineHandles.empty();
+    return m_lineMode == emDamage && !lineHandles.empty();
 }
 
-void TPointerEditor::HandleMouseDown(bool leftButton)
+void TPointerEditor::handleMouseDown(bool leftButton)
 {
-    isDown = leftButton && HandlesDraggable();
+    isDown = leftButton && handlesDraggable();
 }
 
-void TPointerEditor::HandleMouseUp()
+void TPointerEditor::handleMouseUp()
 {
     isDown = false;
 }
 
-bool TPointerEditor::HandleMouseMove(int index, TPoint posInHandle, int pictureWidth, int pictureHeight)
+bool TPointerEditor::handleMouseMove(int index, TPoint posInHandle, int pictureWidth, int pictureHeight)
 {
-    if (!isDown || index < 0 || static_cast<std::size_t>(index) >= LineHandles.size())
+    if (!isDown || index < 0 || static_cast<std::size_t>(index) >= lineHandles.size())
         return false;
-    const TPoint handle = LineHandles[static_cast<std::size_t>(index)];
-    DragHandle(index, TPoint{handle.X + posInHandle.X, handle.Y + posInHandle.Y}, pictureWidth, pictureHeight);
+    const TPoint handle = lineHandles[static_cast<std::size_t>(index)];
+    dragHandle(index, TPoint{handle.x + posInHandle.x, handle.y + posInHandle.y}, pictureWidth, pictureHeight);
     return true;
 }
 
-TPointArray TPointerEditor::HandleCentres() const
+TPointArray TPointerEditor::handleCentres() const
 {
-    const int half = HandleSize / 2;
+    const int half = handleSize / 2;
     TPointArray centres;
-    centres.reserve(LineHandles.size());
-    for (const TPoint& h : LineHandles)
-        centres.push_back(TPoint{h.X + half, h.Y + half});
+    centres.reserve(lineHandles.size());
+    for (const TPoint& h : lineHandles)
+        centres.push_back(TPoint{h.x + half, h.y + half});
     return centres;
 }
 
-bool TPointerEditor::DeleteLastDamageArea(TTreeGeometry& drawing) const
+bool TPointerEditor::deleteLastDamageArea(TTreeGeometry& drawing) const
 {
-    if (DamageMenuEnabled(EditMode, drawing))
-        ::DeleteLastDamageArea(drawing);
-    return drawing.ActiveDamage == -1;
+    if (damageMenuEnabled(editMode, drawing))
+        ::deleteLastDamageArea(drawing);
+    return drawing.activeDamage == -1;
 }
 
-bool TPointerEditor::DeleteAllDamageAreas(TTreeGeometry& drawing) const
+bool TPointerEditor::deleteAllDamageAreas(TTreeGeometry& drawing) const
 {
-    if (DamageMenuEnabled(EditMode, drawing))
-        ::DeleteAllDamageAreas(drawing);
-    return drawing.ActiveDamage == -1;
+    if (damageMenuEnabled(editMode, drawing))
+        ::deleteAllDamageAreas(drawing);
+    return drawing.activeDamage == -1;
 }
 
-bool DamageMenuEnabled(TEditMode mode, const TTreeGeometry& drawing)
+bool damageMenuEnabled(TEditMode mode, const TTreeGeometry& drawing)
 {
-    return mode == emDamage && drawing.ActiveDamage != -1;
+    return mode == emDamage && drawing.activeDamage != -1;
 }

@@ -52,88 +52,88 @@ enum class TCursorShape { Default, Cross, No };
 // away from zero. v is first rounded to whole centimetres (halves to even).
 // snapSize is clamped to 1..100, so a damaged stored setting cannot divide by
 // zero.
-double GetSnapValue(double v, int snapSize);
+double getSnapValue(double v, int snapSize);
 
 class TPointerEditor {
 public:
-    static constexpr int HandleSize = 7;   // handles are 7 x 7 pixels, vertex = top-left + 3
+    static constexpr int handleSize = 7;   // handles are 7 x 7 pixels, vertex = top-left + 3
 
-    TEditMode EditMode = emNone;
-    TPointDoubleArray LinePoints;   // vertices in metres, in click order
-    TPointArray LineHandles;        // top-left corner of each vertex's handle, pixels
+    TEditMode editMode = emNone;
+    TPointDoubleArray linePoints;   // vertices in metres, in click order
+    TPointArray lineHandles;        // top-left corner of each vertex's handle, pixels
     TPoint lastMousePoint;          // pointer after snapping and axis constraint, pixels
     bool lastMouseValid = false;    // the pending segment is allowed
-    bool SetPoint = false;          // the current press added a vertex
+    bool setPoint = false;          // the current press added a vertex
     bool isDown = false;            // the left button is held on a handle
-    TCursorShape Cursor = TCursorShape::Default;
+    TCursorShape cursor = TCursorShape::Default;
 
     // Result of a pointer move: the point shown in the status bar. It is the
     // position after snapping but before the axis constraint, which may move
     // lastMousePoint further.
     struct TMoveResult {
-        TPoint Pixel;          // lastMousePoint after snapping
-        TPointDouble World;    // snapped world point
+        TPoint pixel;          // lastMousePoint after snapping
+        TPointDouble world;    // snapped world point
     };
-    TMoveResult MouseMove(const TTreeGeometry& drawing, const TAppSettings& settings, TPoint pixel, bool shift);
+    TMoveResult mouseMove(const TTreeGeometry& drawing, const TAppSettings& settings, TPoint pixel, bool shift);
 
     // Shift went down: the move is evaluated again at lastMousePoint with the
     // constraint on, so the pending segment snaps to the axis at once.
-    TMoveResult ShiftPressed(const TTreeGeometry& drawing, const TAppSettings& settings);
+    TMoveResult shiftPressed(const TTreeGeometry& drawing, const TAppSettings& settings);
 
     // Left button pressed on the picture. Returns true when a vertex (and its
     // handle) was added; the caller repaints.
-    bool MouseDown(const TTreeGeometry& drawing);
+    bool mouseDown(const TTreeGeometry& drawing);
 
     struct TReleaseResult {
-        bool Completed = false;        // the line was completed and a cut was run
-        bool CutFailed = false;        // the cut reported failure: beep
-        bool RootToolEnabled = true;   // the drawing has no damage areas (tbRoot), valid in every result
+        bool completed = false;        // the line was completed and a cut was run
+        bool cutFailed = false;        // the cut reported failure: beep
+        bool rootToolEnabled = true;   // the drawing has no damage areas (tbRoot), valid in every result
     };
     // Left button released. Runs CutRootZone or CutDamageArea (with the
     // containment check) when the line is complete.
-    TReleaseResult MouseUp(TTreeGeometry& drawing, const TTraceSink& trace);
+    TReleaseResult mouseUp(TTreeGeometry& drawing, const TTraceSink& trace);
 
     // Pointer left the picture: the cross and the pending segment move out of
     // sight (to twice the screen size).
-    void MouseLeave(int screenWidth, int screenHeight);
+    void mouseLeave(int screenWidth, int screenHeight);
 
     // Choosing a mode button; every mode but emNone discards the line.
-    void SetMode(TEditMode mode);
+    void setMode(TEditMode mode);
     // Escape: discards the line unless the mode is emNone. Returns true when
     // it did (the caller repaints).
-    bool Escape();
+    bool escape();
     // Drags handle index so that its centre follows the pointer (picture
     // pixels); the position is clamped to the picture. The vertex itself does
     // not move: the preview follows the handle, the cut uses the click.
-    void DragHandle(int index, TPoint centre, int pictureWidth, int pictureHeight);
+    void dragHandle(int index, TPoint centre, int pictureWidth, int pictureHeight);
     // Discards the line: no vertices, no handles, no handle held.
-    void CleanUpLineHandles();
+    void cleanUpLineHandles();
 
     // Handles are draggable when the line was drawn in damage mode.
-    bool HandlesDraggable() const;
+    bool handlesDraggable() const;
     // Button pressed / released on a handle.
-    void HandleMouseDown(bool leftButton);
-    void HandleMouseUp();
+    void handleMouseDown(bool leftButton);
+    void handleMouseUp();
     // Pointer moved over handle index, posInHandle relative to the handle's
     // top-left corner. Returns true when the handle moved (the caller moves
     // the widget, beeps and repaints).
-    bool HandleMouseMove(int index, TPoint posInHandle, int pictureWidth, int pictureHeight);
+    bool handleMouseMove(int index, TPoint posInHandle, int pictureWidth, int pictureHeight);
 
     // Handle centres for the renderer.
-    TPointArray HandleCentres() const;
+    TPointArray handleCentres() const;
 
     // The context menu's two entries; each does nothing unless
     // DamageMenuEnabled holds. Both return the new enabling of the root tool.
-    bool DeleteLastDamageArea(TTreeGeometry& drawing) const;
-    bool DeleteAllDamageAreas(TTreeGeometry& drawing) const;
+    bool deleteLastDamageArea(TTreeGeometry& drawing) const;
+    bool deleteAllDamageAreas(TTreeGeometry& drawing) const;
 
 private:
-    TEditMode lineMode = emNone;   // the mode the current line was started in
+    TEditMode m_lineMode = emNone;   // the mode the current line was started in
 
-    void SnapPoint(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p);
-    void ConstrainToAxis(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p);
+    void snapPoint(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p);
+    void constrainToAxis(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p);
 };
 
 // The picture's context menu: both entries are enabled exactly in damage
 // mode with at least one damage area.
-bool DamageMenuEnabled(TEditMode mode, const TTreeGeometry& drawing);
+bool damageMenuEnabled(TEditMode mode, const TTreeGeometry& drawing);

@@ -4,43 +4,43 @@
 
 #include <string>
 
-void AppendDamageSlot(TTreeGeometry& drawing)
+void appendDamageSlot(TTreeGeometry& drawing)
 {
-    ++drawing.ActiveDamage;
-    drawing.DamageAreas.resize(static_cast<std::size_t>(drawing.ActiveDamage) + 1);
-    drawing.DamagePixels.resize(static_cast<std::size_t>(drawing.ActiveDamage) + 1);
+    ++drawing.activeDamage;
+    drawing.damageAreas.resize(static_cast<std::size_t>(drawing.activeDamage) + 1);
+    drawing.damagePixels.resize(static_cast<std::size_t>(drawing.activeDamage) + 1);
 }
 
-void DeleteLastDamageArea(TTreeGeometry& drawing)
+void deleteLastDamageArea(TTreeGeometry& drawing)
 {
-    if (drawing.ActiveDamage < 0)
+    if (drawing.activeDamage < 0)
         return;
-    drawing.DamageAreas.resize(static_cast<std::size_t>(drawing.ActiveDamage));
-    drawing.DamagePixels.resize(static_cast<std::size_t>(drawing.ActiveDamage));
-    --drawing.ActiveDamage;
+    drawing.damageAreas.resize(static_cast<std::size_t>(drawing.activeDamage));
+    drawing.damagePixels.resize(static_cast<std::size_t>(drawing.activeDamage));
+    --drawing.activeDamage;
 }
 
-void DeleteAllDamageAreas(TTreeGeometry& drawing)
+void deleteAllDamageAreas(TTreeGeometry& drawing)
 {
-    drawing.ActiveDamage = -1;
-    drawing.DamageAreas.clear();
-    drawing.DamagePixels.clear();
+    drawing.activeDamage = -1;
+    drawing.damageAreas.clear();
+    drawing.damagePixels.clear();
 }
 
-void DeleteDamageArea(TTreeGeometry& drawing, int index)
+void deleteDamageArea(TTreeGeometry& drawing, int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= drawing.DamageAreas.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= drawing.damageAreas.size())
         return;
     const auto at = static_cast<std::ptrdiff_t>(index);
-    drawing.DamageAreas.erase(drawing.DamageAreas.begin() + at);
-    if (static_cast<std::size_t>(index) < drawing.DamagePixels.size())
-        drawing.DamagePixels.erase(drawing.DamagePixels.begin() + at);
-    drawing.ActiveDamage = static_cast<int>(drawing.DamageAreas.size()) - 1;
+    drawing.damageAreas.erase(drawing.damageAreas.begin() + at);
+    if (static_cast<std::size_t>(index) < drawing.damagePixels.size())
+        drawing.damagePixels.erase(drawing.damagePixels.begin() + at);
+    drawing.activeDamage = static_cast<int>(drawing.damageAreas.size()) - 1;
 }
 
-void CheckDamageContainment(TTreeGeometry& drawing, const TTraceSink& trace)
+void checkDamageContainment(TTreeGeometry& drawing, const TTraceSink& trace)
 {
-    int len = static_cast<int>(drawing.DamageAreas.size());
+    int len = static_cast<int>(drawing.damageAreas.size());
     if (len <= 1)
         return;
 
@@ -49,19 +49,19 @@ void CheckDamageContainment(TTreeGeometry& drawing, const TTraceSink& trace)
     // earlier area is removed.
     std::vector<TPointDoubleArray> samples;
     samples.reserve(static_cast<std::size_t>(len));
-    for (const TPointDoubleArray& area : drawing.DamageAreas)
-        samples.push_back(ContainmentSamples(area));
+    for (const TPointDoubleArray& area : drawing.damageAreas)
+        samples.push_back(containmentSamples(area));
 
     int i = 0;
     while (i < len) {
         for (int j = 0; j < len; ++j) {
             if (j == i)
                 continue;
-            if (SamplesInsidePolygon(samples[static_cast<std::size_t>(j)],
-                                     drawing.DamageAreas[static_cast<std::size_t>(i)])) {
+            if (samplesInsidePolygon(samples[static_cast<std::size_t>(j)],
+                                     drawing.damageAreas[static_cast<std::size_t>(i)])) {
                 if (trace)
                     trace("Damage area #" + std::to_string(i) + " conatins all points of area #" + std::to_string(j));
-                DeleteDamageArea(drawing, j);
+                deleteDamageArea(drawing, j);
                 samples.erase(samples.begin() + j);
                 --len;
                 i = -1;

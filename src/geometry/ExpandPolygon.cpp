@@ -4,74 +4,74 @@
 
 TPointDouble operator+(TPointDouble a, TPointDouble b)
 {
-    return TPointDouble{a.X + b.X, a.Y + b.Y};
+    return TPointDouble{a.x + b.x, a.y + b.y};
 }
 
 TPointDouble operator-(TPointDouble a, TPointDouble b)
 {
-    return TPointDouble{a.X - b.X, a.Y - b.Y};
+    return TPointDouble{a.x - b.x, a.y - b.y};
 }
 
-double DotProduct(TPointDouble a, TPointDouble b)
+double dotProduct(TPointDouble a, TPointDouble b)
 {
-    return a.X * b.X + a.Y * b.Y;
+    return a.x * b.x + a.y * b.y;
 }
 
-TPointDouble ScaleVector(TPointDouble v, double s)
+TPointDouble scaleVector(TPointDouble v, double s)
 {
-    return TPointDouble{v.X * s, v.Y * s};
+    return TPointDouble{v.x * s, v.y * s};
 }
 
-double VectorLength(TPointDouble v)
+double vectorLength(TPointDouble v)
 {
-    return std::sqrt(v.X * v.X + v.Y * v.Y);
+    return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-TPointDouble NormalizeVector(TPointDouble v)
+TPointDouble normalizeVector(TPointDouble v)
 {
-    const double length = VectorLength(v);
+    const double length = vectorLength(v);
     if (length == 0.0)
         return TPointDouble{};
-    return TPointDouble{v.X / length, v.Y / length};
+    return TPointDouble{v.x / length, v.y / length};
 }
 
-TPointDouble RightNormal(TPointDouble v)
+TPointDouble rightNormal(TPointDouble v)
 {
-    return TPointDouble{v.Y, -v.X};
+    return TPointDouble{v.y, -v.x};
 }
 
-TPointDouble LeftNormal(TPointDouble v)
+TPointDouble leftNormal(TPointDouble v)
 {
-    return TPointDouble{-v.Y, v.X};
+    return TPointDouble{-v.y, v.x};
 }
 
-bool IsRightTurn(TPointDouble a, TPointDouble b, TPointDouble c)
+bool isRightTurn(TPointDouble a, TPointDouble b, TPointDouble c)
 {
-    return DotProduct(RightNormal(b - a), c - b) >= 0.0;
+    return dotProduct(rightNormal(b - a), c - b) >= 0.0;
 }
 
-bool IsClockwise(const TPointDoubleArray& poly)
+bool isClockwise(const TPointDoubleArray& poly)
 {
     if (poly.size() < 3)
         return false;
-    return IsRightTurn(poly[0], poly[1], poly[2]);
+    return isRightTurn(poly[0], poly[1], poly[2]);
 }
 
 namespace {
 
-double LineDenominator(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4)
+double lineDenominator(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4)
 {
-    return (p2.Y - p1.Y) * (p3.X - p4.X) - (p2.X - p1.X) * (p3.Y - p4.Y);
+    return (p2.y - p1.y) * (p3.x - p4.x) - (p2.x - p1.x) * (p3.y - p4.y);
 }
 
-bool PointsEqualExactly(TPointDouble a, TPointDouble b)
+bool pointsEqualExactly(TPointDouble a, TPointDouble b)
 {
-    return a.X == b.X && a.Y == b.Y;
+    return a.x == b.x && a.y == b.y;
 }
 
-bool IsFinite(TPointDouble p)
+bool isFinite(TPointDouble p)
 {
-    return std::isfinite(p.X) && std::isfinite(p.Y);
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 // Orientation used for the offset: the sign of the polygon's area (the
@@ -82,26 +82,26 @@ bool IsFinite(TPointDouble p)
 // of cos 90 degrees, and the turn there would then shrink the zone instead of
 // growing it. A polygon without area counts as counter-clockwise, the way the
 // crown outline is built.
-bool OffsetRunsClockwise(const TPointDoubleArray& poly)
+bool offsetRunsClockwise(const TPointDoubleArray& poly)
 {
     double sum = 0.0;
     for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-        sum += (poly[j].X + poly[i].X) * (poly[j].Y - poly[i].Y);
+        sum += (poly[j].x + poly[i].x) * (poly[j].y - poly[i].y);
     return sum > 0.0;
 }
 
 } // namespace
 
-TPointDouble LineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4)
+TPointDouble lineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4)
 {
-    const double denominator = LineDenominator(p1, p2, p3, p4);
+    const double denominator = lineDenominator(p1, p2, p3, p4);
     if (denominator == 0.0)
         return p2;
-    const double t = ((p3.X - p4.X) * (p3.Y - p1.Y) - (p3.Y - p4.Y) * (p3.X - p1.X)) / denominator;
-    return TPointDouble{p1.X + t * (p2.X - p1.X), p1.Y + t * (p2.Y - p1.Y)};
+    const double t = ((p3.x - p4.x) * (p3.y - p1.y) - (p3.y - p4.y) * (p3.x - p1.x)) / denominator;
+    return TPointDouble{p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y)};
 }
 
-void OffsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArray& out, int index)
+void offsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArray& out, int index)
 {
     const TPointDoubleArray in = poly; // out may be poly itself
     const int n = static_cast<int>(in.size());
@@ -109,34 +109,34 @@ void OffsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArr
         out.resize(in.size());
     if (n == 0)
         return;
-    auto outward = OffsetRunsClockwise(in) ? LeftNormal : RightNormal;
+    auto outward = offsetRunsClockwise(in) ? leftNormal : rightNormal;
 
     auto offsetVertex = [&](int i) {
         const TPointDouble b = in[static_cast<std::size_t>(i)];
         // The nearest vertices before and after that differ from this one, so
         // that repeated points share the corner of the outline they sit on.
         int prev = (i + n - 1) % n;
-        while (prev != i && PointsEqualExactly(in[static_cast<std::size_t>(prev)], b))
+        while (prev != i && pointsEqualExactly(in[static_cast<std::size_t>(prev)], b))
             prev = (prev + n - 1) % n;
         if (prev == i)
             return b; // every vertex is the same point: nothing to offset
         int next = (i + 1) % n;
-        while (PointsEqualExactly(in[static_cast<std::size_t>(next)], b))
+        while (pointsEqualExactly(in[static_cast<std::size_t>(next)], b))
             next = (next + 1) % n;
         const TPointDouble a = in[static_cast<std::size_t>(prev)];
         const TPointDouble c = in[static_cast<std::size_t>(next)];
         const TPointDouble d = b - a;
         const TPointDouble e = c - b;
-        const TPointDouble v = ScaleVector(NormalizeVector(outward(d)), offset);
-        const TPointDouble w = ScaleVector(NormalizeVector(outward(e)), offset);
-        if (LineDenominator(a + v, b + v, b + w, c + w) == 0.0) {
+        const TPointDouble v = scaleVector(normalizeVector(outward(d)), offset);
+        const TPointDouble w = scaleVector(normalizeVector(outward(e)), offset);
+        if (lineDenominator(a + v, b + v, b + w, c + w) == 0.0) {
             // Parallel edges: running on, or turning back on themselves.
-            if (DotProduct(d, e) > 0.0)
+            if (dotProduct(d, e) > 0.0)
                 return b + v;
-            return b + ScaleVector(NormalizeVector(d), offset);
+            return b + scaleVector(normalizeVector(d), offset);
         }
-        const TPointDouble x = LineIntersection(a + v, b + v, b + w, c + w);
-        return IsFinite(x) ? x : b + v;
+        const TPointDouble x = lineIntersection(a + v, b + v, b + w, c + w);
+        return isFinite(x) ? x : b + v;
     };
 
     if (index < 0) {

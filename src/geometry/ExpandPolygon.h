@@ -10,32 +10,32 @@
 TPointDouble operator+(TPointDouble a, TPointDouble b);
 TPointDouble operator-(TPointDouble a, TPointDouble b);
 
-double DotProduct(TPointDouble a, TPointDouble b);
-TPointDouble ScaleVector(TPointDouble v, double s);
-double VectorLength(TPointDouble v);
+double dotProduct(TPointDouble a, TPointDouble b);
+TPointDouble scaleVector(TPointDouble v, double s);
+double vectorLength(TPointDouble v);
 
 // V / |V|. The zero vector has no direction and comes back as the zero
 // vector (never NaN), so a caller that scales it moves nothing.
-TPointDouble NormalizeVector(TPointDouble v);
+TPointDouble normalizeVector(TPointDouble v);
 
-TPointDouble RightNormal(TPointDouble v); // (Y, -X)
-TPointDouble LeftNormal(TPointDouble v);  // (-Y, X)
+TPointDouble rightNormal(TPointDouble v); // (Y, -X)
+TPointDouble leftNormal(TPointDouble v);  // (-Y, X)
 
 // True when the path A -> B -> C turns right (clockwise) or runs straight on,
 // including the degenerate case of coincident points.
-bool IsRightTurn(TPointDouble a, TPointDouble b, TPointDouble c);
+bool isRightTurn(TPointDouble a, TPointDouble b, TPointDouble c);
 
 // The orientation of a polygon judged by the turn at vertex 1 alone:
 // IsRightTurn(P[0], P[1], P[2]); false below three vertices. True orientation
 // for convex polygons; the opposite one when vertex 1 is a reflex corner.
-bool IsClockwise(const TPointDoubleArray& poly);
+bool isClockwise(const TPointDoubleArray& poly);
 
 // Meeting point of the infinite line P1-P2 with the infinite line P3-P4,
 // taken on the first line at parameter t from P1 towards P2 (t may lie outside
 // 0..1). Parallel lines (zero denominator) have no meeting point; the result
 // is then P2, the end of the first line, which is exactly where two collinear
 // offset edges of OffsetPolygon meet.
-TPointDouble LineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4);
+TPointDouble lineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4);
 
 // Mitre offset: output vertex i is where the two edges at input vertex i,
 // each moved outward by `offset` metres, meet. Outward is LeftNormal for a
@@ -53,4 +53,4 @@ TPointDouble LineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3,
 //  - when the two offset lines are parallel, the vertex moves along the common
 //    outward normal if the edges run on in the same direction, and by `offset`
 //    straight ahead (a square cap) where the outline turns back on itself.
-void OffsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArray& out, int index);
+void offsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArray& out, int index);

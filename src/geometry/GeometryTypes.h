@@ -14,16 +14,16 @@
 #include <vector>
 
 struct TPointDouble {
-    double X = 0.0;
-    double Y = 0.0;
+    double x = 0.0;
+    double y = 0.0;
 };
 
 using TPointDoubleArray = std::vector<TPointDouble>;
 
 // A picture pixel (x right, y down).
 struct TPoint {
-    int X = 0;
-    int Y = 0;
+    int x = 0;
+    int y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
@@ -34,8 +34,8 @@ using TTriangles = std::vector<TTriangle>;
 
 // A segment from P1 to P2, or edge i of a polygon with P1 = vertex i.
 struct TSegment {
-    TPointDouble P1;
-    TPointDouble P2;
+    TPointDouble p1;
+    TPointDouble p2;
 };
 
 // Receives the diagnostic lines that the cut and the containment check write

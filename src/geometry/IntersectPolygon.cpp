@@ -10,24 +10,24 @@
 
 namespace {
 
-void Trace(const TTraceSink& trace, const std::string& line)
+void writeTrace(const TTraceSink& trace, const std::string& line)
 {
     if (trace)
         trace(line);
 }
 
-std::string Counts(int idx1, int idx2, int n)
+std::string counts(int idx1, int idx2, int n)
 {
     return std::to_string(idx1) + "/" + std::to_string(idx2) + "/" + std::to_string(n);
 }
 
 // Index of the first root edge that `s` meets, with the meeting point on s;
 // -1 when there is none. The lowest edge index wins.
-int FirstCrossedEdge(const TSegment& s, const TPointDoubleArray& root, TPointDouble& x)
+int firstCrossedEdge(const TSegment& s, const TPointDoubleArray& root, TPointDouble& x)
 {
     const int n = static_cast<int>(root.size());
     for (int k = 0; k < n; ++k)
-        if (SegmentIntersection(s, PolygonEdge(k, root), x))
+        if (segmentIntersection(s, polygonEdge(k, root), x))
             return k;
     return -1;
 }
@@ -35,7 +35,7 @@ int FirstCrossedEdge(const TSegment& s, const TPointDoubleArray& root, TPointDou
 // Appends the root vertices from the exit crossing's edge round to the entry
 // crossing's edge in direction d (+1 or -1). The running index is traced
 // before it is reduced modulo n.
-void WalkOutline(TPointDoubleArray& piece, const TPointDoubleArray& root, int idx1, int idx2, int d,
+void walkOutline(TPointDoubleArray& piece, const TPointDoubleArray& root, int idx1, int idx2, int d,
                  const std::string& prefix, const TTraceSink& trace)
 {
     const int n = static_cast<int>(root.size());
@@ -47,7 +47,7 @@ void WalkOutline(TPointDoubleArray& piece, const TPointDoubleArray& root, int id
     do {
         piece.push_back(root[static_cast<std::size_t>(a % n)]);
         if (!prefix.empty())
-            Trace(trace, prefix + std::to_string(a));
+            writeTrace(trace, prefix + std::to_string(a));
         a += d;
         if (a < 0)
             a = n - 1;
@@ -57,43 +57,43 @@ void WalkOutline(TPointDoubleArray& piece, const TPointDoubleArray& root, int id
 }
 
 // The line part every piece starts with: X1, the inner line points, X2.
-void AddLine(TPointDoubleArray& piece, const TPointDoubleArray& lp, TPointDouble x1, TPointDouble x2,
+void addLine(TPointDoubleArray& piece, const TPointDoubleArray& lp, TPointDouble x1, TPointDouble x2,
              const std::string& area, bool traceExit, const TTraceSink& trace)
 {
     piece.push_back(x1);
-    Trace(trace, area + " intersection1 ");
+    writeTrace(trace, area + " intersection1 ");
     for (std::size_t k = 1; k + 1 < lp.size(); ++k) {
         piece.push_back(lp[k]);
-        Trace(trace, area + " lp " + std::to_string(k));
+        writeTrace(trace, area + " lp " + std::to_string(k));
     }
     piece.push_back(x2);
     if (traceExit)
-        Trace(trace, area + " intersection2");
+        writeTrace(trace, area + " intersection2");
 }
 
-void TraceOrientation(const TTraceSink& trace, const char* which, const TPointDoubleArray& poly)
+void traceOrientation(const TTraceSink& trace, const char* which, const TPointDoubleArray& poly)
 {
-    Trace(trace, std::string(which) + (IsClockwise(poly) ? " polygon is CW" : " polygon is CCW"));
+    writeTrace(trace, std::string(which) + (isClockwise(poly) ? " polygon is CW" : " polygon is CCW"));
 }
 
-void StoreWithPixels(const TTreeGeometry& drawing, const TPointDoubleArray& piece, TPointDoubleArray& world,
+void storeWithPixels(const TTreeGeometry& drawing, const TPointDoubleArray& piece, TPointDoubleArray& world,
                      TPointArray& pixels)
 {
-    const TScreenMapping mapping = ScreenMappingOf(drawing);
+    const TScreenMapping mapping = screenMappingOf(drawing);
     world = piece;
     pixels.resize(piece.size());
     for (std::size_t k = 0; k < piece.size(); ++k)
-        pixels[k] = WorldToScreen(mapping, piece[k]);
+        pixels[k] = worldToScreen(mapping, piece[k]);
 }
 
 } // namespace
 
-bool SplitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray& root, TCutPieces& pieces,
+bool splitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray& root, TCutPieces& pieces,
                    const TTraceSink& trace)
 {
-    pieces.CutArea1.clear();
-    pieces.CutArea2.clear();
-    TraceOrientation(trace, "Input", root);
+    pieces.cutArea1.clear();
+    pieces.cutArea2.clear();
+    traceOrientation(trace, "Input", root);
 
     const int m = static_cast<int>(linePoints.size());
     const int n = static_cast<int>(root.size());
@@ -105,17 +105,17 @@ bool SplitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray&
         TSegment s1{linePoints[0], linePoints[1]};
         TSegment s2;
         if (m == 2) {
-            const TPointDouble mid{(linePoints[0].X + linePoints[1].X) / 2, (linePoints[0].Y + linePoints[1].Y) / 2};
-            s1.P2 = mid;
+            const TPointDouble mid{(linePoints[0].x + linePoints[1].x) / 2, (linePoints[0].y + linePoints[1].y) / 2};
+            s1.p2 = mid;
             s2 = TSegment{mid, linePoints[1]};
         } else {
             s2 = TSegment{linePoints[static_cast<std::size_t>(m - 2)], linePoints[static_cast<std::size_t>(m - 1)]};
         }
-        idx1 = FirstCrossedEdge(s1, root, x1);
-        idx2 = FirstCrossedEdge(s2, root, x2);
+        idx1 = firstCrossedEdge(s1, root, x1);
+        idx2 = firstCrossedEdge(s2, root, x2);
     }
     if (idx1 == -1 || idx2 == -1) {
-        Trace(trace, "Schnittlinie nicht gefunden: " + Counts(idx1, idx2, n));
+        writeTrace(trace, "Schnittlinie nicht gefunden: " + counts(idx1, idx2, n));
         return false;
     }
 
@@ -130,12 +130,12 @@ bool SplitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray&
         delta2 = -1;
     } else {
         const TPointDouble start = root[static_cast<std::size_t>(idx1)];
-        if (VectorLength(x1 - start) >= VectorLength(x2 - start)) {
+        if (vectorLength(x1 - start) >= vectorLength(x2 - start)) {
             delta1 = -1;
             delta2 = +1;
-            Trace(trace, "2nd intersection is closer to area point");
+            writeTrace(trace, "2nd intersection is closer to area point");
         } else {
-            Trace(trace, "1st intersection is closer to area point");
+            writeTrace(trace, "1st intersection is closer to area point");
             delta1 = +1;
             delta2 = -1;
         }
@@ -149,77 +149,77 @@ bool SplitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray&
         delta1 = +1;
         delta2 = -1;
     }
-    Trace(trace, "areaId1=" + std::to_string(idx1) + ", areaId2=" + std::to_string(idx2));
-    Trace(trace, "delta1=" + std::to_string(delta1) + ", delta2=" + std::to_string(delta2));
+    writeTrace(trace, "areaId1=" + std::to_string(idx1) + ", areaId2=" + std::to_string(idx2));
+    writeTrace(trace, "delta1=" + std::to_string(delta1) + ", delta2=" + std::to_string(delta2));
 
     const int low = std::min(idx1, idx2);
     const int high = std::max(idx1, idx2);
     const bool adjacent = (high - low == 1) || (low == 0 && high == n - 1);
 
     try {
-        TPointDoubleArray& area1 = pieces.CutArea1;
-        TPointDoubleArray& area2 = pieces.CutArea2;
-        AddLine(area1, linePoints, x1, x2, "area1", !sameEdge, trace);
+        TPointDoubleArray& area1 = pieces.cutArea1;
+        TPointDoubleArray& area2 = pieces.cutArea2;
+        addLine(area1, linePoints, x1, x2, "area1", !sameEdge, trace);
         if (!sameEdge && delta1 == -1)
-            Trace(trace, "area1 " + std::to_string(idx2));
-        WalkOutline(area1, root, idx1, idx2, delta1, "area1 ", trace);
+            writeTrace(trace, "area1 " + std::to_string(idx2));
+        walkOutline(area1, root, idx1, idx2, delta1, "area1 ", trace);
 
-        AddLine(area2, linePoints, x1, x2, "area2", !sameEdge, trace);
+        addLine(area2, linePoints, x1, x2, "area2", !sameEdge, trace);
         if (!sameEdge) {
             if (adjacent)
                 area2.push_back(root[static_cast<std::size_t>(low == 0 && high == n - 1 ? 0 : low + 1)]);
             else
-                WalkOutline(area2, root, idx1, idx2, delta2, "area2 ", trace);
+                walkOutline(area2, root, idx1, idx2, delta2, "area2 ", trace);
         }
     } catch (const std::bad_alloc&) {
-        Trace(trace, "Erster " + Counts(idx1, idx2, n));
+        writeTrace(trace, "Erster " + counts(idx1, idx2, n));
         return false;
     }
     return true;
 }
 
-bool CutDamageArea(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
+bool cutDamageArea(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
                    const TTraceSink& trace, TCutPieces* pieces)
 {
     TCutPieces local;
     TCutPieces& cut = pieces ? *pieces : local;
-    if (!SplitRootZone(linePoints, root, cut, trace))
+    if (!splitRootZone(linePoints, root, cut, trace))
         return false;
 
     const TPointDouble origin{};
     const TPointDoubleArray* stored = nullptr;
-    if (PointInPolygon(origin, cut.CutArea2))
-        stored = &cut.CutArea1;
-    else if (PointInPolygon(origin, cut.CutArea1))
-        stored = &cut.CutArea2;
+    if (pointInPolygon(origin, cut.cutArea2))
+        stored = &cut.cutArea1;
+    else if (pointInPolygon(origin, cut.cutArea1))
+        stored = &cut.cutArea2;
 
-    const int slot = drawing.ActiveDamage;
-    const bool haveSlot = slot >= 0 && static_cast<std::size_t>(slot) < drawing.DamageAreas.size()
-                          && static_cast<std::size_t>(slot) < drawing.DamagePixels.size();
+    const int slot = drawing.activeDamage;
+    const bool haveSlot = slot >= 0 && static_cast<std::size_t>(slot) < drawing.damageAreas.size()
+                          && static_cast<std::size_t>(slot) < drawing.damagePixels.size();
     if (stored && haveSlot)
-        StoreWithPixels(drawing, *stored, drawing.DamageAreas[static_cast<std::size_t>(slot)],
-                        drawing.DamagePixels[static_cast<std::size_t>(slot)]);
-    TraceOrientation(trace, "Output", drawing.RootPolygon);
+        storeWithPixels(drawing, *stored, drawing.damageAreas[static_cast<std::size_t>(slot)],
+                        drawing.damagePixels[static_cast<std::size_t>(slot)]);
+    traceOrientation(trace, "Output", drawing.rootPolygon);
     return stored && haveSlot;
 }
 
-bool CutRootZone(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
+bool cutRootZone(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
                  const TTraceSink& trace, TCutPieces* pieces)
 {
     TCutPieces local;
     TCutPieces& cut = pieces ? *pieces : local;
-    if (!SplitRootZone(linePoints, root, cut, trace))
+    if (!splitRootZone(linePoints, root, cut, trace))
         return false;
 
     const TPointDouble origin{};
     const TPointDoubleArray* stored = nullptr;
-    if (PointInPolygon(origin, cut.CutArea1))
-        stored = &cut.CutArea1;
-    else if (PointInPolygon(origin, cut.CutArea2))
-        stored = &cut.CutArea2;
+    if (pointInPolygon(origin, cut.cutArea1))
+        stored = &cut.cutArea1;
+    else if (pointInPolygon(origin, cut.cutArea2))
+        stored = &cut.cutArea2;
 
     if (stored)
-        StoreWithPixels(drawing, *stored, drawing.RootPolygon, drawing.RootPixels);
-    TraceOrientation(trace, "Output", drawing.RootPolygon);
+        storeWithPixels(drawing, *stored, drawing.rootPolygon, drawing.rootPixels);
+    traceOrientation(trace, "Output", drawing.rootPolygon);
     return stored != nullptr;
 }

@@ -16,14 +16,14 @@
 // with the entry crossing, the inner line points and the exit crossing, and is
 // closed along the root outline.
 struct TCutPieces {
-    TPointDoubleArray CutArea1;
-    TPointDoubleArray CutArea2;
+    TPointDoubleArray cutArea1;
+    TPointDoubleArray cutArea2;
 };
 
 // Builds the two pieces. False (after its trace line) when the entry or exit
 // crossing is not found or a walk along the outline fails; the pieces are then
 // incomplete.
-bool SplitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray& root, TCutPieces& pieces,
+bool splitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray& root, TCutPieces& pieces,
                    const TTraceSink& trace);
 
 // Damage mode: stores the piece that does not hold the trunk centre in the
@@ -31,11 +31,11 @@ bool SplitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray&
 // caller appended beforehand (AppendDamageSlot). False when nothing was
 // stored; the slot then stays empty. `pieces`, when given, receives the two
 // pieces of this cut.
-bool CutDamageArea(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
+bool cutDamageArea(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
                    const TTraceSink& trace, TCutPieces* pieces = nullptr);
 
 // Root zone mode: the piece that holds the trunk centre replaces RootPolygon
 // and RootPixels. False when nothing was stored. Setting RootCut is the
 // caller's business, whatever the result.
-bool CutRootZone(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
+bool cutRootZone(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
                  const TTraceSink& trace, TCutPieces* pieces = nullptr);

@@ -10,46 +10,46 @@
 
 #include <vector>
 
-TPointDouble PointDouble(double x, double y);
+TPointDouble pointDouble(double x, double y);
 
 // Degrees to radians, Deg / 180 * pi.
-double DegToRad(double deg);
+double degToRad(double deg);
 
-bool PointsEqual(TPointDouble a, TPointDouble b);
+bool pointsEqual(TPointDouble a, TPointDouble b);
 
 // Area in square metres, never negative; 0 below three vertices.
-double PolygonArea(const TPointDoubleArray& poly);
+double polygonArea(const TPointDoubleArray& poly);
 
 // Edge i of a polygon: (P[i], P[i + 1]), the last index wrapping to P[0].
-TSegment PolygonEdge(int i, const TPointDoubleArray& poly);
+TSegment polygonEdge(int i, const TPointDoubleArray& poly);
 
 // Segment i of an open polyline: (L[i], L[i + 1]); no wrap-around, so i must
 // be below line.size() - 1.
-TSegment PolylineSegment(int i, const TPointDoubleArray& line);
+TSegment polylineSegment(int i, const TPointDoubleArray& line);
 
 // True when the two segments meet; x is then the meeting point, taken on
 // segment a. End points count (touching is meeting); parallel and collinear
 // segments never meet, even when they overlap.
-bool SegmentIntersection(const TSegment& a, const TSegment& b, TPointDouble& x);
+bool segmentIntersection(const TSegment& a, const TSegment& b, TPointDouble& x);
 
 // Horizontal-ray crossing test, half-open in y: on an axis-parallel rectangle
 // the bottom and left sides are outside, the top and right sides inside.
-bool PointInPolygon(TPointDouble pt, const TPointDoubleArray& poly);
+bool pointInPolygon(TPointDouble pt, const TPointDoubleArray& poly);
 
 // Vertical-ray toggle test, half-open in x: on an axis-parallel rectangle the
 // bottom and right sides are inside, the top and left sides outside. False
 // below three vertices.
-bool InsidePolygon(TPointDouble pt, const TPointDoubleArray& poly);
+bool insidePolygon(TPointDouble pt, const TPointDoubleArray& poly);
 
 // True when s meets an edge of the polygon (closing edge included, edge
 // `skip` left out; -1 skips none) in a point that is neither an end of s nor
 // an end of that edge.
-bool SegmentCrossesPolygon(const TSegment& s, int skip, const TPointDoubleArray& poly);
+bool segmentCrossesPolygon(const TSegment& s, int skip, const TPointDoubleArray& poly);
 
 // True when s meets (touching counts) a segment of the polyline other than
 // its last one, which ends where s begins. False below three points.
-bool SegmentCrossesPolyline(const TSegment& s, const TPointDoubleArray& line);
+bool segmentCrossesPolyline(const TSegment& s, const TPointDoubleArray& line);
 
 // True when s meets (touching counts) an edge of a damage area; the closing
 // edge of each area is not tested.
-bool SegmentCrossesDamageAreas(const TSegment& s, const std::vector<TPointDoubleArray>& damageAreas);
+bool segmentCrossesDamageAreas(const TSegment& s, const std::vector<TPointDoubleArray>& damageAreas);

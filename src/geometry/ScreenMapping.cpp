@@ -10,12 +10,12 @@ namespace {
 // One coordinate of WorldToScreen: origin + Round(100 / pixelSize * v * zoom)
 // for the x axis (sign +1) or origin - ... for the y axis (sign -1).
 // Falls back to the origin when any step fails.
-int ScreenCoordinate(int origin, int sign, double pixelSize, double zoom, double v)
+int screenCoordinate(int origin, int sign, double pixelSize, double zoom, double v)
 {
     const double scaled = 100.0 / pixelSize * v * zoom;
     if (!std::isfinite(scaled))
         return origin;
-    const double rounded = RoundHalfEven(scaled);
+    const double rounded = roundHalfEven(scaled);
     // Anything outside the 32-bit range cannot be a pixel of any picture.
     constexpr double limit = 2147483647.0;
     if (rounded > limit || rounded < -limit)
@@ -28,12 +28,12 @@ int ScreenCoordinate(int origin, int sign, double pixelSize, double zoom, double
 
 } // namespace
 
-TScreenMapping ScreenMappingOf(const TTreeGeometry& drawing)
+TScreenMapping screenMappingOf(const TTreeGeometry& drawing)
 {
-    return TScreenMapping{drawing.PixelSize, drawing.Zoom, drawing.OriginX, drawing.OriginY};
+    return TScreenMapping{drawing.pixelSize, drawing.zoom, drawing.originX, drawing.originY};
 }
 
-double RoundHalfEven(double value)
+double roundHalfEven(double value)
 {
     // nearbyint follows the current rounding mode, which is round-to-nearest
     // (ties to even) unless someone changed it; do not rely on that.
@@ -46,59 +46,59 @@ double RoundHalfEven(double value)
     return result;
 }
 
-TPoint WorldToScreen(const TScreenMapping& m, TPointDouble p)
+TPoint worldToScreen(const TScreenMapping& m, TPointDouble p)
 {
-    return TPoint{ScreenCoordinate(m.OriginX, +1, m.PixelSize, m.Zoom, p.X),
-                  ScreenCoordinate(m.OriginY, -1, m.PixelSize, m.Zoom, p.Y)};
+    return TPoint{screenCoordinate(m.originX, +1, m.pixelSize, m.zoom, p.x),
+                  screenCoordinate(m.originY, -1, m.pixelSize, m.zoom, p.y)};
 }
 
-TPoint WorldToScreen(const TTreeGeometry& drawing, TPointDouble p)
+TPoint worldToScreen(const TTreeGeometry& drawing, TPointDouble p)
 {
-    return WorldToScreen(ScreenMappingOf(drawing), p);
+    return worldToScreen(screenMappingOf(drawing), p);
 }
 
-TPointDouble ScreenToWorld(const TScreenMapping& m, TPoint p)
+TPointDouble screenToWorld(const TScreenMapping& m, TPoint p)
 {
-    const double pixelsPerMetre = 100.0 * m.Zoom / m.PixelSize;
-    const std::int64_t dx = static_cast<std::int64_t>(p.X) - m.OriginX;
-    const std::int64_t dy = static_cast<std::int64_t>(m.OriginY) - p.Y;
+    const double pixelsPerMetre = 100.0 * m.zoom / m.pixelSize;
+    const std::int64_t dx = static_cast<std::int64_t>(p.x) - m.originX;
+    const std::int64_t dy = static_cast<std::int64_t>(m.originY) - p.y;
     return TPointDouble{static_cast<double>(dx) / pixelsPerMetre, static_cast<double>(dy) / pixelsPerMetre};
 }
 
-TPointDouble ScreenToWorld(const TTreeGeometry& drawing, TPoint p)
+TPointDouble screenToWorld(const TTreeGeometry& drawing, TPoint p)
 {
-    return ScreenToWorld(ScreenMappingOf(drawing), p);
+    return screenToWorld(screenMappingOf(drawing), p);
 }
 
-TPictureSize PictureSize(const TTreeGeometry& d)
+TPictureSize pictureSize(const TTreeGeometry& d)
 {
     auto side = [&](double extent) -> std::int64_t {
-        const double v = (extent + d.RootOffset) * 2.0 * d.Margin * (100.0 / d.PixelSize) * d.Zoom;
+        const double v = (extent + d.rootOffset) * 2.0 * d.margin * (100.0 / d.pixelSize) * d.zoom;
         if (!std::isfinite(v) || std::fabs(v) > 9.0e18)
             return -1;
-        return static_cast<std::int64_t>(RoundHalfEven(v));
+        return static_cast<std::int64_t>(roundHalfEven(v));
     };
-    return TPictureSize{side(std::max(d.RadiusX1, d.RadiusX2)), side(std::max(d.RadiusY1, d.RadiusY2))};
+    return TPictureSize{side(std::max(d.radiusX1, d.radiusX2)), side(std::max(d.radiusY1, d.radiusY2))};
 }
 
-void SetOrigin(TTreeGeometry& drawing, int width, int height)
+void setOrigin(TTreeGeometry& drawing, int width, int height)
 {
-    drawing.OriginX = width / 2;
-    drawing.OriginY = height / 2;
+    drawing.originX = width / 2;
+    drawing.originY = height / 2;
 }
 
-void UpdatePixelCopies(TTreeGeometry& d)
+void updatePixelCopies(TTreeGeometry& d)
 {
-    const TScreenMapping m = ScreenMappingOf(d);
+    const TScreenMapping m = screenMappingOf(d);
     auto convert = [&](const TPointDoubleArray& world, TPointArray& pixels) {
         pixels.resize(world.size());
         for (std::size_t k = 0; k < world.size(); ++k)
-            pixels[k] = WorldToScreen(m, world[k]);
+            pixels[k] = worldToScreen(m, world[k]);
     };
-    d.DamagePixels.resize(d.DamageAreas.size());
-    for (std::size_t j = 0; j < d.DamageAreas.size(); ++j)
-        convert(d.DamageAreas[j], d.DamagePixels[j]);
-    convert(d.CrownPolygon, d.CrownPixels);
-    convert(d.TrunkPolygon, d.TrunkPixels);
-    convert(d.RootPolygon, d.RootPixels);
+    d.damagePixels.resize(d.damageAreas.size());
+    for (std::size_t j = 0; j < d.damageAreas.size(); ++j)
+        convert(d.damageAreas[j], d.damagePixels[j]);
+    convert(d.crownPolygon, d.crownPixels);
+    convert(d.trunkPolygon, d.trunkPixels);
+    convert(d.rootPolygon, d.rootPixels);
 }

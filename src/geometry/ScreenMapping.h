@@ -11,29 +11,29 @@
 
 // The view values the mapping needs.
 struct TScreenMapping {
-    double PixelSize = 1.0;
-    double Zoom = 1.0;
-    int OriginX = 0;
-    int OriginY = 0;
+    double pixelSize = 1.0;
+    double zoom = 1.0;
+    int originX = 0;
+    int originY = 0;
 };
 
-TScreenMapping ScreenMappingOf(const TTreeGeometry& drawing);
+TScreenMapping screenMappingOf(const TTreeGeometry& drawing);
 
 // Round to nearest, halves to even (2.5 -> 2, 3.5 -> 4).
-double RoundHalfEven(double value);
+double roundHalfEven(double value);
 
 // X = OriginX + Round(100 / PixelSize * p.X * Zoom),
 // Y = OriginY - Round(100 / PixelSize * p.Y * Zoom).
 // Never fails: a coordinate whose conversion fails (PixelSize 0, a value that
 // is not finite, a result outside the 32-bit pixel range) is the origin's
 // coordinate; the other coordinate is still computed.
-TPoint WorldToScreen(const TScreenMapping& mapping, TPointDouble p);
-TPoint WorldToScreen(const TTreeGeometry& drawing, TPointDouble p);
+TPoint worldToScreen(const TScreenMapping& mapping, TPointDouble p);
+TPoint worldToScreen(const TTreeGeometry& drawing, TPointDouble p);
 
 // X = (p.X - OriginX) / (100 * Zoom / PixelSize), Y likewise with the row
 // counted upwards from OriginY. No rounding. Requires Zoom > 0 and PixelSize > 0.
-TPointDouble ScreenToWorld(const TScreenMapping& mapping, TPoint p);
-TPointDouble ScreenToWorld(const TTreeGeometry& drawing, TPoint p);
+TPointDouble screenToWorld(const TScreenMapping& mapping, TPoint p);
+TPointDouble screenToWorld(const TTreeGeometry& drawing, TPoint p);
 
 // Picture size in pixels of a drawing at its current Zoom:
 //   width  = Round((max(RadiusX1, RadiusX2) + RootOffset) * 2 * Margin * (100 / PixelSize) * Zoom)
@@ -41,15 +41,15 @@ TPointDouble ScreenToWorld(const TTreeGeometry& drawing, TPoint p);
 // The values are 64-bit so that callers can refuse sizes too large to
 // allocate before they try; a size that is not finite comes back as -1.
 struct TPictureSize {
-    std::int64_t Width = 0;
-    std::int64_t Height = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
 };
-TPictureSize PictureSize(const TTreeGeometry& drawing);
+TPictureSize pictureSize(const TTreeGeometry& drawing);
 
 // Sets OriginX = width div 2 and OriginY = height div 2 for a picture of the
 // given size.
-void SetOrigin(TTreeGeometry& drawing, int width, int height);
+void setOrigin(TTreeGeometry& drawing, int width, int height);
 
 // Recomputes every pixel copy from the world outlines with the current view
 // values, in the order damage areas, crown, trunk, root zone.
-void UpdatePixelCopies(TTreeGeometry& drawing);
+void updatePixelCopies(TTreeGeometry& drawing);

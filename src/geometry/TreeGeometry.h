@@ -20,38 +20,38 @@
 
 struct TTreeGeometry {
     // Tree measurements, metres.
-    double RadiusX1 = 0.0;    // crown radius towards +X (east)
-    double RadiusY1 = 0.0;    // towards +Y (north)
-    double RadiusX2 = 0.0;    // towards -X (west)
-    double RadiusY2 = 0.0;    // towards -Y (south)
-    double RootOffset = 0.0;  // root protection margin added around the crown
-    double RadiusTrunk = 0.0; // trunk radius (typed diameter in cm / 200)
+    double radiusX1 = 0.0;    // crown radius towards +X (east)
+    double radiusY1 = 0.0;    // towards +Y (north)
+    double radiusX2 = 0.0;    // towards -X (west)
+    double radiusY2 = 0.0;    // towards -Y (south)
+    double rootOffset = 0.0;  // root protection margin added around the crown
+    double radiusTrunk = 0.0; // trunk radius (typed diameter in cm / 200)
 
     // Picture settings.
-    double PixelSize = 0.0;   // centimetres covered by one pixel at Zoom 1.0; > 0 once a drawing exists
-    double Margin = 0.0;      // picture enlargement factor, 1 + margin percent / 100
-    int InitialPoints = 0;    // points of the crown ellipse and the trunk circle, 4..360
+    double pixelSize = 0.0;   // centimetres covered by one pixel at Zoom 1.0; > 0 once a drawing exists
+    double margin = 0.0;      // picture enlargement factor, 1 + margin percent / 100
+    int initialPoints = 0;    // points of the crown ellipse and the trunk circle, 4..360
 
     // The root zone was cut by the user: it is stored point by point and no
     // longer rebuilt from the crown.
-    bool RootCut = false;
+    bool rootCut = false;
 
     // Outlines in metres and their picture copies.
-    TPointDoubleArray CrownPolygon;
-    TPointDoubleArray TrunkPolygon;
-    TPointDoubleArray RootPolygon;
-    TPointArray CrownPixels;
-    TPointArray TrunkPixels;
-    TPointArray RootPixels;
+    TPointDoubleArray crownPolygon;
+    TPointDoubleArray trunkPolygon;
+    TPointDoubleArray rootPolygon;
+    TPointArray crownPixels;
+    TPointArray trunkPixels;
+    TPointArray rootPixels;
 
     // Damage areas, oldest first, with their picture copies; ActiveDamage is
     // the index of the last one, -1 when there is none.
-    std::vector<TPointDoubleArray> DamageAreas;
-    std::vector<TPointArray> DamagePixels;
-    int ActiveDamage = -1;
+    std::vector<TPointDoubleArray> damageAreas;
+    std::vector<TPointArray> damagePixels;
+    int activeDamage = -1;
 
     // View values (never stored in the file).
-    double Zoom = 1.0;
-    int OriginX = 0;          // picture column of the trunk centre
-    int OriginY = 0;          // picture row of the trunk centre
+    double zoom = 1.0;
+    int originX = 0;          // picture column of the trunk centre
+    int originY = 0;          // picture row of the trunk centre
 };

@@ -7,41 +7,41 @@
 
 #include <cmath>
 
-void BuildTreeOutlines(TTreeGeometry& d)
+void buildTreeOutlines(TTreeGeometry& d)
 {
-    const int count = d.InitialPoints > 0 ? d.InitialPoints : 0;
+    const int count = d.initialPoints > 0 ? d.initialPoints : 0;
     const auto size = static_cast<std::size_t>(count);
     const double step = count > 0 ? 360.0 / count : 0.0;
 
-    d.CrownPolygon.resize(size);
-    d.CrownPixels.resize(size);
-    d.TrunkPolygon.resize(size);
-    d.TrunkPixels.resize(size);
-    d.RootPolygon.resize(size);
-    d.RootPixels.resize(size);
-    DeleteAllDamageAreas(d);
+    d.crownPolygon.resize(size);
+    d.crownPixels.resize(size);
+    d.trunkPolygon.resize(size);
+    d.trunkPixels.resize(size);
+    d.rootPolygon.resize(size);
+    d.rootPixels.resize(size);
+    deleteAllDamageAreas(d);
 
-    const TScreenMapping mapping = ScreenMappingOf(d);
+    const TScreenMapping mapping = screenMappingOf(d);
     for (std::size_t i = 0; i < size; ++i) {
         const double a = static_cast<double>(i) * step;
-        const double r = DegToRad(a);
-        double radiusX = d.RadiusX1;
-        double radiusY = d.RadiusY1;
+        const double r = degToRad(a);
+        double radiusX = d.radiusX1;
+        double radiusY = d.radiusY1;
         if (a >= 90.0 && a < 180.0) {
-            radiusX = d.RadiusX2;
+            radiusX = d.radiusX2;
         } else if (a >= 180.0 && a < 270.0) {
-            radiusX = d.RadiusX2;
-            radiusY = d.RadiusY2;
+            radiusX = d.radiusX2;
+            radiusY = d.radiusY2;
         } else if (a >= 270.0) {
-            radiusY = d.RadiusY2;
+            radiusY = d.radiusY2;
         }
-        d.CrownPolygon[i] = TPointDouble{std::cos(r) * radiusX, std::sin(r) * radiusY};
-        d.CrownPixels[i] = WorldToScreen(mapping, d.CrownPolygon[i]);
-        d.TrunkPolygon[i] = TPointDouble{std::cos(r) * d.RadiusTrunk, std::sin(r) * d.RadiusTrunk};
-        d.TrunkPixels[i] = WorldToScreen(mapping, d.TrunkPolygon[i]);
+        d.crownPolygon[i] = TPointDouble{std::cos(r) * radiusX, std::sin(r) * radiusY};
+        d.crownPixels[i] = worldToScreen(mapping, d.crownPolygon[i]);
+        d.trunkPolygon[i] = TPointDouble{std::cos(r) * d.radiusTrunk, std::sin(r) * d.radiusTrunk};
+        d.trunkPixels[i] = worldToScreen(mapping, d.trunkPolygon[i]);
     }
 
-    OffsetPolygon(d.CrownPolygon, d.RootOffset, d.RootPolygon, -1);
+    offsetPolygon(d.crownPolygon, d.rootOffset, d.rootPolygon, -1);
     for (std::size_t i = 0; i < size; ++i)
-        d.RootPixels[i] = WorldToScreen(mapping, d.RootPolygon[i]);
+        d.rootPixels[i] = worldToScreen(mapping, d.rootPolygon[i]);
 }

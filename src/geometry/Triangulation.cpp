@@ -5,31 +5,31 @@
 
 #include <cmath>
 
-TPointDouble TriangleCentroid(const TTriangle& t)
+TPointDouble triangleCentroid(const TTriangle& t)
 {
-    return TPointDouble{(t[0].X + t[1].X + t[2].X) / 3.0, (t[0].Y + t[1].Y + t[2].Y) / 3.0};
+    return TPointDouble{(t[0].x + t[1].x + t[2].x) / 3.0, (t[0].y + t[1].y + t[2].y) / 3.0};
 }
 
-double TriangleArea(const TTriangle& t)
+double triangleArea(const TTriangle& t)
 {
-    return std::fabs((t[1].X * t[0].Y - t[0].X * t[1].Y) + (t[2].X * t[1].Y - t[1].X * t[2].Y)
-                     + (t[0].X * t[2].Y - t[2].X * t[0].Y))
+    return std::fabs((t[1].x * t[0].y - t[0].x * t[1].y) + (t[2].x * t[1].y - t[1].x * t[2].y)
+                     + (t[0].x * t[2].y - t[2].x * t[0].y))
            / 2.0;
 }
 
-int WrapIndex(int i, int n)
+int wrapIndex(int i, int n)
 {
     const int r = i % n;
     return r < 0 ? r + n : r;
 }
 
-bool PointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDouble c)
+bool pointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDouble c)
 {
-    const double det = (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
+    const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (det == 0.0)
         return false;
-    double u = ((b.X - q.X) * (c.Y - q.Y) - (c.X - q.X) * (b.Y - q.Y)) / det;
-    double v = ((c.X - q.X) * (a.Y - q.Y) - (a.X - q.X) * (c.Y - q.Y)) / det;
+    double u = ((b.x - q.x) * (c.y - q.y) - (c.x - q.x) * (b.y - q.y)) / det;
+    double v = ((c.x - q.x) * (a.y - q.y) - (a.x - q.x) * (c.y - q.y)) / det;
     // A quotient that overflows or underflows to nothing usable counts as 0.
     if (!std::isfinite(u) || !std::isfinite(v)) {
         u = 0.0;
@@ -39,14 +39,14 @@ bool PointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDoubl
     return u > 0.0 && v > 0.0 && w > 0.0;
 }
 
-bool Triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDoubleArray& centroids)
+bool triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDoubleArray& centroids)
 {
     centroids.clear();
     if (poly.size() < 3)
         return false;
 
     TPointDoubleArray list = poly;
-    const bool ccw = !IsClockwise(poly);
+    const bool ccw = !isClockwise(poly);
     const std::size_t firstNew = triangles.size();
 
     int i = 0;
@@ -55,15 +55,15 @@ bool Triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDou
         clipped = false;
         const int n = static_cast<int>(list.size());
         const TPointDouble p = list[static_cast<std::size_t>(i)];
-        const TPointDouble before = list[static_cast<std::size_t>(WrapIndex(i - 1, n))];
-        const TPointDouble after = list[static_cast<std::size_t>(WrapIndex(i + 1, n))];
+        const TPointDouble before = list[static_cast<std::size_t>(wrapIndex(i - 1, n))];
+        const TPointDouble after = list[static_cast<std::size_t>(wrapIndex(i + 1, n))];
         const TPointDouble e = ccw ? before : after;
         const TPointDouble f = ccw ? after : before;
-        const double cross = (e.X - p.X) * (f.Y - p.Y) - (e.Y - p.Y) * (f.X - p.X);
+        const double cross = (e.x - p.x) * (f.y - p.y) - (e.y - p.y) * (f.x - p.x);
         if (cross < 0.0) {
             bool empty = true;
             for (int k = 2; k <= n - 2 && empty; ++k)
-                if (PointInTriangle(list[static_cast<std::size_t>(WrapIndex(i + k, n))], e, p, f))
+                if (pointInTriangle(list[static_cast<std::size_t>(wrapIndex(i + k, n))], e, p, f))
                     empty = false;
             if (empty) {
                 triangles.push_back(TTriangle{e, p, f});
@@ -82,28 +82,28 @@ bool Triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDou
         triangles.push_back(TTriangle{list[0], list[1], list[2]});
 
     for (std::size_t t = firstNew; t < triangles.size(); ++t)
-        if (TriangleArea(triangles[t]) > MinCentroidTriangleArea)
-            centroids.push_back(TriangleCentroid(triangles[t]));
+        if (triangleArea(triangles[t]) > minCentroidTriangleArea)
+            centroids.push_back(triangleCentroid(triangles[t]));
     return complete;
 }
 
-TPointDoubleArray ContainmentSamples(const TPointDoubleArray& inner)
+TPointDoubleArray containmentSamples(const TPointDoubleArray& inner)
 {
     TTriangles triangles;
     TPointDoubleArray centroids;
-    Triangulate(inner, triangles, centroids);
+    triangulate(inner, triangles, centroids);
     return centroids;
 }
 
-bool SamplesInsidePolygon(const TPointDoubleArray& samples, const TPointDoubleArray& outer)
+bool samplesInsidePolygon(const TPointDoubleArray& samples, const TPointDoubleArray& outer)
 {
     for (const TPointDouble& c : samples)
-        if (!InsidePolygon(c, outer))
+        if (!insidePolygon(c, outer))
             return false;
     return true;
 }
 
-bool PolygonInsidePolygon(const TPointDoubleArray& inner, const TPointDoubleArray& outer)
+bool polygonInsidePolygon(const TPointDoubleArray& inner, const TPointDoubleArray& outer)
 {
-    return SamplesInsidePolygon(ContainmentSamples(inner), outer);
+    return samplesInsidePolygon(containmentSamples(inner), outer);
 }

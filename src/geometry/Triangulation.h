@@ -9,7 +9,7 @@
 #include "GeometryTypes.h"
 
 // Triangles of at most this area (m²) give no centroid.
-inline constexpr double MinCentroidTriangleArea = 0.1;
+inline constexpr double minCentroidTriangleArea = 0.1;
 
 // Clips ears off a working copy of poly and appends each clipped triangle to
 // `triangles` as (E, P, F), counter-clockwise. The orientation comes from
@@ -19,24 +19,24 @@ inline constexpr double MinCentroidTriangleArea = 0.1;
 // last step, so the result may be partial. `centroids` is replaced by the
 // centroids of the triangles larger than 0.1 m², in triangle order. Returns
 // true when exactly three vertices were left (their triangle is appended).
-bool Triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDoubleArray& centroids);
+bool triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDoubleArray& centroids);
 
-TPointDouble TriangleCentroid(const TTriangle& t);
+TPointDouble triangleCentroid(const TTriangle& t);
 
 // Never negative.
-double TriangleArea(const TTriangle& t);
+double triangleArea(const TTriangle& t);
 
 // i mod n made non-negative; n > 0.
-int WrapIndex(int i, int n);
+int wrapIndex(int i, int n);
 
 // Strict barycentric test: corners, edges and degenerate triangles are out.
-bool PointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDouble c);
+bool pointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDouble c);
 
 // True when every triangle centroid of `inner` lies inside `outer` by
 // InsidePolygon; an inner polygon without centroids is inside everything.
-bool PolygonInsidePolygon(const TPointDoubleArray& inner, const TPointDoubleArray& outer);
+bool polygonInsidePolygon(const TPointDoubleArray& inner, const TPointDoubleArray& outer);
 
 // The centroids PolygonInsidePolygon samples, and the test on them, for
 // callers that check one polygon against many.
-TPointDoubleArray ContainmentSamples(const TPointDoubleArray& inner);
-bool SamplesInsidePolygon(const TPointDoubleArray& samples, const TPointDoubleArray& outer);
+TPointDoubleArray containmentSamples(const TPointDoubleArray& inner);
+bool samplesInsidePolygon(const TPointDoubleArray& samples, const TPointDoubleArray& outer);

@@ -18,28 +18,28 @@ namespace {
 // Program-wide state, created on first use so that nothing depends on the
 // order in which static objects are constructed.
 struct TLanguageState {
-  QHash<QString, QString> Table;
-  QString Language = QStringLiteral("EN");
-  bool Debug = false;
-  std::function<void(const QString&)> MissingKeyHook;
+  QHash<QString, QString> table;
+  QString language = QStringLiteral("EN");
+  bool debug = false;
+  std::function<void(const QString&)> missingKeyHook;
 };
 
-TLanguageState& State() {
+TLanguageState& languageState() {
   static TLanguageState state;
   return state;
 }
 
-void AddTexts(QHash<QString, QString>& table, std::span<const TLngText> texts) {
+void addTexts(QHash<QString, QString>& table, std::span<const TLngText> texts) {
   for (const TLngText& text : texts) {
-    table.insert(QString::fromLatin1(text.Key), QString::fromUtf8(text.Text));
+    table.insert(QString::fromLatin1(text.key), QString::fromUtf8(text.text));
   }
 }
 
 // Windows' abbreviated language names of the regional forms of German,
 // English and French (LOCALE_SABBREVLANGNAME), by language and territory.
 struct TLocaleAbbreviation {
-  const char* LocaleName;
-  const char* Abbreviation;
+  const char* localeName;
+  const char* abbreviation;
 };
 
 const TLocaleAbbreviation kLocaleAbbreviations[] = {
@@ -54,7 +54,7 @@ const TLocaleAbbreviation kLocaleAbbreviations[] = {
 
 // "de-ch.UTF-8@euro" -> "de_CH"; anything without exactly a language and a
 // territory comes back as it is, and matches no row of the table.
-QString NormalizedLocaleName(const QString& localeName) {
+QString normalizedLocaleName(const QString& localeName) {
   QString name = localeName;
   for (const QChar cut : {QLatin1Char('.'), QLatin1Char('@')}) {
     const qsizetype end = name.indexOf(cut);
@@ -71,54 +71,54 @@ QString NormalizedLocaleName(const QString& localeName) {
 }
 
 // One line of the export: the parts joined by tabs, ended by CR LF.
-QString ExportLine(const QStringList& parts) {
+QString exportLine(const QStringList& parts) {
   return parts.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
 }
 
 }  // namespace
 
-QString CurrentLanguage() { return State().Language; }
+QString currentLanguage() { return languageState().language; }
 
-void SetCurrentLanguage(const QString& code) { State().Language = code; }
+void setCurrentLanguage(const QString& code) { languageState().language = code; }
 
-void ReloadLanguageTable() {
-  State().Table.clear();
-  FillLanguageTable();
+void reloadLanguageTable() {
+  languageState().table.clear();
+  fillLanguageTable();
 }
 
-void FillLanguageTable() {
-  TLanguageState& state = State();
-  const QString code = state.Language.toUpper();
+void fillLanguageTable() {
+  TLanguageState& state = languageState();
+  const QString code = state.language.toUpper();
   if (code == QLatin1String("DE")) {
-    AddTexts(state.Table, GermanTexts());
+    addTexts(state.table, germanTexts());
   } else if (code == QLatin1String("FR")) {
-    AddTexts(state.Table, FrenchTexts());
+    addTexts(state.table, frenchTexts());
   } else if (code == QLatin1String("EN")) {
-    AddTexts(state.Table, EnglishTexts());
+    addTexts(state.table, englishTexts());
   }
 }
 
-QString GetLngText(const QString& key, const QString& defaultText) {
-  const TLanguageState& state = State();
-  const auto found = state.Table.constFind(key);
-  if (found != state.Table.constEnd()) {
+QString getLngText(const QString& key, const QString& defaultText) {
+  const TLanguageState& state = languageState();
+  const auto found = state.table.constFind(key);
+  if (found != state.table.constEnd()) {
     return found.value();
   }
-  if (state.Debug && state.MissingKeyHook) {
-    state.MissingKeyHook(QLatin1Char('[') + key + QStringLiteral("] not found!"));
+  if (state.debug && state.missingKeyHook) {
+    state.missingKeyHook(QLatin1Char('[') + key + QStringLiteral("] not found!"));
   }
   return defaultText;
 }
 
-bool DebugMode() { return State().Debug; }
+bool debugMode() { return languageState().debug; }
 
-void SetDebugMode(bool on) { State().Debug = on; }
+void setDebugMode(bool on) { languageState().debug = on; }
 
-void SetMissingKeyHook(std::function<void(const QString& message)> hook) {
-  State().MissingKeyHook = std::move(hook);
+void setMissingKeyHook(std::function<void(const QString& message)> hook) {
+  languageState().missingKeyHook = std::move(hook);
 }
 
-QString LanguageFromAbbreviation(const QString& abbreviation) {
+QString languageFromAbbreviation(const QString& abbreviation) {
   const QString upper = abbreviation.toUpper();
   if (upper == QLatin1String("DEU") || upper == QLatin1String("ENU") ||
       upper == QLatin1String("FRA")) {
@@ -127,26 +127,26 @@ QString LanguageFromAbbreviation(const QString& abbreviation) {
   return QStringLiteral("EN");
 }
 
-QString AbbreviationFromLocaleName(const QString& localeName) {
-  const QString name = NormalizedLocaleName(localeName);
+QString abbreviationFromLocaleName(const QString& localeName) {
+  const QString name = normalizedLocaleName(localeName);
   for (const TLocaleAbbreviation& row : kLocaleAbbreviations) {
-    if (name == QLatin1String(row.LocaleName)) {
-      return QString::fromLatin1(row.Abbreviation);
+    if (name == QLatin1String(row.localeName)) {
+      return QString::fromLatin1(row.abbreviation);
     }
   }
   return QString();
 }
 
-void ChooseLanguage(const QString& abbreviation) {
-  SetCurrentLanguage(LanguageFromAbbreviation(abbreviation));
-  ReloadLanguageTable();
+void chooseLanguage(const QString& abbreviation) {
+  setCurrentLanguage(languageFromAbbreviation(abbreviation));
+  reloadLanguageTable();
 }
 
-void ChooseLanguageFromSystemLocale() {
-  ChooseLanguage(AbbreviationFromLocaleName(QLocale::system().name()));
+void chooseLanguageFromSystemLocale() {
+  chooseLanguage(abbreviationFromLocaleName(QLocale::system().name()));
 }
 
-bool ExportLanguageTable(const QString& fileName, QString* error) {
+bool exportLanguageTable(const QString& fileName, QString* error) {
   auto fail = [&](const QString& message) {
     if (error) {
       *error = message;
@@ -167,9 +167,9 @@ bool ExportLanguageTable(const QString& fileName, QString* error) {
                     .arg(QDir::toNativeSeparators(fileName), file.errorString()));
   }
 
-  SetCurrentLanguage(QStringLiteral("DE"));
-  ReloadLanguageTable();
-  QStringList keys = State().Table.keys();
+  setCurrentLanguage(QStringLiteral("DE"));
+  reloadLanguageTable();
+  QStringList keys = languageState().table.keys();
   std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseSensitive) < 0;
   });
@@ -177,22 +177,22 @@ bool ExportLanguageTable(const QString& fileName, QString* error) {
   // columns[i][k]: the text of keys[k] in language i.
   QList<QStringList> columns;
   for (const char* code : {"DE", "EN", "FR"}) {
-    SetCurrentLanguage(QString::fromLatin1(code));
-    ReloadLanguageTable();
+    setCurrentLanguage(QString::fromLatin1(code));
+    reloadLanguageTable();
     QStringList texts;
     texts.reserve(keys.size());
     for (const QString& key : keys) {
-      texts.append(GetLngText(key, QString()));
+      texts.append(getLngText(key, QString()));
     }
     columns.append(texts);
   }
 
   // "sep=" and a tab tells spreadsheet programs which separator to use.
   QString content = QStringLiteral("sep=\t\r\n");
-  content += ExportLine({QStringLiteral("KEY"), QStringLiteral("DE"), QStringLiteral("EN"),
+  content += exportLine({QStringLiteral("KEY"), QStringLiteral("DE"), QStringLiteral("EN"),
                          QStringLiteral("FR")});
   for (qsizetype k = 0; k < keys.size(); ++k) {
-    content += ExportLine({keys[k], columns[0][k], columns[1][k], columns[2][k]});
+    content += exportLine({keys[k], columns[0][k], columns[1][k], columns[2][k]});
   }
 
   const QByteArray bytes = encoder.encode(content);
@@ -203,7 +203,7 @@ bool ExportLanguageTable(const QString& fileName, QString* error) {
   return true;
 }
 
-QString DefaultExportPath() {
+QString defaultExportPath() {
 #ifdef Q_OS_WIN
   return QStringLiteral("C:\\Temp\\Quercula.csv");
 #else

@@ -9,28 +9,28 @@
 
 // Two-letter code of the language whose texts the table holds ("EN" before
 // the choice at start).
-QString CurrentLanguage();
-void SetCurrentLanguage(const QString& code);
+QString currentLanguage();
+void setCurrentLanguage(const QString& code);
 
 // Empties the table and fills it for CurrentLanguage().
-void ReloadLanguageTable();
+void reloadLanguageTable();
 // Adds the texts of CurrentLanguage() (compared in upper case): German for
 // "DE", French for "FR", English for "EN", nothing for any other code.
-void FillLanguageTable();
+void fillLanguageTable();
 
 // The key's text in the current language, or defaultText when the table has
 // no such key. In debug mode a missing key is first reported through the
 // hook (the user interface shows "[KEY] not found!").
-QString GetLngText(const QString& key, const QString& defaultText);
+QString getLngText(const QString& key, const QString& defaultText);
 
 // True when the program runs in debug mode (shows the Debug menu, reports
 // missing keys). Set once at start.
-bool DebugMode();
-void SetDebugMode(bool on);
-void SetMissingKeyHook(std::function<void(const QString& message)> hook);
+bool debugMode();
+void setDebugMode(bool on);
+void setMissingKeyHook(std::function<void(const QString& message)> hook);
 
 // "DEU", "ENU", "FRA" give "DE", "EN", "FR"; anything else "EN".
-QString LanguageFromAbbreviation(const QString& abbreviation);
+QString languageFromAbbreviation(const QString& abbreviation);
 // The three-letter Windows-style abbreviation of a locale name such as
 // "de_DE" (DEU), "de_CH" (DES), "en_US" (ENU), "en_GB" (ENG), "fr_BE" (FRB).
 // Accepts "_" or "-" between language and territory, in any case, and
@@ -38,20 +38,20 @@ QString LanguageFromAbbreviation(const QString& abbreviation);
 // forms of German, English and French get their own abbreviation; any other
 // name ("C", "POSIX", "es_ES", a bare "de") gives an empty text, which
 // selects English like every other unknown abbreviation.
-QString AbbreviationFromLocaleName(const QString& localeName);
+QString abbreviationFromLocaleName(const QString& localeName);
 // Sets CurrentLanguage from the abbreviation (LanguageFromAbbreviation) and
 // reloads the table.
-void ChooseLanguage(const QString& abbreviation);
+void chooseLanguage(const QString& abbreviation);
 // Chooses the language from the user's locale (QLocale::system(), which on
 // Unix follows LC_ALL, LC_MESSAGES and LANG) and fills the table.
-void ChooseLanguageFromSystemLocale();
+void chooseLanguageFromSystemLocale();
 
 // Writes all keys with their German, English and French texts as a
 // tab-separated Windows-1252 file with CR LF line ends, replacing an existing
 // file. Leaves the table in French, as the export ends. When the file cannot
 // be created it returns false with *error naming the file, and the table and
 // CurrentLanguage stay as they were.
-bool ExportLanguageTable(const QString& fileName, QString* error = nullptr);
+bool exportLanguageTable(const QString& fileName, QString* error = nullptr);
 // Where the export goes: C:\Temp\Quercula.csv on Windows, the temporary
 // folder elsewhere.
-QString DefaultExportPath();
+QString defaultExportPath();

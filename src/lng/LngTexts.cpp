@@ -419,6 +419,6 @@ const TLngText kFrenchTexts[] = {
 
 }  // namespace
 
-std::span<const TLngText> GermanTexts() { return kGermanTexts; }
-std::span<const TLngText> EnglishTexts() { return kEnglishTexts; }
-std::span<const TLngText> FrenchTexts() { return kFrenchTexts; }
+std::span<const TLngText> germanTexts() { return kGermanTexts; }
+std::span<const TLngText> englishTexts() { return kEnglishTexts; }
+std::span<const TLngText> frenchTexts() { return kFrenchTexts; }

@@ -8,10 +8,10 @@
 #include <span>
 
 struct TLngText {
-  const char* Key;
-  const char* Text;
+  const char* key;
+  const char* text;
 };
 
-std::span<const TLngText> GermanTexts();
-std::span<const TLngText> EnglishTexts();
-std::span<const TLngText> FrenchTexts();
+std::span<const TLngText> germanTexts();
+std::span<const TLngText> englishTexts();
+std::span<const TLngText> frenchTexts();

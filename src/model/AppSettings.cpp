@@ -11,22 +11,22 @@
 
 namespace {
 
-const QString CompanyGroup = QStringLiteral("Company");
-const QString OptionsGroup = QStringLiteral("Options");
+const QString companyGroup = QStringLiteral("Company");
+const QString optionsGroup = QStringLiteral("Options");
 
 // The letterhead shown until the user enters their own.
-const QString DefaultLine1 = QStringLiteral("Tannwell UG");
-const QString DefaultLine2 = QStringLiteral("Lindenweg 12");
-const QString DefaultLine3 = QStringLiteral("79100 Freiburg");
-const QString DefaultLine4 = QStringLiteral("Deutschland/Germany");
+const QString defaultLine1 = QStringLiteral("Tannwell UG");
+const QString defaultLine2 = QStringLiteral("Lindenweg 12");
+const QString defaultLine3 = QStringLiteral("79100 Freiburg");
+const QString defaultLine4 = QStringLiteral("Deutschland/Germany");
 
-constexpr TColor LargestColor = 0xFFFFFF;
-constexpr int SmallestSnap = 1;
-constexpr int LargestSnap = 100;
+constexpr TColor largestColor = 0xFFFFFF;
+constexpr int smallestSnap = 1;
+constexpr int largestSnap = 100;
 
 // A text value: the stored text when the value exists (even an empty one),
 // otherwise the default.
-QString ReadText(const QSettings& store, const QString& key, const QString& fallback)
+QString readText(const QSettings& store, const QString& key, const QString& fallback)
 {
     if (!store.contains(key))
         return fallback;
@@ -35,7 +35,7 @@ QString ReadText(const QSettings& store, const QString& key, const QString& fall
 
 // A decimal integer value; a missing value or a text that is not an integer
 // gives the default. Blanks around the digits are tolerated.
-int ReadInteger(const QSettings& store, const QString& key, int fallback)
+int readInteger(const QSettings& store, const QString& key, int fallback)
 {
     if (!store.contains(key))
         return fallback;
@@ -46,36 +46,36 @@ int ReadInteger(const QSettings& store, const QString& key, int fallback)
 
 // A colour is a 24-bit 0x00BBGGRR value in decimal; anything else, including
 // values beyond 24 bits, gives the default.
-TColor ReadColor(const QSettings& store, const QString& key, TColor fallback)
+TColor readColor(const QSettings& store, const QString& key, TColor fallback)
 {
     bool ok = false;
     const qlonglong value =
-        ReadText(store, key, QString::number(fallback)).trimmed().toLongLong(&ok, 10);
-    if (!ok || value < 0 || value > static_cast<qlonglong>(LargestColor))
+        readText(store, key, QString::number(fallback)).trimmed().toLongLong(&ok, 10);
+    if (!ok || value < 0 || value > static_cast<qlonglong>(largestColor))
         return fallback;
     return static_cast<TColor>(value);
 }
 
-std::uint8_t ReadBrush(const QSettings& store, const QString& key, std::uint8_t fallback)
+std::uint8_t readBrush(const QSettings& store, const QString& key, std::uint8_t fallback)
 {
-    const int value = ReadInteger(store, key, fallback);
+    const int value = readInteger(store, key, fallback);
     if (value < bsSolid || value > bsDiagCross)
         return fallback;
     return static_cast<std::uint8_t>(value);
 }
 
-bool ReadBoolean(const QSettings& store, const QString& key, bool fallback)
+bool readBoolean(const QSettings& store, const QString& key, bool fallback)
 {
-    return ReadInteger(store, key, fallback ? 1 : 0) != 0;
+    return readInteger(store, key, fallback ? 1 : 0) != 0;
 }
 
-QString BooleanText(bool value)
+QString booleanText(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 // Writes what is pending and reports whether the store took it.
-bool Flush(QSettings& store)
+bool flush(QSettings& store)
 {
     store.sync();
     return store.status() == QSettings::NoError;
@@ -83,90 +83,90 @@ bool Flush(QSettings& store)
 
 } // namespace
 
-void LoadAppSettings(QSettings& store, TAppSettings& settings, const QString& defaultLogo)
+void loadAppSettings(QSettings& store, TAppSettings& settings, const QString& defaultLogo)
 {
     const TAppSettings defaults;
 
-    store.beginGroup(CompanyGroup);
-    settings.Line1 = ReadText(store, QStringLiteral("Line1"), DefaultLine1);
-    settings.Line2 = ReadText(store, QStringLiteral("Line2"), DefaultLine2);
-    settings.Line3 = ReadText(store, QStringLiteral("Line3"), DefaultLine3);
-    settings.Line4 = ReadText(store, QStringLiteral("Line4"), DefaultLine4);
-    settings.Logo = ReadText(store, QStringLiteral("Logo"), defaultLogo);
+    store.beginGroup(companyGroup);
+    settings.line1 = readText(store, QStringLiteral("Line1"), defaultLine1);
+    settings.line2 = readText(store, QStringLiteral("Line2"), defaultLine2);
+    settings.line3 = readText(store, QStringLiteral("Line3"), defaultLine3);
+    settings.line4 = readText(store, QStringLiteral("Line4"), defaultLine4);
+    settings.logo = readText(store, QStringLiteral("Logo"), defaultLogo);
     store.endGroup();
 
-    store.beginGroup(OptionsGroup);
-    settings.CrownStyleColor = ReadColor(store, QStringLiteral("CrownStyleColor"), defaults.CrownStyleColor);
-    settings.RootStyleColor = ReadColor(store, QStringLiteral("RootStyleColor"), defaults.RootStyleColor);
-    settings.DamageStyleColor = ReadColor(store, QStringLiteral("DamageStyleColor"), defaults.DamageStyleColor);
-    settings.TrunkStyleColor = ReadColor(store, QStringLiteral("TrunkStyleColor"), defaults.TrunkStyleColor);
-    settings.CanvasColor = ReadColor(store, QStringLiteral("CanvasColor"), defaults.CanvasColor);
-    settings.GridColor = ReadColor(store, QStringLiteral("GridColor"), defaults.GridColor);
-    settings.AxesColor = ReadColor(store, QStringLiteral("AxesColor"), defaults.AxesColor);
+    store.beginGroup(optionsGroup);
+    settings.crownStyleColor = readColor(store, QStringLiteral("CrownStyleColor"), defaults.crownStyleColor);
+    settings.rootStyleColor = readColor(store, QStringLiteral("RootStyleColor"), defaults.rootStyleColor);
+    settings.damageStyleColor = readColor(store, QStringLiteral("DamageStyleColor"), defaults.damageStyleColor);
+    settings.trunkStyleColor = readColor(store, QStringLiteral("TrunkStyleColor"), defaults.trunkStyleColor);
+    settings.canvasColor = readColor(store, QStringLiteral("CanvasColor"), defaults.canvasColor);
+    settings.gridColor = readColor(store, QStringLiteral("GridColor"), defaults.gridColor);
+    settings.axesColor = readColor(store, QStringLiteral("AxesColor"), defaults.axesColor);
 
-    settings.CrownStyleBrush = ReadBrush(store, QStringLiteral("CrownStyleBrush"), defaults.CrownStyleBrush);
-    settings.RootStyleBrush = ReadBrush(store, QStringLiteral("RootStyleBrush"), defaults.RootStyleBrush);
-    settings.DamageStyleBrush = ReadBrush(store, QStringLiteral("DamageStyleBrush"), defaults.DamageStyleBrush);
-    settings.TrunkStyleBrush = ReadBrush(store, QStringLiteral("TrunkStyleBrush"), defaults.TrunkStyleBrush);
-    settings.ShowGrid = ReadBoolean(store, QStringLiteral("ShowGrid"), defaults.ShowGrid);
-    settings.ShowNorthArrow = ReadBoolean(store, QStringLiteral("ShowNorthArrow"), defaults.ShowNorthArrow);
-    settings.UseSnap = ReadBoolean(store, QStringLiteral("UseSnap"), defaults.UseSnap);
-    settings.SnapSize =
-        std::clamp(ReadInteger(store, QStringLiteral("SnapSize"), defaults.SnapSize), SmallestSnap, LargestSnap);
+    settings.crownStyleBrush = readBrush(store, QStringLiteral("CrownStyleBrush"), defaults.crownStyleBrush);
+    settings.rootStyleBrush = readBrush(store, QStringLiteral("RootStyleBrush"), defaults.rootStyleBrush);
+    settings.damageStyleBrush = readBrush(store, QStringLiteral("DamageStyleBrush"), defaults.damageStyleBrush);
+    settings.trunkStyleBrush = readBrush(store, QStringLiteral("TrunkStyleBrush"), defaults.trunkStyleBrush);
+    settings.showGrid = readBoolean(store, QStringLiteral("ShowGrid"), defaults.showGrid);
+    settings.showNorthArrow = readBoolean(store, QStringLiteral("ShowNorthArrow"), defaults.showNorthArrow);
+    settings.useSnap = readBoolean(store, QStringLiteral("UseSnap"), defaults.useSnap);
+    settings.snapSize =
+        std::clamp(readInteger(store, QStringLiteral("SnapSize"), defaults.snapSize), smallestSnap, largestSnap);
     store.endGroup();
 }
 
-bool StoreCompanyBlock(QSettings& store, TAppSettings& settings)
+bool storeCompanyBlock(QSettings& store, TAppSettings& settings)
 {
-    settings.Line1 = settings.Line1.trimmed();
-    settings.Line2 = settings.Line2.trimmed();
-    settings.Line3 = settings.Line3.trimmed();
-    settings.Line4 = settings.Line4.trimmed();
+    settings.line1 = settings.line1.trimmed();
+    settings.line2 = settings.line2.trimmed();
+    settings.line3 = settings.line3.trimmed();
+    settings.line4 = settings.line4.trimmed();
 
-    store.beginGroup(CompanyGroup);
-    store.setValue(QStringLiteral("Line1"), settings.Line1);
-    store.setValue(QStringLiteral("Line2"), settings.Line2);
-    store.setValue(QStringLiteral("Line3"), settings.Line3);
-    store.setValue(QStringLiteral("Line4"), settings.Line4);
-    store.setValue(QStringLiteral("Logo"), settings.Logo);
+    store.beginGroup(companyGroup);
+    store.setValue(QStringLiteral("Line1"), settings.line1);
+    store.setValue(QStringLiteral("Line2"), settings.line2);
+    store.setValue(QStringLiteral("Line3"), settings.line3);
+    store.setValue(QStringLiteral("Line4"), settings.line4);
+    store.setValue(QStringLiteral("Logo"), settings.logo);
     store.endGroup();
-    return Flush(store);
+    return flush(store);
 }
 
-bool StoreDrawingStyles(QSettings& store, const TAppSettings& settings)
+bool storeDrawingStyles(QSettings& store, const TAppSettings& settings)
 {
     const std::initializer_list<std::pair<const char*, unsigned>> numbers = {
-        {"CrownStyleColor", settings.CrownStyleColor},
-        {"CrownStyleBrush", settings.CrownStyleBrush},
-        {"RootStyleColor", settings.RootStyleColor},
-        {"RootStyleBrush", settings.RootStyleBrush},
-        {"DamageStyleColor", settings.DamageStyleColor},
-        {"DamageStyleBrush", settings.DamageStyleBrush},
-        {"TrunkStyleColor", settings.TrunkStyleColor},
-        {"TrunkStyleBrush", settings.TrunkStyleBrush},
-        {"CanvasColor", settings.CanvasColor},
-        {"GridColor", settings.GridColor},
-        {"AxesColor", settings.AxesColor},
+        {"CrownStyleColor", settings.crownStyleColor},
+        {"CrownStyleBrush", settings.crownStyleBrush},
+        {"RootStyleColor", settings.rootStyleColor},
+        {"RootStyleBrush", settings.rootStyleBrush},
+        {"DamageStyleColor", settings.damageStyleColor},
+        {"DamageStyleBrush", settings.damageStyleBrush},
+        {"TrunkStyleColor", settings.trunkStyleColor},
+        {"TrunkStyleBrush", settings.trunkStyleBrush},
+        {"CanvasColor", settings.canvasColor},
+        {"GridColor", settings.gridColor},
+        {"AxesColor", settings.axesColor},
     };
-    store.beginGroup(OptionsGroup);
+    store.beginGroup(optionsGroup);
     for (const auto& [key, value] : numbers)
         store.setValue(QLatin1String(key), QString::number(value));
-    store.setValue(QStringLiteral("ShowGrid"), BooleanText(settings.ShowGrid));
-    store.setValue(QStringLiteral("ShowNorthArrow"), BooleanText(settings.ShowNorthArrow));
+    store.setValue(QStringLiteral("ShowGrid"), booleanText(settings.showGrid));
+    store.setValue(QStringLiteral("ShowNorthArrow"), booleanText(settings.showNorthArrow));
     store.endGroup();
-    return Flush(store);
+    return flush(store);
 }
 
-bool StoreSnap(QSettings& store, const TAppSettings& settings)
+bool storeSnap(QSettings& store, const TAppSettings& settings)
 {
-    store.beginGroup(OptionsGroup);
-    store.setValue(QStringLiteral("UseSnap"), BooleanText(settings.UseSnap));
-    store.setValue(QStringLiteral("SnapSize"), QString::number(settings.SnapSize));
+    store.beginGroup(optionsGroup);
+    store.setValue(QStringLiteral("UseSnap"), booleanText(settings.useSnap));
+    store.setValue(QStringLiteral("SnapSize"), QString::number(settings.snapSize));
     store.endGroup();
-    return Flush(store);
+    return flush(store);
 }
 
-QString ProgramDataFolder()
+QString programDataFolder()
 {
     // The build copies splash.bmp next to the program; an installed program
     // finds its data in <prefix>/share/quercula beside <prefix>/bin.
@@ -180,7 +180,7 @@ QString ProgramDataFolder()
     return programFolder + QLatin1Char('/');
 }
 
-QString DefaultLogoPath()
+QString defaultLogoPath()
 {
-    return ProgramDataFolder() + QStringLiteral("splash.bmp");
+    return programDataFolder() + QStringLiteral("splash.bmp");
 }

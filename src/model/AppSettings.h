@@ -34,28 +34,28 @@ enum TBrushStyle : std::uint8_t {
 
 struct TAppSettings {
     // Company block; empty until loaded.
-    QString Line1;
-    QString Line2;
-    QString Line3;
-    QString Line4;
-    QString Logo;             // full path of the logo picture; empty = no logo
+    QString line1;
+    QString line2;
+    QString line3;
+    QString line4;
+    QString logo;             // full path of the logo picture; empty = no logo
 
     // Options, holding their defaults before loading.
-    TColor CrownStyleColor = 8421376;   // 0x808000: teal
-    std::uint8_t CrownStyleBrush = bsClear;
-    TColor RootStyleColor = 0;          // black
-    std::uint8_t RootStyleBrush = bsBDiagonal;
-    TColor DamageStyleColor = 17919;    // 0x0045FF: orange-red
-    std::uint8_t DamageStyleBrush = bsCross;
-    TColor TrunkStyleColor = 2763429;   // 0x2A2AA5: brown
-    std::uint8_t TrunkStyleBrush = bsDiagCross;
-    TColor CanvasColor = 16777215;      // white
-    TColor GridColor = 12632256;        // silver
-    TColor AxesColor = 0;               // black
-    bool ShowGrid = true;
-    bool ShowNorthArrow = true;         // one value with TTreeDrawing::ShowNorthArrow
-    bool UseSnap = false;
-    std::int32_t SnapSize = 10;         // snap raster, centimetres, 1..100
+    TColor crownStyleColor = 8421376;   // 0x808000: teal
+    std::uint8_t crownStyleBrush = bsClear;
+    TColor rootStyleColor = 0;          // black
+    std::uint8_t rootStyleBrush = bsBDiagonal;
+    TColor damageStyleColor = 17919;    // 0x0045FF: orange-red
+    std::uint8_t damageStyleBrush = bsCross;
+    TColor trunkStyleColor = 2763429;   // 0x2A2AA5: brown
+    std::uint8_t trunkStyleBrush = bsDiagCross;
+    TColor canvasColor = 16777215;      // white
+    TColor gridColor = 12632256;        // silver
+    TColor axesColor = 0;               // black
+    bool showGrid = true;
+    bool showNorthArrow = true;         // one value with TTreeDrawing::ShowNorthArrow
+    bool useSnap = false;
+    std::int32_t snapSize = 10;         // snap raster, centimetres, 1..100
 };
 
 // Loads every value: Company first, then the colours, then fill styles,
@@ -65,20 +65,20 @@ struct TAppSettings {
 // boolean or SnapSize that is not an integer gives its default; a fill style
 // outside 0..7 gives its default; SnapSize is clamped to 1..100.
 // defaultLogo is the data folder followed by "splash.bmp" (DefaultLogoPath()).
-void LoadAppSettings(QSettings& store, TAppSettings& settings, const QString& defaultLogo);
+void loadAppSettings(QSettings& store, TAppSettings& settings, const QString& defaultLogo);
 
 // The three store operations. Each returns false when the store could not be
 // written (the caller beeps). StoreCompanyBlock trims Line1..Line4 in memory
 // first, then writes Line1..Line4 and Logo.
-bool StoreCompanyBlock(QSettings& store, TAppSettings& settings);
-bool StoreDrawingStyles(QSettings& store, const TAppSettings& settings);
-bool StoreSnap(QSettings& store, const TAppSettings& settings);
+bool storeCompanyBlock(QSettings& store, TAppSettings& settings);
+bool storeDrawingStyles(QSettings& store, const TAppSettings& settings);
+bool storeSnap(QSettings& store, const TAppSettings& settings);
 
 // The folder of the program's data files (splash.bmp), with a trailing "/":
 // the program's own folder when splash.bmp lies there (the build tree, where
 // the build copies it next to the program); otherwise <program folder>/../
 // share/quercula when that folder exists (an installed program); otherwise
 // the program's own folder. Needs the QCoreApplication to exist.
-QString ProgramDataFolder();
+QString programDataFolder();
 // ProgramDataFolder() + "splash.bmp": the default Logo.
-QString DefaultLogoPath();
+QString defaultLogoPath();

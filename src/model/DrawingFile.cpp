@@ -20,54 +20,54 @@ namespace {
 // Larger files are refused before they are read. A drawing of this size would
 // hold some 80,000 points, far beyond anything drawn by hand, and the memory
 // the file takes once read stays a small multiple of it.
-constexpr qint64 MaxDrawingFileSize = 4 * 1024 * 1024;
+constexpr qint64 maxDrawingFileSize = 4 * 1024 * 1024;
 
-const QString TreeSection = QStringLiteral("Tree");
-const QString RootSection = QStringLiteral("Root");
+const QString treeSection = QStringLiteral("Tree");
+const QString rootSection = QStringLiteral("Root");
 
-QString AreaSection(qsizetype j)
+QString areaSection(qsizetype j)
 {
     return QStringLiteral("Area") + QString::number(j);
 }
 
 // Number of sections named Area<j> (any j, duplicates counted): the most
 // damage areas the file can describe.
-qsizetype AreaSectionCount(const TIniFile& ini)
+qsizetype areaSectionCount(const TIniFile& ini)
 {
     static const QRegularExpression areaName(QStringLiteral("^area[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
-    const QStringList names = ini.SectionNames();
+    const QStringList names = ini.sectionNames();
     return std::count_if(names.cbegin(), names.cend(), [](const QString& name) { return areaName.match(name).hasMatch(); });
 }
 
-QString XKey(qsizetype i)
+QString xKey(qsizetype i)
 {
     return QStringLiteral("X") + QString::number(i);
 }
 
-QString YKey(qsizetype i)
+QString yKey(qsizetype i)
 {
     return QStringLiteral("Y") + QString::number(i);
 }
 
 // Defaults of the [Tree] keys when they are missing or do not parse.
 namespace FileDefaults {
-constexpr double Radius = 10.0;
-constexpr double RootOffset = 1.0;
-constexpr int InitialPoints = 36;
-constexpr double PixelSize = 1.0;
-constexpr double Margin = 1.0;
-constexpr double RadiusTrunk = 0.5;
-constexpr double TrunkPerimeter = 0.0;
-constexpr bool AutoFit = true;
-constexpr int NorthArrow = 0;
-constexpr bool ShowNorthArrow = true;
-constexpr bool RootCut = true;
+constexpr double radius = 10.0;
+constexpr double rootOffset = 1.0;
+constexpr int initialPoints = 36;
+constexpr double pixelSize = 1.0;
+constexpr double margin = 1.0;
+constexpr double radiusTrunk = 0.5;
+constexpr double trunkPerimeter = 0.0;
+constexpr bool autoFit = true;
+constexpr int northArrow = 0;
+constexpr bool showNorthArrow = true;
+constexpr bool rootCut = true;
 } // namespace FileDefaults
 
 // The outlines are sampled with one point every 360 / InitialPoints degrees;
 // fewer than 4 points make no outline and more than 360 are never entered.
-constexpr int MinInitialPoints = 4;
-constexpr int MaxInitialPoints = 360;
+constexpr int minInitialPoints = 4;
+constexpr int maxInitialPoints = 360;
 
 // Typed reads of one INI file; missing or unparsable values give the default.
 class TReader {
@@ -76,45 +76,45 @@ public:
 
     double Float(const QString& section, const QString& key, double fallback) const
     {
-        const auto text = m_ini.Value(section, key);
-        const auto value = text ? ParseFileFloat(*text) : std::nullopt;
+        const auto text = m_ini.value(section, key);
+        const auto value = text ? parseFileFloat(*text) : std::nullopt;
         return value.value_or(fallback);
     }
 
-    int Integer(const QString& section, const QString& key, int fallback) const
+    int integer(const QString& section, const QString& key, int fallback) const
     {
-        const auto text = m_ini.Value(section, key);
-        const auto value = text ? ParseFileInteger(*text) : std::nullopt;
+        const auto text = m_ini.value(section, key);
+        const auto value = text ? parseFileInteger(*text) : std::nullopt;
         return value.value_or(fallback);
     }
 
-    bool Boolean(const QString& section, const QString& key, bool fallback) const
+    bool boolean(const QString& section, const QString& key, bool fallback) const
     {
-        const auto text = m_ini.Value(section, key);
-        const auto value = text ? ParseFileInteger(*text) : std::nullopt;
+        const auto text = m_ini.value(section, key);
+        const auto value = text ? parseFileInteger(*text) : std::nullopt;
         return value ? *value != 0 : fallback;
     }
 
-    QString Text(const QString& section, const QString& key) const
+    QString text(const QString& section, const QString& key) const
     {
-        return m_ini.Value(section, key).value_or(QString());
+        return m_ini.value(section, key).value_or(QString());
     }
 
     // A count of items stored in the lines of a section: never negative and
     // never more than the lines available to hold the items.
-    qsizetype Count(const QString& section, const QString& key, qsizetype lines) const
+    qsizetype count(const QString& section, const QString& key, qsizetype lines) const
     {
-        const qsizetype count = Integer(section, key, 0);
+        const qsizetype count = integer(section, key, 0);
         return std::clamp<qsizetype>(count, 0, lines);
     }
 
     // Points 0 .. count-1 from the keys X<i> and Y<i> of section; a missing
     // coordinate is 0.
-    TPointDoubleArray Points(const QString& section, qsizetype count) const
+    TPointDoubleArray points(const QString& section, qsizetype count) const
     {
         TPointDoubleArray points(static_cast<std::size_t>(count));
         for (qsizetype i = 0; i < count; ++i)
-            points[static_cast<std::size_t>(i)] = TPointDouble{Float(section, XKey(i), 0.0), Float(section, YKey(i), 0.0)};
+            points[static_cast<std::size_t>(i)] = TPointDouble{Float(section, xKey(i), 0.0), Float(section, yKey(i), 0.0)};
         return points;
     }
 
@@ -122,55 +122,55 @@ private:
     const TIniFile& m_ini;
 };
 
-double PositiveOr(double value, double fallback)
+double positiveOr(double value, double fallback)
 {
     return std::isfinite(value) && value > 0.0 ? value : fallback;
 }
 
-void ReadTree(const TReader& in, TTreeDrawing& d)
+void readTree(const TReader& in, TTreeDrawing& d)
 {
-    const QString& s = TreeSection;
-    d.RadiusX1 = in.Float(s, QStringLiteral("RadiusX1"), FileDefaults::Radius);
-    d.RadiusY1 = in.Float(s, QStringLiteral("RadiusY1"), FileDefaults::Radius);
-    d.RadiusX2 = in.Float(s, QStringLiteral("RadiusX2"), FileDefaults::Radius);
-    d.RadiusY2 = in.Float(s, QStringLiteral("RadiusY2"), FileDefaults::Radius);
-    d.RootOffset = in.Float(s, QStringLiteral("RootOffset"), FileDefaults::RootOffset);
-    d.InitialPoints = std::clamp(in.Integer(s, QStringLiteral("InitialPoints"), FileDefaults::InitialPoints),
-                                 MinInitialPoints, MaxInitialPoints);
-    d.PixelSize = PositiveOr(in.Float(s, QStringLiteral("PixelSize"), FileDefaults::PixelSize), FileDefaults::PixelSize);
-    d.Margin = PositiveOr(in.Float(s, QStringLiteral("Margin"), FileDefaults::Margin), FileDefaults::Margin);
-    d.RadiusTrunk = in.Float(s, QStringLiteral("RadiusTrunk"), FileDefaults::RadiusTrunk);
-    d.TrunkPerimeter = in.Float(s, QStringLiteral("TrunkPerimeter"), FileDefaults::TrunkPerimeter);
-    d.AutoFit = in.Boolean(s, QStringLiteral("AutoFit"), FileDefaults::AutoFit);
-    d.NorthArrow = in.Integer(s, QStringLiteral("NorthArrow"), FileDefaults::NorthArrow);
-    d.ShowNorthArrow = in.Boolean(s, QStringLiteral("ShowNorthArrow"), FileDefaults::ShowNorthArrow);
-    d.RootCut = in.Boolean(s, QStringLiteral("RootCut"), FileDefaults::RootCut);
-    d.Customer = in.Text(s, QStringLiteral("Customer"));
-    d.Customer2 = in.Text(s, QStringLiteral("Customer2"));
-    d.Location = in.Text(s, QStringLiteral("Location"));
-    d.Location2 = in.Text(s, QStringLiteral("Location2"));
-    d.NameLat = in.Text(s, QStringLiteral("NameLat"));
-    d.NameLocal = in.Text(s, QStringLiteral("NameLocal"));
-    d.Number = in.Text(s, QStringLiteral("Number"));
+    const QString& s = treeSection;
+    d.radiusX1 = in.Float(s, QStringLiteral("RadiusX1"), FileDefaults::radius);
+    d.radiusY1 = in.Float(s, QStringLiteral("RadiusY1"), FileDefaults::radius);
+    d.radiusX2 = in.Float(s, QStringLiteral("RadiusX2"), FileDefaults::radius);
+    d.radiusY2 = in.Float(s, QStringLiteral("RadiusY2"), FileDefaults::radius);
+    d.rootOffset = in.Float(s, QStringLiteral("RootOffset"), FileDefaults::rootOffset);
+    d.initialPoints = std::clamp(in.integer(s, QStringLiteral("InitialPoints"), FileDefaults::initialPoints),
+                                 minInitialPoints, maxInitialPoints);
+    d.pixelSize = positiveOr(in.Float(s, QStringLiteral("PixelSize"), FileDefaults::pixelSize), FileDefaults::pixelSize);
+    d.margin = positiveOr(in.Float(s, QStringLiteral("Margin"), FileDefaults::margin), FileDefaults::margin);
+    d.radiusTrunk = in.Float(s, QStringLiteral("RadiusTrunk"), FileDefaults::radiusTrunk);
+    d.trunkPerimeter = in.Float(s, QStringLiteral("TrunkPerimeter"), FileDefaults::trunkPerimeter);
+    d.autoFit = in.boolean(s, QStringLiteral("AutoFit"), FileDefaults::autoFit);
+    d.northArrow = in.integer(s, QStringLiteral("NorthArrow"), FileDefaults::northArrow);
+    d.showNorthArrow = in.boolean(s, QStringLiteral("ShowNorthArrow"), FileDefaults::showNorthArrow);
+    d.rootCut = in.boolean(s, QStringLiteral("RootCut"), FileDefaults::rootCut);
+    d.customer = in.text(s, QStringLiteral("Customer"));
+    d.customer2 = in.text(s, QStringLiteral("Customer2"));
+    d.location = in.text(s, QStringLiteral("Location"));
+    d.location2 = in.text(s, QStringLiteral("Location2"));
+    d.nameLat = in.text(s, QStringLiteral("NameLat"));
+    d.nameLocal = in.text(s, QStringLiteral("NameLocal"));
+    d.number = in.text(s, QStringLiteral("Number"));
     // Line breaks are stored as "<BR>" in exactly that case.
-    d.Comment = in.Text(s, QStringLiteral("Comment")).replace(QStringLiteral("<BR>"), QStringLiteral("\r\n"));
-    d.Height = in.Text(s, QStringLiteral("Height"));
-    d.Crown = in.Text(s, QStringLiteral("Crown"));
+    d.comment = in.text(s, QStringLiteral("Comment")).replace(QStringLiteral("<BR>"), QStringLiteral("\r\n"));
+    d.height = in.text(s, QStringLiteral("Height"));
+    d.crown = in.text(s, QStringLiteral("Crown"));
 }
 
 // OriginX/OriginY of the picture at the drawing's current Zoom. A size beyond
 // what an int holds (only from absurd values) is taken at the int limit so the
 // origin stays defined; such a picture is the caller's to refuse.
-void PlaceOrigin(TTreeDrawing& d)
+void placeOrigin(TTreeDrawing& d)
 {
-    const TPictureSize size = PictureSize(d);
+    const TPictureSize size = pictureSize(d);
     auto side = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT_MAX)); };
-    SetOrigin(d, side(size.Width), side(size.Height));
+    setOrigin(d, side(size.width), side(size.height));
 }
 
 // Every CR LF of the comment, and any lone CR or LF, becomes "<BR>": a value
 // must stay on its line.
-QString CommentForFile(const QString& comment)
+QString commentForFile(const QString& comment)
 {
     QString text = comment;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
@@ -179,96 +179,96 @@ QString CommentForFile(const QString& comment)
     return text;
 }
 
-void WritePoints(TIniFile& ini, const QString& section, const TPointDoubleArray& points)
+void writePoints(TIniFile& ini, const QString& section, const TPointDoubleArray& points)
 {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const auto k = static_cast<qsizetype>(i);
-        ini.SetValue(section, XKey(k), FormatFileFloat(points[i].X));
-        ini.SetValue(section, YKey(k), FormatFileFloat(points[i].Y));
+        ini.setValue(section, xKey(k), formatFileFloat(points[i].x));
+        ini.setValue(section, yKey(k), formatFileFloat(points[i].y));
     }
 }
 
-QString CannotWrite(const QString& fileName)
+QString cannotWrite(const QString& fileName)
 {
     return QStringLiteral("In %1 kann nicht geschrieben werden").arg(fileName);
 }
 
-TLoadResult LoadFailed(TLoadFailure failure, const QString& fileName)
+TLoadResult loadFailed(TLoadFailure failure, const QString& fileName)
 {
     TLoadResult result;
-    result.Failure = failure;
-    result.Error = failure == TLoadFailure::Unreadable ? QStringLiteral("%1 kann nicht gelesen werden").arg(fileName)
+    result.failure = failure;
+    result.error = failure == TLoadFailure::Unreadable ? QStringLiteral("%1 kann nicht gelesen werden").arg(fileName)
                                                        : QStringLiteral("%1 ist keine Quercula-Zeichnung").arg(fileName);
     return result;
 }
 
 } // namespace
 
-TLoadResult LoadDrawing(const QString& fileName, TTreeDrawing& drawing, const TTraceSink& trace)
+TLoadResult loadDrawing(const QString& fileName, TTreeDrawing& drawing, const TTraceSink& trace)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return LoadFailed(TLoadFailure::Unreadable, fileName);
-    if (file.size() > MaxDrawingFileSize)
-        return LoadFailed(TLoadFailure::NotADrawing, fileName);
-    const QByteArray bytes = file.read(MaxDrawingFileSize + 1);
+        return loadFailed(TLoadFailure::Unreadable, fileName);
+    if (file.size() > maxDrawingFileSize)
+        return loadFailed(TLoadFailure::NotADrawing, fileName);
+    const QByteArray bytes = file.read(maxDrawingFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return LoadFailed(TLoadFailure::Unreadable, fileName);
-    if (bytes.size() > MaxDrawingFileSize)
-        return LoadFailed(TLoadFailure::NotADrawing, fileName);
+        return loadFailed(TLoadFailure::Unreadable, fileName);
+    if (bytes.size() > maxDrawingFileSize)
+        return loadFailed(TLoadFailure::NotADrawing, fileName);
     file.close();
 
-    const TIniFile ini = TIniFile::FromBytes(bytes);
-    if (!ini.HasSection(TreeSection))
-        return LoadFailed(TLoadFailure::NotADrawing, fileName);
+    const TIniFile ini = TIniFile::fromBytes(bytes);
+    if (!ini.hasSection(treeSection))
+        return loadFailed(TLoadFailure::NotADrawing, fileName);
     const TReader in(ini);
 
     // Work on a copy so that the caller's drawing changes only on success;
     // the copy keeps the caller's Zoom for the rebuild.
     TTreeDrawing d = drawing;
-    ReadTree(in, d);
+    readTree(in, d);
 
     // Rebuild as the main window does for a new drawing: outlines from the
     // tree data, damage list emptied.
-    PlaceOrigin(d);
-    BuildTreeOutlines(d);
+    placeOrigin(d);
+    buildTreeOutlines(d);
 
-    if (d.RootCut) {
-        const qsizetype rootCount = in.Count(TreeSection, QStringLiteral("RootCount"), ini.SectionLineCount(RootSection));
+    if (d.rootCut) {
+        const qsizetype rootCount = in.count(treeSection, QStringLiteral("RootCount"), ini.sectionLineCount(rootSection));
         if (rootCount > 0)
-            d.RootPolygon = in.Points(RootSection, rootCount);
+            d.rootPolygon = in.points(rootSection, rootCount);
     }
 
-    const qsizetype damageCount = in.Count(TreeSection, QStringLiteral("DamageCount"), AreaSectionCount(ini));
-    d.DamageAreas.assign(static_cast<std::size_t>(damageCount), {});
+    const qsizetype damageCount = in.count(treeSection, QStringLiteral("DamageCount"), areaSectionCount(ini));
+    d.damageAreas.assign(static_cast<std::size_t>(damageCount), {});
     for (qsizetype j = 0; j < damageCount; ++j) {
-        const QString section = AreaSection(j);
-        const qsizetype pointCount = in.Count(section, QStringLiteral("PointCount"), ini.SectionLineCount(section));
-        d.DamageAreas[static_cast<std::size_t>(j)] = in.Points(section, pointCount);
+        const QString section = areaSection(j);
+        const qsizetype pointCount = in.count(section, QStringLiteral("PointCount"), ini.sectionLineCount(section));
+        d.damageAreas[static_cast<std::size_t>(j)] = in.points(section, pointCount);
     }
-    d.DamagePixels.assign(d.DamageAreas.size(), {});
-    d.ActiveDamage = static_cast<int>(damageCount) - 1;
+    d.damagePixels.assign(d.damageAreas.size(), {});
+    d.activeDamage = static_cast<int>(damageCount) - 1;
     if (damageCount > 0)
-        CheckDamageContainment(d, trace);
+        checkDamageContainment(d, trace);
 
     // Fit view. The pixel copies are computed once, at the final zoom and
     // origin; those at the earlier zoom would be overwritten unseen.
-    d.Zoom = 1.0;
-    PlaceOrigin(d);
-    UpdatePixelCopies(d);
+    d.zoom = 1.0;
+    placeOrigin(d);
+    updatePixelCopies(d);
 
     drawing = std::move(d);
     TLoadResult result;
-    result.Ok = true;
-    result.RootToolEnabled = drawing.ActiveDamage == -1;
+    result.ok = true;
+    result.rootToolEnabled = drawing.activeDamage == -1;
     return result;
 }
 
-bool SaveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* error)
+bool saveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* error)
 {
     auto fail = [&]() {
         if (error)
-            *error = CannotWrite(fileName);
+            *error = cannotWrite(fileName);
         return false;
     };
 
@@ -282,51 +282,51 @@ bool SaveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* 
         const QByteArray bytes = existing.readAll();
         if (existing.error() != QFileDevice::NoError)
             return fail();
-        ini = TIniFile::FromBytes(bytes);
+        ini = TIniFile::fromBytes(bytes);
     }
 
     const TTreeDrawing& d = drawing;
-    const QString& s = TreeSection;
-    auto writeFloat = [&](const QString& key, double v) { ini.SetValue(s, key, FormatFileFloat(v)); };
-    auto writeInteger = [&](const QString& key, qsizetype v) { ini.SetValue(s, key, QString::number(v)); };
-    auto writeBoolean = [&](const QString& key, bool v) { ini.SetValue(s, key, v ? QStringLiteral("1") : QStringLiteral("0")); };
-    auto writeText = [&](const QString& key, const QString& v) { ini.SetValue(s, key, v); };
+    const QString& s = treeSection;
+    auto writeFloat = [&](const QString& key, double v) { ini.setValue(s, key, formatFileFloat(v)); };
+    auto writeInteger = [&](const QString& key, qsizetype v) { ini.setValue(s, key, QString::number(v)); };
+    auto writeBoolean = [&](const QString& key, bool v) { ini.setValue(s, key, v ? QStringLiteral("1") : QStringLiteral("0")); };
+    auto writeText = [&](const QString& key, const QString& v) { ini.setValue(s, key, v); };
 
-    writeFloat(QStringLiteral("RadiusX1"), d.RadiusX1);
-    writeFloat(QStringLiteral("RadiusY1"), d.RadiusY1);
-    writeFloat(QStringLiteral("RadiusX2"), d.RadiusX2);
-    writeFloat(QStringLiteral("RadiusY2"), d.RadiusY2);
-    writeFloat(QStringLiteral("RootOffset"), d.RootOffset);
-    writeInteger(QStringLiteral("InitialPoints"), d.InitialPoints);
-    writeFloat(QStringLiteral("PixelSize"), d.PixelSize);
-    writeFloat(QStringLiteral("Margin"), d.Margin);
-    writeFloat(QStringLiteral("RadiusTrunk"), d.RadiusTrunk);
-    writeFloat(QStringLiteral("TrunkPerimeter"), d.TrunkPerimeter);
-    writeBoolean(QStringLiteral("AutoFit"), d.AutoFit);
-    writeInteger(QStringLiteral("NorthArrow"), d.NorthArrow);
-    writeBoolean(QStringLiteral("ShowNorthArrow"), d.ShowNorthArrow);
-    writeBoolean(QStringLiteral("RootCut"), d.RootCut);
-    writeText(QStringLiteral("Customer"), d.Customer);
-    writeText(QStringLiteral("Customer2"), d.Customer2);
-    writeText(QStringLiteral("Location"), d.Location);
-    writeText(QStringLiteral("Location2"), d.Location2);
-    writeText(QStringLiteral("NameLat"), d.NameLat);
-    writeText(QStringLiteral("NameLocal"), d.NameLocal);
-    writeText(QStringLiteral("Number"), d.Number);
-    writeText(QStringLiteral("Comment"), CommentForFile(d.Comment));
-    writeText(QStringLiteral("Height"), d.Height);
-    writeText(QStringLiteral("Crown"), d.Crown);
+    writeFloat(QStringLiteral("RadiusX1"), d.radiusX1);
+    writeFloat(QStringLiteral("RadiusY1"), d.radiusY1);
+    writeFloat(QStringLiteral("RadiusX2"), d.radiusX2);
+    writeFloat(QStringLiteral("RadiusY2"), d.radiusY2);
+    writeFloat(QStringLiteral("RootOffset"), d.rootOffset);
+    writeInteger(QStringLiteral("InitialPoints"), d.initialPoints);
+    writeFloat(QStringLiteral("PixelSize"), d.pixelSize);
+    writeFloat(QStringLiteral("Margin"), d.margin);
+    writeFloat(QStringLiteral("RadiusTrunk"), d.radiusTrunk);
+    writeFloat(QStringLiteral("TrunkPerimeter"), d.trunkPerimeter);
+    writeBoolean(QStringLiteral("AutoFit"), d.autoFit);
+    writeInteger(QStringLiteral("NorthArrow"), d.northArrow);
+    writeBoolean(QStringLiteral("ShowNorthArrow"), d.showNorthArrow);
+    writeBoolean(QStringLiteral("RootCut"), d.rootCut);
+    writeText(QStringLiteral("Customer"), d.customer);
+    writeText(QStringLiteral("Customer2"), d.customer2);
+    writeText(QStringLiteral("Location"), d.location);
+    writeText(QStringLiteral("Location2"), d.location2);
+    writeText(QStringLiteral("NameLat"), d.nameLat);
+    writeText(QStringLiteral("NameLocal"), d.nameLocal);
+    writeText(QStringLiteral("Number"), d.number);
+    writeText(QStringLiteral("Comment"), commentForFile(d.comment));
+    writeText(QStringLiteral("Height"), d.height);
+    writeText(QStringLiteral("Crown"), d.crown);
 
-    if (d.RootCut) {
-        writeInteger(QStringLiteral("RootCount"), static_cast<qsizetype>(d.RootPolygon.size()));
-        WritePoints(ini, RootSection, d.RootPolygon);
+    if (d.rootCut) {
+        writeInteger(QStringLiteral("RootCount"), static_cast<qsizetype>(d.rootPolygon.size()));
+        writePoints(ini, rootSection, d.rootPolygon);
     }
 
-    writeInteger(QStringLiteral("DamageCount"), static_cast<qsizetype>(d.DamageAreas.size()));
-    for (std::size_t j = 0; j < d.DamageAreas.size(); ++j) {
-        const QString section = AreaSection(static_cast<qsizetype>(j));
-        ini.SetValue(section, QStringLiteral("PointCount"), QString::number(d.DamageAreas[j].size()));
-        WritePoints(ini, section, d.DamageAreas[j]);
+    writeInteger(QStringLiteral("DamageCount"), static_cast<qsizetype>(d.damageAreas.size()));
+    for (std::size_t j = 0; j < d.damageAreas.size(); ++j) {
+        const QString section = areaSection(static_cast<qsizetype>(j));
+        ini.setValue(section, QStringLiteral("PointCount"), QString::number(d.damageAreas[j].size()));
+        writePoints(ini, section, d.damageAreas[j]);
     }
 
     // All or nothing: the new content goes to a temporary file beside the
@@ -334,7 +334,7 @@ bool SaveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* 
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly))
         return fail();
-    const QByteArray bytes = ini.ToBytes();
+    const QByteArray bytes = ini.toBytes();
     // QSaveFile buffers, and commit() ignores a failing final flush (a full
     // disk): it would put a cut file in place of the old one. So flush and
     // check first; without commit() the temporary file is dropped.

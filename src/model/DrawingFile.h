@@ -24,10 +24,10 @@ enum class TLoadFailure {
 };
 
 struct TLoadResult {
-    bool Ok = false;
-    TLoadFailure Failure = TLoadFailure::None;
-    QString Error;               // German message for the user when Ok is false
-    bool RootToolEnabled = true; // the root-zone tool is available (no damage areas left)
+    bool ok = false;
+    TLoadFailure failure = TLoadFailure::None;
+    QString error;               // German message for the user when Ok is false
+    bool rootToolEnabled = true; // the root-zone tool is available (no damage areas left)
 };
 
 // Reads fileName into drawing. Steps: read [Tree]; rebuild the outlines at
@@ -50,10 +50,10 @@ struct TLoadResult {
 // drawing (over 4 MiB) leaves drawing untouched and returns the failure with
 // its message: "<file> kann nicht gelesen werden" or "<file> ist keine
 // Quercula-Zeichnung".
-TLoadResult LoadDrawing(const QString& fileName, TTreeDrawing& drawing, const TTraceSink& trace = {});
+TLoadResult loadDrawing(const QString& fileName, TTreeDrawing& drawing, const TTraceSink& trace = {});
 
 // Writes drawing into fileName, replacing the file atomically with its
 // updated content. Returns false with *error = "In <file> kann nicht
 // geschrieben werden" when the file cannot be read for the update or cannot
 // be written; the old file then stays as it was.
-bool SaveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* error = nullptr);
+bool saveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* error = nullptr);

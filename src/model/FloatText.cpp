@@ -10,7 +10,7 @@ namespace {
 
 // The numbers of the file are plain ASCII; anything else cannot be a number.
 // A single leading '+' is dropped, since from_chars accepts only '-'.
-std::optional<std::string> AsciiNumberText(QStringView text)
+std::optional<std::string> asciiNumberText(QStringView text)
 {
     std::string ascii;
     ascii.reserve(static_cast<std::size_t>(text.size()));
@@ -31,7 +31,7 @@ std::optional<std::string> AsciiNumberText(QStringView text)
 
 } // namespace
 
-QString FormatFileFloat(double value)
+QString formatFileFloat(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
@@ -84,9 +84,9 @@ QString FormatFileFloat(double value)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-std::optional<double> ParseFileFloat(QStringView text)
+std::optional<double> parseFileFloat(QStringView text)
 {
-    const auto ascii = AsciiNumberText(text);
+    const auto ascii = asciiNumberText(text);
     if (!ascii)
         return std::nullopt;
     const char* first = ascii->data();
@@ -98,9 +98,9 @@ std::optional<double> ParseFileFloat(QStringView text)
     return value;
 }
 
-std::optional<int> ParseFileInteger(QStringView text)
+std::optional<int> parseFileInteger(QStringView text)
 {
-    const auto ascii = AsciiNumberText(text);
+    const auto ascii = asciiNumberText(text);
     if (!ascii)
         return std::nullopt;
     const char* first = ascii->data();

@@ -16,14 +16,14 @@
 
 #include <optional>
 
-QString FormatFileFloat(double value);
+QString formatFileFloat(double value);
 
 // Accepts fixed ("-12.5", ".5", "5.") and exponent form ("1E-7", "2.5e+3")
 // with an optional leading sign. Anything else - a decimal comma, digit
 // grouping, trailing text, nan, inf, a magnitude beyond the double range -
 // gives no value.
-std::optional<double> ParseFileFloat(QStringView text);
+std::optional<double> parseFileFloat(QStringView text);
 
 // Decimal integer with an optional sign that fits into 32 bits; anything
 // else gives no value.
-std::optional<int> ParseFileInteger(QStringView text);
+std::optional<int> parseFileInteger(QStringView text);

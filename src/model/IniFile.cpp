@@ -5,17 +5,17 @@
 
 namespace {
 
-constexpr char Windows1252[] = "windows-1252";
+constexpr char windows1252[] = "windows-1252";
 
 // The UTF-16LE byte-order mark.
-bool StartsWithUtf16LeBom(const QByteArray& bytes)
+bool startsWithUtf16LeBom(const QByteArray& bytes)
 {
     return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
         && static_cast<unsigned char>(bytes[1]) == 0xFE;
 }
 
 // The section name of a header line "[name]", or nullopt for other lines.
-std::optional<QString> HeaderName(const QString& line)
+std::optional<QString> headerName(const QString& line)
 {
     const QString trimmed = line.trimmed();
     if (!trimmed.startsWith(u'['))
@@ -27,7 +27,7 @@ std::optional<QString> HeaderName(const QString& line)
 }
 
 // The key of an item line, or an empty string when the line carries none.
-QString KeyOf(const QString& line)
+QString keyOf(const QString& line)
 {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
@@ -38,7 +38,7 @@ QString KeyOf(const QString& line)
     return key;
 }
 
-QString ValueOf(const QString& line)
+QString valueOf(const QString& line)
 {
     QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
     if (value.size() >= 2) {
@@ -46,8 +46,8 @@ QString ValueOf(const QString& line)
         if ((first == u'"' || first == u'\'') && value.back() == first)
             value = value.mid(1, value.size() - 2);
     }
-    if (value.size() > TIniFile::MaxValueLength) {
-        value.truncate(TIniFile::MaxValueLength);
+    if (value.size() > TIniFile::maxValueLength) {
+        value.truncate(TIniFile::maxValueLength);
         // Never end in the first half of a surrogate pair.
         if (value.back().isHighSurrogate())
             value.chop(1);
@@ -57,28 +57,28 @@ QString ValueOf(const QString& line)
 
 } // namespace
 
-QString TIniFile::Fold(QStringView name)
+QString TIniFile::fold(QStringView name)
 {
     return name.toString().toCaseFolded();
 }
 
-void TIniFile::IndexKey(TSection& section, qsizetype line)
+void TIniFile::indexKey(TSection& section, qsizetype line)
 {
-    const QString key = KeyOf(section.Lines[line]);
+    const QString key = keyOf(section.lines[line]);
     if (!key.isEmpty())
-        section.Keys.insert(Fold(key), line); // insert() replaces, so callers go last to first
+        section.keys.insert(fold(key), line); // insert() replaces, so callers go last to first
 }
 
-TIniFile TIniFile::FromBytes(const QByteArray& bytes)
+TIniFile TIniFile::fromBytes(const QByteArray& bytes)
 {
     TIniFile ini;
     QString text;
-    if (StartsWithUtf16LeBom(bytes)) {
+    if (startsWithUtf16LeBom(bytes)) {
         ini.m_encoding = TEncoding::Utf16LE;
         QStringDecoder decoder(QStringConverter::Utf16LE);
         text = decoder.decode(QByteArrayView(bytes).sliced(2));
     } else {
-        QStringDecoder decoder(Windows1252);
+        QStringDecoder decoder(windows1252);
         text = decoder.decode(bytes);
     }
 
@@ -97,28 +97,28 @@ TIniFile TIniFile::FromBytes(const QByteArray& bytes)
         lines.append(text.mid(start));
 
     for (QString& line : lines) {
-        if (HeaderName(line)) {
+        if (headerName(line)) {
             TSection section;
-            section.HeaderLine = std::move(line);
+            section.headerLine = std::move(line);
             ini.m_sections.push_back(std::move(section));
         } else if (ini.m_sections.empty()) {
             ini.m_preamble.append(std::move(line));
         } else {
-            ini.m_sections.back().Lines.append(std::move(line));
+            ini.m_sections.back().lines.append(std::move(line));
         }
     }
 
     // The first section and the first key of a name win: index last to first.
     for (std::size_t s = ini.m_sections.size(); s-- > 0;) {
         TSection& section = ini.m_sections[s];
-        ini.m_sectionIndex.insert(Fold(*HeaderName(section.HeaderLine)), s);
-        for (qsizetype l = section.Lines.size(); l-- > 0;)
-            IndexKey(section, l);
+        ini.m_sectionIndex.insert(fold(*headerName(section.headerLine)), s);
+        for (qsizetype l = section.lines.size(); l-- > 0;)
+            indexKey(section, l);
     }
     return ini;
 }
 
-QByteArray TIniFile::ToBytes() const
+QByteArray TIniFile::toBytes() const
 {
     QString text;
     auto append = [&text](const QString& line) {
@@ -128,13 +128,13 @@ QByteArray TIniFile::ToBytes() const
     for (const QString& line : m_preamble)
         append(line);
     for (const TSection& section : m_sections) {
-        append(section.HeaderLine);
-        for (const QString& line : section.Lines)
+        append(section.headerLine);
+        for (const QString& line : section.lines)
             append(line);
     }
 
     if (m_encoding == TEncoding::Windows1252) {
-        QStringEncoder encoder(Windows1252);
+        QStringEncoder encoder(windows1252);
         QByteArray bytes = encoder.encode(text);
         if (!encoder.hasError())
             return bytes;
@@ -143,71 +143,71 @@ QByteArray TIniFile::ToBytes() const
     return encoder.encode(text);
 }
 
-const TIniFile::TSection* TIniFile::FindSection(QStringView section) const
+const TIniFile::TSection* TIniFile::findSection(QStringView section) const
 {
-    const auto it = m_sectionIndex.constFind(Fold(section));
+    const auto it = m_sectionIndex.constFind(fold(section));
     return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
 }
 
-bool TIniFile::HasSection(QStringView section) const
+bool TIniFile::hasSection(QStringView section) const
 {
-    return FindSection(section) != nullptr;
+    return findSection(section) != nullptr;
 }
 
-qsizetype TIniFile::SectionLineCount(QStringView section) const
+qsizetype TIniFile::sectionLineCount(QStringView section) const
 {
-    const TSection* found = FindSection(section);
-    return found ? found->Lines.size() : 0;
+    const TSection* found = findSection(section);
+    return found ? found->lines.size() : 0;
 }
 
-QStringList TIniFile::SectionNames() const
+QStringList TIniFile::sectionNames() const
 {
     QStringList names;
     names.reserve(static_cast<qsizetype>(m_sections.size()));
     for (const TSection& section : m_sections)
-        names.append(*HeaderName(section.HeaderLine));
+        names.append(*headerName(section.headerLine));
     return names;
 }
 
-std::optional<QString> TIniFile::Value(QStringView section, QStringView key) const
+std::optional<QString> TIniFile::value(QStringView section, QStringView key) const
 {
-    const TSection* found = FindSection(section);
+    const TSection* found = findSection(section);
     if (!found)
         return std::nullopt;
-    const auto it = found->Keys.constFind(Fold(key));
-    if (it == found->Keys.cend())
+    const auto it = found->keys.constFind(fold(key));
+    if (it == found->keys.cend())
         return std::nullopt;
-    return ValueOf(found->Lines[*it]);
+    return valueOf(found->lines[*it]);
 }
 
-void TIniFile::SetValue(QStringView section, QStringView key, const QString& value)
+void TIniFile::setValue(QStringView section, QStringView key, const QString& value)
 {
     QString oneLine = value;
     oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
 
-    const QString sectionFold = Fold(section);
+    const QString sectionFold = fold(section);
     auto sectionIt = m_sectionIndex.constFind(sectionFold);
     if (sectionIt == m_sectionIndex.cend()) {
         TSection added;
-        added.HeaderLine = u'[' + section.toString() + u']';
+        added.headerLine = u'[' + section.toString() + u']';
         sectionIt = m_sectionIndex.insert(sectionFold, m_sections.size());
         m_sections.push_back(std::move(added));
     }
     TSection& target = m_sections[*sectionIt];
 
-    const QString keyFold = Fold(key);
-    const auto keyIt = target.Keys.constFind(keyFold);
-    if (keyIt != target.Keys.cend()) {
-        QString& line = target.Lines[*keyIt];
-        line = KeyOf(line) + u'=' + oneLine;
+    const QString keyFold = fold(key);
+    const auto keyIt = target.keys.constFind(keyFold);
+    if (keyIt != target.keys.cend()) {
+        QString& line = target.lines[*keyIt];
+        line = keyOf(line) + u'=' + oneLine;
         return;
     }
 
     // After the last non-blank line, so blank lines before the next section
     // stay where they are. Only blank lines move, and they carry no key.
-    qsizetype at = target.Lines.size();
-    while (at > 0 && target.Lines[at - 1].trimmed().isEmpty())
+    qsizetype at = target.lines.size();
+    while (at > 0 && target.lines[at - 1].trimmed().isEmpty())
         --at;
-    target.Lines.insert(at, key.toString() + u'=' + oneLine);
-    target.Keys.insert(keyFold, at);
+    target.lines.insert(at, key.toString() + u'=' + oneLine);
+    target.keys.insert(keyFold, at);
 }

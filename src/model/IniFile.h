@@ -33,43 +33,43 @@ class TIniFile {
 public:
     enum class TEncoding { Windows1252, Utf16LE };
 
-    static constexpr qsizetype MaxValueLength = 2047;
+    static constexpr qsizetype maxValueLength = 2047;
 
     TIniFile() = default;
 
     // Splits bytes into lines at CR LF, LF or CR.
-    static TIniFile FromBytes(const QByteArray& bytes);
+    static TIniFile fromBytes(const QByteArray& bytes);
     // The whole file, every line followed by CR LF, in Encoding() or in
     // UTF-16LE when Windows-1252 cannot hold the text.
-    QByteArray ToBytes() const;
+    QByteArray toBytes() const;
 
-    TEncoding Encoding() const { return m_encoding; }
+    TEncoding encoding() const { return m_encoding; }
 
-    bool HasSection(QStringView section) const;
+    bool hasSection(QStringView section) const;
     // Number of lines between the section's header and the next header (or
     // the end of the file); 0 when the section does not exist.
-    qsizetype SectionLineCount(QStringView section) const;
+    qsizetype sectionLineCount(QStringView section) const;
     // The names of all sections in file order, duplicates included.
-    QStringList SectionNames() const;
+    QStringList sectionNames() const;
 
     // The value of key in section; nullopt when either is missing.
-    std::optional<QString> Value(QStringView section, QStringView key) const;
+    std::optional<QString> value(QStringView section, QStringView key) const;
 
     // Sets key in section to value, adding the section and the key when
     // missing. Line breaks in value would split the line and are written as
     // blanks.
-    void SetValue(QStringView section, QStringView key, const QString& value);
+    void setValue(QStringView section, QStringView key, const QString& value);
 
 private:
     struct TSection {
-        QString HeaderLine;             // the "[name]" line as it stands
-        QStringList Lines;              // the lines up to the next header
-        QHash<QString, qsizetype> Keys; // folded key name -> its first line in Lines
+        QString headerLine;             // the "[name]" line as it stands
+        QStringList lines;              // the lines up to the next header
+        QHash<QString, qsizetype> keys; // folded key name -> its first line in Lines
     };
 
-    static QString Fold(QStringView name);
-    static void IndexKey(TSection& section, qsizetype line);
-    const TSection* FindSection(QStringView section) const;
+    static QString fold(QStringView name);
+    static void indexKey(TSection& section, qsizetype line);
+    const TSection* findSection(QStringView section) const;
 
     TEncoding m_encoding = TEncoding::Windows1252;
     QStringList m_preamble;                  // lines before the first section

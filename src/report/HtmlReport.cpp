@@ -10,12 +10,12 @@
 
 namespace {
 
-qsizetype FileNameStart(const QString& path)
+qsizetype fileNameStart(const QString& path)
 {
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
 }
 
-bool IsWindowsPath(const QString& path)
+bool isWindowsPath(const QString& path)
 {
     const QChar first = path.isEmpty() ? QChar() : path.at(0).toUpper();
     const bool driveLetter = path.size() >= 2 && first >= u'A' && first <= u'Z' && path.at(1) == u':';
@@ -24,56 +24,56 @@ bool IsWindowsPath(const QString& path)
 
 // Leading and trailing blanks and control characters (what a cell and the
 // remarks test ignore).
-bool IsTrimmed(QChar c)
+bool isTrimmed(QChar c)
 {
     return c.unicode() <= 0x20 || c.category() == QChar::Other_Control;
 }
 
-QString TrimBlanksAndControls(const QString& text)
+QString trimBlanksAndControls(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && IsTrimmed(text.at(begin)))
+    while (begin < end && isTrimmed(text.at(begin)))
         ++begin;
-    while (end > begin && IsTrimmed(text.at(end - 1)))
+    while (end > begin && isTrimmed(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin);
 }
 
-QString Cell(const QString& drawingText)
+QString cell(const QString& drawingText)
 {
-    return CellText(HtmlEscape(drawingText));
+    return cellText(htmlEscape(drawingText));
 }
 
 // The image's width attribute, with its leading blank: the drawing takes a
 // share of the page width that follows its aspect ratio, up to the full width.
-QString ImageWidthAttribute(int width, int height)
+QString imageWidthAttribute(int width, int height)
 {
     QString percent = QStringLiteral("100");
     if (width > 0 && height > 0) {
         const double ratio = static_cast<double>(width) / static_cast<double>(height);
         if (ratio < 1.68)
-            percent = FormatNoDecimals(ratio * 59.0);
+            percent = formatNoDecimals(ratio * 59.0);
     }
     return QStringLiteral(" width=\"") + percent + QStringLiteral("%\"");
 }
 
 // The row of the four radius columns; columns that repeat a neighbour are
 // blank.
-QString RadiusRow(const QString& caption, const std::array<double, 4>& values, const std::array<bool, 4>& shown)
+QString radiusRow(const QString& caption, const std::array<double, 4>& values, const std::array<bool, 4>& shown)
 {
     const QString w = QStringLiteral("</TD><TD WIDTH=\"20%\">");
     auto value = [&](std::size_t c) {
-        return shown[c] ? FormatOneDecimal(values[c]) + QStringLiteral(" m") : QStringLiteral("&nbsp;");
+        return shown[c] ? formatOneDecimal(values[c]) + QStringLiteral(" m") : QStringLiteral("&nbsp;");
     };
-    return QStringLiteral("<TD WIDTH=\"20%\">") + caption + w + FormatOneDecimal(values[0])
+    return QStringLiteral("<TD WIDTH=\"20%\">") + caption + w + formatOneDecimal(values[0])
         + QStringLiteral(" m</TD><TD WIDTH=\"20%\">") + value(1) + w + value(2) + w + value(3)
         + QStringLiteral("</TD>");
 }
 
 // Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves
 // undefined stand for the C1 control of the same number, as Windows maps them.
-constexpr std::array<char16_t, 32> Cp1252High = {
+constexpr std::array<char16_t, 32> cp1252High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -82,17 +82,17 @@ constexpr std::array<char16_t, 32> Cp1252High = {
 
 } // namespace
 
-TReportPaths ReportPathsFor(const QString& drawingFileName)
+TReportPaths reportPathsFor(const QString& drawingFileName)
 {
-    const qsizetype nameStart = FileNameStart(drawingFileName);
+    const qsizetype nameStart = fileNameStart(drawingFileName);
     const qsizetype dot = drawingFileName.lastIndexOf(u'.');
     const QString base = dot >= nameStart ? drawingFileName.left(dot) : drawingFileName;
     return {base + QStringLiteral(".bmp"), base + QStringLiteral(".html")};
 }
 
-QString FileUrl(const QString& path)
+QString fileUrl(const QString& path)
 {
-    if (IsWindowsPath(path)) {
+    if (isWindowsPath(path)) {
         QString slashed = path;
         slashed.replace(u'\\', u'/');
         return QStringLiteral("file:///") + slashed;
@@ -102,10 +102,10 @@ QString FileUrl(const QString& path)
     if (path.isEmpty())
         return QStringLiteral("file://");
     // A relative path is taken from the current folder.
-    return FileUrl(QFileInfo(path).absoluteFilePath());
+    return fileUrl(QFileInfo(path).absoluteFilePath());
 }
 
-QString HtmlEscape(const QString& text)
+QString htmlEscape(const QString& text)
 {
     QString out;
     out.reserve(text.size());
@@ -121,17 +121,17 @@ QString HtmlEscape(const QString& text)
     return out;
 }
 
-QString CellText(const QString& text)
+QString cellText(const QString& text)
 {
-    const QString trimmed = TrimBlanksAndControls(text);
+    const QString trimmed = trimBlanksAndControls(text);
     return trimmed.isEmpty() ? QStringLiteral("&nbsp;") : trimmed;
 }
 
-QStringList BuildReportLines(const TReportInput& input)
+QStringList buildReportLines(const TReportInput& input)
 {
-    const TTreeDrawing& d = *input.Drawing;
-    const TReportFigures& f = input.Figures;
-    auto lng = [](const char* key, const QString& german) { return GetLngText(QString::fromLatin1(key), german); };
+    const TTreeDrawing& d = *input.drawing;
+    const TReportFigures& f = input.figures;
+    auto lng = [](const char* key, const QString& german) { return getLngText(QString::fromLatin1(key), german); };
 
     QStringList lines;
 
@@ -140,7 +140,7 @@ QStringList BuildReportLines(const TReportInput& input)
           << QStringLiteral("<HTML>")
           << QStringLiteral("<HEAD>")
           << QStringLiteral("<TITLE>Tannwell Quercula - ")
-                 + HtmlEscape(input.Paths.Html.mid(FileNameStart(input.Paths.Html))) + QStringLiteral("</TITLE>")
+                 + htmlEscape(input.paths.html.mid(fileNameStart(input.paths.html))) + QStringLiteral("</TITLE>")
           << QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">")
           << QStringLiteral("<META name=\"organization\" content=\"Tannwell UG\">")
           << QStringLiteral("<META name=\"publisher\" content=\"Tannwell UG\">")
@@ -169,11 +169,11 @@ QStringList BuildReportLines(const TReportInput& input)
     // The expert's letterhead: four lines as entered, logo on the right.
     lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
           << QStringLiteral("<TR><TD><DIV WIDTH=\"75%\" style=\"float:left\">")
-          << HtmlEscape(input.Line1) + QStringLiteral("<BR>") + HtmlEscape(input.Line2) + QStringLiteral("<BR>")
-                 + HtmlEscape(input.Line3) + QStringLiteral("<BR>") + HtmlEscape(input.Line4)
+          << htmlEscape(input.line1) + QStringLiteral("<BR>") + htmlEscape(input.line2) + QStringLiteral("<BR>")
+                 + htmlEscape(input.line3) + QStringLiteral("<BR>") + htmlEscape(input.line4)
                  + QStringLiteral("</DIV><DIV WIDTH=\"25%\" style=\"float:right\">");
-    if (!input.Logo.isEmpty() && QFileInfo(input.Logo).isFile())
-        lines << QStringLiteral("<IMG SRC=\"") + HtmlEscape(FileUrl(input.Logo)) + QStringLiteral("\"  height=\"60px\">");
+    if (!input.logo.isEmpty() && QFileInfo(input.logo).isFile())
+        lines << QStringLiteral("<IMG SRC=\"") + htmlEscape(fileUrl(input.logo)) + QStringLiteral("\"  height=\"60px\">");
     else
         lines << QStringLiteral("&nbsp;");
     lines << QStringLiteral("</DIV></TD></TR>")
@@ -188,13 +188,13 @@ QStringList BuildReportLines(const TReportInput& input)
                  + lng("HTML_LOCATION", QStringLiteral("Baumstandort")) + QStringLiteral("</B></TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << QStringLiteral("<TD style=\"border-bottom-width:0px;\">") + Cell(d.Customer)
-                 + QStringLiteral("</TD><TD style=\"border-bottom-width:0px;\">") + Cell(d.Location)
+          << QStringLiteral("<TD style=\"border-bottom-width:0px;\">") + cell(d.customer)
+                 + QStringLiteral("</TD><TD style=\"border-bottom-width:0px;\">") + cell(d.location)
                  + QStringLiteral("</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << QStringLiteral("<TD style=\"border-top-width:0px;\">") + Cell(d.Customer2)
-                 + QStringLiteral("</TD><TD  style=\"border-top-width:0px;\">") + Cell(d.Location2)
+          << QStringLiteral("<TD style=\"border-top-width:0px;\">") + cell(d.customer2)
+                 + QStringLiteral("</TD><TD  style=\"border-top-width:0px;\">") + cell(d.location2)
                  + QStringLiteral("</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("</TABLE>");
@@ -208,18 +208,18 @@ QStringList BuildReportLines(const TReportInput& input)
     lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
           << QStringLiteral("<TR><TD COLSPAN=\"4\"  bgcolor=\"#DFDFDF\"  style=\"font-size:11pt\"><B>")
                  + lng("HTML_TREEDATA", QStringLiteral("Baumdaten")) + QStringLiteral("</B></TD><TR>")
-          << a + lng("HTML_TREETYPE_BOT", QStringLiteral("Baumart (bot):")) + b2 + Cell(d.NameLat) + b2
-                 + lng("HTML_TREE_NUMBER", QStringLiteral("Baumnummer:")) + l2 + Cell(d.Number)
+          << a + lng("HTML_TREETYPE_BOT", QStringLiteral("Baumart (bot):")) + b2 + cell(d.nameLat) + b2
+                 + lng("HTML_TREE_NUMBER", QStringLiteral("Baumnummer:")) + l2 + cell(d.number)
                  + QStringLiteral("</TD></TR>")
-          << a + lng("HTML_TREETYPE", QStringLiteral("Baumart (dt):")) + b + Cell(d.NameLocal)
+          << a + lng("HTML_TREETYPE", QStringLiteral("Baumart (dt):")) + b + cell(d.nameLocal)
                  + QStringLiteral("</TD><TD style=\"border:0px;\">&nbsp;</TD>"
                                   "<TD style=\"border-left:0px; border-top:0px; border-bottom:0px;\">&nbsp;</TD></TR>")
-          << a + lng("HTML_TREEHEIGHT", QStringLiteral(u"Höhe:")) + b + HtmlEscape(d.Height)
+          << a + lng("HTML_TREEHEIGHT", QStringLiteral(u"Höhe:")) + b + htmlEscape(d.height)
                  + QStringLiteral(" m</TD><TD style=\"border:0px;\">") + lng("HTML_PERIMETER", QStringLiteral("Stammumfang:"))
-                 + l + FormatNoDecimals(f.TrunkPerimeter) + QStringLiteral(" cm</TD></TR>")
-          << a + lng("HTML_CROWNAREA", QStringLiteral(u"Kronenfläche:")) + b + FormatOneDecimal(f.CrownArea)
+                 + l + formatNoDecimals(f.trunkPerimeter) + QStringLiteral(" cm</TD></TR>")
+          << a + lng("HTML_CROWNAREA", QStringLiteral(u"Kronenfläche:")) + b + formatOneDecimal(f.crownArea)
                  + QStringLiteral(" m&sup2;</TD><TD style=\"border:0px;\">")
-                 + lng("HTML_CROWNSTART", QStringLiteral("Kronenansatz:")) + l + HtmlEscape(d.Crown)
+                 + lng("HTML_CROWNSTART", QStringLiteral("Kronenansatz:")) + l + htmlEscape(d.crown)
                  + QStringLiteral(" m</TD></TR>")
           << QStringLiteral("</TABLE>");
 
@@ -235,10 +235,10 @@ QStringList BuildReportLines(const TReportInput& input)
                  + lng("HTML_RADIUS_Y2", QStringLiteral("Radius y2")) + QStringLiteral("</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << RadiusRow(lng("HTML_CROWNSIZE", QStringLiteral("Kronentraufe:")), f.DripLine, f.Shown)
+          << radiusRow(lng("HTML_CROWNSIZE", QStringLiteral("Kronentraufe:")), f.dripLine, f.shown)
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << RadiusRow(lng("HTML_ROOT", QStringLiteral("Wurzelraum:")), f.RootZone, f.Shown)
+          << radiusRow(lng("HTML_ROOT", QStringLiteral("Wurzelraum:")), f.rootZone, f.shown)
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
           << QStringLiteral("</TABLE>");
@@ -252,18 +252,18 @@ QStringList BuildReportLines(const TReportInput& input)
                  + lng("HTML_RESULT", QStringLiteral("Ergebnis")) + QStringLiteral("</B></TD><TR>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << r + lng("HTML_ROOTAREA", QStringLiteral(u"Durchwurzelbare Fläche:")) + s + FormatOneDecimal(f.RootArea)
+          << r + lng("HTML_ROOTAREA", QStringLiteral(u"Durchwurzelbare Fläche:")) + s + formatOneDecimal(f.rootArea)
                  + QStringLiteral(" m&sup2;</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << r + lng("HTML_DAMAGE", QStringLiteral("Wurzelverlust:")) + s + FormatOneDecimal(f.RootLoss)
+          << r + lng("HTML_DAMAGE", QStringLiteral("Wurzelverlust:")) + s + formatOneDecimal(f.rootLoss)
                  + QStringLiteral(" m&sup2;</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
           << r + lng("HTML_PERCENTAGE", QStringLiteral("anteiliger Wurzelverlust:"))
                  + QStringLiteral("</TD><TD WIDTH=\"70%\"  style=\"font-size:125%;border-left:0px; border-top:0px; "
                                   "border-bottom:0px;\"><B>")
-                 + FormatOneDecimal(f.RootLossShare) + QStringLiteral(" %</B></TD>")
+                 + formatOneDecimal(f.rootLossShare) + QStringLiteral(" %</B></TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("</TABLE>");
 
@@ -271,16 +271,16 @@ QStringList BuildReportLines(const TReportInput& input)
     lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
           << QStringLiteral("<TD>")
           << QStringLiteral("<DIV ALIGN=\"center\">")
-          << QStringLiteral("<IMG SRC=\"") + HtmlEscape(FileUrl(input.Paths.Bitmap)) + QStringLiteral("\"")
-                 + ImageWidthAttribute(input.BitmapWidth, input.BitmapHeight) + QStringLiteral(">")
+          << QStringLiteral("<IMG SRC=\"") + htmlEscape(fileUrl(input.paths.bitmap)) + QStringLiteral("\"")
+                 + imageWidthAttribute(input.bitmapWidth, input.bitmapHeight) + QStringLiteral(">")
           << QStringLiteral("</DIV>")
           << QStringLiteral("</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("</TABLE>");
 
     // Remarks, only when there are any.
-    if (!TrimBlanksAndControls(d.Comment).isEmpty()) {
-        QString comment = HtmlEscape(d.Comment);
+    if (!trimBlanksAndControls(d.comment).isEmpty()) {
+        QString comment = htmlEscape(d.comment);
         comment.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
         lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
               << QStringLiteral("<TR><TD bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
@@ -301,7 +301,7 @@ QStringList BuildReportLines(const TReportInput& input)
     return lines;
 }
 
-QByteArray EncodeWindows1252(const QString& text)
+QByteArray encodeWindows1252(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -315,9 +315,9 @@ QByteArray EncodeWindows1252(const QString& text)
             out += static_cast<char>(code);
             continue;
         }
-        const auto high = std::find(Cp1252High.begin(), Cp1252High.end(), code);
-        if (high != Cp1252High.end()) {
-            out += static_cast<char>(0x80 + (high - Cp1252High.begin()));
+        const auto high = std::find(cp1252High.begin(), cp1252High.end(), code);
+        if (high != cp1252High.end()) {
+            out += static_cast<char>(0x80 + (high - cp1252High.begin()));
             continue;
         }
         // Not in the code page: a numeric character reference keeps the
@@ -327,11 +327,11 @@ QByteArray EncodeWindows1252(const QString& text)
     return out;
 }
 
-bool WriteReportFile(const QString& fileName, const QStringList& lines, QString* error)
+bool writeReportFile(const QString& fileName, const QStringList& lines, QString* error)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += EncodeWindows1252(line);
+        bytes += encodeWindows1252(line);
         bytes += "\r\n";
     }
 

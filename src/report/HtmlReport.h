@@ -11,44 +11,44 @@
 #include <QStringList>
 
 struct TReportPaths {
-    QString Bitmap;   // the drawing file with ".bmp" in place of its extension
-    QString Html;     // ... with ".html"
+    QString bitmap;   // the drawing file with ".bmp" in place of its extension
+    QString html;     // ... with ".html"
 };
-TReportPaths ReportPathsFor(const QString& drawingFileName);
+TReportPaths reportPathsFor(const QString& drawingFileName);
 
 // "file:///" + path with "/" separators for Windows paths (a drive letter,
 // or any backslash as in "\\server\share\..."), "file://" + path for paths
 // that begin with "/". A relative path is made absolute from the current
 // folder first. Not percent-encoded: the caller HTML-escapes it like any path.
-QString FileUrl(const QString& path);
+QString fileUrl(const QString& path);
 
 // HTML escaping of & < > and ".
-QString HtmlEscape(const QString& text);
+QString htmlEscape(const QString& text);
 // Text without leading/trailing blanks and control characters, or "&nbsp;".
-QString CellText(const QString& text);
+QString cellText(const QString& text);
 
 struct TReportInput {
-    const TTreeDrawing* Drawing = nullptr;
-    TReportFigures Figures;
-    QString Line1, Line2, Line3, Line4;  // company block
-    QString Logo;                        // logo path; shown when the file exists
-    TReportPaths Paths;
-    int BitmapWidth = 0;                 // size of the report bitmap
-    int BitmapHeight = 0;
+    const TTreeDrawing* drawing = nullptr;
+    TReportFigures figures;
+    QString line1, line2, line3, line4;  // company block
+    QString logo;                        // logo path; shown when the file exists
+    TReportPaths paths;
+    int bitmapWidth = 0;                 // size of the report bitmap
+    int bitmapHeight = 0;
 };
 
 // The report's lines in order, without line ends. Texts come from the
 // language table in the current language, numbers carry the user's decimal
 // separator. Everything taken from the drawing, the company block or a path
 // is HTML-escaped; the logo line is "&nbsp;" unless the logo file exists now.
-QStringList BuildReportLines(const TReportInput& input);
+QStringList buildReportLines(const TReportInput& input);
 
 // Windows-1252 bytes of text; a character outside the code page becomes a
 // numeric character reference "&#NNN;" (decimal code point, a surrogate
 // pair as one character).
-QByteArray EncodeWindows1252(const QString& text);
+QByteArray encodeWindows1252(const QString& text);
 
 // Writes lines as Windows-1252 without byte-order mark, CR LF after every
 // line including the last; characters outside Windows-1252 become numeric
 // character references (&#NNN;). Returns false with *error on failure.
-bool WriteReportFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);
+bool writeReportFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);

@@ -9,36 +9,36 @@
 #include <optional>
 #include <string>
 
-TReportFigures ComputeReportFigures(const TTreeDrawing& drawing)
+TReportFigures computeReportFigures(const TTreeDrawing& drawing)
 {
     TReportFigures figures;
-    figures.CrownArea = PolygonArea(drawing.CrownPolygon);
-    figures.RootArea = PolygonArea(drawing.RootPolygon);
+    figures.crownArea = polygonArea(drawing.crownPolygon);
+    figures.rootArea = polygonArea(drawing.rootPolygon);
 
     // Damage areas are already kept inside the root zone and apart from one
     // another by the cut and the containment check; an overlap is not
     // subtracted here.
     double loss = 0.0;
-    for (const TPointDoubleArray& area : drawing.DamageAreas)
-        loss += PolygonArea(area);
-    figures.RootLoss = loss;
+    for (const TPointDoubleArray& area : drawing.damageAreas)
+        loss += polygonArea(area);
+    figures.rootLoss = loss;
 
     // A root zone without area leaves the share undefined; it is shown as 0
     // rather than as the result of a division by zero.
-    figures.RootLossShare = figures.RootArea != 0.0 ? figures.RootLoss / figures.RootArea * 100.0 : 0.0;
+    figures.rootLossShare = figures.rootArea != 0.0 ? figures.rootLoss / figures.rootArea * 100.0 : 0.0;
 
-    figures.DripLine = {drawing.RadiusX1, drawing.RadiusX2, drawing.RadiusY1, drawing.RadiusY2};
-    for (std::size_t c = 0; c < figures.DripLine.size(); ++c)
-        figures.RootZone[c] = figures.DripLine[c] + drawing.RootOffset;
+    figures.dripLine = {drawing.radiusX1, drawing.radiusX2, drawing.radiusY1, drawing.radiusY2};
+    for (std::size_t c = 0; c < figures.dripLine.size(); ++c)
+        figures.rootZone[c] = figures.dripLine[c] + drawing.rootOffset;
 
     // Exact comparison of the stored radii: a column repeats a neighbour's
     // value when it is left blank.
-    figures.Shown[0] = true;
-    figures.Shown[1] = drawing.RadiusX2 != drawing.RadiusX1;
-    figures.Shown[2] = !(drawing.RadiusY1 == drawing.RadiusX1 && drawing.RadiusY1 == drawing.RadiusY2);
-    figures.Shown[3] = drawing.RadiusY2 != drawing.RadiusY1;
+    figures.shown[0] = true;
+    figures.shown[1] = drawing.radiusX2 != drawing.radiusX1;
+    figures.shown[2] = !(drawing.radiusY1 == drawing.radiusX1 && drawing.radiusY1 == drawing.radiusY2);
+    figures.shown[3] = drawing.radiusY2 != drawing.radiusY1;
 
-    figures.TrunkPerimeter = drawing.TrunkPerimeter;
+    figures.trunkPerimeter = drawing.trunkPerimeter;
     return figures;
 }
 
@@ -51,7 +51,7 @@ std::optional<QChar> userSeparatorOverride;
 // wanted decimal are cut off and the last kept digit goes up by one when the
 // first cut digit is 5 or more (halves away from zero, on the decimal text,
 // so 1.25 gives 1.3 while 0.15, stored just below, gives 0.1).
-QString FormatFixed(double value, int decimals, QChar separator)
+QString formatFixed(double value, int decimals, QChar separator)
 {
     if (std::isnan(value))
         return QStringLiteral("NaN");
@@ -113,27 +113,27 @@ QString FormatFixed(double value, int decimals, QChar separator)
 
 } // namespace
 
-QString FormatOneDecimal(double value, QChar decimalSeparator)
+QString formatOneDecimal(double value, QChar decimalSeparator)
 {
-    return FormatFixed(value, 1, decimalSeparator);
+    return formatFixed(value, 1, decimalSeparator);
 }
 
-QString FormatNoDecimals(double value, QChar decimalSeparator)
+QString formatNoDecimals(double value, QChar decimalSeparator)
 {
-    return FormatFixed(value, 0, decimalSeparator);
+    return formatFixed(value, 0, decimalSeparator);
 }
 
-QString FormatOneDecimal(double value)
+QString formatOneDecimal(double value)
 {
-    return FormatOneDecimal(value, UserDecimalSeparator());
+    return formatOneDecimal(value, userDecimalSeparator());
 }
 
-QString FormatNoDecimals(double value)
+QString formatNoDecimals(double value)
 {
-    return FormatNoDecimals(value, UserDecimalSeparator());
+    return formatNoDecimals(value, userDecimalSeparator());
 }
 
-QChar UserDecimalSeparator()
+QChar userDecimalSeparator()
 {
     if (userSeparatorOverride)
         return *userSeparatorOverride;
@@ -141,7 +141,7 @@ QChar UserDecimalSeparator()
     return point.isEmpty() ? QChar(u'.') : point.at(0);
 }
 
-void SetUserDecimalSeparator(QChar separator)
+void setUserDecimalSeparator(QChar separator)
 {
     if (separator.isNull())
         userSeparatorOverride.reset();

@@ -10,17 +10,17 @@
 #include <array>
 
 struct TReportFigures {
-    double CrownArea = 0.0;      // m², area of CrownPolygon
-    double RootArea = 0.0;       // m², area of RootPolygon (the rootable area)
-    double RootLoss = 0.0;       // m², sum of the damage areas' areas
-    double RootLossShare = 0.0;  // %, RootLoss / RootArea * 100 (0 when RootArea is 0)
-    std::array<double, 4> DripLine{};  // RadiusX1, RadiusX2, RadiusY1, RadiusY2
-    std::array<double, 4> RootZone{};  // each of those + RootOffset
-    std::array<bool, 4> Shown{};       // which radius columns carry a value
-    double TrunkPerimeter = 0.0;       // cm
+    double crownArea = 0.0;      // m², area of CrownPolygon
+    double rootArea = 0.0;       // m², area of RootPolygon (the rootable area)
+    double rootLoss = 0.0;       // m², sum of the damage areas' areas
+    double rootLossShare = 0.0;  // %, RootLoss / RootArea * 100 (0 when RootArea is 0)
+    std::array<double, 4> dripLine{};  // RadiusX1, RadiusX2, RadiusY1, RadiusY2
+    std::array<double, 4> rootZone{};  // each of those + RootOffset
+    std::array<bool, 4> shown{};       // which radius columns carry a value
+    double trunkPerimeter = 0.0;       // cm
 };
 
-TReportFigures ComputeReportFigures(const TTreeDrawing& drawing);
+TReportFigures computeReportFigures(const TTreeDrawing& drawing);
 
 // Fixed-point text with one decimal / no decimals: decimal rounding half
 // away from zero after expanding to 18 significant digits, no digit grouping,
@@ -28,13 +28,13 @@ TReportFigures ComputeReportFigures(const TTreeDrawing& drawing);
 // one (UserDecimalSeparator()) unless given. Values of any size come out in
 // plain digits (1e20 gives 21 integer digits). NaN and infinities give "NaN",
 // "INF" and "-INF".
-QString FormatOneDecimal(double value);
-QString FormatNoDecimals(double value);
-QString FormatOneDecimal(double value, QChar decimalSeparator);
-QString FormatNoDecimals(double value, QChar decimalSeparator);
+QString formatOneDecimal(double value);
+QString formatNoDecimals(double value);
+QString formatOneDecimal(double value, QChar decimalSeparator);
+QString formatNoDecimals(double value, QChar decimalSeparator);
 
 // The decimal separator of the user's regional settings (system locale).
 // SetUserDecimalSeparator overrides it (tests, or a platform whose locale
 // does not say); a null QChar returns to the system's separator.
-QChar UserDecimalSeparator();
-void SetUserDecimalSeparator(QChar separator);
+QChar userDecimalSeparator();
+void setUserDecimalSeparator(QChar separator);

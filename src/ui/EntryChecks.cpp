@@ -7,7 +7,7 @@
 
 namespace {
 
-QLocale EntryLocale()
+QLocale entryLocale()
 {
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
@@ -16,7 +16,7 @@ QLocale EntryLocale()
 
 }  // namespace
 
-QString TrimEntry(const QString& text)
+QString trimEntry(const QString& text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -27,68 +27,68 @@ QString TrimEntry(const QString& text)
     return text.mid(first, last - first);
 }
 
-bool TryParseUserFloat(const QString& text, double& value)
+bool tryParseUserFloat(const QString& text, double& value)
 {
     bool ok = false;
-    const double parsed = EntryLocale().toDouble(TrimEntry(text), &ok);
+    const double parsed = entryLocale().toDouble(trimEntry(text), &ok);
     if (!ok || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;
 }
 
-bool TryParseUserInt(const QString& text, int& value)
+bool tryParseUserInt(const QString& text, int& value)
 {
     bool ok = false;
-    const int parsed = EntryLocale().toInt(TrimEntry(text), &ok);
+    const int parsed = entryLocale().toInt(trimEntry(text), &ok);
     if (!ok)
         return false;
     value = parsed;
     return true;
 }
 
-QChar UserEntryDecimalSeparator()
+QChar userEntryDecimalSeparator()
 {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar('.') : point.front();
 }
 
-QString FormatGeneralNumber(double value)
+QString formatGeneralNumber(double value)
 {
     QString text = QString::number(value, 'g', 15);
-    text.replace(QChar('.'), UserEntryDecimalSeparator());
+    text.replace(QChar('.'), userEntryDecimalSeparator());
     return text;
 }
 
-bool IsValidFloatEdit(const QLineEdit* edit, bool allowEmpty, bool allowNegative)
+bool isValidFloatEdit(const QLineEdit* edit, bool allowEmpty, bool allowNegative)
 {
-    const QString text = TrimEntry(edit->text());
+    const QString text = trimEntry(edit->text());
     if (text.isEmpty())
         return allowEmpty;
     double value = 0.0;
-    if (!TryParseUserFloat(text, value))
+    if (!tryParseUserFloat(text, value))
         return false;
     return value >= 0.0 || allowNegative;
 }
 
-bool IsValidSpinEdit(const QSpinBox* edit, bool allowEmpty)
+bool isValidSpinEdit(const QSpinBox* edit, bool allowEmpty)
 {
-    const QString text = TrimEntry(edit->text());
+    const QString text = trimEntry(edit->text());
     if (text.isEmpty())
         return allowEmpty;
     int value = 0;
-    if (!TryParseUserInt(text, value))
+    if (!tryParseUserInt(text, value))
         return false;
     return value >= edit->minimum() && value <= edit->maximum();
 }
 
 QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const
 {
-    const QString text = TrimEntry(input);
+    const QString text = trimEntry(input);
     if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+"))
         return QValidator::Intermediate;
     int value = 0;
-    if (!TryParseUserInt(text, value))
+    if (!tryParseUserInt(text, value))
         return QValidator::Invalid;
     return value >= minimum() && value <= maximum() ? QValidator::Acceptable
                                                     : QValidator::Intermediate;
@@ -97,5 +97,5 @@ QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const
 int TSpinEdit::valueFromText(const QString& text) const
 {
     int parsed = 0;
-    return TryParseUserInt(text, parsed) ? parsed : value();
+    return tryParseUserInt(text, parsed) ? parsed : value();
 }

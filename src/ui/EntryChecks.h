@@ -16,27 +16,27 @@
 class QLineEdit;
 
 // The text without leading and trailing characters up to U+0020.
-QString TrimEntry(const QString& text);
+QString trimEntry(const QString& text);
 
 // Reads a finite number / an integer as described above; false when the
 // trimmed text is not one.
-bool TryParseUserFloat(const QString& text, double& value);
-bool TryParseUserInt(const QString& text, int& value);
+bool tryParseUserFloat(const QString& text, double& value);
+bool tryParseUserInt(const QString& text, int& value);
 
 // The decimal separator the user types and sees: that of QLocale().
-QChar UserEntryDecimalSeparator();
+QChar userEntryDecimalSeparator();
 
 // The shortest general form of a number with the user's separator, as used
 // for a default value in a field ("1,5" under German settings).
-QString FormatGeneralNumber(double value);
+QString formatGeneralNumber(double value);
 
 // True when the trimmed text is empty and allowEmpty is set, or when it is a
 // number that is >= 0 or allowNegative is set.
-bool IsValidFloatEdit(const QLineEdit* edit, bool allowEmpty, bool allowNegative);
+bool isValidFloatEdit(const QLineEdit* edit, bool allowEmpty, bool allowNegative);
 
 // True when the trimmed text is empty and allowEmpty is set, or when it is
 // an integer within the box's minimum..maximum, both included.
-bool IsValidSpinEdit(const QSpinBox* edit, bool allowEmpty);
+bool isValidSpinEdit(const QSpinBox* edit, bool allowEmpty);
 
 // A spin box that keeps whatever integer the user types, also one outside
 // its range or an empty text, so that IsValidSpinEdit can mark it; letters

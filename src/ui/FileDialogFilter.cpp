@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-QString QtFileDialogFilter(const QString& pairs)
+QString qtFileDialogFilter(const QString& pairs)
 {
     static const QRegularExpression trailingGroup(QStringLiteral("\\(([^()]*)\\)\\s*$"));
 

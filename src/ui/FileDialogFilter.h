@@ -10,4 +10,4 @@
 
 #include <QString>
 
-QString QtFileDialogFilter(const QString& pairs);
+QString qtFileDialogFilter(const QString& pairs);

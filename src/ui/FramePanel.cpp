@@ -7,16 +7,16 @@ TFramePanel::TFramePanel(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("panelImage"));
 }
 
-QSize TFramePanel::SizeAround(QSize picture)
+QSize TFramePanel::sizeAround(QSize picture)
 {
-    const int extra = ShadowOffset + 2 * BorderWidth;
+    const int extra = shadowOffset + 2 * borderWidth;
     return {picture.width() + extra, picture.height() + extra};
 }
 
 void TFramePanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect frame(0, 0, width() - ShadowOffset, height() - ShadowOffset);
+    const QRect frame(0, 0, width() - shadowOffset, height() - shadowOffset);
     if (frame.width() <= 0 || frame.height() <= 0)
         return;
 
@@ -25,14 +25,14 @@ void TFramePanel::paintEvent(QPaintEvent*)
     // next to the frame and fades towards its outer edge.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 36));
-    for (int reach = 2; reach <= ShadowOffset; reach += 2)
-        painter.drawRect(frame.adjusted(ShadowOffset, ShadowOffset, reach, reach));
+    for (int reach = 2; reach <= shadowOffset; reach += 2)
+        painter.drawRect(frame.adjusted(shadowOffset, shadowOffset, reach, reach));
 
     // White fill with the black border on its outermost pixels.
     painter.setBrush(Qt::white);
     painter.drawRect(frame);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, BorderWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.drawRect(QRectF(frame).adjusted(0.5 * BorderWidth, 0.5 * BorderWidth,
-                                            -0.5 * BorderWidth, -0.5 * BorderWidth));
+    painter.setPen(QPen(Qt::black, borderWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(QRectF(frame).adjusted(0.5 * borderWidth, 0.5 * borderWidth,
+                                            -0.5 * borderWidth, -0.5 * borderWidth));
 }

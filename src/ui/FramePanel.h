@@ -10,13 +10,13 @@
 class TFramePanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int BorderWidth = 1;
-    static constexpr int ShadowOffset = 10;
+    static constexpr int borderWidth = 1;
+    static constexpr int shadowOffset = 10;
 
     explicit TFramePanel(QWidget* parent = nullptr);
 
     // Panel size around a picture of the given size.
-    static QSize SizeAround(QSize picture);
+    static QSize sizeAround(QSize picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -25,34 +25,34 @@
 
 namespace {
 
-constexpr double Pi = 3.1415926535897932385;
-constexpr int MemoMaxLines = 5;
+constexpr double pi = 3.1415926535897932385;
+constexpr int memoMaxLines = 5;
 // The scroll area keeps this much of its client size free around the picture.
-constexpr int FitAllowance = 16;
+constexpr int fitAllowance = 16;
 
 // Writing one trunk field writes its partner, whose change handler must not
 // write back. One guard for the whole program, as there is one dialog.
-bool TrunkCouplingActive = false;
+bool trunkCouplingActive = false;
 
 class TrunkCouplingScope {
 public:
-    TrunkCouplingScope() { TrunkCouplingActive = true; }
-    ~TrunkCouplingScope() { TrunkCouplingActive = false; }
+    TrunkCouplingScope() { trunkCouplingActive = true; }
+    ~TrunkCouplingScope() { trunkCouplingActive = false; }
     TrunkCouplingScope(const TrunkCouplingScope&) = delete;
     TrunkCouplingScope& operator=(const TrunkCouplingScope&) = delete;
 };
 
-bool IsBlank(const QLineEdit* edit)
+bool isBlank(const QLineEdit* edit)
 {
-    return TrimEntry(edit->text()).isEmpty();
+    return trimEntry(edit->text()).isEmpty();
 }
 
-QString CommentFromMemo(const QString& plain)
+QString commentFromMemo(const QString& plain)
 {
     return plain.split(QChar('\n')).join(QStringLiteral("\r\n"));
 }
 
-QString MemoFromComment(QString comment)
+QString memoFromComment(QString comment)
 {
     comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     comment.replace(QChar('\r'), QChar('\n'));
@@ -62,18 +62,18 @@ QString MemoFromComment(QString comment)
 }  // namespace
 
 TfrmParameter::TfrmParameter(TTreeDrawing& drawing, QWidget* parent)
-    : QDialog(parent), drawing(drawing)
+    : QDialog(parent), m_drawing(drawing)
 {
     setObjectName(QStringLiteral("frmParameter"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 
-    BuildLayout();
-    chkAutofit->setChecked(true);
-    seMassstab->setEnabled(!chkAutofit->isChecked());
-    Localize();
-    EqualColumns();
-    ConnectHandlers();
+    buildLayout();
+    m_chkAutofit->setChecked(true);
+    m_seMassstab->setEnabled(!m_chkAutofit->isChecked());
+    localize();
+    equalColumns();
+    connectHandlers();
 
     // Fixed dialog border: the size the captions of the chosen language
     // need, kept whatever the preview label shows later.
@@ -82,10 +82,10 @@ TfrmParameter::TfrmParameter(TTreeDrawing& drawing, QWidget* parent)
 
 void TfrmParameter::setScrollBoxClientSize(QSize size)
 {
-    scrollBoxClientSize = size;
+    m_scrollBoxClientSize = size;
 }
 
-void TfrmParameter::BuildLayout()
+void TfrmParameter::buildLayout()
 {
     auto lineEdit = [this](QLineEdit*& edit, const char* name) {
         edit = new QLineEdit(this);
@@ -94,7 +94,7 @@ void TfrmParameter::BuildLayout()
         caption->setObjectName(QLatin1String(name) + QLatin1String("Label"));
         caption->setTextFormat(Qt::PlainText);
         caption->setBuddy(edit);
-        captions.insert(edit, caption);
+        m_captions.insert(edit, caption);
         return edit;
     };
     auto spinEdit = [this](TSpinEdit*& edit, const char* name, int minimum, int maximum) {
@@ -118,356 +118,356 @@ void TfrmParameter::BuildLayout()
     };
 
     // Created row by row, left to right, which gives the tab order.
-    lineEdit(leCustomer1, "leCustomer1");
-    lineEdit(leCustomer2, "leCustomer2");
-    lineEdit(leLocation1, "leLocation1");
-    lineEdit(leLocation2, "leLocation2");
-    lineEdit(leTreeNameLat, "leTreeNameLat");
-    lineEdit(leTreeNameLocal, "leTreeNameLocal");
-    lineEdit(leTreeNumber, "leTreeNumber");
-    lineEdit(leHeight, "leHeight");
-    lineEdit(leCrown, "leCrown");
-    lineEdit(leRadiusX1, "leRadiusX1");
-    lineEdit(leRadiusY1, "leRadiusY1");
-    lineEdit(leRadiusX2, "leRadiusX2");
-    lineEdit(leRadiusY2, "leRadiusY2");
-    lineEdit(leWurzel, "leWurzel");
-    lineEdit(leTrunkPerimeter, "leTrunkPerimeter");
-    lineEdit(leStamm, "leStamm");
-    chkAutofit = new QCheckBox(this);
-    chkAutofit->setObjectName(QStringLiteral("chkAutofit"));
-    spinEdit(sePunkte, "sePunkte", 4, 360)->setValue(NewDrawingDefaults::InitialPoints);
-    spinEdit(seMassstab, "seMassstab", 1, 10)->setValue(1);
-    spinEdit(seMargin, "seMargin", 25, 50)->setValue(25);
-    lblImageSize = new QLabel(this);
-    lblImageSize->setObjectName(QStringLiteral("lblImageSize"));
-    lblImageSize->setTextFormat(Qt::PlainText);
-    spinEdit(seNorthArrow, "seNorthArrow", 0, 360)->setSingleStep(30);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setTabChangesFocus(true);
-    btOK = new QPushButton(this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btCancel = new QPushButton(this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
+    lineEdit(m_leCustomer1, "leCustomer1");
+    lineEdit(m_leCustomer2, "leCustomer2");
+    lineEdit(m_leLocation1, "leLocation1");
+    lineEdit(m_leLocation2, "leLocation2");
+    lineEdit(m_leTreeNameLat, "leTreeNameLat");
+    lineEdit(m_leTreeNameLocal, "leTreeNameLocal");
+    lineEdit(m_leTreeNumber, "leTreeNumber");
+    lineEdit(m_leHeight, "leHeight");
+    lineEdit(m_leCrown, "leCrown");
+    lineEdit(m_leRadiusX1, "leRadiusX1");
+    lineEdit(m_leRadiusY1, "leRadiusY1");
+    lineEdit(m_leRadiusX2, "leRadiusX2");
+    lineEdit(m_leRadiusY2, "leRadiusY2");
+    lineEdit(m_leWurzel, "leWurzel");
+    lineEdit(m_leTrunkPerimeter, "leTrunkPerimeter");
+    lineEdit(m_leStamm, "leStamm");
+    m_chkAutofit = new QCheckBox(this);
+    m_chkAutofit->setObjectName(QStringLiteral("chkAutofit"));
+    spinEdit(m_sePunkte, "sePunkte", 4, 360)->setValue(NewDrawingDefaults::initialPoints);
+    spinEdit(m_seMassstab, "seMassstab", 1, 10)->setValue(1);
+    spinEdit(m_seMargin, "seMargin", 25, 50)->setValue(25);
+    m_lblImageSize = new QLabel(this);
+    m_lblImageSize->setObjectName(QStringLiteral("lblImageSize"));
+    m_lblImageSize->setTextFormat(Qt::PlainText);
+    spinEdit(m_seNorthArrow, "seNorthArrow", 0, 360)->setSingleStep(30);
+    m_memo1 = new QPlainTextEdit(this);
+    m_memo1->setObjectName(QStringLiteral("Memo1"));
+    m_memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memo1->setTabChangesFocus(true);
+    m_btOk = new QPushButton(this);
+    m_btOk->setObjectName(QStringLiteral("btOK"));
+    m_btOk->setDefault(true);
+    m_btCancel = new QPushButton(this);
+    m_btCancel->setObjectName(QStringLiteral("btCancel"));
 
-    label(Label1, "Label1", sePunkte);
-    label(Label2, "Label2", seMassstab);
-    label(Label3, "Label3", seMargin);
-    label(Label4, "Label4", seNorthArrow);
-    label(Label5, "Label5", Memo1);
-    for (QLabel* caption : {captions.value(leRadiusX1), captions.value(leWurzel),
-                            captions.value(leTrunkPerimeter), captions.value(leStamm), Label2,
-                            Label3, Label4})
+    label(m_label1, "Label1", m_sePunkte);
+    label(m_label2, "Label2", m_seMassstab);
+    label(m_label3, "Label3", m_seMargin);
+    label(m_label4, "Label4", m_seNorthArrow);
+    label(m_label5, "Label5", m_memo1);
+    for (QLabel* caption : {m_captions.value(m_leRadiusX1), m_captions.value(m_leWurzel),
+                            m_captions.value(m_leTrunkPerimeter), m_captions.value(m_leStamm), m_label2,
+                            m_label3, m_label4})
         bold(caption);
-    sePunkte->hide();
-    Label1->hide();
+    m_sePunkte->hide();
+    m_label1->hide();
 
     // Four columns; each field in the grid row below its caption. A caption
     // may reach over more columns than its field.
-    fieldGrid = new QGridLayout;
-    fieldGrid->setHorizontalSpacing(12);
-    fieldGrid->setVerticalSpacing(3);
+    m_fieldGrid = new QGridLayout;
+    m_fieldGrid->setHorizontalSpacing(12);
+    m_fieldGrid->setVerticalSpacing(3);
     for (int column = 0; column < 4; ++column)
-        fieldGrid->setColumnStretch(column, 1);
+        m_fieldGrid->setColumnStretch(column, 1);
     int row = 0;
     auto place = [this, &row](QWidget* field, int column, int fieldSpan, QLabel* caption,
                               int captionSpan, Qt::Alignment alignment = {}) {
         if (caption) {
             caption->setContentsMargins(0, row == 0 ? 0 : 8, 0, 0);
-            fieldGrid->addWidget(caption, row, column, 1, captionSpan, Qt::AlignBottom);
+            m_fieldGrid->addWidget(caption, row, column, 1, captionSpan, Qt::AlignBottom);
         }
-        fieldGrid->addWidget(field, row + 1, column, 1, fieldSpan, alignment);
+        m_fieldGrid->addWidget(field, row + 1, column, 1, fieldSpan, alignment);
     };
     auto edit = [&](QLineEdit* field, int column, int fieldSpan = 1, int captionSpan = 1) {
-        place(field, column, fieldSpan, captions.value(field), captionSpan);
+        place(field, column, fieldSpan, m_captions.value(field), captionSpan);
     };
-    edit(leCustomer1, 0, 2, 2);
-    edit(leCustomer2, 2, 2, 2);
+    edit(m_leCustomer1, 0, 2, 2);
+    edit(m_leCustomer2, 2, 2, 2);
     row += 2;
-    edit(leLocation1, 0, 2, 2);
-    edit(leLocation2, 2, 2, 2);
+    edit(m_leLocation1, 0, 2, 2);
+    edit(m_leLocation2, 2, 2, 2);
     row += 2;
-    edit(leTreeNameLat, 0);
-    edit(leTreeNameLocal, 1);
-    edit(leTreeNumber, 2);
+    edit(m_leTreeNameLat, 0);
+    edit(m_leTreeNameLocal, 1);
+    edit(m_leTreeNumber, 2);
     row += 2;
-    edit(leHeight, 0);
-    edit(leCrown, 1);
+    edit(m_leHeight, 0);
+    edit(m_leCrown, 1);
     row += 2;
-    edit(leRadiusX1, 0);
-    edit(leRadiusY1, 1);
-    edit(leRadiusX2, 2);
-    edit(leRadiusY2, 3);
+    edit(m_leRadiusX1, 0);
+    edit(m_leRadiusY1, 1);
+    edit(m_leRadiusX2, 2);
+    edit(m_leRadiusY2, 3);
     row += 2;
-    edit(leWurzel, 0, 1, 2);
+    edit(m_leWurzel, 0, 1, 2);
     row += 2;
-    edit(leTrunkPerimeter, 0);
-    edit(leStamm, 1);
+    edit(m_leTrunkPerimeter, 0);
+    edit(m_leStamm, 1);
     row += 2;
-    fieldGrid->setRowMinimumHeight(row, 4);
-    place(chkAutofit, 0, 2, nullptr, 0, Qt::AlignLeft);
+    m_fieldGrid->setRowMinimumHeight(row, 4);
+    place(m_chkAutofit, 0, 2, nullptr, 0, Qt::AlignLeft);
     row += 2;
-    place(seMassstab, 0, 1, Label2, 1, Qt::AlignLeft);
-    place(seMargin, 1, 1, Label3, 1, Qt::AlignLeft);
-    place(lblImageSize, 2, 2, nullptr, 0);
+    place(m_seMassstab, 0, 1, m_label2, 1, Qt::AlignLeft);
+    place(m_seMargin, 1, 1, m_label3, 1, Qt::AlignLeft);
+    place(m_lblImageSize, 2, 2, nullptr, 0);
     row += 2;
-    place(seNorthArrow, 0, 1, Label4, 2, Qt::AlignLeft);
-    place(sePunkte, 2, 1, Label1, 1, Qt::AlignLeft);
+    place(m_seNorthArrow, 0, 1, m_label4, 2, Qt::AlignLeft);
+    place(m_sePunkte, 2, 1, m_label1, 1, Qt::AlignLeft);
     row += 2;
-    place(Memo1, 0, 4, Label5, 4);
+    place(m_memo1, 0, 4, m_label5, 4);
     // Room for the five lines the remarks may hold, and a little more.
-    const QFontMetrics metrics(Memo1->font());
-    Memo1->setFixedHeight(metrics.lineSpacing() * (MemoMaxLines + 1) + 2 * Memo1->frameWidth() +
+    const QFontMetrics metrics(m_memo1->font());
+    m_memo1->setFixedHeight(metrics.lineSpacing() * (memoMaxLines + 1) + 2 * m_memo1->frameWidth() +
                           8);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    btOK->setMinimumWidth(90);
-    btCancel->setMinimumWidth(90);
+    buttons->addWidget(m_btOk);
+    buttons->addWidget(m_btCancel);
+    m_btOk->setMinimumWidth(90);
+    m_btCancel->setMinimumWidth(90);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
     outer->setSpacing(14);
-    outer->addLayout(fieldGrid);
+    outer->addLayout(m_fieldGrid);
     outer->addLayout(buttons);
 }
 
-void TfrmParameter::EqualColumns()
+void TfrmParameter::equalColumns()
 {
     // As wide as the widest caption that stays within one column, in the
     // language the texts are in.
     int widest = 160;
     for (const QLabel* caption :
-         {captions.value(leTreeNameLat), captions.value(leTreeNameLocal),
-          captions.value(leTreeNumber), captions.value(leHeight), captions.value(leCrown),
-          captions.value(leRadiusX1), captions.value(leRadiusY1), captions.value(leRadiusX2),
-          captions.value(leRadiusY2), captions.value(leTrunkPerimeter), captions.value(leStamm),
-          Label2, Label3})
+         {m_captions.value(m_leTreeNameLat), m_captions.value(m_leTreeNameLocal),
+          m_captions.value(m_leTreeNumber), m_captions.value(m_leHeight), m_captions.value(m_leCrown),
+          m_captions.value(m_leRadiusX1), m_captions.value(m_leRadiusY1), m_captions.value(m_leRadiusX2),
+          m_captions.value(m_leRadiusY2), m_captions.value(m_leTrunkPerimeter), m_captions.value(m_leStamm),
+          m_label2, m_label3})
         widest = std::max(widest, caption->sizeHint().width());
     for (int column = 0; column < 4; ++column)
-        fieldGrid->setColumnMinimumWidth(column, widest);
+        m_fieldGrid->setColumnMinimumWidth(column, widest);
 }
 
-void TfrmParameter::Localize()
+void TfrmParameter::localize()
 {
     auto caption = [this](const QWidget* edit, const char* key, const char* german) {
-        captions.value(edit)->setText(GetLngText(QLatin1String(key), QString::fromUtf8(german)));
+        m_captions.value(edit)->setText(getLngText(QLatin1String(key), QString::fromUtf8(german)));
     };
-    setWindowTitle(GetLngText(QStringLiteral("FRMPARAMETER_CAP"), QStringLiteral("Baumdaten")));
-    caption(leCustomer1, "FRMPARAMETER_LECUSTOMER_CAP", "Auftraggeber");
-    caption(leLocation1, "FRMPARAMETER_LELOCATION_CAP", "Baumstandort");
-    caption(leTreeNameLat, "FRMPARAMETER_LETREENAMELAT_CAP", "Baumart (bot.)");
-    caption(leTreeNameLocal, "FRMPARAMETER_LETREENAMELOCAL_CAP", "Baumart (dt.)");
-    caption(leTreeNumber, "FRMPARAMETER_TREENUMBER_CAP", "Baumnummer:");
-    caption(leHeight, "FRMPARAMETER_LEHEIGHT_CAP", "Höhe in m");
-    caption(leCrown, "FRMPARAMETER_LECROWN_CAP", "Kronenansatz in m");
-    caption(leRadiusX1, "FRMPARAMETER_LERADIUSX1_CAP", "X-Radius in m");
-    caption(leRadiusY1, "FRMPARAMETER_LERADIUSY1_CAP", "Y-Radius (optional) in m");
-    caption(leRadiusX2, "FRMPARAMETER_LERADIUSX2_CAP", "Negativer X-Radius (optional) in m");
-    caption(leRadiusY2, "FRMPARAMETER_LERADIUSY2_CAP", "Negativer Y-Radius (optional) in m");
-    caption(leWurzel, "FRMPARAMETER_LEWURZEL_CAP", "Zusatz für Wurzelschutzbereich in m");
-    caption(leTrunkPerimeter, "FRMPARAMETER_LETRUNKPERIMETER_CAP", "Stammumfang in cm");
-    caption(leStamm, "FRMPARAMETER_LESTAMM_CAP", "Stammdurchmesser in cm");
-    chkAutofit->setText(
-        GetLngText(QStringLiteral("FRMPARAMETER_CHKAUTOFIT_CAP"), QStringLiteral("Bild an Fenster anpassen")));
-    Label1->setText(
-        GetLngText(QStringLiteral("FRMPARAMETER_LABEL1_CAP"), QStringLiteral("Anzahl Zeichenpunkte")));
-    Label2->setText(
-        GetLngText(QStringLiteral("FRMPARAMETER_LABEL2_CAP"), QStringLiteral("Maßstab (1 Pixel = cm)")));
-    Label3->setText(
-        GetLngText(QStringLiteral("FRMPARAMETER_LABEL3_CAP"), QStringLiteral("Zeichenrand in %")));
-    Label4->setText(GetLngText(QStringLiteral("FRMPARAMETER_LABEL4_CAP"),
+    setWindowTitle(getLngText(QStringLiteral("FRMPARAMETER_CAP"), QStringLiteral("Baumdaten")));
+    caption(m_leCustomer1, "FRMPARAMETER_LECUSTOMER_CAP", "Auftraggeber");
+    caption(m_leLocation1, "FRMPARAMETER_LELOCATION_CAP", "Baumstandort");
+    caption(m_leTreeNameLat, "FRMPARAMETER_LETREENAMELAT_CAP", "Baumart (bot.)");
+    caption(m_leTreeNameLocal, "FRMPARAMETER_LETREENAMELOCAL_CAP", "Baumart (dt.)");
+    caption(m_leTreeNumber, "FRMPARAMETER_TREENUMBER_CAP", "Baumnummer:");
+    caption(m_leHeight, "FRMPARAMETER_LEHEIGHT_CAP", "Höhe in m");
+    caption(m_leCrown, "FRMPARAMETER_LECROWN_CAP", "Kronenansatz in m");
+    caption(m_leRadiusX1, "FRMPARAMETER_LERADIUSX1_CAP", "X-Radius in m");
+    caption(m_leRadiusY1, "FRMPARAMETER_LERADIUSY1_CAP", "Y-Radius (optional) in m");
+    caption(m_leRadiusX2, "FRMPARAMETER_LERADIUSX2_CAP", "Negativer X-Radius (optional) in m");
+    caption(m_leRadiusY2, "FRMPARAMETER_LERADIUSY2_CAP", "Negativer Y-Radius (optional) in m");
+    caption(m_leWurzel, "FRMPARAMETER_LEWURZEL_CAP", "Zusatz für Wurzelschutzbereich in m");
+    caption(m_leTrunkPerimeter, "FRMPARAMETER_LETRUNKPERIMETER_CAP", "Stammumfang in cm");
+    caption(m_leStamm, "FRMPARAMETER_LESTAMM_CAP", "Stammdurchmesser in cm");
+    m_chkAutofit->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_CHKAUTOFIT_CAP"), QStringLiteral("Bild an Fenster anpassen")));
+    m_label1->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL1_CAP"), QStringLiteral("Anzahl Zeichenpunkte")));
+    m_label2->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL2_CAP"), QStringLiteral("Maßstab (1 Pixel = cm)")));
+    m_label3->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL3_CAP"), QStringLiteral("Zeichenrand in %")));
+    m_label4->setText(getLngText(QStringLiteral("FRMPARAMETER_LABEL4_CAP"),
                                QStringLiteral("Nordpfeil-Drehung im Uhrzeigersinn")));
-    Label5->setText(GetLngText(QStringLiteral("FRMPARAMETER_COMMENT_CAP"), QStringLiteral("Bemerkungen")));
-    lblImageSize->setText(
-        GetLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP"), QStringLiteral("---")));
-    btOK->setText(GetLngText(QStringLiteral("MSG_OK"), QStringLiteral("Ok")));
-    btCancel->setText(GetLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("Abbrechen")));
+    m_label5->setText(getLngText(QStringLiteral("FRMPARAMETER_COMMENT_CAP"), QStringLiteral("Bemerkungen")));
+    m_lblImageSize->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP"), QStringLiteral("---")));
+    m_btOk->setText(getLngText(QStringLiteral("MSG_OK"), QStringLiteral("Ok")));
+    m_btCancel->setText(getLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("Abbrechen")));
 }
 
-void TfrmParameter::ConnectHandlers()
+void TfrmParameter::connectHandlers()
 {
-    for (QLineEdit* edit : {leRadiusX1, leRadiusY1, leRadiusX2, leRadiusY2, leWurzel, leStamm,
-                            leTrunkPerimeter, leHeight, leCrown})
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { FieldChange(edit); });
+    for (QLineEdit* edit : {m_leRadiusX1, m_leRadiusY1, m_leRadiusX2, m_leRadiusY2, m_leWurzel, m_leStamm,
+                            m_leTrunkPerimeter, m_leHeight, m_leCrown})
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { fieldChange(edit); });
 
     // See TSpinEdit: typed text, values set by code and the focus-out
     // correction arrive by different signals.
-    for (TSpinEdit* edit : {seMassstab, sePunkte, seMargin, seNorthArrow}) {
-        auto check = [this, edit] { SpinEditChange(edit); };
+    for (TSpinEdit* edit : {m_seMassstab, m_sePunkte, m_seMargin, m_seNorthArrow}) {
+        auto check = [this, edit] { spinEditChange(edit); };
         connect(edit->editor(), &QLineEdit::textChanged, this, check);
         connect(edit, &QSpinBox::textChanged, this, check);
         connect(edit, &QAbstractSpinBox::editingFinished, this, check);
     }
 
-    connect(chkAutofit, &QCheckBox::toggled, this, &TfrmParameter::chkAutofitClick);
-    connect(btOK, &QPushButton::clicked, this, &TfrmParameter::btOKClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    Memo1->installEventFilter(this);
+    connect(m_chkAutofit, &QCheckBox::toggled, this, &TfrmParameter::chkAutofitClick);
+    connect(m_btOk, &QPushButton::clicked, this, &TfrmParameter::btOKClick);
+    connect(m_btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_memo1->installEventFilter(this);
 }
 
 void TfrmParameter::showEvent(QShowEvent* event)
 {
     // A window coming back from being minimised is no new showing.
     if (!event->spontaneous())
-        FormShow();
+        formShow();
     QDialog::showEvent(event);
 }
 
 bool TfrmParameter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Memo1 && event->type() == QEvent::KeyRelease)
-        Memo1KeyUp();
+    if (watched == m_memo1 && event->type() == QEvent::KeyRelease)
+        memo1KeyUp();
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmParameter::FormShow()
+void TfrmParameter::formShow()
 {
     // What an earlier showing remembered belongs to that showing's drawing.
-    shownValues.clear();
+    m_shownValues.clear();
 
-    geometryEditable = isNew || (!drawing.RootCut && drawing.DamageAreas.empty());
+    m_geometryEditable = isNew || (!m_drawing.rootCut && m_drawing.damageAreas.empty());
     for (QWidget* field : std::initializer_list<QWidget*>{
-             leRadiusX1, leRadiusX2, leRadiusY1, leRadiusY2, leWurzel, leTrunkPerimeter, leStamm,
-             chkAutofit, seMassstab, seMargin})
-        field->setEnabled(geometryEditable);
+             m_leRadiusX1, m_leRadiusX2, m_leRadiusY1, m_leRadiusY2, m_leWurzel, m_leTrunkPerimeter, m_leStamm,
+             m_chkAutofit, m_seMassstab, m_seMargin})
+        field->setEnabled(m_geometryEditable);
 
-    const QChar separator = UserEntryDecimalSeparator();
-    auto oneDecimal = [separator](double value) { return FormatOneDecimal(value, separator); };
+    const QChar separator = userEntryDecimalSeparator();
+    auto oneDecimal = [separator](double value) { return formatOneDecimal(value, separator); };
 
     if (isNew) {
-        for (QLineEdit* edit : {leCustomer1, leCustomer2, leLocation1, leLocation2, leTreeNameLat,
-                                leTreeNameLocal, leHeight, leCrown, leRadiusX1, leRadiusX2,
-                                leRadiusY1, leRadiusY2})
+        for (QLineEdit* edit : {m_leCustomer1, m_leCustomer2, m_leLocation1, m_leLocation2, m_leTreeNameLat,
+                                m_leTreeNameLocal, m_leHeight, m_leCrown, m_leRadiusX1, m_leRadiusX2,
+                                m_leRadiusY1, m_leRadiusY2})
             edit->clear();
-        leWurzel->setText(FormatGeneralNumber(NewDrawingDefaults::RootOffset));
-        leStamm->setText(QStringLiteral("100"));
-        leTrunkPerimeter->setText(QStringLiteral("314"));
-        chkAutofit->setChecked(true);
-        seMassstab->setValue(1);
-        seMargin->setValue(25);
-        seNorthArrow->setValue(0);
-        leTreeNumber->clear();
-        Memo1->clear();
+        m_leWurzel->setText(formatGeneralNumber(NewDrawingDefaults::rootOffset));
+        m_leStamm->setText(QStringLiteral("100"));
+        m_leTrunkPerimeter->setText(QStringLiteral("314"));
+        m_chkAutofit->setChecked(true);
+        m_seMassstab->setValue(1);
+        m_seMargin->setValue(25);
+        m_seNorthArrow->setValue(0);
+        m_leTreeNumber->clear();
+        m_memo1->clear();
     } else {
-        leCustomer1->setText(drawing.Customer);
-        leCustomer2->setText(drawing.Customer2);
-        leLocation1->setText(drawing.Location);
-        leLocation2->setText(drawing.Location2);
-        leTreeNameLat->setText(drawing.NameLat);
-        leTreeNameLocal->setText(drawing.NameLocal);
-        leHeight->setText(drawing.Height);
-        leCrown->setText(drawing.Crown);
-        leRadiusX1->setText(oneDecimal(drawing.RadiusX1));
-        leRadiusX2->setText(oneDecimal(drawing.RadiusX2));
-        leRadiusY1->setText(oneDecimal(drawing.RadiusY1));
-        leRadiusY2->setText(oneDecimal(drawing.RadiusY2));
-        leWurzel->setText(oneDecimal(drawing.RootOffset));
+        m_leCustomer1->setText(m_drawing.customer);
+        m_leCustomer2->setText(m_drawing.customer2);
+        m_leLocation1->setText(m_drawing.location);
+        m_leLocation2->setText(m_drawing.location2);
+        m_leTreeNameLat->setText(m_drawing.nameLat);
+        m_leTreeNameLocal->setText(m_drawing.nameLocal);
+        m_leHeight->setText(m_drawing.height);
+        m_leCrown->setText(m_drawing.crown);
+        m_leRadiusX1->setText(oneDecimal(m_drawing.radiusX1));
+        m_leRadiusX2->setText(oneDecimal(m_drawing.radiusX2));
+        m_leRadiusY1->setText(oneDecimal(m_drawing.radiusY1));
+        m_leRadiusY2->setText(oneDecimal(m_drawing.radiusY2));
+        m_leWurzel->setText(oneDecimal(m_drawing.rootOffset));
         // Emptying the diameter first makes the circumference a change, so
         // the coupling fills the diameter from it.
-        leStamm->clear();
-        leTrunkPerimeter->setText(oneDecimal(drawing.TrunkPerimeter));
-        chkAutofit->setChecked(drawing.AutoFit);
+        m_leStamm->clear();
+        m_leTrunkPerimeter->setText(oneDecimal(m_drawing.trunkPerimeter));
+        m_chkAutofit->setChecked(m_drawing.autoFit);
 
         // The drawing's own scale and margin where the fields can show them;
         // otherwise 1 and 25, while OK keeps the drawing's values as long as
         // the fields are left as shown.
-        const double scale = drawing.PixelSize;
-        const bool scaleFits = scale == std::floor(scale) && scale >= seMassstab->minimum() &&
-                               scale <= seMassstab->maximum();
-        seMassstab->setValue(!drawing.AutoFit && scaleFits ? static_cast<int>(scale) : 1);
-        const double marginPercent = std::round((drawing.Margin - 1.0) * 100.0);
+        const double scale = m_drawing.pixelSize;
+        const bool scaleFits = scale == std::floor(scale) && scale >= m_seMassstab->minimum() &&
+                               scale <= m_seMassstab->maximum();
+        m_seMassstab->setValue(!m_drawing.autoFit && scaleFits ? static_cast<int>(scale) : 1);
+        const double marginPercent = std::round((m_drawing.margin - 1.0) * 100.0);
         const bool marginFits =
-            marginPercent >= seMargin->minimum() && marginPercent <= seMargin->maximum();
-        seMargin->setValue(marginFits ? static_cast<int>(marginPercent) : 25);
+            marginPercent >= m_seMargin->minimum() && marginPercent <= m_seMargin->maximum();
+        m_seMargin->setValue(marginFits ? static_cast<int>(marginPercent) : 25);
 
-        seNorthArrow->setValue(drawing.NorthArrow);
-        leTreeNumber->setText(drawing.Number);
-        Memo1->setPlainText(MemoFromComment(drawing.Comment));
+        m_seNorthArrow->setValue(m_drawing.northArrow);
+        m_leTreeNumber->setText(m_drawing.number);
+        m_memo1->setPlainText(memoFromComment(m_drawing.comment));
 
         // leStamm keeps the drawing's trunk radius in metres, not a diameter.
         for (auto [edit, value] :
-             {std::pair{leRadiusX1, drawing.RadiusX1}, {leRadiusX2, drawing.RadiusX2},
-              {leRadiusY1, drawing.RadiusY1}, {leRadiusY2, drawing.RadiusY2},
-              {leWurzel, drawing.RootOffset}, {leTrunkPerimeter, drawing.TrunkPerimeter},
-              {leStamm, drawing.RadiusTrunk}})
-            RememberShown(edit, value);
-        RememberShown(seMargin, drawing.Margin);
-        if (!drawing.AutoFit)
-            RememberShown(seMassstab, drawing.PixelSize);
+             {std::pair{m_leRadiusX1, m_drawing.radiusX1}, {m_leRadiusX2, m_drawing.radiusX2},
+              {m_leRadiusY1, m_drawing.radiusY1}, {m_leRadiusY2, m_drawing.radiusY2},
+              {m_leWurzel, m_drawing.rootOffset}, {m_leTrunkPerimeter, m_drawing.trunkPerimeter},
+              {m_leStamm, m_drawing.radiusTrunk}})
+            rememberShown(edit, value);
+        rememberShown(m_seMargin, m_drawing.margin);
+        if (!m_drawing.autoFit)
+            rememberShown(m_seMassstab, m_drawing.pixelSize);
     }
 
     // The box left as it was has not run its handler. The drawing's AutoFit
     // stays as it is until OK, so a cancelled New leaves the open drawing be.
-    seMassstab->setEnabled(!chkAutofit->isChecked() && geometryEditable);
+    m_seMassstab->setEnabled(!m_chkAutofit->isChecked() && m_geometryEditable);
     // A field whose text stayed as it was has not been checked by its
     // handler (the first showing, or a spin box given its old value back).
-    for (QLineEdit* edit : {leRadiusX1, leRadiusY1, leRadiusX2, leRadiusY2, leWurzel, leStamm,
-                            leTrunkPerimeter, leHeight, leCrown})
-        CheckField(edit);
-    for (TSpinEdit* edit : {seMassstab, sePunkte, seMargin, seNorthArrow})
-        SetMarked(edit, IsValidSpinEdit(edit, false));
-    UpdateOkState();
+    for (QLineEdit* edit : {m_leRadiusX1, m_leRadiusY1, m_leRadiusX2, m_leRadiusY2, m_leWurzel, m_leStamm,
+                            m_leTrunkPerimeter, m_leHeight, m_leCrown})
+        checkField(edit);
+    for (TSpinEdit* edit : {m_seMassstab, m_sePunkte, m_seMargin, m_seNorthArrow})
+        setMarked(edit, isValidSpinEdit(edit, false));
+    updateOkState();
 }
 
-bool TfrmParameter::CheckField(QLineEdit* edit)
+bool TfrmParameter::checkField(QLineEdit* edit)
 {
     const bool required =
-        edit == leRadiusX1 || edit == leWurzel || edit == leStamm || edit == leTrunkPerimeter;
-    const bool valid = IsValidFloatEdit(edit, !required, false);
-    SetMarked(edit, valid);
+        edit == m_leRadiusX1 || edit == m_leWurzel || edit == m_leStamm || edit == m_leTrunkPerimeter;
+    const bool valid = isValidFloatEdit(edit, !required, false);
+    setMarked(edit, valid);
     return valid;
 }
 
-void TfrmParameter::FieldChange(QLineEdit* edit)
+void TfrmParameter::fieldChange(QLineEdit* edit)
 {
-    const bool valid = CheckField(edit);
+    const bool valid = checkField(edit);
 
-    if ((edit == leStamm || edit == leTrunkPerimeter) && !TrunkCouplingActive) {
+    if ((edit == m_leStamm || edit == m_leTrunkPerimeter) && !trunkCouplingActive) {
         const TrunkCouplingScope guard;
-        QLineEdit* partner = edit == leStamm ? leTrunkPerimeter : leStamm;
+        QLineEdit* partner = edit == m_leStamm ? m_leTrunkPerimeter : m_leStamm;
         double value = 0.0;
-        if (!IsBlank(edit) && valid && TryParseUserFloat(edit->text(), value)) {
-            const QChar separator = UserEntryDecimalSeparator();
+        if (!isBlank(edit) && valid && tryParseUserFloat(edit->text(), value)) {
+            const QChar separator = userEntryDecimalSeparator();
             // Diameter to circumference and back, as d / 2 = r and c = r * pi * 2.
-            partner->setText(edit == leStamm ? FormatNoDecimals(value / 2 * Pi * 2, separator)
-                                             : FormatNoDecimals(value / Pi / 2 * 2, separator));
+            partner->setText(edit == m_leStamm ? formatNoDecimals(value / 2 * pi * 2, separator)
+                                             : formatNoDecimals(value / pi / 2 * 2, separator));
         } else {
             partner->clear();
         }
     }
-    UpdateOkState();
+    updateOkState();
 }
 
-void TfrmParameter::SpinEditChange(TSpinEdit* edit)
+void TfrmParameter::spinEditChange(TSpinEdit* edit)
 {
-    SetMarked(edit, IsValidSpinEdit(edit, false));
-    UpdateOkState();
+    setMarked(edit, isValidSpinEdit(edit, false));
+    updateOkState();
 }
 
 void TfrmParameter::chkAutofitClick(bool checked)
 {
-    seMassstab->setEnabled(!checked && geometryEditable);
-    drawing.AutoFit = checked;
+    m_seMassstab->setEnabled(!checked && m_geometryEditable);
+    m_drawing.autoFit = checked;
 }
 
-void TfrmParameter::Memo1KeyUp()
+void TfrmParameter::memo1KeyUp()
 {
-    QTextDocument* document = Memo1->document();
-    if (document->blockCount() <= MemoMaxLines)
+    QTextDocument* document = m_memo1->document();
+    if (document->blockCount() <= memoMaxLines)
         return;
-    QTextCursor cursor(document->findBlockByNumber(MemoMaxLines - 1));
+    QTextCursor cursor(document->findBlockByNumber(memoMaxLines - 1));
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }
 
-void TfrmParameter::SetMarked(QWidget* field, bool valid)
+void TfrmParameter::setMarked(QWidget* field, bool valid)
 {
     const QColor normal = QApplication::palette(field).color(QPalette::Active, QPalette::Text);
     QPalette palette = field->palette();
@@ -475,102 +475,102 @@ void TfrmParameter::SetMarked(QWidget* field, bool valid)
         palette.setColor(group, QPalette::Text, valid ? normal : QColor(Qt::red));
     field->setPalette(palette);
     if (valid)
-        markedRed.remove(field);
+        m_markedRed.remove(field);
     else
-        markedRed.insert(field);
+        m_markedRed.insert(field);
 }
 
-bool TfrmParameter::IsMarked(const QWidget* field) const
+bool TfrmParameter::isMarked(const QWidget* field) const
 {
-    return markedRed.contains(field);
+    return m_markedRed.contains(field);
 }
 
-void TfrmParameter::UpdateOkState()
+void TfrmParameter::updateOkState()
 {
     // seMargin and seNorthArrow are marked but do not hold OK back.
     const std::initializer_list<const QWidget*> watched{
-        leRadiusX1, leRadiusY1, leRadiusX2, leRadiusY2, leCrown, leHeight,
-        leWurzel,   leStamm,    leTrunkPerimeter, seMassstab, sePunkte};
+        m_leRadiusX1, m_leRadiusY1, m_leRadiusX2, m_leRadiusY2, m_leCrown, m_leHeight,
+        m_leWurzel,   m_leStamm,    m_leTrunkPerimeter, m_seMassstab, m_sePunkte};
     const bool ok = std::none_of(watched.begin(), watched.end(),
-                                 [this](const QWidget* field) { return IsMarked(field); });
-    btOK->setEnabled(ok);
+                                 [this](const QWidget* field) { return isMarked(field); });
+    m_btOk->setEnabled(ok);
     if (ok)
-        ComputeImageSize();
+        computeImageSize();
     else
-        lblImageSize->setText(
-            GetLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")));
+        m_lblImageSize->setText(
+            getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")));
 }
 
-void TfrmParameter::RememberShown(QLineEdit* edit, double value)
+void TfrmParameter::rememberShown(QLineEdit* edit, double value)
 {
-    shownValues.insert(edit, {edit->text(), value});
+    m_shownValues.insert(edit, {edit->text(), value});
 }
 
-void TfrmParameter::RememberShown(TSpinEdit* edit, double value)
+void TfrmParameter::rememberShown(TSpinEdit* edit, double value)
 {
-    shownValues.insert(edit, {edit->text(), value});
+    m_shownValues.insert(edit, {edit->text(), value});
 }
 
-std::optional<double> TfrmParameter::KeptValue(const QWidget* field, const QString& text) const
+std::optional<double> TfrmParameter::keptValue(const QWidget* field, const QString& text) const
 {
-    const auto shown = shownValues.constFind(field);
-    if (shown == shownValues.constEnd() || shown->text != text)
+    const auto shown = m_shownValues.constFind(field);
+    if (shown == m_shownValues.constEnd() || shown->text != text)
         return std::nullopt;
     return shown->value;
 }
 
-double TfrmParameter::NumberIn(const QLineEdit* edit) const
+double TfrmParameter::numberIn(const QLineEdit* edit) const
 {
-    if (const auto kept = KeptValue(edit, edit->text()))
+    if (const auto kept = keptValue(edit, edit->text()))
         return *kept;
     double value = 0.0;
-    TryParseUserFloat(edit->text(), value);
+    tryParseUserFloat(edit->text(), value);
     return value;
 }
 
-double TfrmParameter::MarginFactor() const
+double TfrmParameter::marginFactor() const
 {
-    if (const auto kept = KeptValue(seMargin, seMargin->text()))
+    if (const auto kept = keptValue(m_seMargin, m_seMargin->text()))
         return *kept;
-    return seMargin->value() / 100.0 + 1.0;
+    return m_seMargin->value() / 100.0 + 1.0;
 }
 
-double TfrmParameter::PixelsPerMetre() const
+double TfrmParameter::pixelsPerMetre() const
 {
     // The field's scale gives whole pixels per metre (100 div scale). A kept
     // scale the field cannot show (not a whole number) is used as it is.
-    if (!chkAutofit->isChecked()) {
-        if (const auto kept = KeptValue(seMassstab, seMassstab->text());
-            kept && *kept != seMassstab->value())
+    if (!m_chkAutofit->isChecked()) {
+        if (const auto kept = keptValue(m_seMassstab, m_seMassstab->text());
+            kept && *kept != m_seMassstab->value())
             return 100.0 / *kept;
     }
-    return 100 / seMassstab->value();
+    return 100 / m_seMassstab->value();
 }
 
-QSize TfrmParameter::FitClientSize() const
+QSize TfrmParameter::fitClientSize() const
 {
-    if (scrollBoxClientSize.isValid())
-        return scrollBoxClientSize;
+    if (m_scrollBoxClientSize.isValid())
+        return m_scrollBoxClientSize;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->availableSize();
     return {800, 600};
 }
 
-QSize TfrmParameter::ComputeImageSize()
+QSize TfrmParameter::computeImageSize()
 {
-    const double x1 = IsBlank(leRadiusX1) ? 0.0 : NumberIn(leRadiusX1);
-    const double x2 = IsBlank(leRadiusX2) ? x1 : NumberIn(leRadiusX2);
-    const double y1 = IsBlank(leRadiusY1) ? x1 : NumberIn(leRadiusY1);
-    const double y2 = IsBlank(leRadiusY2) ? y1 : NumberIn(leRadiusY2);
-    const double r = NumberIn(leWurzel);
-    const double m = MarginFactor();
-    const double p = PixelsPerMetre();
+    const double x1 = isBlank(m_leRadiusX1) ? 0.0 : numberIn(m_leRadiusX1);
+    const double x2 = isBlank(m_leRadiusX2) ? x1 : numberIn(m_leRadiusX2);
+    const double y1 = isBlank(m_leRadiusY1) ? x1 : numberIn(m_leRadiusY1);
+    const double y2 = isBlank(m_leRadiusY2) ? y1 : numberIn(m_leRadiusY2);
+    const double r = numberIn(m_leWurzel);
+    const double m = marginFactor();
+    const double p = pixelsPerMetre();
 
     // Halves to the even neighbour (the default rounding mode).
     const int width = static_cast<int>(std::nearbyint((std::max(x1, x2) + r) * 2 * m * p));
     const int height = static_cast<int>(std::nearbyint((std::max(y1, y2) + r) * 2 * m * p));
-    lblImageSize->setText(
-        GetLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")) +
+    m_lblImageSize->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")) +
         QStringLiteral(" %1 x %2").arg(width).arg(height));
     return {width, height};
 }
@@ -578,56 +578,56 @@ QSize TfrmParameter::ComputeImageSize()
 void TfrmParameter::btOKClick()
 {
     // 1. Radii; an empty optional radius takes its partner's new value.
-    if (!IsBlank(leRadiusX1))
-        drawing.RadiusX1 = NumberIn(leRadiusX1);
-    drawing.RadiusX2 = IsBlank(leRadiusX2) ? drawing.RadiusX1 : NumberIn(leRadiusX2);
-    drawing.RadiusY1 = IsBlank(leRadiusY1) ? drawing.RadiusX1 : NumberIn(leRadiusY1);
-    drawing.RadiusY2 = IsBlank(leRadiusY2) ? drawing.RadiusY1 : NumberIn(leRadiusY2);
+    if (!isBlank(m_leRadiusX1))
+        m_drawing.radiusX1 = numberIn(m_leRadiusX1);
+    m_drawing.radiusX2 = isBlank(m_leRadiusX2) ? m_drawing.radiusX1 : numberIn(m_leRadiusX2);
+    m_drawing.radiusY1 = isBlank(m_leRadiusY1) ? m_drawing.radiusX1 : numberIn(m_leRadiusY1);
+    m_drawing.radiusY2 = isBlank(m_leRadiusY2) ? m_drawing.radiusY1 : numberIn(m_leRadiusY2);
 
     // 2. Trunk: diameter in cm to radius in m; circumference in cm.
-    if (const auto kept = KeptValue(leStamm, leStamm->text()))
-        drawing.RadiusTrunk = *kept;
+    if (const auto kept = keptValue(m_leStamm, m_leStamm->text()))
+        m_drawing.radiusTrunk = *kept;
     else
-        drawing.RadiusTrunk = NumberIn(leStamm) / 200;
-    drawing.TrunkPerimeter = NumberIn(leTrunkPerimeter);
+        m_drawing.radiusTrunk = numberIn(m_leStamm) / 200;
+    m_drawing.trunkPerimeter = numberIn(m_leTrunkPerimeter);
 
     // 3.
-    drawing.Margin = MarginFactor();
-    drawing.RootOffset = NumberIn(leWurzel);
+    m_drawing.margin = marginFactor();
+    m_drawing.rootOffset = numberIn(m_leWurzel);
 
     // 4. Scale: fitted to the scroll area, or as chosen. AutoFit follows the
     // box already, unless FormShow left the box on for a new drawing.
-    drawing.AutoFit = chkAutofit->isChecked();
-    if (chkAutofit->isChecked()) {
-        const QSize image = ComputeImageSize();
-        const QSize client = FitClientSize();
-        const double cw = std::max(1, client.width() - FitAllowance);
-        const double ch = std::max(1, client.height() - FitAllowance);
+    m_drawing.autoFit = m_chkAutofit->isChecked();
+    if (m_chkAutofit->isChecked()) {
+        const QSize image = computeImageSize();
+        const QSize client = fitClientSize();
+        const double cw = std::max(1, client.width() - fitAllowance);
+        const double ch = std::max(1, client.height() - fitAllowance);
         const double fitted = std::max(image.width() / cw, image.height() / ch);
         // A picture of no size has no scale to fit; the model needs one > 0.
-        drawing.PixelSize = fitted > 0 ? fitted : seMassstab->value();
-    } else if (const auto kept = KeptValue(seMassstab, seMassstab->text())) {
-        drawing.PixelSize = *kept;
+        m_drawing.pixelSize = fitted > 0 ? fitted : m_seMassstab->value();
+    } else if (const auto kept = keptValue(m_seMassstab, m_seMassstab->text())) {
+        m_drawing.pixelSize = *kept;
     } else {
-        drawing.PixelSize = seMassstab->value();
+        m_drawing.pixelSize = m_seMassstab->value();
     }
 
     // 5.-8.
-    drawing.Number = leTreeNumber->text();
-    drawing.Comment = CommentFromMemo(Memo1->toPlainText());
-    drawing.InitialPoints = sePunkte->value();
-    drawing.Zoom = 1.0;
-    drawing.NorthArrow = seNorthArrow->value();
+    m_drawing.number = m_leTreeNumber->text();
+    m_drawing.comment = commentFromMemo(m_memo1->toPlainText());
+    m_drawing.initialPoints = m_sePunkte->value();
+    m_drawing.zoom = 1.0;
+    m_drawing.northArrow = m_seNorthArrow->value();
 
     // 9. Texts as typed, not trimmed.
-    drawing.Customer = leCustomer1->text();
-    drawing.Customer2 = leCustomer2->text();
-    drawing.Location = leLocation1->text();
-    drawing.Location2 = leLocation2->text();
-    drawing.NameLat = leTreeNameLat->text();
-    drawing.NameLocal = leTreeNameLocal->text();
-    drawing.Height = leHeight->text();
-    drawing.Crown = leCrown->text();
+    m_drawing.customer = m_leCustomer1->text();
+    m_drawing.customer2 = m_leCustomer2->text();
+    m_drawing.location = m_leLocation1->text();
+    m_drawing.location2 = m_leLocation2->text();
+    m_drawing.nameLat = m_leTreeNameLat->text();
+    m_drawing.nameLocal = m_leTreeNameLocal->text();
+    m_drawing.height = m_leHeight->text();
+    m_drawing.crown = m_leCrown->text();
 
     accept();
 }

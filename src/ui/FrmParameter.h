@@ -44,15 +44,15 @@ public:
     void setScrollBoxClientSize(QSize size);
 
     // Sets every text from the language table; run once by the constructor.
-    void Localize();
+    void localize();
     // Fills the fields from the drawing (or with a new drawing's defaults);
     // run when the dialog is shown.
-    void FormShow();
+    void formShow();
     // Picture size in pixels at the dialog's radii, margin and scale; writes
     // the preview label. Writes nothing into the drawing.
-    QSize ComputeImageSize();
+    QSize computeImageSize();
     // Enables OK when every watched field is valid and refreshes the preview.
-    void UpdateOkState();
+    void updateOkState();
 
 public slots:
     // Writes the fields into the drawing and accepts the dialog.
@@ -70,66 +70,66 @@ private:
         double value = 0.0;
     };
 
-    void BuildLayout();
-    void EqualColumns();
-    void ConnectHandlers();
+    void buildLayout();
+    void equalColumns();
+    void connectHandlers();
 
-    bool CheckField(QLineEdit* edit);
-    void FieldChange(QLineEdit* edit);
-    void SpinEditChange(TSpinEdit* edit);
+    bool checkField(QLineEdit* edit);
+    void fieldChange(QLineEdit* edit);
+    void spinEditChange(TSpinEdit* edit);
     void chkAutofitClick(bool checked);
-    void Memo1KeyUp();
+    void memo1KeyUp();
 
-    void SetMarked(QWidget* field, bool valid);
-    bool IsMarked(const QWidget* field) const;
+    void setMarked(QWidget* field, bool valid);
+    bool isMarked(const QWidget* field) const;
 
-    void RememberShown(QLineEdit* edit, double value);
-    void RememberShown(TSpinEdit* edit, double value);
-    std::optional<double> KeptValue(const QWidget* field, const QString& text) const;
-    double NumberIn(const QLineEdit* edit) const;
-    double MarginFactor() const;
-    double PixelsPerMetre() const;
-    QSize FitClientSize() const;
+    void rememberShown(QLineEdit* edit, double value);
+    void rememberShown(TSpinEdit* edit, double value);
+    std::optional<double> keptValue(const QWidget* field, const QString& text) const;
+    double numberIn(const QLineEdit* edit) const;
+    double marginFactor() const;
+    double pixelsPerMetre() const;
+    QSize fitClientSize() const;
 
-    TTreeDrawing& drawing;
-    QSize scrollBoxClientSize;
-    bool geometryEditable = true;
-    QSet<const QWidget*> markedRed;
-    QHash<const QWidget*, TShownValue> shownValues;
+    TTreeDrawing& m_drawing;
+    QSize m_scrollBoxClientSize;
+    bool m_geometryEditable = true;
+    QSet<const QWidget*> m_markedRed;
+    QHash<const QWidget*, TShownValue> m_shownValues;
 
-    QLineEdit* leCustomer1 = nullptr;
-    QLineEdit* leCustomer2 = nullptr;
-    QLineEdit* leLocation1 = nullptr;
-    QLineEdit* leLocation2 = nullptr;
-    QLineEdit* leTreeNameLat = nullptr;
-    QLineEdit* leTreeNameLocal = nullptr;
-    QLineEdit* leTreeNumber = nullptr;
-    QLineEdit* leHeight = nullptr;
-    QLineEdit* leCrown = nullptr;
-    QLineEdit* leRadiusX1 = nullptr;
-    QLineEdit* leRadiusY1 = nullptr;
-    QLineEdit* leRadiusX2 = nullptr;
-    QLineEdit* leRadiusY2 = nullptr;
-    QLineEdit* leWurzel = nullptr;
-    QLineEdit* leTrunkPerimeter = nullptr;
-    QLineEdit* leStamm = nullptr;
-    QCheckBox* chkAutofit = nullptr;
-    TSpinEdit* sePunkte = nullptr;
-    TSpinEdit* seMassstab = nullptr;
-    TSpinEdit* seMargin = nullptr;
-    TSpinEdit* seNorthArrow = nullptr;
-    QLabel* lblImageSize = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* btOK = nullptr;
-    QPushButton* btCancel = nullptr;
+    QLineEdit* m_leCustomer1 = nullptr;
+    QLineEdit* m_leCustomer2 = nullptr;
+    QLineEdit* m_leLocation1 = nullptr;
+    QLineEdit* m_leLocation2 = nullptr;
+    QLineEdit* m_leTreeNameLat = nullptr;
+    QLineEdit* m_leTreeNameLocal = nullptr;
+    QLineEdit* m_leTreeNumber = nullptr;
+    QLineEdit* m_leHeight = nullptr;
+    QLineEdit* m_leCrown = nullptr;
+    QLineEdit* m_leRadiusX1 = nullptr;
+    QLineEdit* m_leRadiusY1 = nullptr;
+    QLineEdit* m_leRadiusX2 = nullptr;
+    QLineEdit* m_leRadiusY2 = nullptr;
+    QLineEdit* m_leWurzel = nullptr;
+    QLineEdit* m_leTrunkPerimeter = nullptr;
+    QLineEdit* m_leStamm = nullptr;
+    QCheckBox* m_chkAutofit = nullptr;
+    TSpinEdit* m_sePunkte = nullptr;
+    TSpinEdit* m_seMassstab = nullptr;
+    TSpinEdit* m_seMargin = nullptr;
+    TSpinEdit* m_seNorthArrow = nullptr;
+    QLabel* m_lblImageSize = nullptr;
+    QPlainTextEdit* m_memo1 = nullptr;
+    QPushButton* m_btOk = nullptr;
+    QPushButton* m_btCancel = nullptr;
 
     // Captions: those of the labelled edits by edit, and Label1..Label5 of
     // the spin edits and the memo.
-    QHash<const QWidget*, QLabel*> captions;
-    QGridLayout* fieldGrid = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
+    QHash<const QWidget*, QLabel*> m_captions;
+    QGridLayout* m_fieldGrid = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_label5 = nullptr;
 };

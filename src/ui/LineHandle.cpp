@@ -6,10 +6,10 @@
 #include <QPainter>
 
 TLineHandle::TLineHandle(int index, bool draggable, QWidget* parent)
-    : QWidget(parent), index(index), draggable(draggable)
+    : QWidget(parent), m_index(index), m_draggable(draggable)
 {
     setObjectName(QStringLiteral("LineHandle_%1").arg(index + 1));
-    setFixedSize(TPointerEditor::HandleSize, TPointerEditor::HandleSize);
+    setFixedSize(TPointerEditor::handleSize, TPointerEditor::handleSize);
     setAttribute(Qt::WA_TransparentForMouseEvents, !draggable);
     if (draggable)
         setCursor(Qt::SizeAllCursor);
@@ -25,15 +25,15 @@ void TLineHandle::paintEvent(QPaintEvent*)
 
 void TLineHandle::mousePressEvent(QMouseEvent* event)
 {
-    emit handlePressed(index, event->button() == Qt::LeftButton);
+    emit handlePressed(m_index, event->button() == Qt::LeftButton);
 }
 
 void TLineHandle::mouseMoveEvent(QMouseEvent* event)
 {
-    emit handleMoved(index, event->position().toPoint());
+    emit handleMoved(m_index, event->position().toPoint());
 }
 
 void TLineHandle::mouseReleaseEvent(QMouseEvent*)
 {
-    emit handleReleased(index);
+    emit handleReleased(m_index);
 }

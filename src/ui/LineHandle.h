@@ -13,8 +13,8 @@ class TLineHandle : public QWidget {
 public:
     TLineHandle(int index, bool draggable, QWidget* parent);
 
-    int Index() const { return index; }
-    bool Draggable() const { return draggable; }
+    int index() const { return m_index; }
+    bool draggable() const { return m_draggable; }
 
 signals:
     // Positions are relative to the handle's top-left corner.
@@ -29,6 +29,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    int index;
-    bool draggable;
+    int m_index;
+    bool m_draggable;
 };

@@ -39,7 +39,7 @@ namespace {
 
 // A menu caption from the language table: "&" is shown as such, and the
 // shortcut, when there is one, goes into the menu's shortcut column.
-QString MenuText(const QString& caption, const QKeySequence& keys = {})
+QString menuText(const QString& caption, const QKeySequence& keys = {})
 {
     QString text = caption;
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -62,56 +62,56 @@ constexpr int kRepaintIntervalMs = 100;
 }  // namespace
 
 TmainForm::TmainForm(TTreeDrawing& drawing, TAppSettings& settings, QSettings& settingsStore, QWidget* parent)
-    : QMainWindow(parent), drawing(drawing), settings(settings), settingsStore(settingsStore)
+    : QMainWindow(parent), m_drawing(drawing), m_settings(settings), m_settingsStore(settingsStore)
 {
     setObjectName(QStringLiteral("mainForm"));
-    showReportPage = [this](const QString& htmlFile) { ShowReportPage(htmlFile); };
-    runFileDialog = &TmainForm::RunFileDialog;
+    showReportPage = [this](const QString& htmlFile) { openReportInBrowser(htmlFile); };
+    runFileDialog = &TmainForm::execFileDialog;
 
-    BuildMenus();
-    BuildToolBar();
-    BuildPictureArea();
-    BuildStatusBar();
+    buildMenus();
+    buildToolBar();
+    buildPictureArea();
+    buildStatusBar();
 
-    mnuDebug->menuAction()->setVisible(DebugMode());
+    mnuDebug->menuAction()->setVisible(debugMode());
     memoTrace->hide();
     bFirst = true;
 
-    setWindowTitle(ApplicationTitle());
-    setWindowIcon(DamageToolIcon());
+    setWindowTitle(applicationTitle());
+    setWindowIcon(damageToolIcon());
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Localize();
-    FormResize();
+    localize();
+    formResize();
 
     // The pointer cross and pending segment stay out of sight until the
     // pointer first moves over the picture.
-    editor.MouseLeave(1 << 20, 1 << 20);
+    editor.mouseLeave(1 << 20, 1 << 20);
 
     frmParameter = new TfrmParameter(drawing, this);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(kRepaintIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &TmainForm::Draw16);
-    Timer1->start();
+    timer1 = new QTimer(this);
+    timer1->setInterval(kRepaintIntervalMs);
+    connect(timer1, &QTimer::timeout, this, &TmainForm::draw16);
+    timer1->start();
 }
 
 TmainForm::~TmainForm()
 {
-    if (cursorOverridden)
+    if (m_cursorOverridden)
         QGuiApplication::restoreOverrideCursor();
 }
 
-QString TmainForm::ApplicationTitle() const
+QString TmainForm::applicationTitle() const
 {
     const QString title = QStringLiteral("Tannwell - Quercula");
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? title : title + QLatin1Char(' ') + version;
 }
 
-void TmainForm::BuildMenus()
+void TmainForm::buildMenus()
 {
     QMenuBar* bar = menuBar();
 
@@ -155,15 +155,15 @@ void TmainForm::BuildMenus()
     mnuView->menuAction()->setEnabled(false);
     mnuViewGroup = new QActionGroup(this);
     mnuViewGroup->setExclusive(true);
-    mnuViewHalf = AddZoomEntry(0.5, "mnuViewHalf");
-    mnuView75 = AddZoomEntry(0.75, "mnuView75");
-    mnuViewBest = AddZoomEntry(1.0, "mnuViewBest");
-    mnuView150 = AddZoomEntry(1.5, "mnuView150");
-    mnuViewDouble = AddZoomEntry(2.0, "mnuViewDouble");
-    mnuView300 = AddZoomEntry(3.0, "mnuView300");
-    mnuViewQuad = AddZoomEntry(4.0, "mnuViewQuad");
+    mnuViewHalf = addZoomEntry(0.5, "mnuViewHalf");
+    mnuView75 = addZoomEntry(0.75, "mnuView75");
+    mnuViewBest = addZoomEntry(1.0, "mnuViewBest");
+    mnuView150 = addZoomEntry(1.5, "mnuView150");
+    mnuViewDouble = addZoomEntry(2.0, "mnuViewDouble");
+    mnuView300 = addZoomEntry(3.0, "mnuView300");
+    mnuViewQuad = addZoomEntry(4.0, "mnuViewQuad");
     mnuViewBest->setChecked(true);
-    currentZoomEntry = mnuViewBest;
+    m_currentZoomEntry = mnuViewBest;
 
     // Not localised: a tool for the developers only.
     mnuDebug = bar->addMenu(QStringLiteral("Debug"));
@@ -180,11 +180,11 @@ void TmainForm::BuildMenus()
     for (const auto& [action, name] : names)
         action->setObjectName(QLatin1String(name));
 
-    AddMenuShortcut(kKeysNew, mnuFile, mnuFileNew);
-    AddMenuShortcut(kKeysOpen, mnuFile, mnuFileOpen);
-    AddMenuShortcut(kKeysSave, mnuFile, mnuFileSave);
-    AddMenuShortcut(kKeysPrint, mnuFile, mnuFilePrint);
-    AddMenuShortcut(kKeysEditData, mnuEdit, mnuEditData);
+    addMenuShortcut(kKeysNew, mnuFile, mnuFileNew);
+    addMenuShortcut(kKeysOpen, mnuFile, mnuFileOpen);
+    addMenuShortcut(kKeysSave, mnuFile, mnuFileSave);
+    addMenuShortcut(kKeysPrint, mnuFile, mnuFilePrint);
+    addMenuShortcut(kKeysEditData, mnuEdit, mnuEditData);
 
     // The picture's context menu.
     pmDamage = new QMenu(this);
@@ -196,13 +196,13 @@ void TmainForm::BuildMenus()
     connect(pmDamage, &QMenu::aboutToShow, this, &TmainForm::pmDamagePopup);
 }
 
-QAction* TmainForm::AddZoomEntry(double factor, const char* objectName)
+QAction* TmainForm::addZoomEntry(double factor, const char* objectName)
 {
     QAction* entry = mnuView->addAction(QString());
     entry->setObjectName(QLatin1String(objectName));
     entry->setCheckable(true);
     mnuViewGroup->addAction(entry);
-    connect(entry, &QAction::triggered, this, [this, entry, factor] { SetZoom(entry, factor); });
+    connect(entry, &QAction::triggered, this, [this, entry, factor] { setZoom(entry, factor); });
     return entry;
 }
 
@@ -211,7 +211,7 @@ QAction* TmainForm::AddZoomEntry(double factor, const char* objectName)
 // the File menu was ever opened), then the item if it is enabled. The menu
 // only shows the keys; the window's shortcut does the work, which also makes
 // the hidden Print item reachable.
-void TmainForm::AddMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item)
+void TmainForm::addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item)
 {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
@@ -225,85 +225,85 @@ void TmainForm::AddMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* 
     });
 }
 
-void TmainForm::BuildToolBar()
+void TmainForm::buildToolBar()
 {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setIconSize(QSize(20, 20));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar1->toggleViewAction()->setVisible(false);
+    toolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar1->setMovable(false);
+    toolBar1->setFloatable(false);
+    toolBar1->setIconSize(QSize(20, 20));
+    toolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar1->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
 
     tbModeGroup = new QActionGroup(this);
     tbModeGroup->setExclusive(true);
     auto addMode = [this](const QIcon& icon, const char* name, void (TmainForm::*click)()) {
-        QAction* action = ToolBar1->addAction(icon, QString());
+        QAction* action = toolBar1->addAction(icon, QString());
         action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
         tbModeGroup->addAction(action);
         connect(action, &QAction::triggered, this, click);
         return action;
     };
-    tbEdit = addMode(EditToolIcon(), "tbEdit", &TmainForm::tbEditClick);
-    tbRoot = addMode(RootToolIcon(), "tbRoot", &TmainForm::tbRootClick);
-    tbDamage = addMode(DamageToolIcon(), "tbDamage", &TmainForm::tbDamageClick);
+    tbEdit = addMode(editToolIcon(), "tbEdit", &TmainForm::tbEditClick);
+    tbRoot = addMode(rootToolIcon(), "tbRoot", &TmainForm::tbRootClick);
+    tbDamage = addMode(damageToolIcon(), "tbDamage", &TmainForm::tbDamageClick);
     tbEdit->setChecked(true);
-    ToolBar1->addSeparator();
-    tbTest = ToolBar1->addAction(ReportToolIcon(), QString(), this, &TmainForm::tbTestClick);
+    toolBar1->addSeparator();
+    tbTest = toolBar1->addAction(reportToolIcon(), QString(), this, &TmainForm::tbTestClick);
     tbTest->setObjectName(QStringLiteral("tbTest"));
     tbTest->setEnabled(false);
 
     // The fixed-point entry of an earlier design: never shown, without
     // behaviour; only their texts are kept up to date.
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    label1 = new QLabel(this);
+    label1->setObjectName(QStringLiteral("Label1"));
     edX = new QLineEdit(this);
     edX->setObjectName(QStringLiteral("edX"));
     edX->setEnabled(false);
     edY = new QLineEdit(this);
     edY->setObjectName(QStringLiteral("edY"));
     edY->setEnabled(false);
-    for (QWidget* hidden : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(edX), static_cast<QWidget*>(edY)})
-        ToolBar1->addWidget(hidden)->setVisible(false);
-    tbOk = ToolBar1->addAction(PointToolIcon(), QString());
+    for (QWidget* hidden : {static_cast<QWidget*>(label1), static_cast<QWidget*>(edX), static_cast<QWidget*>(edY)})
+        toolBar1->addWidget(hidden)->setVisible(false);
+    tbOk = toolBar1->addAction(pointToolIcon(), QString());
     tbOk->setObjectName(QStringLiteral("tbOk"));
     tbOk->setEnabled(false);
     tbOk->setVisible(false);
 }
 
-void TmainForm::BuildPictureArea()
+void TmainForm::buildPictureArea()
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ScrollBox1 = new QScrollArea(central);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scrollContent = new QWidget;
-    panelImage = new TFramePanel(scrollContent);
+    scrollBox1 = new QScrollArea(central);
+    scrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox1->setWidgetResizable(false);
+    scrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scrollContent = new QWidget;
+    panelImage = new TFramePanel(m_scrollContent);
     panelImage->move(2, 2);
-    Image = new TPictureWidget(bmp, panelImage);
-    Image->move(TFramePanel::BorderWidth, TFramePanel::BorderWidth);
-    Image->hide();
-    ScrollBox1->setWidget(scrollContent);
-    ScrollBox1->viewport()->installEventFilter(this);
-    layout->addWidget(ScrollBox1, 1);
+    image = new TPictureWidget(bmp, panelImage);
+    image->move(TFramePanel::borderWidth, TFramePanel::borderWidth);
+    image->hide();
+    scrollBox1->setWidget(m_scrollContent);
+    scrollBox1->viewport()->installEventFilter(this);
+    layout->addWidget(scrollBox1, 1);
 
-    connect(Image, &TPictureWidget::mouseMoved, this,
+    connect(image, &TPictureWidget::mouseMoved, this,
             [this](QPoint pos, Qt::KeyboardModifiers modifiers) {
-                ImageMouseMove(pos, modifiers.testFlag(Qt::ShiftModifier));
+                imageMouseMove(pos, modifiers.testFlag(Qt::ShiftModifier));
             });
-    connect(Image, &TPictureWidget::mousePressed, this,
-            [this](QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers) { ImageMouseDown(pos, button); });
-    connect(Image, &TPictureWidget::mouseReleased, this,
-            [this](QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers) { ImageMouseUp(pos, button); });
-    connect(Image, &TPictureWidget::mouseLeft, this, &TmainForm::ImageMouseLeave);
-    connect(Image, &TPictureWidget::contextMenuRequested, this, &TmainForm::ShowContextMenu);
+    connect(image, &TPictureWidget::mousePressed, this,
+            [this](QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers) { imageMouseDown(pos, button); });
+    connect(image, &TPictureWidget::mouseReleased, this,
+            [this](QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers) { imageMouseUp(pos, button); });
+    connect(image, &TPictureWidget::mouseLeft, this, &TmainForm::imageMouseLeave);
+    connect(image, &TPictureWidget::contextMenuRequested, this, &TmainForm::showContextMenu);
 
     memoTrace = new QPlainTextEdit(central);
     memoTrace->setObjectName(QStringLiteral("memoTrace"));
@@ -318,7 +318,7 @@ void TmainForm::BuildPictureArea()
     setCentralWidget(central);
 }
 
-void TmainForm::BuildStatusBar()
+void TmainForm::buildStatusBar()
 {
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(this);
@@ -333,10 +333,10 @@ void TmainForm::BuildStatusBar()
 
 // The first three panels are 100, 100 and 120 pixels wide, or as wide as
 // their longest text in the window's font, so that no figure is cut off.
-void TmainForm::FitStatusPanels()
+void TmainForm::fitStatusPanels()
 {
     const QString widest[3] = {
-        GetLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
+        getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
             QStringLiteral(" 32767 x 32767"),
         QStringLiteral("x: 32767 y: 32767"),
         QStringLiteral("x: -888,88 m y: -888,88 m"),
@@ -349,49 +349,49 @@ void TmainForm::FitStatusPanels()
     }
 }
 
-void TmainForm::Localize()
+void TmainForm::localize()
 {
-    statusPanels[0]->setText(GetLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
-    tbEdit->setToolTip(GetLngText(QStringLiteral("MAINFORM_TBEDIT_HNT"), QStringLiteral("Nichts bearbeiten")));
-    tbRoot->setToolTip(GetLngText(QStringLiteral("MAINFORM_TBROOT_HNT"), QStringLiteral("Wurzelfläche bearbeiten")));
+    statusPanels[0]->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
+    tbEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_TBEDIT_HNT"), QStringLiteral("Nichts bearbeiten")));
+    tbRoot->setToolTip(getLngText(QStringLiteral("MAINFORM_TBROOT_HNT"), QStringLiteral("Wurzelfläche bearbeiten")));
     tbDamage->setToolTip(
-        GetLngText(QStringLiteral("MAINFORM_TBDAMAGE_HNT"), QStringLiteral("Schadensfläche bearbeiten")));
-    tbTest->setToolTip(GetLngText(QStringLiteral("MAINFORM_TBTEST_HNT"), QStringLiteral("Bericht erstellen")));
-    Label1->setText(GetLngText(QStringLiteral("MAINFORM_LABEL1_CAP"), QStringLiteral("   Fixpunkteigabe")));
-    edX->setToolTip(GetLngText(QStringLiteral("MAINFORM_EDX_HNT"), QStringLiteral("X-Koordinate")));
-    edY->setToolTip(GetLngText(QStringLiteral("MAINFORM_EDY_HNT"), QStringLiteral("Y-Koordinate")));
-    tbOk->setToolTip(GetLngText(QStringLiteral("MAINFORM_TBOK_HNT"), QStringLiteral("Punkt einfügen")));
+        getLngText(QStringLiteral("MAINFORM_TBDAMAGE_HNT"), QStringLiteral("Schadensfläche bearbeiten")));
+    tbTest->setToolTip(getLngText(QStringLiteral("MAINFORM_TBTEST_HNT"), QStringLiteral("Bericht erstellen")));
+    label1->setText(getLngText(QStringLiteral("MAINFORM_LABEL1_CAP"), QStringLiteral("   Fixpunkteigabe")));
+    edX->setToolTip(getLngText(QStringLiteral("MAINFORM_EDX_HNT"), QStringLiteral("X-Koordinate")));
+    edY->setToolTip(getLngText(QStringLiteral("MAINFORM_EDY_HNT"), QStringLiteral("Y-Koordinate")));
+    tbOk->setToolTip(getLngText(QStringLiteral("MAINFORM_TBOK_HNT"), QStringLiteral("Punkt einfügen")));
     for (QAction* tool : {tbEdit, tbRoot, tbDamage, tbTest, tbOk})
         tool->setText(tool->toolTip());
 
     auto text = [](const char* key, const char* german) {
-        return GetLngText(QLatin1String(key), QString::fromUtf8(german));
+        return getLngText(QLatin1String(key), QString::fromUtf8(german));
     };
-    mnuFile->setTitle(MenuText(text("MAINFORM_MNUFILE_CAP", "Datei")));
-    mnuFileNew->setText(MenuText(text("MAINFORM_MNUFILENEW_CAP", "Neu"), kKeysNew));
-    mnuFileOpen->setText(MenuText(text("MAINFORM_MNUFILEOPEN_CAP", "Öffnen"), kKeysOpen));
-    mnuFileSave->setText(MenuText(text("MAINFORM_MNUFILESAVE_CAP", "Speichern"), kKeysSave));
-    mnuFilePrint->setText(MenuText(text("MAINFORM_MNUFILEPRINT_CAP", "Drucken"), kKeysPrint));
-    mnuFileEnd->setText(MenuText(text("MAINFORM_MNUFILEEND_CAP", "Beenden")));
-    mnuEdit->setTitle(MenuText(text("MAINFORM_MNUEDIT_CAP", "Bearbeiten")));
-    mnuEditData->setText(MenuText(text("MAINFORM_MNUEDITDATA_CAP", "Baumdaten"), kKeysEditData));
-    mnuEditCompany->setText(MenuText(text("MAINFORM_MNUEDITCOMPANY_CAP", "Gutachtendaten")));
-    mnuOption->setTitle(MenuText(text("MAINFORM_MNUOPTION_CAP", "Optionen")));
+    mnuFile->setTitle(menuText(text("MAINFORM_MNUFILE_CAP", "Datei")));
+    mnuFileNew->setText(menuText(text("MAINFORM_MNUFILENEW_CAP", "Neu"), kKeysNew));
+    mnuFileOpen->setText(menuText(text("MAINFORM_MNUFILEOPEN_CAP", "Öffnen"), kKeysOpen));
+    mnuFileSave->setText(menuText(text("MAINFORM_MNUFILESAVE_CAP", "Speichern"), kKeysSave));
+    mnuFilePrint->setText(menuText(text("MAINFORM_MNUFILEPRINT_CAP", "Drucken"), kKeysPrint));
+    mnuFileEnd->setText(menuText(text("MAINFORM_MNUFILEEND_CAP", "Beenden")));
+    mnuEdit->setTitle(menuText(text("MAINFORM_MNUEDIT_CAP", "Bearbeiten")));
+    mnuEditData->setText(menuText(text("MAINFORM_MNUEDITDATA_CAP", "Baumdaten"), kKeysEditData));
+    mnuEditCompany->setText(menuText(text("MAINFORM_MNUEDITCOMPANY_CAP", "Gutachtendaten")));
+    mnuOption->setTitle(menuText(text("MAINFORM_MNUOPTION_CAP", "Optionen")));
     mnuOptionBrushStyles->setText(
-        MenuText(text("MAINFORM_MNUOPTIONBRUSHSTYLES_CAP", "Farben und Zeichenstile")));
-    mnuOptionGrid->setText(MenuText(text("MAINFORM_MNUOPTIONGRID_CAP", "Punktfang")));
-    mnuOptionSave->setText(MenuText(text("MAINFORM_MNUOPTIONSAVE_CAP", "Zeichnung speichern")));
-    mnuView->setTitle(MenuText(text("MAINFORM_MNUVIEW_CAP", "Ansicht")));
-    mnuViewHalf->setText(MenuText(text("MAINFORM_MNUVIEWHALF_CAP", "50 %")));
-    mnuView75->setText(MenuText(text("MAINFORM_MNUVIEW75_CAP", "75 %")));
-    mnuViewBest->setText(MenuText(text("MAINFORM_MNUVIEWBEST_CAP", "Ganzer Bildschirm")));
-    mnuView150->setText(MenuText(text("MAINFORM_MNUVIEW150_CAP", "150 %")));
-    mnuViewDouble->setText(MenuText(text("MAINFORM_MNUVIEW200_CAP", "200 %")));
-    mnuView300->setText(MenuText(text("MAINFORM_MNUVIEW300_CAP", "300 %")));
-    mnuViewQuad->setText(MenuText(text("MAINFORM_MNUVIEW400_CAP", "400 %")));
+        menuText(text("MAINFORM_MNUOPTIONBRUSHSTYLES_CAP", "Farben und Zeichenstile")));
+    mnuOptionGrid->setText(menuText(text("MAINFORM_MNUOPTIONGRID_CAP", "Punktfang")));
+    mnuOptionSave->setText(menuText(text("MAINFORM_MNUOPTIONSAVE_CAP", "Zeichnung speichern")));
+    mnuView->setTitle(menuText(text("MAINFORM_MNUVIEW_CAP", "Ansicht")));
+    mnuViewHalf->setText(menuText(text("MAINFORM_MNUVIEWHALF_CAP", "50 %")));
+    mnuView75->setText(menuText(text("MAINFORM_MNUVIEW75_CAP", "75 %")));
+    mnuViewBest->setText(menuText(text("MAINFORM_MNUVIEWBEST_CAP", "Ganzer Bildschirm")));
+    mnuView150->setText(menuText(text("MAINFORM_MNUVIEW150_CAP", "150 %")));
+    mnuViewDouble->setText(menuText(text("MAINFORM_MNUVIEW200_CAP", "200 %")));
+    mnuView300->setText(menuText(text("MAINFORM_MNUVIEW300_CAP", "300 %")));
+    mnuViewQuad->setText(menuText(text("MAINFORM_MNUVIEW400_CAP", "400 %")));
     mnuDamageDeleteActive->setText(
-        MenuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
-    mnuDamageDeleteAll->setText(MenuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
+        menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
+    mnuDamageDeleteAll->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
 
     legende[0] = text("COLORFORM_LBTRUNK_CAP", "Stamm:");
     legende[1] = text("COLORFORM_LABEL3_CAP", "Krone:");
@@ -400,41 +400,41 @@ void TmainForm::Localize()
     for (QString& caption : legende)
         caption.remove(QLatin1Char(':'));
 
-    FitStatusPanels();
+    fitStatusPanels();
 }
 
-void TmainForm::Trace(const QString& msg)
+void TmainForm::trace(const QString& msg)
 {
     memoTrace->appendPlainText(msg);
 }
 
-TTraceSink TmainForm::TraceSink()
+TTraceSink TmainForm::traceSink()
 {
-    return [this](const std::string& line) { Trace(QString::fromStdString(line)); };
+    return [this](const std::string& line) { trace(QString::fromStdString(line)); };
 }
 
-void TmainForm::Draw16()
+void TmainForm::draw16()
 {
-    if (bmp.isNull() || Image->isHidden() || paintingHeld)
+    if (bmp.isNull() || image->isHidden() || m_paintingHeld)
         return;
     TSceneInput input;
-    input.Drawing = &drawing;
-    input.Settings = &settings;
-    input.NorthArrowPoints = NorthArrowPoints;
-    input.Legend = legende;
-    input.Overlay.HandleCentres = editor.HandleCentres();
-    input.Overlay.LastMousePoint = editor.lastMousePoint;
-    input.Overlay.LastMouseValid = editor.lastMouseValid;
+    input.drawing = &m_drawing;
+    input.settings = &m_settings;
+    input.northArrowPoints = northArrowPoints;
+    input.legend = legende;
+    input.overlay.handleCentres = editor.handleCentres();
+    input.overlay.lastMousePoint = editor.lastMousePoint;
+    input.overlay.lastMouseValid = editor.lastMouseValid;
     const QScreen* screen = this->screen();
     const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
-    input.Overlay.ScreenWidth = screenSize.width();
-    input.Overlay.ScreenHeight = screenSize.height();
-    input.ReportMode = ReportMode;
+    input.overlay.screenWidth = screenSize.width();
+    input.overlay.screenHeight = screenSize.height();
+    input.reportMode = reportMode;
 
-    const bool reportAvailable = ::Draw16(bmp, input);
+    const bool reportAvailable = ::draw16(bmp, input);
     tbTest->setEnabled(reportAvailable);
     mnuFilePrint->setEnabled(reportAvailable);
-    Image->update();
+    image->update();
 }
 
 void TmainForm::mnuFileClick()
@@ -444,32 +444,32 @@ void TmainForm::mnuFileClick()
 
 void TmainForm::mnuOptionClick()
 {
-    mnuOptionSave->setEnabled(!bmp.isNull() && !Image->isHidden());
+    mnuOptionSave->setEnabled(!bmp.isNull() && !image->isHidden());
 }
 
 void TmainForm::mnuDebugExportLNGClick()
 {
     QString error;
-    if (!ExportLanguageTable(DefaultExportPath(), &error))
-        ShowError(error);
+    if (!exportLanguageTable(defaultExportPath(), &error))
+        showError(error);
 }
 
-void TmainForm::ShowError(const QString& message)
+void TmainForm::showError(const QString& message)
 {
-    ResetPointer();
-    QMessageBox::critical(this, ApplicationTitle(), message);
+    resetPointer();
+    QMessageBox::critical(this, applicationTitle(), message);
 }
 
 void TmainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    formResize();
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
-        FormResize();
+    if (watched == scrollBox1->viewport() && event->type() == QEvent::Resize)
+        formResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -485,7 +485,7 @@ bool TmainForm::event(QEvent* event)
     case QEvent::WindowDeactivate:
         // A dialog or another program has the keyboard: no editing pointer
         // over it.
-        ResetPointer();
+        resetPointer();
         break;
     default:
         break;

@@ -62,10 +62,10 @@ public:
     QString lastFilename;                  // file the drawing belongs to; empty for a new drawing
     QImage bmp;                            // the picture; null until the first drawing is built
     int arrowSize = 0;                     // north arrow size, pixels
-    TPointArray NorthArrowPoints;          // the arrow's four points on bmp
+    TPointArray northArrowPoints;          // the arrow's four points on bmp
     std::array<QString, 4> legende;        // trunk, crown, root zone, damage area (without ":")
     bool bFirst = true;                    // the first activation is still to come
-    bool ReportMode = false;               // the report picture is being made: no overlay
+    bool reportMode = false;               // the report picture is being made: no overlay
     TPointerEditor editor;                 // edit mode, line under construction, pointer state
 
     // Shows the written report page (ShowReportPage unless replaced, so that
@@ -102,20 +102,20 @@ public:
     QMenu* mnuDebug = nullptr;
     QAction* mnuDebugExportLNG = nullptr;
 
-    QToolBar* ToolBar1 = nullptr;
+    QToolBar* toolBar1 = nullptr;
     QActionGroup* tbModeGroup = nullptr;
     QAction* tbEdit = nullptr;
     QAction* tbRoot = nullptr;
     QAction* tbDamage = nullptr;
     QAction* tbTest = nullptr;
-    QLabel* Label1 = nullptr;              // hidden, like edX, edY and tbOk: texts only
+    QLabel* label1 = nullptr;              // hidden, like edX, edY and tbOk: texts only
     QLineEdit* edX = nullptr;
     QLineEdit* edY = nullptr;
     QAction* tbOk = nullptr;
 
-    QScrollArea* ScrollBox1 = nullptr;
+    QScrollArea* scrollBox1 = nullptr;
     TFramePanel* panelImage = nullptr;     // at (2, 2) in the scroll area
-    TPictureWidget* Image = nullptr;       // at (1, 1) in the panel
+    TPictureWidget* image = nullptr;       // at (1, 1) in the panel
     std::vector<TLineHandle*> handleWidgets;  // one per entry of editor.LineHandles
     QPlainTextEdit* memoTrace = nullptr;   // hidden trace pane
     std::array<QLabel*, 4> statusPanels{}; // picture size, pixel, metres, unused
@@ -125,29 +125,29 @@ public:
     QAction* mnuDamageDeleteAll = nullptr;
 
     TfrmParameter* frmParameter = nullptr; // tree data dialog, created once
-    QTimer* Timer1 = nullptr;              // 100 ms repaint
+    QTimer* timer1 = nullptr;              // 100 ms repaint
 
     // --- Operations ----------------------------------------------------------
-    void Localize();
+    void localize();
     // Appends msg as the trace pane's new last line.
-    void Trace(const QString& msg);
+    void trace(const QString& msg);
     // Repaints the picture (nothing while there is none) and enables the
     // report command exactly when a damage area exists.
-    void Draw16();
+    void draw16();
     // New picture at the current Zoom for the current tree data, new outlines
     // (the damage list is emptied), "Ganzer Bildschirm" checked.
-    void RebuildDrawing();
+    void rebuildDrawing();
     // Rebuilds the picture at the current Zoom with every pixel copy and the
     // north arrow. Refuses a picture above the size limit (PictureLimit.h)
     // with a message and returns false; nothing changes then.
-    bool ResizeScreenData();
+    bool resizeScreenData();
 
     // The start with a drawing named on the command line: loads it when the
     // file exists, ignores the name silently otherwise.
-    void LoadCommandLineFile(const QString& fileName);
+    void loadCommandLineFile(const QString& fileName);
     // Open and Save without their dialogs. Both show failures in a message box.
-    bool OpenDrawing(const QString& fileName);
-    bool SaveDrawingTo(const QString& fileName);
+    bool openDrawing(const QString& fileName);
+    bool saveDrawingTo(const QString& fileName);
 
     // Commands (menu items and tool buttons).
     void mnuFileClick();            // opening rule of the File menu
@@ -165,18 +165,18 @@ public:
     void tbDamageClick();
     // A zoom entry: sets Zoom and rebuilds the picture; a refused picture
     // keeps the previous zoom, its entry and the picture.
-    void SetZoom(QAction* entry, double factor);
+    void setZoom(QAction* entry, double factor);
 
     // Pointer on the picture (picture pixels).
-    void ImageMouseMove(QPoint pos, bool shift);
-    void ImageMouseDown(QPoint pos, Qt::MouseButton button);
-    void ImageMouseUp(QPoint pos, Qt::MouseButton button);
-    void ImageMouseLeave();
+    void imageMouseMove(QPoint pos, bool shift);
+    void imageMouseDown(QPoint pos, Qt::MouseButton button);
+    void imageMouseUp(QPoint pos, Qt::MouseButton button);
+    void imageMouseLeave();
     void pmDamagePopup();           // opening rule of the context menu
     void mnuDamageDeleteActiveClick();
     void mnuDamageDeleteAllClick();
     // Discards the line under construction with its handles.
-    void CleanUpLineHandles();
+    void cleanUpLineHandles();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -186,53 +186,53 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildMenus();
-    void BuildToolBar();
-    void BuildPictureArea();
-    void BuildStatusBar();
-    void FitStatusPanels();
-    QAction* AddZoomEntry(double factor, const char* objectName);
-    void AddMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item);
+    void buildMenus();
+    void buildToolBar();
+    void buildPictureArea();
+    void buildStatusBar();
+    void fitStatusPanels();
+    QAction* addZoomEntry(double factor, const char* objectName);
+    void addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item);
 
     // The picture area while no picture exists: the panel fills the scroll
     // area's client size less 16 pixels each way.
-    void FormResize();
-    void SizePanelAroundPicture();
+    void formResize();
+    void sizePanelAroundPicture();
     // Drops the picture after a drawing whose picture was refused.
-    void ClearPicture();
-    void SetStatusPictureSize();
-    void BuildArrow();
+    void clearPicture();
+    void setStatusPictureSize();
+    void buildArrow();
     // Rebuilds the picture after new tree data or a load; a refused picture
     // leaves none.
-    void ShowPictureOrClear();
-    void SetRootToolEnabled(bool enabled);
-    void ApplyCursor(TCursorShape shape);
+    void showPictureOrClear();
+    void setRootToolEnabled(bool enabled);
+    void applyCursor(TCursorShape shape);
     // Makes the handle widgets match editor.LineHandles.
-    void SyncLineHandles();
-    void HandlePressed(int index, bool leftButton);
-    void HandleMoved(int index, QPoint posInHandle);
-    void HandleReleased(int index);
-    void ShowContextMenu(QPoint globalPos);
-    QString AskSaveFileName();
-    static QString RunFileDialog(QFileDialog& dialog);
-    TTraceSink TraceSink();
-    QString ApplicationTitle() const;
-    void ShowError(const QString& message);
+    void syncLineHandles();
+    void handlePressed(int index, bool leftButton);
+    void handleMoved(int index, QPoint posInHandle);
+    void handleReleased(int index);
+    void showContextMenu(QPoint globalPos);
+    QString askSaveFileName();
+    static QString execFileDialog(QFileDialog& dialog);
+    TTraceSink traceSink();
+    QString applicationTitle() const;
+    void showError(const QString& message);
     // Opens the written report page in the desktop's browser.
-    void ShowReportPage(const QString& htmlFile);
-    void ShowPictureTooLarge(const TPictureSize& size);
+    void openReportInBrowser(const QString& htmlFile);
+    void showPictureTooLarge(const TPictureSize& size);
     // Puts the application pointer back to the default before a dialog opens.
-    void ResetPointer();
-    bool PointerOverPicture() const;
-    void ShowPointerPosition(const TPointerEditor::TMoveResult& moved);
+    void resetPointer();
+    bool pointerOverPicture() const;
+    void showPointerPosition(const TPointerEditor::TMoveResult& moved);
     // Moves the handles onto their vertices after the scale changed.
-    void PlaceHandlesOnVertices();
+    void placeHandlesOnVertices();
 
-    TTreeDrawing& drawing;
-    TAppSettings& settings;
-    QSettings& settingsStore;
-    QWidget* scrollContent = nullptr;   // holds the panel inside the scroll area
-    QAction* currentZoomEntry = nullptr;
-    bool cursorOverridden = false;      // an application-wide cross or no-entry pointer is set
-    bool paintingHeld = false;          // a refused picture size is being reported
+    TTreeDrawing& m_drawing;
+    TAppSettings& m_settings;
+    QSettings& m_settingsStore;
+    QWidget* m_scrollContent = nullptr;   // holds the panel inside the scroll area
+    QAction* m_currentZoomEntry = nullptr;
+    bool m_cursorOverridden = false;      // an application-wide cross or no-entry pointer is set
+    bool m_paintingHeld = false;          // a refused picture size is being reported
 };

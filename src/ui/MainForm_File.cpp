@@ -25,10 +25,10 @@ const char* const kDrawingFilterDefault = "Quercula Dateien (*.qlf)|*.qlf";
 
 // Qt's own file dialog rather than the desktop's, so that it speaks the
 // program's language.
-void PrepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QString& suffix, const QString& near)
+void prepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QString& suffix, const QString& near)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QtFileDialogFilter(GetLngText(filterKey, QLatin1String(kDrawingFilterDefault))));
+    dialog.setNameFilter(qtFileDialogFilter(getLngText(filterKey, QLatin1String(kDrawingFilterDefault))));
     dialog.setDefaultSuffix(suffix);
     if (!near.isEmpty())
         dialog.setDirectory(QFileInfo(near).absolutePath());
@@ -38,11 +38,11 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QStr
 
 void TmainForm::mnuFileNewClick()
 {
-    ResetPointer();
+    resetPointer();
     if (!bmp.isNull()) {
         const auto answer = QMessageBox::question(
-            this, ApplicationTitle(),
-            GetLngText(QStringLiteral("MSG_ASK_NEW_TREE"),
+            this, applicationTitle(),
+            getLngText(QStringLiteral("MSG_ASK_NEW_TREE"),
                        QStringLiteral("Wollen Sie wirklich eine neue Zeichnung anlegen?")),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes)
@@ -53,39 +53,39 @@ void TmainForm::mnuFileNewClick()
     // is false. A cancelled dialog leaves the old drawing in place, so it
     // gets its own RootCut back; otherwise a later save would drop its edited
     // root zone.
-    const bool previousRootCut = drawing.RootCut;
-    drawing.RootCut = false;
+    const bool previousRootCut = m_drawing.rootCut;
+    m_drawing.rootCut = false;
     frmParameter->isNew = true;
-    frmParameter->setScrollBoxClientSize(ScrollBox1->contentsRect().size());
+    frmParameter->setScrollBoxClientSize(scrollBox1->contentsRect().size());
     if (frmParameter->exec() != QDialog::Accepted) {
-        drawing.RootCut = previousRootCut;
-        Draw16();
+        m_drawing.rootCut = previousRootCut;
+        draw16();
         return;
     }
 
     lastFilename.clear();
-    CleanUpLineHandles();
+    cleanUpLineHandles();
     mnuView->menuAction()->setEnabled(true);
-    RebuildDrawing();
+    rebuildDrawing();
     mnuEditData->setEnabled(true);
 }
 
 void TmainForm::mnuEditDataClick()
 {
-    ResetPointer();
-    const bool outlinesConstructed = !drawing.RootCut && drawing.DamageAreas.empty();
+    resetPointer();
+    const bool outlinesConstructed = !m_drawing.rootCut && m_drawing.damageAreas.empty();
 
     frmParameter->isNew = false;
-    frmParameter->setScrollBoxClientSize(ScrollBox1->contentsRect().size());
+    frmParameter->setScrollBoxClientSize(scrollBox1->contentsRect().size());
     if (frmParameter->exec() != QDialog::Accepted) {
-        Draw16();
+        draw16();
         return;
     }
     mnuView->menuAction()->setEnabled(true);
 
     if (outlinesConstructed) {
-        CleanUpLineHandles();
-        RebuildDrawing();
+        cleanUpLineHandles();
+        rebuildDrawing();
         mnuEditData->setEnabled(true);
         return;
     }
@@ -95,58 +95,58 @@ void TmainForm::mnuEditDataClick()
     // picture follows those at once rather than at the next zoom command:
     // its size, the pixel copies and the north arrow are rebuilt.
     mnuViewBest->setChecked(true);
-    currentZoomEntry = mnuViewBest;
-    ShowPictureOrClear();
+    m_currentZoomEntry = mnuViewBest;
+    showPictureOrClear();
 }
 
 void TmainForm::mnuFileOpenClick()
 {
-    ResetPointer();
+    resetPointer();
     QFileDialog dialog(this);
-    PrepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), lastFilename);
+    prepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), lastFilename);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QString fileName = runFileDialog(dialog);
     if (!fileName.isEmpty())
-        OpenDrawing(fileName);
+        openDrawing(fileName);
 }
 
-bool TmainForm::OpenDrawing(const QString& fileName)
+bool TmainForm::openDrawing(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    const TLoadResult result = LoadDrawing(path, drawing, TraceSink());
-    if (!result.Ok) {
-        ShowError(result.Error);
+    const TLoadResult result = loadDrawing(path, m_drawing, traceSink());
+    if (!result.ok) {
+        showError(result.error);
         return false;
     }
 
     lastFilename = path;
-    CleanUpLineHandles();
-    settings.ShowNorthArrow = drawing.ShowNorthArrow;
+    cleanUpLineHandles();
+    m_settings.showNorthArrow = m_drawing.showNorthArrow;
     mnuFileSave->setEnabled(true);
     mnuView->menuAction()->setEnabled(true);
     mnuEditData->setEnabled(true);
     mnuViewBest->setChecked(true);
-    currentZoomEntry = mnuViewBest;
-    ShowPictureOrClear();
-    SetRootToolEnabled(result.RootToolEnabled);
+    m_currentZoomEntry = mnuViewBest;
+    showPictureOrClear();
+    setRootToolEnabled(result.rootToolEnabled);
     return true;
 }
 
-void TmainForm::LoadCommandLineFile(const QString& fileName)
+void TmainForm::loadCommandLineFile(const QString& fileName)
 {
     const QFileInfo file(fileName);
     if (fileName.isEmpty() || !file.exists() || !file.isFile())
         return;
-    if (OpenDrawing(fileName))
+    if (openDrawing(fileName))
         bFirst = false;
 }
 
-QString TmainForm::AskSaveFileName()
+QString TmainForm::askSaveFileName()
 {
-    ResetPointer();
+    resetPointer();
     QFileDialog dialog(this);
-    PrepareFileDialog(dialog, QLatin1String(kSaveFilterKey), QStringLiteral("qlf"), lastFilename);
+    prepareFileDialog(dialog, QLatin1String(kSaveFilterKey), QStringLiteral("qlf"), lastFilename);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (lastFilename.isEmpty())
@@ -154,7 +154,7 @@ QString TmainForm::AskSaveFileName()
     return runFileDialog(dialog);
 }
 
-QString TmainForm::RunFileDialog(QFileDialog& dialog)
+QString TmainForm::execFileDialog(QFileDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -165,17 +165,17 @@ void TmainForm::mnuFileSaveClick()
 {
     if (bmp.isNull())
         return;
-    const QString fileName = lastFilename.isEmpty() ? AskSaveFileName() : lastFilename;
+    const QString fileName = lastFilename.isEmpty() ? askSaveFileName() : lastFilename;
     if (!fileName.isEmpty())
-        SaveDrawingTo(fileName);
+        saveDrawingTo(fileName);
 }
 
-bool TmainForm::SaveDrawingTo(const QString& fileName)
+bool TmainForm::saveDrawingTo(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     QString error;
-    if (!SaveDrawing(path, drawing, &error)) {
-        ShowError(error);
+    if (!saveDrawing(path, m_drawing, &error)) {
+        showError(error);
         return false;
     }
     lastFilename = path;

@@ -24,93 +24,93 @@ namespace {
 
 // Two decimals with the user's decimal separator, as the status bar shows
 // metres.
-QString TwoDecimals(double value)
+QString twoDecimals(double value)
 {
     QString text = QString::number(value, 'f', 2);
-    text.replace(QLatin1Char('.'), UserDecimalSeparator());
+    text.replace(QLatin1Char('.'), userDecimalSeparator());
     return text;
 }
 
 }  // namespace
 
-void TmainForm::ApplyCursor(TCursorShape shape)
+void TmainForm::applyCursor(TCursorShape shape)
 {
     if (shape == TCursorShape::Default) {
-        if (cursorOverridden) {
+        if (m_cursorOverridden) {
             QGuiApplication::restoreOverrideCursor();
-            cursorOverridden = false;
+            m_cursorOverridden = false;
         }
         return;
     }
     const QCursor cursor(shape == TCursorShape::Cross ? Qt::CrossCursor : Qt::ForbiddenCursor);
-    if (cursorOverridden) {
+    if (m_cursorOverridden) {
         QGuiApplication::changeOverrideCursor(cursor);
     } else {
         QGuiApplication::setOverrideCursor(cursor);
-        cursorOverridden = true;
+        m_cursorOverridden = true;
     }
 }
 
-void TmainForm::ResetPointer()
+void TmainForm::resetPointer()
 {
-    editor.Cursor = TCursorShape::Default;
-    ApplyCursor(editor.Cursor);
+    editor.cursor = TCursorShape::Default;
+    applyCursor(editor.cursor);
 }
 
-bool TmainForm::PointerOverPicture() const
+bool TmainForm::pointerOverPicture() const
 {
-    if (bmp.isNull() || Image->isHidden())
+    if (bmp.isNull() || image->isHidden())
         return false;
     const TPoint p = editor.lastMousePoint;
-    return p.X >= 0 && p.Y >= 0 && p.X < bmp.width() && p.Y < bmp.height();
+    return p.x >= 0 && p.y >= 0 && p.x < bmp.width() && p.y < bmp.height();
 }
 
-void TmainForm::ShowPointerPosition(const TPointerEditor::TMoveResult& moved)
+void TmainForm::showPointerPosition(const TPointerEditor::TMoveResult& moved)
 {
-    statusPanels[1]->setText(QStringLiteral("x: %1 y: %2").arg(moved.Pixel.X).arg(moved.Pixel.Y));
-    statusPanels[2]->setText(QStringLiteral("x: %1 m y: %2 m").arg(TwoDecimals(moved.World.X), TwoDecimals(moved.World.Y)));
+    statusPanels[1]->setText(QStringLiteral("x: %1 y: %2").arg(moved.pixel.x).arg(moved.pixel.y));
+    statusPanels[2]->setText(QStringLiteral("x: %1 m y: %2 m").arg(twoDecimals(moved.world.x), twoDecimals(moved.world.y)));
 }
 
-void TmainForm::ImageMouseMove(QPoint pos, bool shift)
+void TmainForm::imageMouseMove(QPoint pos, bool shift)
 {
-    if (bmp.isNull() || Image->isHidden())
+    if (bmp.isNull() || image->isHidden())
         return;
-    ShowPointerPosition(editor.MouseMove(drawing, settings, {pos.x(), pos.y()}, shift));
-    ApplyCursor(editor.Cursor);
+    showPointerPosition(editor.mouseMove(m_drawing, m_settings, {pos.x(), pos.y()}, shift));
+    applyCursor(editor.cursor);
 }
 
-void TmainForm::ImageMouseDown(QPoint, Qt::MouseButton button)
+void TmainForm::imageMouseDown(QPoint, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton || bmp.isNull())
         return;
-    if (editor.MouseDown(drawing)) {
-        SyncLineHandles();
-        Draw16();
+    if (editor.mouseDown(m_drawing)) {
+        syncLineHandles();
+        draw16();
     }
-    ApplyCursor(editor.Cursor);
+    applyCursor(editor.cursor);
 }
 
-void TmainForm::ImageMouseUp(QPoint, Qt::MouseButton button)
+void TmainForm::imageMouseUp(QPoint, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton || bmp.isNull())
         return;
-    const TPointerEditor::TReleaseResult result = editor.MouseUp(drawing, TraceSink());
-    if (!result.Completed)
+    const TPointerEditor::TReleaseResult result = editor.mouseUp(m_drawing, traceSink());
+    if (!result.completed)
         return;
-    if (result.CutFailed)
+    if (result.cutFailed)
         QApplication::beep();
-    SyncLineHandles();
-    SetRootToolEnabled(result.RootToolEnabled);
-    Draw16();
+    syncLineHandles();
+    setRootToolEnabled(result.rootToolEnabled);
+    draw16();
 }
 
-void TmainForm::ImageMouseLeave()
+void TmainForm::imageMouseLeave()
 {
     const QScreen* screen = this->screen();
     const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
-    editor.MouseLeave(screenSize.width(), screenSize.height());
-    ApplyCursor(editor.Cursor);
-    Draw16();
+    editor.mouseLeave(screenSize.width(), screenSize.height());
+    applyCursor(editor.cursor);
+    draw16();
 }
 
 void TmainForm::keyPressEvent(QKeyEvent* event)
@@ -118,14 +118,14 @@ void TmainForm::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Shift && !event->isAutoRepeat()) {
         // The constraint takes effect at once - but only while the pointer is
         // over the picture; elsewhere there is no pending segment to hold.
-        if (PointerOverPicture()) {
-            ShowPointerPosition(editor.ShiftPressed(drawing, settings));
-            ApplyCursor(editor.Cursor);
+        if (pointerOverPicture()) {
+            showPointerPosition(editor.shiftPressed(m_drawing, m_settings));
+            applyCursor(editor.cursor);
         }
     } else if (event->key() == Qt::Key_Escape) {
-        if (editor.Escape()) {
-            SyncLineHandles();
-            Draw16();
+        if (editor.escape()) {
+            syncLineHandles();
+            draw16();
         }
     }
     QMainWindow::keyPressEvent(event);
@@ -133,24 +133,24 @@ void TmainForm::keyPressEvent(QKeyEvent* event)
 
 void TmainForm::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Shift && !event->isAutoRepeat() && !bmp.isNull() && !Image->isHidden()) {
+    if (event->key() == Qt::Key_Shift && !event->isAutoRepeat() && !bmp.isNull() && !image->isHidden()) {
         // Judge the pointer's real position again, now without the constraint.
-        const QPoint pos = Image->mapFromGlobal(QCursor::pos());
-        if (Image->rect().contains(pos))
-            ImageMouseMove(pos, false);
+        const QPoint pos = image->mapFromGlobal(QCursor::pos());
+        if (image->rect().contains(pos))
+            imageMouseMove(pos, false);
     }
     QMainWindow::keyReleaseEvent(event);
 }
 
-void TmainForm::CleanUpLineHandles()
+void TmainForm::cleanUpLineHandles()
 {
-    editor.CleanUpLineHandles();
-    SyncLineHandles();
+    editor.cleanUpLineHandles();
+    syncLineHandles();
 }
 
-void TmainForm::SyncLineHandles()
+void TmainForm::syncLineHandles()
 {
-    const std::size_t count = editor.LineHandles.size();
+    const std::size_t count = editor.lineHandles.size();
     while (handleWidgets.size() > count) {
         // Deleted later: the handle may be the one whose event runs now.
         TLineHandle* handle = handleWidgets.back();
@@ -160,40 +160,40 @@ void TmainForm::SyncLineHandles()
     }
     while (handleWidgets.size() < count) {
         const int index = static_cast<int>(handleWidgets.size());
-        auto* handle = new TLineHandle(index, editor.HandlesDraggable(), panelImage);
-        connect(handle, &TLineHandle::handlePressed, this, &TmainForm::HandlePressed);
-        connect(handle, &TLineHandle::handleMoved, this, &TmainForm::HandleMoved);
-        connect(handle, &TLineHandle::handleReleased, this, &TmainForm::HandleReleased);
+        auto* handle = new TLineHandle(index, editor.handlesDraggable(), panelImage);
+        connect(handle, &TLineHandle::handlePressed, this, &TmainForm::handlePressed);
+        connect(handle, &TLineHandle::handleMoved, this, &TmainForm::handleMoved);
+        connect(handle, &TLineHandle::handleReleased, this, &TmainForm::handleReleased);
         handleWidgets.push_back(handle);
         handle->show();
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const TPoint topLeft = editor.LineHandles[i];
-        handleWidgets[i]->move(topLeft.X + TFramePanel::BorderWidth, topLeft.Y + TFramePanel::BorderWidth);
+        const TPoint topLeft = editor.lineHandles[i];
+        handleWidgets[i]->move(topLeft.x + TFramePanel::borderWidth, topLeft.y + TFramePanel::borderWidth);
         handleWidgets[i]->raise();
     }
 }
 
-void TmainForm::HandlePressed(int, bool leftButton)
+void TmainForm::handlePressed(int, bool leftButton)
 {
-    editor.HandleMouseDown(leftButton);
+    editor.handleMouseDown(leftButton);
 }
 
-void TmainForm::HandleMoved(int index, QPoint posInHandle)
+void TmainForm::handleMoved(int index, QPoint posInHandle)
 {
-    if (!editor.HandleMouseMove(index, {posInHandle.x(), posInHandle.y()}, bmp.width(), bmp.height()))
+    if (!editor.handleMouseMove(index, {posInHandle.x(), posInHandle.y()}, bmp.width(), bmp.height()))
         return;
-    SyncLineHandles();
+    syncLineHandles();
     QApplication::beep();
-    Draw16();
+    draw16();
 }
 
-void TmainForm::HandleReleased(int)
+void TmainForm::handleReleased(int)
 {
-    editor.HandleMouseUp();
+    editor.handleMouseUp();
 }
 
-void TmainForm::SetRootToolEnabled(bool enabled)
+void TmainForm::setRootToolEnabled(bool enabled)
 {
     tbRoot->setEnabled(enabled);
     // A root zone cannot be edited once damage areas depend on it.
@@ -205,26 +205,26 @@ void TmainForm::SetRootToolEnabled(bool enabled)
 
 void TmainForm::tbEditClick()
 {
-    editor.SetMode(emNone);
-    SyncLineHandles();
-    Draw16();
+    editor.setMode(emNone);
+    syncLineHandles();
+    draw16();
 }
 
 void TmainForm::tbRootClick()
 {
-    editor.SetMode(emRootZone);
-    SyncLineHandles();
-    Draw16();
+    editor.setMode(emRootZone);
+    syncLineHandles();
+    draw16();
 }
 
 void TmainForm::tbDamageClick()
 {
-    editor.SetMode(emDamage);
-    SyncLineHandles();
-    Draw16();
+    editor.setMode(emDamage);
+    syncLineHandles();
+    draw16();
 }
 
-void TmainForm::ShowContextMenu(QPoint globalPos)
+void TmainForm::showContextMenu(QPoint globalPos)
 {
     if (bmp.isNull())
         return;
@@ -233,23 +233,23 @@ void TmainForm::ShowContextMenu(QPoint globalPos)
 
 void TmainForm::pmDamagePopup()
 {
-    const bool enabled = DamageMenuEnabled(editor.EditMode, drawing);
+    const bool enabled = damageMenuEnabled(editor.editMode, m_drawing);
     mnuDamageDeleteActive->setEnabled(enabled);
     mnuDamageDeleteAll->setEnabled(enabled);
 }
 
 void TmainForm::mnuDamageDeleteActiveClick()
 {
-    if (!DamageMenuEnabled(editor.EditMode, drawing))
+    if (!damageMenuEnabled(editor.editMode, m_drawing))
         return;
-    SetRootToolEnabled(editor.DeleteLastDamageArea(drawing));
-    Draw16();
+    setRootToolEnabled(editor.deleteLastDamageArea(m_drawing));
+    draw16();
 }
 
 void TmainForm::mnuDamageDeleteAllClick()
 {
-    if (!DamageMenuEnabled(editor.EditMode, drawing))
+    if (!damageMenuEnabled(editor.editMode, m_drawing))
         return;
-    SetRootToolEnabled(editor.DeleteAllDamageAreas(drawing));
-    Draw16();
+    setRootToolEnabled(editor.deleteAllDamageAreas(m_drawing));
+    draw16();
 }

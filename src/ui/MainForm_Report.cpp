@@ -23,7 +23,7 @@ constexpr double kReportHeight = 768.0;
 // The zoom that makes the picture, now w x h at zoom `current`, 1024 pixels
 // wide, or 768 high when it would be taller than that. Scaling from the
 // current zoom gives the same report picture at every view zoom.
-double ReportZoom(double current, int width, int height)
+double reportZoom(double current, int width, int height)
 {
     double factor = kReportWidth / width;
     if (height * factor >= kReportHeight)
@@ -33,71 +33,71 @@ double ReportZoom(double current, int width, int height)
 
 }  // namespace
 
-void TmainForm::ShowReportPage(const QString& htmlFile)
+void TmainForm::openReportInBrowser(const QString& htmlFile)
 {
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(htmlFile)))
         return;
     // No program to show web pages: at least say where the report is.
-    const QString language = CurrentLanguage().toUpper();
+    const QString language = currentLanguage().toUpper();
     const QString text = language == QLatin1String("DE")   ? QStringLiteral("Der Bericht wurde gespeichert:\n%1")
                          : language == QLatin1String("FR") ? QStringLiteral("Le rapport a été enregistré :\n%1")
                                                            : QStringLiteral("The report has been saved:\n%1");
-    QMessageBox::information(this, ApplicationTitle(), text.arg(QDir::toNativeSeparators(htmlFile)));
+    QMessageBox::information(this, applicationTitle(), text.arg(QDir::toNativeSeparators(htmlFile)));
 }
 
 void TmainForm::tbTestClick()
 {
-    if (bmp.isNull() || bmp.width() <= 0 || bmp.height() <= 0 || drawing.DamageAreas.empty())
+    if (bmp.isNull() || bmp.width() <= 0 || bmp.height() <= 0 || m_drawing.damageAreas.empty())
         return;
-    ResetPointer();
+    resetPointer();
 
     // The report files go next to the drawing file, so a new drawing is
     // saved first; cancelling the dialog ends the command.
     if (lastFilename.isEmpty()) {
-        const QString fileName = AskSaveFileName();
-        if (fileName.isEmpty() || !SaveDrawingTo(fileName))
+        const QString fileName = askSaveFileName();
+        if (fileName.isEmpty() || !saveDrawingTo(fileName))
             return;
     }
 
-    const bool gridWasShown = settings.ShowGrid;
-    const double viewZoom = drawing.Zoom;
-    ReportMode = true;
-    settings.ShowGrid = false;
-    drawing.Zoom = ReportZoom(viewZoom, bmp.width(), bmp.height());
+    const bool gridWasShown = m_settings.showGrid;
+    const double viewZoom = m_drawing.zoom;
+    reportMode = true;
+    m_settings.showGrid = false;
+    m_drawing.zoom = reportZoom(viewZoom, bmp.width(), bmp.height());
 
     QString error;
     TReportPaths paths;
-    const bool pictureMade = ResizeScreenData();
+    const bool pictureMade = resizeScreenData();
     if (pictureMade) {
-        paths = ReportPathsFor(lastFilename);
-        if (SaveBitmapFile(bmp, paths.Bitmap, &error)) {
+        paths = reportPathsFor(lastFilename);
+        if (saveBitmapFile(bmp, paths.bitmap, &error)) {
             TReportInput input;
-            input.Drawing = &drawing;
-            input.Figures = ComputeReportFigures(drawing);
-            input.Line1 = settings.Line1;
-            input.Line2 = settings.Line2;
-            input.Line3 = settings.Line3;
-            input.Line4 = settings.Line4;
-            input.Logo = settings.Logo;
-            input.Paths = paths;
-            input.BitmapWidth = bmp.width();
-            input.BitmapHeight = bmp.height();
-            WriteReportFile(paths.Html, BuildReportLines(input), &error);
+            input.drawing = &m_drawing;
+            input.figures = computeReportFigures(m_drawing);
+            input.line1 = m_settings.line1;
+            input.line2 = m_settings.line2;
+            input.line3 = m_settings.line3;
+            input.line4 = m_settings.line4;
+            input.logo = m_settings.logo;
+            input.paths = paths;
+            input.bitmapWidth = bmp.width();
+            input.bitmapHeight = bmp.height();
+            writeReportFile(paths.html, buildReportLines(input), &error);
         }
     }
 
     // The view as before, whatever happened above.
-    ReportMode = false;
-    settings.ShowGrid = gridWasShown;
-    drawing.Zoom = viewZoom;
-    ResizeScreenData();
+    reportMode = false;
+    m_settings.showGrid = gridWasShown;
+    m_drawing.zoom = viewZoom;
+    resizeScreenData();
 
     if (!pictureMade)
         return;  // the refusal has been shown already
     if (!error.isEmpty()) {
-        ShowError(error);
+        showError(error);
         return;
     }
     if (showReportPage)
-        showReportPage(paths.Html);
+        showReportPage(paths.html);
 }

@@ -32,177 +32,177 @@ namespace {
 constexpr int kPanelOffset = 2;
 constexpr int kEmptyAreaInset = 16;
 
-QSize PixelSizeOf(const TPictureSize& size)
+QSize pixelSizeOf(const TPictureSize& size)
 {
-    return {static_cast<int>(std::max<std::int64_t>(size.Width, 1)),
-            static_cast<int>(std::max<std::int64_t>(size.Height, 1))};
+    return {static_cast<int>(std::max<std::int64_t>(size.width, 1)),
+            static_cast<int>(std::max<std::int64_t>(size.height, 1))};
 }
 
 }  // namespace
 
-void TmainForm::RebuildDrawing()
+void TmainForm::rebuildDrawing()
 {
     mnuViewBest->setChecked(true);
-    currentZoomEntry = mnuViewBest;
+    m_currentZoomEntry = mnuViewBest;
 
-    const TPictureSize size = PictureSize(drawing);
+    const TPictureSize size = pictureSize(m_drawing);
     QImage picture;
-    if (PictureSizeAllowed(size)) {
-        const QSize pixels = PixelSizeOf(size);
-        picture = MakePictureImage(pixels.width(), pixels.height());
+    if (pictureSizeAllowed(size)) {
+        const QSize pixels = pixelSizeOf(size);
+        picture = makePictureImage(pixels.width(), pixels.height());
     }
 
     if (picture.isNull()) {
         // The outlines are built all the same, so that a smaller zoom or a
         // coarser scale in the tree data can show them.
-        ShowPictureTooLarge(size);
-        ClearPicture();
-        SetOrigin(drawing, 0, 0);
-        BuildTreeOutlines(drawing);
-        SetRootToolEnabled(true);
+        showPictureTooLarge(size);
+        clearPicture();
+        setOrigin(m_drawing, 0, 0);
+        buildTreeOutlines(m_drawing);
+        setRootToolEnabled(true);
         return;
     }
 
     bmp = std::move(picture);
-    Image->FitToPicture();
-    Image->show();
-    SizePanelAroundPicture();
-    SetStatusPictureSize();
-    SetOrigin(drawing, bmp.width(), bmp.height());
-    BuildArrow();
-    BuildTreeOutlines(drawing);
-    SetRootToolEnabled(true);
-    Draw16();
+    image->fitToPicture();
+    image->show();
+    sizePanelAroundPicture();
+    setStatusPictureSize();
+    setOrigin(m_drawing, bmp.width(), bmp.height());
+    buildArrow();
+    buildTreeOutlines(m_drawing);
+    setRootToolEnabled(true);
+    draw16();
 }
 
-bool TmainForm::ResizeScreenData()
+bool TmainForm::resizeScreenData()
 {
-    const TPictureSize size = PictureSize(drawing);
-    if (!PictureSizeAllowed(size)) {
-        ShowPictureTooLarge(size);
+    const TPictureSize size = pictureSize(m_drawing);
+    if (!pictureSizeAllowed(size)) {
+        showPictureTooLarge(size);
         return false;
     }
-    const QSize pixels = PixelSizeOf(size);
+    const QSize pixels = pixelSizeOf(size);
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QImage picture = MakePictureImage(pixels.width(), pixels.height());
+    QImage picture = makePictureImage(pixels.width(), pixels.height());
     if (picture.isNull()) {
         QGuiApplication::restoreOverrideCursor();
-        ShowPictureTooLarge(size);
+        showPictureTooLarge(size);
         return false;
     }
 
-    Image->hide();
+    image->hide();
     bmp = std::move(picture);
-    Image->FitToPicture();
-    SizePanelAroundPicture();
-    SetStatusPictureSize();
-    SetOrigin(drawing, bmp.width(), bmp.height());
-    UpdatePixelCopies(drawing);
-    PlaceHandlesOnVertices();
-    BuildArrow();
-    Image->show();
-    Draw16();
+    image->fitToPicture();
+    sizePanelAroundPicture();
+    setStatusPictureSize();
+    setOrigin(m_drawing, bmp.width(), bmp.height());
+    updatePixelCopies(m_drawing);
+    placeHandlesOnVertices();
+    buildArrow();
+    image->show();
+    draw16();
     QGuiApplication::restoreOverrideCursor();
 
     // The pixel under the pointer now shows another place: the next press
     // counts only after a move has judged it again.
-    editor.Cursor = TCursorShape::Default;
-    ApplyCursor(editor.Cursor);
+    editor.cursor = TCursorShape::Default;
+    applyCursor(editor.cursor);
     return true;
 }
 
-void TmainForm::ShowPictureOrClear()
+void TmainForm::showPictureOrClear()
 {
-    if (!ResizeScreenData())
-        ClearPicture();
+    if (!resizeScreenData())
+        clearPicture();
 }
 
-void TmainForm::SetZoom(QAction* entry, double factor)
+void TmainForm::setZoom(QAction* entry, double factor)
 {
-    const double previous = drawing.Zoom;
-    drawing.Zoom = factor;
-    if (ResizeScreenData()) {
-        currentZoomEntry = entry;
+    const double previous = m_drawing.zoom;
+    m_drawing.zoom = factor;
+    if (resizeScreenData()) {
+        m_currentZoomEntry = entry;
         entry->setChecked(true);
         return;
     }
-    drawing.Zoom = previous;
-    if (currentZoomEntry)
-        currentZoomEntry->setChecked(true);
+    m_drawing.zoom = previous;
+    if (m_currentZoomEntry)
+        m_currentZoomEntry->setChecked(true);
 }
 
-void TmainForm::BuildArrow()
+void TmainForm::buildArrow()
 {
-    arrowSize = ArrowSize(drawing);
-    NorthArrowPoints = BuildNorthArrow(arrowSize, ArrowAnchor(bmp.width(), bmp.height(), arrowSize), drawing.NorthArrow);
+    arrowSize = ::arrowSize(m_drawing);
+    northArrowPoints = buildNorthArrow(arrowSize, arrowAnchor(bmp.width(), bmp.height(), arrowSize), m_drawing.northArrow);
 }
 
-void TmainForm::PlaceHandlesOnVertices()
+void TmainForm::placeHandlesOnVertices()
 {
-    const std::size_t count = std::min(editor.LinePoints.size(), editor.LineHandles.size());
-    constexpr int half = TPointerEditor::HandleSize / 2;
+    const std::size_t count = std::min(editor.linePoints.size(), editor.lineHandles.size());
+    constexpr int half = TPointerEditor::handleSize / 2;
     for (std::size_t i = 0; i < count; ++i) {
-        const TPoint vertex = WorldToScreen(drawing, editor.LinePoints[i]);
-        editor.LineHandles[i] = {vertex.X - half, vertex.Y - half};
+        const TPoint vertex = worldToScreen(m_drawing, editor.linePoints[i]);
+        editor.lineHandles[i] = {vertex.x - half, vertex.y - half};
     }
-    SyncLineHandles();
+    syncLineHandles();
 }
 
-void TmainForm::SetStatusPictureSize()
+void TmainForm::setStatusPictureSize()
 {
-    statusPanels[0]->setText(GetLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
+    statusPanels[0]->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
                              QStringLiteral(" %1 x %2").arg(bmp.width()).arg(bmp.height()));
 }
 
-void TmainForm::SizePanelAroundPicture()
+void TmainForm::sizePanelAroundPicture()
 {
-    panelImage->resize(TFramePanel::SizeAround(bmp.size()));
-    scrollContent->resize(panelImage->size() + QSize(2 * kPanelOffset, 2 * kPanelOffset));
+    panelImage->resize(TFramePanel::sizeAround(bmp.size()));
+    m_scrollContent->resize(panelImage->size() + QSize(2 * kPanelOffset, 2 * kPanelOffset));
 }
 
-void TmainForm::FormResize()
+void TmainForm::formResize()
 {
-    if (isMinimized() || !Image->isHidden())
+    if (isMinimized() || !image->isHidden())
         return;
-    const QSize client = ScrollBox1->viewport()->size();
+    const QSize client = scrollBox1->viewport()->size();
     const QSize panel(std::max(0, client.width() - kEmptyAreaInset), std::max(0, client.height() - kEmptyAreaInset));
     panelImage->resize(panel);
-    scrollContent->resize(panel + QSize(kPanelOffset, kPanelOffset));
+    m_scrollContent->resize(panel + QSize(kPanelOffset, kPanelOffset));
 }
 
-void TmainForm::ClearPicture()
+void TmainForm::clearPicture()
 {
-    CleanUpLineHandles();
+    cleanUpLineHandles();
     bmp = QImage();
-    Image->hide();
-    Image->FitToPicture();
-    FormResize();
-    statusPanels[0]->setText(GetLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
+    image->hide();
+    image->fitToPicture();
+    formResize();
+    statusPanels[0]->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
 }
 
-void TmainForm::ShowPictureTooLarge(const TPictureSize& size)
+void TmainForm::showPictureTooLarge(const TPictureSize& size)
 {
     // The scale asked for may already be in the drawing: the old picture is
     // not repainted at it (by the timer or a pointer leaving) while the
     // message is open.
-    ResetPointer();
-    paintingHeld = true;
-    QMessageBox::warning(this, ApplicationTitle(), PictureTooLargeMessage(size, CurrentLanguage()));
-    paintingHeld = false;
+    resetPointer();
+    m_paintingHeld = true;
+    QMessageBox::warning(this, applicationTitle(), pictureTooLargeMessage(size, currentLanguage()));
+    m_paintingHeld = false;
 }
 
 void TmainForm::mnuOptionSaveClick()
 {
     if (bmp.isNull())
         return;
-    ResetPointer();
+    resetPointer();
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QtFileDialogFilter(
-        GetLngText(QStringLiteral("MAINFORM_SAVEBMPDLG_FLT"), QStringLiteral("Bitmap Dateien (*.bmp)|*.bmp"))));
+    dialog.setNameFilter(qtFileDialogFilter(
+        getLngText(QStringLiteral("MAINFORM_SAVEBMPDLG_FLT"), QStringLiteral("Bitmap Dateien (*.bmp)|*.bmp"))));
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     if (!lastFilename.isEmpty())
         dialog.setDirectory(QFileInfo(lastFilename).absolutePath());
@@ -211,6 +211,6 @@ void TmainForm::mnuOptionSaveClick()
         return;
 
     QString error;
-    if (!SaveBitmapFile(bmp, fileName, &error))
-        ShowError(error);
+    if (!saveBitmapFile(bmp, fileName, &error))
+        showError(error);
 }

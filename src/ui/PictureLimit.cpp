@@ -2,24 +2,24 @@
 
 #include <algorithm>
 
-bool PictureSizeAllowed(const TPictureSize& size)
+bool pictureSizeAllowed(const TPictureSize& size)
 {
-    if (size.Width < 0 || size.Height < 0)
+    if (size.width < 0 || size.height < 0)
         return false;
-    const std::int64_t width = std::max<std::int64_t>(size.Width, 1);
-    const std::int64_t height = std::max<std::int64_t>(size.Height, 1);
-    if (width > MaxPictureSide || height > MaxPictureSide)
+    const std::int64_t width = std::max<std::int64_t>(size.width, 1);
+    const std::int64_t height = std::max<std::int64_t>(size.height, 1);
+    if (width > maxPictureSide || height > maxPictureSide)
         return false;
-    return width * height <= MaxPicturePixels;
+    return width * height <= maxPicturePixels;
 }
 
-QString PictureTooLargeMessage(const TPictureSize& size, const QString& language)
+QString pictureTooLargeMessage(const TPictureSize& size, const QString& language)
 {
-    const QString asked = (size.Width < 0 || size.Height < 0)
+    const QString asked = (size.width < 0 || size.height < 0)
         ? QStringLiteral("?")
-        : QStringLiteral("%1 x %2").arg(size.Width).arg(size.Height);
-    const QString megapixels = QString::number(MaxPicturePixels / 1'000'000);
-    const QString side = QString::number(MaxPictureSide);
+        : QStringLiteral("%1 x %2").arg(size.width).arg(size.height);
+    const QString megapixels = QString::number(maxPicturePixels / 1'000'000);
+    const QString side = QString::number(maxPictureSide);
     const QString code = language.toUpper();
     if (code == QLatin1String("DE"))
         return QStringLiteral("Das Bild wäre %1 Pixel groß. Möglich sind höchstens %2 Megapixel und %3 Pixel "

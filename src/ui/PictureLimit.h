@@ -11,14 +11,14 @@
 
 #include <cstdint>
 
-inline constexpr std::int64_t MaxPictureSide = 32767;
-inline constexpr std::int64_t MaxPicturePixels = 200'000'000;
+inline constexpr std::int64_t maxPictureSide = 32767;
+inline constexpr std::int64_t maxPicturePixels = 200'000'000;
 
 // True when a picture of this size may be made. Sizes below one pixel (a
 // tree of no extent) count as one pixel; a size that is not a number (-1)
 // is refused.
-bool PictureSizeAllowed(const TPictureSize& size);
+bool pictureSizeAllowed(const TPictureSize& size);
 
 // The refusal for the user, in the language given ("DE", "FR", else
 // English), naming the size asked for and the limits.
-QString PictureTooLargeMessage(const TPictureSize& size, const QString& language);
+QString pictureTooLargeMessage(const TPictureSize& size, const QString& language);

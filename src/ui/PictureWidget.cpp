@@ -5,7 +5,7 @@
 #include <QPainter>
 
 TPictureWidget::TPictureWidget(const QImage& picture, QWidget* parent)
-    : QWidget(parent), picture(picture)
+    : QWidget(parent), m_picture(picture)
 {
     setObjectName(QStringLiteral("Image"));
     setMouseTracking(true);
@@ -13,17 +13,17 @@ TPictureWidget::TPictureWidget(const QImage& picture, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
-void TPictureWidget::FitToPicture()
+void TPictureWidget::fitToPicture()
 {
-    setFixedSize(picture.size().expandedTo(QSize(0, 0)));
+    setFixedSize(m_picture.size().expandedTo(QSize(0, 0)));
 }
 
 void TPictureWidget::paintEvent(QPaintEvent* event)
 {
-    if (picture.isNull())
+    if (m_picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), picture, event->rect());
+    painter.drawImage(event->rect(), m_picture, event->rect());
 }
 
 void TPictureWidget::mouseMoveEvent(QMouseEvent* event)

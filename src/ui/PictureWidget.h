@@ -13,7 +13,7 @@ public:
     explicit TPictureWidget(const QImage& picture, QWidget* parent = nullptr);
 
     // Takes the picture's size (the picture itself may still be empty).
-    void FitToPicture();
+    void fitToPicture();
 
 signals:
     // Positions are picture pixels.
@@ -32,5 +32,5 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    const QImage& picture;
+    const QImage& m_picture;
 };

@@ -11,7 +11,7 @@ namespace {
 using TPaintOnGrid = std::function<void(QPainter&)>;
 
 // Renders paint, which draws on a 24 x 24 grid, at the usual icon sizes.
-QIcon IconFrom(const TPaintOnGrid& paint)
+QIcon iconFrom(const TPaintOnGrid& paint)
 {
     QIcon icon;
     for (int size : {16, 20, 24, 32, 48}) {
@@ -34,7 +34,7 @@ const QColor kCrownColour(0, 128, 128);   // the crown's default teal
 
 // The root zone as a lightly hatched disc with the crown inside and the
 // trunk in the middle, limited to clip.
-void PaintRootZone(QPainter& p, const QPainterPath& clip)
+void paintRootZone(QPainter& p, const QPainterPath& clip)
 {
     p.save();
     p.setClipPath(clip);
@@ -55,7 +55,7 @@ void PaintRootZone(QPainter& p, const QPainterPath& clip)
     p.drawEllipse(QRectF(10.3, 10.3, 3.4, 3.4));
 }
 
-QPainterPath Disc()
+QPainterPath disc()
 {
     QPainterPath path;
     path.addEllipse(QRectF(2.5, 2.5, 19, 19));
@@ -64,9 +64,9 @@ QPainterPath Disc()
 
 }  // namespace
 
-QIcon EditToolIcon()
+QIcon editToolIcon()
 {
-    return IconFrom([](QPainter& p) {
+    return iconFrom([](QPainter& p) {
         QPainterPath arrow;
         arrow.moveTo(6, 2.5);
         arrow.lineTo(6, 19);
@@ -82,14 +82,14 @@ QIcon EditToolIcon()
     });
 }
 
-QIcon RootToolIcon()
+QIcon rootToolIcon()
 {
-    return IconFrom([](QPainter& p) {
+    return iconFrom([](QPainter& p) {
         // The zone keeps only what lies below the cut; the part above it is
         // only outlined.
         QPainterPath below;
         below.addRect(QRectF(0, 8, 24, 16));
-        PaintRootZone(p, Disc().intersected(below));
+        paintRootZone(p, disc().intersected(below));
         p.setPen(QPen(QColor(150, 150, 150), 1.0, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.save();
@@ -101,10 +101,10 @@ QIcon RootToolIcon()
     });
 }
 
-QIcon DamageToolIcon()
+QIcon damageToolIcon()
 {
-    return IconFrom([](QPainter& p) {
-        PaintRootZone(p, Disc());
+    return iconFrom([](QPainter& p) {
+        paintRootZone(p, disc());
         // The damage area: the part of the zone beyond the red line (x + y
         // = 17, upper left), cross-hatched in the damage colour.
         QPainterPath corner;
@@ -112,7 +112,7 @@ QIcon DamageToolIcon()
         corner.lineTo(0, 17);
         corner.lineTo(17, 0);
         corner.closeSubpath();
-        const QPainterPath area = Disc().intersected(corner);
+        const QPainterPath area = disc().intersected(corner);
         p.save();
         p.setClipPath(area);
         p.fillRect(QRectF(0, 0, 24, 24), QColor(255, 225, 205));
@@ -130,9 +130,9 @@ QIcon DamageToolIcon()
     });
 }
 
-QIcon ReportToolIcon()
+QIcon reportToolIcon()
 {
-    return IconFrom([](QPainter& p) {
+    return iconFrom([](QPainter& p) {
         QPainterPath sheet;
         sheet.moveTo(4.5, 1.5);
         sheet.lineTo(15, 1.5);
@@ -171,9 +171,9 @@ QIcon ReportToolIcon()
     });
 }
 
-QIcon PointToolIcon()
+QIcon pointToolIcon()
 {
-    return IconFrom([](QPainter& p) {
+    return iconFrom([](QPainter& p) {
         p.setPen(QPen(Qt::black, 1.2));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(4.5, 9.5, 7, 7));

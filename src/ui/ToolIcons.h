@@ -4,8 +4,8 @@
 
 #include <QIcon>
 
-QIcon EditToolIcon();     // tbEdit: a mouse pointer - nothing is edited
-QIcon RootToolIcon();     // tbRoot: a hatched root zone trimmed by a red line
-QIcon DamageToolIcon();   // tbDamage: a root zone with a cross-hatched damage area cut off by a red line
-QIcon ReportToolIcon();   // tbTest: a report sheet with text lines and a figure
-QIcon PointToolIcon();    // tbOk: a point with a tick
+QIcon editToolIcon();     // tbEdit: a mouse pointer - nothing is edited
+QIcon rootToolIcon();     // tbRoot: a hatched root zone trimmed by a red line
+QIcon damageToolIcon();   // tbDamage: a root zone with a cross-hatched damage area cut off by a red line
+QIcon reportToolIcon();   // tbTest: a report sheet with text lines and a figure
+QIcon pointToolIcon();    // tbOk: a point with a tick

@@ -9,37 +9,37 @@
 
 namespace {
 
-constexpr int FileHeaderSize = 14;
-constexpr int InfoHeaderSize = 40;
-constexpr std::int32_t PixelsPerMetreAt96Dpi = 3780;
+constexpr int fileHeaderSize = 14;
+constexpr int infoHeaderSize = 40;
+constexpr std::int32_t pixelsPerMetreAt96Dpi = 3780;
 
-void PutU16(std::vector<char>& out, std::uint16_t v)
+void putU16(std::vector<char>& out, std::uint16_t v)
 {
     out.push_back(static_cast<char>(v & 0xFF));
     out.push_back(static_cast<char>(v >> 8));
 }
 
-void PutU32(std::vector<char>& out, std::uint32_t v)
+void putU32(std::vector<char>& out, std::uint32_t v)
 {
     for (int shift = 0; shift < 32; shift += 8)
         out.push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
-QString CannotWrite(const QString& fileName, const QString& reason)
+QString cannotWrite(const QString& fileName, const QString& reason)
 {
     return QStringLiteral("The file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
 } // namespace
 
-bool SaveBitmapFile(const QImage& image, const QString& fileName, QString* error)
+bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error)
 {
     QString target = fileName;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".bmp");
     auto fail = [&](const QString& reason) {
         if (error != nullptr)
-            *error = CannotWrite(target, reason);
+            *error = cannotWrite(target, reason);
         return false;
     };
     if (image.isNull())
@@ -50,31 +50,31 @@ bool SaveBitmapFile(const QImage& image, const QString& fileName, QString* error
     const std::uint32_t height = static_cast<std::uint32_t>(pixels.height());
     const std::uint32_t rowSize = (width * 3 + 3) & ~3u;
     const std::uint64_t imageSize = std::uint64_t(rowSize) * height;
-    const std::uint64_t fileSize = FileHeaderSize + InfoHeaderSize + imageSize;
+    const std::uint64_t fileSize = fileHeaderSize + infoHeaderSize + imageSize;
     if (fileSize > 0xFFFFFFFFu)
         return fail(QStringLiteral("the picture is too large for a bitmap file"));
 
     std::vector<char> header;
-    header.reserve(FileHeaderSize + InfoHeaderSize);
+    header.reserve(fileHeaderSize + infoHeaderSize);
     // BITMAPFILEHEADER
     header.push_back('B');
     header.push_back('M');
-    PutU32(header, static_cast<std::uint32_t>(fileSize));
-    PutU16(header, 0);
-    PutU16(header, 0);
-    PutU32(header, FileHeaderSize + InfoHeaderSize);
+    putU32(header, static_cast<std::uint32_t>(fileSize));
+    putU16(header, 0);
+    putU16(header, 0);
+    putU32(header, fileHeaderSize + infoHeaderSize);
     // BITMAPINFOHEADER: positive height = rows stored bottom-up, BI_RGB.
-    PutU32(header, InfoHeaderSize);
-    PutU32(header, width);
-    PutU32(header, height);
-    PutU16(header, 1);
-    PutU16(header, 24);
-    PutU32(header, 0);
-    PutU32(header, static_cast<std::uint32_t>(imageSize));
-    PutU32(header, PixelsPerMetreAt96Dpi);
-    PutU32(header, PixelsPerMetreAt96Dpi);
-    PutU32(header, 0);
-    PutU32(header, 0);
+    putU32(header, infoHeaderSize);
+    putU32(header, width);
+    putU32(header, height);
+    putU16(header, 1);
+    putU16(header, 24);
+    putU32(header, 0);
+    putU32(header, static_cast<std::uint32_t>(imageSize));
+    putU32(header, pixelsPerMetreAt96Dpi);
+    putU32(header, pixelsPerMetreAt96Dpi);
+    putU32(header, 0);
+    putU32(header, 0);
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))

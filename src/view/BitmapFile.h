@@ -7,4 +7,4 @@
 
 // ".bmp" is appended when fileName has no extension. Returns false with a
 // message naming the file when it cannot be written.
-bool SaveBitmapFile(const QImage& image, const QString& fileName, QString* error = nullptr);
+bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error = nullptr);

@@ -32,15 +32,15 @@ enum TPenStyle { psSolid, psDot };
 enum TTextAlign { TA_LEFT, TA_CENTER };
 
 struct TPen {
-    TColor Color = 0;           // 0x00BBGGRR
-    int Width = 1;              // pixels
-    TPenStyle Style = psSolid;
+    TColor color = 0;           // 0x00BBGGRR
+    int width = 1;              // pixels
+    TPenStyle style = psSolid;
     friend bool operator==(const TPen&, const TPen&) = default;
 };
 
 struct TBrush {
-    TColor Color = 0xFFFFFF;    // 0x00BBGGRR
-    std::uint8_t Style = bsSolid;  // TBrushStyle ordinal; unknown ordinals do not fill
+    TColor color = 0xFFFFFF;    // 0x00BBGGRR
+    std::uint8_t style = bsSolid;  // TBrushStyle ordinal; unknown ordinals do not fill
     friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 
@@ -48,19 +48,19 @@ class TCanvas {
 public:
     virtual ~TCanvas() = default;
 
-    TPen Pen;
-    TBrush Brush;
-    int FontSize = 0;
-    TTextAlign TextAlign = TA_LEFT;
+    TPen pen;
+    TBrush brush;
+    int fontSize = 0;
+    TTextAlign textAlign = TA_LEFT;
 
-    virtual int Width() const = 0;
-    virtual int Height() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
 
-    virtual void FillRect(int left, int top, int right, int bottom) = 0;
-    virtual void MoveTo(int x, int y) = 0;
-    virtual void LineTo(int x, int y) = 0;
-    virtual void Polygon(const TPointArray& points) = 0;
-    virtual void Rectangle(int left, int top, int right, int bottom) = 0;
-    virtual void TextOut(int x, int y, const QString& text) = 0;
-    virtual int TextWidth(const QString& text) = 0;
+    virtual void fillRect(int left, int top, int right, int bottom) = 0;
+    virtual void moveTo(int x, int y) = 0;
+    virtual void lineTo(int x, int y) = 0;
+    virtual void polygon(const TPointArray& points) = 0;
+    virtual void rectangle(int left, int top, int right, int bottom) = 0;
+    virtual void textOut(int x, int y, const QString& text) = 0;
+    virtual int textWidth(const QString& text) = 0;
 };

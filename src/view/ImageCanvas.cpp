@@ -14,19 +14,19 @@ namespace {
 
 // The height a font of size 0 gets, like the small dialog font of the
 // classic desktop.
-constexpr int DefaultFontPoints = 8;
+constexpr int defaultFontPoints = 8;
 
 // Hatch lines within each 8 x 8 tile of the picture.
-constexpr int HorizontalHatchRow = 3;
-constexpr int VerticalHatchColumn = 4;
+constexpr int horizontalHatchRow = 3;
+constexpr int verticalHatchColumn = 4;
 
-QRgb OpaquePixel(TColor color)
+QRgb opaquePixel(TColor color)
 {
     return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
-bool PaintableDirectly(QImage::Format format)
+bool paintableDirectly(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
@@ -34,17 +34,17 @@ bool PaintableDirectly(QImage::Format format)
 
 // n copies of one pixel value. Long runs double a filled start with memcpy,
 // which the C library does many pixels at a time.
-void FillPixels(QRgb* first, int n, QRgb pixel)
+void fillPixels(QRgb* first, int n, QRgb pixel)
 {
-    constexpr int Seed = 16;
-    if (n <= Seed) {
+    constexpr int seed = 16;
+    if (n <= seed) {
         for (int i = 0; i < n; ++i)
             first[i] = pixel;
         return;
     }
-    for (int i = 0; i < Seed; ++i)
+    for (int i = 0; i < seed; ++i)
         first[i] = pixel;
-    for (int done = Seed; done < n;) {
+    for (int done = seed; done < n;) {
         const int chunk = std::min(done, n - done);
         std::memcpy(first + done, first, static_cast<std::size_t>(chunk) * sizeof(QRgb));
         done += chunk;
@@ -52,7 +52,7 @@ void FillPixels(QRgb* first, int n, QRgb pixel)
 }
 
 // Every eighth pixel of [x0, x1) whose column is `phase` modulo 8.
-void EveryEighth(QRgb* row, int x0, int x1, int phase, QRgb pixel)
+void everyEighth(QRgb* row, int x0, int x1, int phase, QRgb pixel)
 {
     for (int x = x0 + ((phase - x0) & 7); x < x1; x += 8)
         row[x] = pixel;
@@ -60,7 +60,7 @@ void EveryEighth(QRgb* row, int x0, int x1, int phase, QRgb pixel)
 
 // Solid runs at most this wide are narrow columns: a vertical line of a 1- or
 // 2-pixel pen.
-constexpr int NarrowColumn = 2;
+constexpr int narrowColumn = 2;
 
 // A polygon edge as the rows it crosses: pixel rows first..last have their
 // centre line y + 0.5 within the edge's half-open y range.
@@ -74,85 +74,85 @@ struct TEdge {
 
 } // namespace
 
-QColor ToQColor(TColor color)
+QColor toQColor(TColor color)
 {
-    return QColor(OpaquePixel(color));
+    return QColor(opaquePixel(color));
 }
 
-int FontPixelSize(int points)
+int fontPixelSize(int points)
 {
     if (points <= 0)
-        points = DefaultFontPoints;
-    return static_cast<int>(RoundHalfEven(points * 96.0 / 72.0));
+        points = defaultFontPoints;
+    return static_cast<int>(roundHalfEven(points * 96.0 / 72.0));
 }
 
 TImageCanvas::TImageCanvas(QImage& image)
-    : target(image)
+    : m_target(image)
 {
     if (image.isNull())
         return;
-    QImage* surface = &target;
-    if (!PaintableDirectly(image.format())) {
-        work = image.convertToFormat(QImage::Format_RGB32);
-        writeBack = true;
-        surface = &work;
+    QImage* surface = &m_target;
+    if (!paintableDirectly(image.format())) {
+        m_work = image.convertToFormat(QImage::Format_RGB32);
+        m_writeBack = true;
+        surface = &m_work;
     }
-    bits = surface->bits();  // detaches a shared image once, before painting
-    stride = surface->bytesPerLine();
-    width = surface->width();
-    height = surface->height();
-    rowPending.assign(static_cast<std::size_t>(height), 0);
-    rowPixel.assign(static_cast<std::size_t>(height), 0);
-    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleStrategy(QFont::NoAntialias);
+    m_bits = surface->bits();  // detaches a shared image once, before painting
+    m_stride = surface->bytesPerLine();
+    m_width = surface->width();
+    m_height = surface->height();
+    m_rowPending.assign(static_cast<std::size_t>(m_height), 0);
+    m_rowPixel.assign(static_cast<std::size_t>(m_height), 0);
+    m_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    m_font.setStyleStrategy(QFont::NoAntialias);
 }
 
 TImageCanvas::~TImageCanvas()
 {
-    WriteEverything();
-    if (painter)
-        painter->end();
-    if (writeBack)
-        target = work.convertToFormat(target.format());
+    writeEverything();
+    if (m_painter)
+        m_painter->end();
+    if (m_writeBack)
+        m_target = m_work.convertToFormat(m_target.format());
 }
 
-int TImageCanvas::Width() const
+int TImageCanvas::width() const
 {
-    return width;
+    return m_width;
 }
 
-int TImageCanvas::Height() const
+int TImageCanvas::height() const
 {
-    return height;
+    return m_height;
 }
 
 // ---- Deferred writes ------------------------------------------------------
 
-void TImageCanvas::WriteRow(int y)
+void TImageCanvas::writeRow(int y)
 {
-    if (!rowPending[y])
+    if (!m_rowPending[y])
         return;
-    FillPixels(Row(y), width, rowPixel[y]);
-    rowPending[y] = 0;
-    --pendingRowCount;
+    fillPixels(scanLine(y), m_width, m_rowPixel[y]);
+    m_rowPending[y] = 0;
+    --m_pendingRowCount;
 }
 
-void TImageCanvas::WriteEverything()
+void TImageCanvas::writeEverything()
 {
-    WriteColumns();
-    for (int y = 0; pendingRowCount > 0 && y < height; ++y)
-        WriteRow(y);
+    writeColumns();
+    for (int y = 0; m_pendingRowCount > 0 && y < m_height; ++y)
+        writeRow(y);
 }
 
-void TImageCanvas::WriteColumns()
+void TImageCanvas::writeColumns()
 {
-    if (pendingColumns.empty())
+    if (m_pendingColumns.empty())
         return;
-    int top = height;
+    int top = m_height;
     int bottom = 0;
     int commonTop = 0;
-    int commonBottom = height;
-    for (const TColumnRun& c : pendingColumns) {
+    int commonBottom = m_height;
+    for (const TColumnRun& c : m_pendingColumns) {
         top = std::min(top, c.top);
         bottom = std::max(bottom, c.bottom);
         commonTop = std::max(commonTop, c.top);
@@ -166,134 +166,134 @@ void TImageCanvas::WriteColumns()
         for (const auto& [p, row] : templates)
             if (p == pixel)
                 return row.data();
-        std::vector<QRgb> row(static_cast<std::size_t>(width), pixel);
-        for (const TColumnRun& c : pendingColumns)
+        std::vector<QRgb> row(static_cast<std::size_t>(m_width), pixel);
+        for (const TColumnRun& c : m_pendingColumns)
             std::fill(row.begin() + c.left, row.begin() + c.right, c.pixel);
         templates.emplace_back(pixel, std::move(row));
         return templates.back().second.data();
     };
     for (int y = top; y < bottom; ++y) {
-        if (rowPending[y] && y >= commonTop && y < commonBottom) {
-            std::memcpy(Row(y), templateFor(rowPixel[y]), static_cast<std::size_t>(width) * sizeof(QRgb));
-            rowPending[y] = 0;
-            --pendingRowCount;
+        if (m_rowPending[y] && y >= commonTop && y < commonBottom) {
+            std::memcpy(scanLine(y), templateFor(m_rowPixel[y]), static_cast<std::size_t>(m_width) * sizeof(QRgb));
+            m_rowPending[y] = 0;
+            --m_pendingRowCount;
             continue;
         }
-        WriteRow(y);
-        QRgb* row = Row(y);
-        for (const TColumnRun& c : pendingColumns) {
+        writeRow(y);
+        QRgb* row = scanLine(y);
+        for (const TColumnRun& c : m_pendingColumns) {
             if (y < c.top || y >= c.bottom)
                 continue;
             for (int x = c.left; x < c.right; ++x)
                 row[x] = c.pixel;
         }
     }
-    pendingColumns.clear();
+    m_pendingColumns.clear();
 }
 
 // ---- Pixel writing --------------------------------------------------------
 
-void TImageCanvas::SolidRect(int left, int top, int right, int bottom, QRgb pixel)
+void TImageCanvas::solidRect(int left, int top, int right, int bottom, QRgb pixel)
 {
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, width);
-    bottom = std::min(bottom, height);
+    right = std::min(right, m_width);
+    bottom = std::min(bottom, m_height);
     if (left >= right || top >= bottom)
         return;
     const int n = right - left;
-    if (n <= NarrowColumn && bottom - top > NarrowColumn) {
-        pendingColumns.push_back(TColumnRun{left, right, top, bottom, pixel});
+    if (n <= narrowColumn && bottom - top > narrowColumn) {
+        m_pendingColumns.push_back(TColumnRun{left, right, top, bottom, pixel});
         return;
     }
-    WriteColumns();
-    if (n == width) {
+    writeColumns();
+    if (n == m_width) {
         // Whole rows: remember the colour, write it when the row is needed.
         for (int y = top; y < bottom; ++y) {
-            pendingRowCount += rowPending[y] ? 0 : 1;
-            rowPending[y] = 1;
-            rowPixel[y] = pixel;
+            m_pendingRowCount += m_rowPending[y] ? 0 : 1;
+            m_rowPending[y] = 1;
+            m_rowPixel[y] = pixel;
         }
         return;
     }
     for (int y = top; y < bottom; ++y) {
-        WriteRow(y);
-        FillPixels(Row(y) + left, n, pixel);
+        writeRow(y);
+        fillPixels(scanLine(y) + left, n, pixel);
     }
 }
 
-void TImageCanvas::BrushSpan(int y, int x0, int x1)
+void TImageCanvas::brushSpan(int y, int x0, int x1)
 {
-    if (y < 0 || y >= height)
+    if (y < 0 || y >= m_height)
         return;
     x0 = std::max(x0, 0);
-    x1 = std::min(x1, width);
+    x1 = std::min(x1, m_width);
     if (x0 >= x1)
         return;
-    const QRgb pixel = OpaquePixel(Brush.Color);
-    if (Brush.Style == bsSolid) {
-        SolidRect(x0, y, x1, y + 1, pixel);
+    const QRgb pixel = opaquePixel(brush.color);
+    if (brush.style == bsSolid) {
+        solidRect(x0, y, x1, y + 1, pixel);
         return;
     }
-    WriteColumns();
-    WriteRow(y);
-    QRgb* row = Row(y);
+    writeColumns();
+    writeRow(y);
+    QRgb* row = scanLine(y);
     const int tileRow = y & 7;
-    switch (Brush.Style) {
+    switch (brush.style) {
     case bsHorizontal:
-        if (tileRow == HorizontalHatchRow)
-            FillPixels(row + x0, x1 - x0, pixel);
+        if (tileRow == horizontalHatchRow)
+            fillPixels(row + x0, x1 - x0, pixel);
         break;
     case bsVertical:
-        EveryEighth(row, x0, x1, VerticalHatchColumn, pixel);
+        everyEighth(row, x0, x1, verticalHatchColumn, pixel);
         break;
     case bsCross:
-        if (tileRow == HorizontalHatchRow)
-            FillPixels(row + x0, x1 - x0, pixel);
+        if (tileRow == horizontalHatchRow)
+            fillPixels(row + x0, x1 - x0, pixel);
         else
-            EveryEighth(row, x0, x1, VerticalHatchColumn, pixel);
+            everyEighth(row, x0, x1, verticalHatchColumn, pixel);
         break;
     case bsFDiagonal:
-        EveryEighth(row, x0, x1, tileRow, pixel);
+        everyEighth(row, x0, x1, tileRow, pixel);
         break;
     case bsBDiagonal:
-        EveryEighth(row, x0, x1, 7 - tileRow, pixel);
+        everyEighth(row, x0, x1, 7 - tileRow, pixel);
         break;
     case bsDiagCross:
-        EveryEighth(row, x0, x1, tileRow, pixel);
-        EveryEighth(row, x0, x1, 7 - tileRow, pixel);
+        everyEighth(row, x0, x1, tileRow, pixel);
+        everyEighth(row, x0, x1, 7 - tileRow, pixel);
         break;
     default:  // bsClear and unknown ordinals paint nothing
         break;
     }
 }
 
-void TImageCanvas::PenLine(QPoint a, QPoint b)
+void TImageCanvas::penLine(QPoint a, QPoint b)
 {
-    const QRgb pixel = OpaquePixel(Pen.Color);
-    const int w = std::max(Pen.Width, 1);
+    const QRgb pixel = opaquePixel(pen.color);
+    const int w = std::max(pen.width, 1);
     // The w x w stamp around a line pixel reaches `before` pixels up/left.
     const int before = w / 2;
-    const bool dotted = Pen.Style == psDot;
+    const bool dotted = pen.style == psDot;
 
     // Solid axis-parallel lines (grid, axes, ticks) as one rectangle.
     if (!dotted && (a.x() == b.x() || a.y() == b.y()) && a != b) {
         if (w == 1) {
             // Leave out the end pixel.
             if (a.y() == b.y())
-                SolidRect(a.x() < b.x() ? a.x() : b.x() + 1, a.y(), a.x() < b.x() ? b.x() : a.x() + 1,
+                solidRect(a.x() < b.x() ? a.x() : b.x() + 1, a.y(), a.x() < b.x() ? b.x() : a.x() + 1,
                           a.y() + 1, pixel);
             else
-                SolidRect(a.x(), a.y() < b.y() ? a.y() : b.y() + 1, a.x() + 1,
+                solidRect(a.x(), a.y() < b.y() ? a.y() : b.y() + 1, a.x() + 1,
                           a.y() < b.y() ? b.y() : a.y() + 1, pixel);
         } else {
-            SolidRect(std::min(a.x(), b.x()) - before, std::min(a.y(), b.y()) - before,
+            solidRect(std::min(a.x(), b.x()) - before, std::min(a.y(), b.y()) - before,
                       std::max(a.x(), b.x()) - before + w, std::max(a.y(), b.y()) - before + w, pixel);
         }
         return;
     }
 
-    WriteColumns();
+    writeColumns();
     const int dx = std::abs(b.x() - a.x());
     const int dy = std::abs(b.y() - a.y());
     const int sx = a.x() < b.x() ? 1 : -1;
@@ -306,21 +306,21 @@ void TImageCanvas::PenLine(QPoint a, QPoint b)
     for (int i = 0; i < steps; ++i) {
         if (!dotted || i % 2 == 0) {
             if (w == 1) {
-                if (x >= 0 && x < width && y >= 0 && y < height) {
-                    WriteRow(y);
-                    Row(y)[x] = pixel;
+                if (x >= 0 && x < m_width && y >= 0 && y < m_height) {
+                    writeRow(y);
+                    scanLine(y)[x] = pixel;
                 }
-            } else if (x - before >= 0 && x - before + w <= width && y - before >= 0 && y - before + w <= height) {
+            } else if (x - before >= 0 && x - before + w <= m_width && y - before >= 0 && y - before + w <= m_height) {
                 // The common case of an outline inside the picture, without
                 // the general rectangle's bookkeeping.
                 for (int row = y - before; row < y - before + w; ++row) {
-                    WriteRow(row);
-                    QRgb* line = Row(row);
+                    writeRow(row);
+                    QRgb* line = scanLine(row);
                     for (int column = x - before; column < x - before + w; ++column)
                         line[column] = pixel;
                 }
             } else {
-                SolidRect(x - before, y - before, x - before + w, y - before + w, pixel);
+                solidRect(x - before, y - before, x - before + w, y - before + w, pixel);
             }
         }
         const int e = error;
@@ -335,27 +335,27 @@ void TImageCanvas::PenLine(QPoint a, QPoint b)
     }
 }
 
-void TImageCanvas::FillPolygon(const TPointArray& points)
+void TImageCanvas::fillPolygon(const TPointArray& points)
 {
     const std::size_t n = points.size();
     std::vector<TEdge> edges;
     edges.reserve(n);
-    int top = height;
+    int top = m_height;
     int bottom = -1;
     for (std::size_t i = 0; i < n; ++i) {
         TPoint p = points[i];
         TPoint q = points[(i + 1) % n];
-        if (p.Y == q.Y)
+        if (p.y == q.y)
             continue;  // horizontal edges never cross a row's centre line
-        if (p.Y > q.Y)
+        if (p.y > q.y)
             std::swap(p, q);
         // Rows whose centre y + 0.5 lies in [p.Y, q.Y): with integer
         // corners these are rows p.Y .. q.Y - 1.
-        const int first = std::max(p.Y, 0);
-        const int last = std::min(q.Y - 1, height - 1);
+        const int first = std::max(p.y, 0);
+        const int last = std::min(q.y - 1, m_height - 1);
         if (first > last)
             continue;
-        edges.push_back(TEdge{first, last, double(p.X), double(p.Y), double(q.X - p.X) / double(q.Y - p.Y)});
+        edges.push_back(TEdge{first, last, double(p.x), double(p.y), double(q.x - p.x) / double(q.y - p.y)});
         top = std::min(top, first);
         bottom = std::max(bottom, last);
     }
@@ -377,112 +377,112 @@ void TImageCanvas::FillPolygon(const TPointArray& points)
         std::sort(crossings.begin(), crossings.end());
         // Pixels whose centre x + 0.5 lies in [left, right).
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
-            BrushSpan(y, static_cast<int>(std::ceil(crossings[k] - 0.5)),
+            brushSpan(y, static_cast<int>(std::ceil(crossings[k] - 0.5)),
                       static_cast<int>(std::ceil(crossings[k + 1] - 0.5)));
     }
 }
 
-void TImageCanvas::PenOutline(const TPointArray& points)
+void TImageCanvas::penOutline(const TPointArray& points)
 {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TPoint p = points[i];
         const TPoint q = points[(i + 1) % points.size()];
-        PenLine(QPoint(p.X, p.Y), QPoint(q.X, q.Y));
+        penLine(QPoint(p.x, p.y), QPoint(q.x, q.y));
     }
 }
 
-QPainter& TImageCanvas::Painter()
+QPainter& TImageCanvas::painter()
 {
     // QPainter sees the image memory itself: everything deferred goes first.
-    WriteEverything();
-    if (!painter) {
-        painter.emplace(writeBack ? &work : &target);
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setRenderHint(QPainter::TextAntialiasing, false);
-        painter->setPen(Qt::black);
+    writeEverything();
+    if (!m_painter) {
+        m_painter.emplace(m_writeBack ? &m_work : &m_target);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, false);
+        m_painter->setPen(Qt::black);
     }
-    return *painter;
+    return *m_painter;
 }
 
-void TImageCanvas::UseFont()
+void TImageCanvas::useFont()
 {
-    if (fontPoints == FontSize && metrics)
+    if (m_fontPoints == fontSize && m_metrics)
         return;
-    font.setPixelSize(FontPixelSize(FontSize));
-    metrics.emplace(font);
-    fontPoints = FontSize;
+    m_font.setPixelSize(fontPixelSize(fontSize));
+    m_metrics.emplace(m_font);
+    m_fontPoints = fontSize;
 }
 
 // ---- Canvas operations ----------------------------------------------------
 
-void TImageCanvas::FillRect(int left, int top, int right, int bottom)
+void TImageCanvas::fillRect(int left, int top, int right, int bottom)
 {
-    if (bits == nullptr)
+    if (m_bits == nullptr)
         return;
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (Brush.Style == bsSolid) {
-        SolidRect(left, top, right, bottom, OpaquePixel(Brush.Color));
+    if (brush.style == bsSolid) {
+        solidRect(left, top, right, bottom, opaquePixel(brush.color));
         return;
     }
-    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
-        BrushSpan(y, left, right);
+    for (int y = std::max(top, 0); y < std::min(bottom, m_height); ++y)
+        brushSpan(y, left, right);
 }
 
-void TImageCanvas::MoveTo(int x, int y)
+void TImageCanvas::moveTo(int x, int y)
 {
-    current = QPoint(x, y);
+    m_current = QPoint(x, y);
 }
 
-void TImageCanvas::LineTo(int x, int y)
+void TImageCanvas::lineTo(int x, int y)
 {
     const QPoint end(x, y);
-    if (bits != nullptr)
-        PenLine(current, end);
-    current = end;
+    if (m_bits != nullptr)
+        penLine(m_current, end);
+    m_current = end;
 }
 
-void TImageCanvas::Polygon(const TPointArray& points)
+void TImageCanvas::polygon(const TPointArray& points)
 {
-    if (points.size() < 2 || bits == nullptr)
+    if (points.size() < 2 || m_bits == nullptr)
         return;
-    if (Brush.Style != bsClear)
-        FillPolygon(points);
-    PenOutline(points);
+    if (brush.style != bsClear)
+        fillPolygon(points);
+    penOutline(points);
 }
 
-void TImageCanvas::Rectangle(int left, int top, int right, int bottom)
+void TImageCanvas::rectangle(int left, int top, int right, int bottom)
 {
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (right == left || bottom == top || bits == nullptr)
+    if (right == left || bottom == top || m_bits == nullptr)
         return;
-    FillRect(left, top, right, bottom);
+    fillRect(left, top, right, bottom);
     // The outline runs over the outermost pixels inside the rectangle.
-    PenOutline({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}});
+    penOutline({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}});
 }
 
-void TImageCanvas::TextOut(int x, int y, const QString& text)
+void TImageCanvas::textOut(int x, int y, const QString& text)
 {
-    if (bits == nullptr)
+    if (m_bits == nullptr)
         return;
-    UseFont();
-    const int textWidth = metrics->horizontalAdvance(text);
-    const int left = TextAlign == TA_CENTER ? x - textWidth / 2 : x;
-    if (Brush.Style != bsClear)
-        SolidRect(left, y, left + textWidth, y + metrics->height(), OpaquePixel(Brush.Color));
-    QPainter& p = Painter();
-    if (p.font() != font)
-        p.setFont(font);
-    p.drawText(left, y + metrics->ascent(), text);
+    useFont();
+    const int textWidth = m_metrics->horizontalAdvance(text);
+    const int left = textAlign == TA_CENTER ? x - textWidth / 2 : x;
+    if (brush.style != bsClear)
+        solidRect(left, y, left + textWidth, y + m_metrics->height(), opaquePixel(brush.color));
+    QPainter& p = painter();
+    if (p.font() != m_font)
+        p.setFont(m_font);
+    p.drawText(left, y + m_metrics->ascent(), text);
 }
 
-int TImageCanvas::TextWidth(const QString& text)
+int TImageCanvas::textWidth(const QString& text)
 {
-    UseFont();
-    return metrics->horizontalAdvance(text);
+    useFont();
+    return m_metrics->horizontalAdvance(text);
 }

@@ -44,16 +44,16 @@ public:
     TImageCanvas(const TImageCanvas&) = delete;
     TImageCanvas& operator=(const TImageCanvas&) = delete;
 
-    int Width() const override;
-    int Height() const override;
+    int width() const override;
+    int height() const override;
 
-    void FillRect(int left, int top, int right, int bottom) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
-    void Polygon(const TPointArray& points) override;
-    void Rectangle(int left, int top, int right, int bottom) override;
-    void TextOut(int x, int y, const QString& text) override;
-    int TextWidth(const QString& text) override;
+    void fillRect(int left, int top, int right, int bottom) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void polygon(const TPointArray& points) override;
+    void rectangle(int left, int top, int right, int bottom) override;
+    void textOut(int x, int y, const QString& text) override;
+    int textWidth(const QString& text) override;
 
 private:
     // Writing is partly deferred, which saves most of the cost of a repaint:
@@ -62,50 +62,50 @@ private:
     // collected and then drawn row by row, a uniform row being copied from a
     // template with the columns already in it. Anything else that writes
     // first writes out what it touches; nothing is visible before the end.
-    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
-    void WriteRow(int y);
-    void WriteColumns();
-    void WriteEverything();
+    QRgb* scanLine(int y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+    void writeRow(int y);
+    void writeColumns();
+    void writeEverything();
 
     // A solid rectangle of whole pixels, clipped.
-    void SolidRect(int left, int top, int right, int bottom, QRgb pixel);
+    void solidRect(int left, int top, int right, int bottom, QRgb pixel);
     // [x0, x1) of row y with the brush; clipped.
-    void BrushSpan(int y, int x0, int x1);
+    void brushSpan(int y, int x0, int x1);
     // The pen's line from a to b (see the rules above).
-    void PenLine(QPoint a, QPoint b);
-    void FillPolygon(const TPointArray& points);
+    void penLine(QPoint a, QPoint b);
+    void fillPolygon(const TPointArray& points);
     // The closed outline with the pen.
-    void PenOutline(const TPointArray& points);
-    QPainter& Painter();
-    void UseFont();
+    void penOutline(const TPointArray& points);
+    QPainter& painter();
+    void useFont();
 
-    QImage& target;
-    QImage work;        // the 32-bit copy painted on when target has another format
-    bool writeBack = false;
-    uchar* bits = nullptr;
-    qsizetype stride = 0;
-    int width = 0;
-    int height = 0;
-    QPoint current;
+    QImage& m_target;
+    QImage m_work;        // the 32-bit copy painted on when target has another format
+    bool m_writeBack = false;
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    int m_width = 0;
+    int m_height = 0;
+    QPoint m_current;
 
-    std::vector<std::uint8_t> rowPending;  // 1: row y is all rowPixel[y], not yet written
-    std::vector<QRgb> rowPixel;
-    int pendingRowCount = 0;
+    std::vector<std::uint8_t> m_rowPending;  // 1: row y is all rowPixel[y], not yet written
+    std::vector<QRgb> m_rowPixel;
+    int m_pendingRowCount = 0;
     struct TColumnRun {
         int left, right, top, bottom;
         QRgb pixel;
     };
-    std::vector<TColumnRun> pendingColumns;
+    std::vector<TColumnRun> m_pendingColumns;
 
-    std::optional<QPainter> painter;  // begun at the first text
-    int fontPoints = -1;
-    QFont font;
-    std::optional<QFontMetrics> metrics;
+    std::optional<QPainter> m_painter;  // begun at the first text
+    int m_fontPoints = -1;
+    QFont m_font;
+    std::optional<QFontMetrics> m_metrics;
 };
 
 // 0x00BBGGRR to a Qt colour.
-QColor ToQColor(TColor color);
+QColor toQColor(TColor color);
 
 // The pixel height of a font of the given size in points at 96 dots per
 // inch; 0 (or less) gives the default height.
-int FontPixelSize(int points);
+int fontPixelSize(int points);

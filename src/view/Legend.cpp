@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-void DrawLegend(TCanvas& canvas, const TAppSettings& settings, const std::array<QString, 4>& texts)
+void drawLegend(TCanvas& canvas, const TAppSettings& settings, const std::array<QString, 4>& texts)
 {
-    const int height = canvas.Height();
-    const int s = static_cast<int>(RoundHalfEven(height / 80.0));
-    canvas.FontSize = s;
-    canvas.TextAlign = TA_LEFT;
-    canvas.Pen.Style = psSolid;
-    canvas.Pen.Width = 1;
+    const int height = canvas.height();
+    const int s = static_cast<int>(roundHalfEven(height / 80.0));
+    canvas.fontSize = s;
+    canvas.textAlign = TA_LEFT;
+    canvas.pen.style = psSolid;
+    canvas.pen.width = 1;
 
     struct Row {
         double k;  // the row's top lies Trunc(s * k) pixels above the bottom edge
@@ -19,19 +19,19 @@ void DrawLegend(TCanvas& canvas, const TAppSettings& settings, const std::array<
         std::uint8_t style;
     };
     const Row rows[4] = {
-        {8.0, settings.TrunkStyleColor, settings.TrunkStyleBrush},
-        {6.5, settings.CrownStyleColor, settings.CrownStyleBrush},
-        {5.0, settings.RootStyleColor, settings.RootStyleBrush},
-        {3.5, settings.DamageStyleColor, settings.DamageStyleBrush},
+        {8.0, settings.trunkStyleColor, settings.trunkStyleBrush},
+        {6.5, settings.crownStyleColor, settings.crownStyleBrush},
+        {5.0, settings.rootStyleColor, settings.rootStyleBrush},
+        {3.5, settings.damageStyleColor, settings.damageStyleBrush},
     };
     auto above = [&](double k) { return static_cast<int>(std::trunc(s * k)); };
     for (std::size_t r = 0; r < 4; ++r) {
         const Row& row = rows[r];
-        canvas.Pen.Color = row.color;
-        canvas.Brush = TBrush{row.color, row.style};
-        canvas.Rectangle(s, height - above(row.k), 2 * s, height - above(row.k - 1.0));
-        canvas.Pen.Color = 0;
-        canvas.Brush.Style = bsClear;
-        canvas.TextOut(3 * s, height - above(row.k) - s / 2, texts[r]);
+        canvas.pen.color = row.color;
+        canvas.brush = TBrush{row.color, row.style};
+        canvas.rectangle(s, height - above(row.k), 2 * s, height - above(row.k - 1.0));
+        canvas.pen.color = 0;
+        canvas.brush.style = bsClear;
+        canvas.textOut(3 * s, height - above(row.k) - s / 2, texts[r]);
     }
 }

@@ -9,7 +9,7 @@
 
 // The label interval in metres: the smallest even number, at least 2, whose
 // length at pixelsPerMetre is not shorter than textWidth (the width of "10 m").
-int ScaleLabelStep(int textWidth, double pixelsPerMetre);
+int scaleLabelStep(int textWidth, double pixelsPerMetre);
 
 // Paints ticks and labels centred on the picture's middle column and row.
-void DrawMetreScale(TCanvas& canvas, const TTreeGeometry& drawing, TColor axesColor);
+void drawMetreScale(TCanvas& canvas, const TTreeGeometry& drawing, TColor axesColor);

@@ -3,22 +3,22 @@
 #include <cmath>
 #include <numbers>
 
-int ArrowSize(const TTreeGeometry& drawing)
+int arrowSize(const TTreeGeometry& drawing)
 {
-    const double size = std::trunc(100.0 / drawing.PixelSize * drawing.Margin * drawing.Zoom);
+    const double size = std::trunc(100.0 / drawing.pixelSize * drawing.margin * drawing.zoom);
     // Only a drawing without a usable scale gets here with no sensible size.
     if (!std::isfinite(size) || std::fabs(size) > 1.0e9)
         return 0;
     return static_cast<int>(size);
 }
 
-TPoint ArrowAnchor(int pictureWidth, int pictureHeight, int arrowSize)
+TPoint arrowAnchor(int pictureWidth, int pictureHeight, int arrowSize)
 {
     const int inset = static_cast<int>(std::trunc(arrowSize * 0.75));
     return TPoint{pictureWidth - inset, pictureHeight - inset};
 }
 
-TPointArray BuildNorthArrow(int size, TPoint anchor, int northArrowDegrees)
+TPointArray buildNorthArrow(int size, TPoint anchor, int northArrowDegrees)
 {
     // Local frame with y up: tail, tip, barb on the left of the shaft, notch.
     // C++ integer division truncates towards zero, as the construction wants.
@@ -33,9 +33,9 @@ TPointArray BuildNorthArrow(int size, TPoint anchor, int northArrowDegrees)
     TPointArray points;
     points.reserve(4);
     for (const TPoint& p : local) {
-        const int x = static_cast<int>(std::trunc(c * p.X + s * p.Y));
-        const int y = static_cast<int>(std::trunc(-s * p.X + c * p.Y));
-        points.push_back(TPoint{anchor.X + x, anchor.Y - y});
+        const int x = static_cast<int>(std::trunc(c * p.x + s * p.y));
+        const int y = static_cast<int>(std::trunc(-s * p.x + c * p.y));
+        points.push_back(TPoint{anchor.x + x, anchor.y - y});
     }
     return points;
 }

@@ -7,8 +7,8 @@
 #include "geometry/TreeGeometry.h"
 
 // Trunc(100 / PixelSize * Margin * Zoom): Margin metres at the current scale.
-int ArrowSize(const TTreeGeometry& drawing);
+int arrowSize(const TTreeGeometry& drawing);
 // (width - Trunc(size * 0.75), height - Trunc(size * 0.75)).
-TPoint ArrowAnchor(int pictureWidth, int pictureHeight, int arrowSize);
+TPoint arrowAnchor(int pictureWidth, int pictureHeight, int arrowSize);
 // Points P0 (tail), P1 (tip), P2 (barb), P3 (notch).
-TPointArray BuildNorthArrow(int size, TPoint anchor, int northArrowDegrees);
+TPointArray buildNorthArrow(int size, TPoint anchor, int northArrowDegrees);

@@ -12,143 +12,143 @@ namespace {
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clRed = 0x0000FF;
 
-int RoundToInt(double value)
+int roundToInt(double value)
 {
-    return static_cast<int>(RoundHalfEven(value));
+    return static_cast<int>(roundHalfEven(value));
 }
 
-void HorizontalLine(TCanvas& canvas, int y)
+void horizontalLine(TCanvas& canvas, int y)
 {
-    canvas.MoveTo(0, y);
-    canvas.LineTo(canvas.Width(), y);
+    canvas.moveTo(0, y);
+    canvas.lineTo(canvas.width(), y);
 }
 
-void VerticalLine(TCanvas& canvas, int x)
+void verticalLine(TCanvas& canvas, int x)
 {
-    canvas.MoveTo(x, 0);
-    canvas.LineTo(x, canvas.Height());
+    canvas.moveTo(x, 0);
+    canvas.lineTo(x, canvas.height());
 }
 
 // A line every 10 cm either side of the axes, 2 pixels wide on every metre.
 // Horizontal fine lines closer than 2 pixels are left out; vertical ones
 // are always drawn.
-void DrawGrid(TCanvas& canvas, const TTreeGeometry& drawing, TColor gridColor)
+void drawGrid(TCanvas& canvas, const TTreeGeometry& drawing, TColor gridColor)
 {
-    const double g = 100.0 * drawing.Zoom / drawing.PixelSize / 10.0;
+    const double g = 100.0 * drawing.zoom / drawing.pixelSize / 10.0;
     if (!(g > 0.0) || !std::isfinite(g))
         return;
-    const int cx = canvas.Width() / 2;
-    const int cy = canvas.Height() / 2;
-    canvas.Pen.Color = gridColor;
-    canvas.Pen.Style = psSolid;
+    const int cx = canvas.width() / 2;
+    const int cy = canvas.height() / 2;
+    canvas.pen.color = gridColor;
+    canvas.pen.style = psSolid;
 
     double d = g;
     for (int t = 1; cy >= d; ++t, d += g) {
         const bool metre = t % 10 == 0;
-        canvas.Pen.Width = metre ? 2 : 1;
+        canvas.pen.width = metre ? 2 : 1;
         if (metre || g >= 2.0) {
-            HorizontalLine(canvas, RoundToInt(cy + d));
-            HorizontalLine(canvas, RoundToInt(cy - d));
+            horizontalLine(canvas, roundToInt(cy + d));
+            horizontalLine(canvas, roundToInt(cy - d));
         }
     }
     d = g;
     for (int t = 1; cx >= d; ++t, d += g) {
-        canvas.Pen.Width = t % 10 == 0 ? 2 : 1;
-        VerticalLine(canvas, RoundToInt(cx + d));
-        VerticalLine(canvas, RoundToInt(cx - d));
+        canvas.pen.width = t % 10 == 0 ? 2 : 1;
+        verticalLine(canvas, roundToInt(cx + d));
+        verticalLine(canvas, roundToInt(cx - d));
     }
 }
 
 // One outline with a 2-pixel pen, filled in the same colour.
-void DrawArea(TCanvas& canvas, const TPointArray& pixels, TColor color, std::uint8_t style)
+void drawArea(TCanvas& canvas, const TPointArray& pixels, TColor color, std::uint8_t style)
 {
-    canvas.Pen = TPen{color, 2, psSolid};
-    canvas.Brush = TBrush{color, style};
-    canvas.Polygon(pixels);
+    canvas.pen = TPen{color, 2, psSolid};
+    canvas.brush = TBrush{color, style};
+    canvas.polygon(pixels);
 }
 
 // The line under construction, the pending segment to the pointer and the
 // pointer cross.
-void DrawOverlay(TCanvas& canvas, const TSceneOverlay& overlay)
+void drawOverlay(TCanvas& canvas, const TSceneOverlay& overlay)
 {
-    const TPoint mouse = overlay.LastMousePoint;
-    if (!overlay.HandleCentres.empty()) {
-        canvas.Pen = TPen{clBlack, 1, psSolid};
-        const TPoint first = overlay.HandleCentres.front();
-        canvas.MoveTo(first.X, first.Y);
-        for (std::size_t k = 1; k < overlay.HandleCentres.size(); ++k)
-            canvas.LineTo(overlay.HandleCentres[k].X, overlay.HandleCentres[k].Y);
-        if (mouse.X < overlay.ScreenWidth && mouse.Y < overlay.ScreenHeight) {
-            canvas.Pen.Style = psDot;
-            if (!overlay.LastMouseValid)
-                canvas.Pen.Color = clRed;
-            const TPoint last = overlay.HandleCentres.back();
-            canvas.MoveTo(last.X, last.Y);
-            canvas.LineTo(mouse.X, mouse.Y);
+    const TPoint mouse = overlay.lastMousePoint;
+    if (!overlay.handleCentres.empty()) {
+        canvas.pen = TPen{clBlack, 1, psSolid};
+        const TPoint first = overlay.handleCentres.front();
+        canvas.moveTo(first.x, first.y);
+        for (std::size_t k = 1; k < overlay.handleCentres.size(); ++k)
+            canvas.lineTo(overlay.handleCentres[k].x, overlay.handleCentres[k].y);
+        if (mouse.x < overlay.screenWidth && mouse.y < overlay.screenHeight) {
+            canvas.pen.style = psDot;
+            if (!overlay.lastMouseValid)
+                canvas.pen.color = clRed;
+            const TPoint last = overlay.handleCentres.back();
+            canvas.moveTo(last.x, last.y);
+            canvas.lineTo(mouse.x, mouse.y);
         }
     }
-    canvas.Pen = TPen{clRed, 1, psSolid};
-    canvas.MoveTo(mouse.X - 3, mouse.Y);
-    canvas.LineTo(mouse.X + 3, mouse.Y);
-    canvas.MoveTo(mouse.X, mouse.Y - 3);
-    canvas.LineTo(mouse.X, mouse.Y + 3);
+    canvas.pen = TPen{clRed, 1, psSolid};
+    canvas.moveTo(mouse.x - 3, mouse.y);
+    canvas.lineTo(mouse.x + 3, mouse.y);
+    canvas.moveTo(mouse.x, mouse.y - 3);
+    canvas.lineTo(mouse.x, mouse.y + 3);
 }
 
 } // namespace
 
-bool PaintScene(TCanvas& canvas, const TSceneInput& input)
+bool paintScene(TCanvas& canvas, const TSceneInput& input)
 {
-    if (input.Drawing == nullptr || input.Settings == nullptr)
+    if (input.drawing == nullptr || input.settings == nullptr)
         return false;
-    const TTreeDrawing& drawing = *input.Drawing;
-    const TAppSettings& settings = *input.Settings;
-    const bool reportEnabled = !drawing.DamageAreas.empty();
-    const int width = canvas.Width();
-    const int height = canvas.Height();
+    const TTreeDrawing& drawing = *input.drawing;
+    const TAppSettings& settings = *input.settings;
+    const bool reportEnabled = !drawing.damageAreas.empty();
+    const int width = canvas.width();
+    const int height = canvas.height();
     const int cx = width / 2;
     const int cy = height / 2;
 
-    canvas.Pen.Width = 1;
-    canvas.Pen.Style = psSolid;
-    canvas.Brush = TBrush{settings.CanvasColor, bsSolid};
-    canvas.FillRect(0, 0, width, height);
+    canvas.pen.width = 1;
+    canvas.pen.style = psSolid;
+    canvas.brush = TBrush{settings.canvasColor, bsSolid};
+    canvas.fillRect(0, 0, width, height);
 
-    if (settings.ShowGrid)
-        DrawGrid(canvas, drawing, settings.GridColor);
+    if (settings.showGrid)
+        drawGrid(canvas, drawing, settings.gridColor);
 
-    canvas.Pen = TPen{settings.AxesColor, 2, psSolid};
-    HorizontalLine(canvas, cy);
-    VerticalLine(canvas, cx);
+    canvas.pen = TPen{settings.axesColor, 2, psSolid};
+    horizontalLine(canvas, cy);
+    verticalLine(canvas, cx);
 
-    if (settings.ShowNorthArrow) {
-        canvas.Pen = TPen{clBlack, 2, psSolid};
-        canvas.Brush = TBrush{clBlack, bsSolid};
-        canvas.Polygon(input.NorthArrowPoints);
+    if (settings.showNorthArrow) {
+        canvas.pen = TPen{clBlack, 2, psSolid};
+        canvas.brush = TBrush{clBlack, bsSolid};
+        canvas.polygon(input.northArrowPoints);
     }
 
-    DrawArea(canvas, drawing.RootPixels, settings.RootStyleColor, settings.RootStyleBrush);
-    DrawArea(canvas, drawing.CrownPixels, settings.CrownStyleColor, settings.CrownStyleBrush);
-    DrawArea(canvas, drawing.TrunkPixels, settings.TrunkStyleColor, settings.TrunkStyleBrush);
-    for (const TPointArray& damage : drawing.DamagePixels)
-        DrawArea(canvas, damage, settings.DamageStyleColor, settings.DamageStyleBrush);
+    drawArea(canvas, drawing.rootPixels, settings.rootStyleColor, settings.rootStyleBrush);
+    drawArea(canvas, drawing.crownPixels, settings.crownStyleColor, settings.crownStyleBrush);
+    drawArea(canvas, drawing.trunkPixels, settings.trunkStyleColor, settings.trunkStyleBrush);
+    for (const TPointArray& damage : drawing.damagePixels)
+        drawArea(canvas, damage, settings.damageStyleColor, settings.damageStyleBrush);
 
-    DrawMetreScale(canvas, drawing, settings.AxesColor);
-    DrawLegend(canvas, settings, input.Legend);
+    drawMetreScale(canvas, drawing, settings.axesColor);
+    drawLegend(canvas, settings, input.legend);
 
-    if (!input.ReportMode)
-        DrawOverlay(canvas, input.Overlay);
+    if (!input.reportMode)
+        drawOverlay(canvas, input.overlay);
     return reportEnabled;
 }
 
-bool Draw16(QImage& bmp, const TSceneInput& input)
+bool draw16(QImage& bmp, const TSceneInput& input)
 {
     if (bmp.isNull())
-        return input.Drawing != nullptr && !input.Drawing->DamageAreas.empty();
+        return input.drawing != nullptr && !input.drawing->damageAreas.empty();
     TImageCanvas canvas(bmp);
-    return PaintScene(canvas, input);
+    return paintScene(canvas, input);
 }
 
-QImage MakePictureImage(int width, int height)
+QImage makePictureImage(int width, int height)
 {
     // 32 bits per pixel with the top byte unused: the fastest format to paint
     // on. The bitmap file is written with 24-bit rows all the same.

@@ -16,26 +16,26 @@
 
 // The line under construction and the pointer, in picture pixels.
 struct TSceneOverlay {
-    TPointArray HandleCentres;     // each handle's left + 3, top + 3, in list order
-    TPoint LastMousePoint;         // pointer position after snapping and constraint
-    bool LastMouseValid = false;   // the pending segment is allowed (black) or refused (red)
-    int ScreenWidth = 0;           // the pointer is over the picture while
-    int ScreenHeight = 0;          //   LastMousePoint.X < ScreenWidth and .Y < ScreenHeight
+    TPointArray handleCentres;     // each handle's left + 3, top + 3, in list order
+    TPoint lastMousePoint;         // pointer position after snapping and constraint
+    bool lastMouseValid = false;   // the pending segment is allowed (black) or refused (red)
+    int screenWidth = 0;           // the pointer is over the picture while
+    int screenHeight = 0;          //   LastMousePoint.X < ScreenWidth and .Y < ScreenHeight
 };
 
 struct TSceneInput {
-    const TTreeDrawing* Drawing = nullptr;
-    const TAppSettings* Settings = nullptr;
-    TPointArray NorthArrowPoints;            // four points from BuildNorthArrow
-    std::array<QString, 4> Legend;           // trunk, crown, root zone, damage area (no ":")
-    TSceneOverlay Overlay;
-    bool ReportMode = false;
+    const TTreeDrawing* drawing = nullptr;
+    const TAppSettings* settings = nullptr;
+    TPointArray northArrowPoints;            // four points from BuildNorthArrow
+    std::array<QString, 4> legend;           // trunk, crown, root zone, damage area (no ":")
+    TSceneOverlay overlay;
+    bool reportMode = false;
 };
 
 // Paints into bmp (24-bit capable, already sized). Does nothing for a null
 // image. Returns whether the report command is available: true exactly when
 // the drawing has at least one damage area.
-bool Draw16(QImage& bmp, const TSceneInput& input);
+bool draw16(QImage& bmp, const TSceneInput& input);
 
 class TCanvas;
 
@@ -44,7 +44,7 @@ class TCanvas;
 // (Settings->ShowNorthArrow), root zone, crown, trunk, damage areas, metre
 // scale, legend, and unless ReportMode the line under construction and the
 // pointer cross. Returns the same as Draw16.
-bool PaintScene(TCanvas& canvas, const TSceneInput& input);
+bool paintScene(TCanvas& canvas, const TSceneInput& input);
 
 // A new picture of the given size in the format Draw16 expects.
-QImage MakePictureImage(int width, int height);
+QImage makePictureImage(int width, int height);

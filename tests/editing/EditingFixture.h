@@ -15,38 +15,38 @@
 
 class EditingFixture : public ::testing::Test {
 protected:
-    TTreeGeometry drawing;
-    TAppSettings settings;
-    TPointerEditor editor;
-    std::vector<std::string> traceLines;
-    TTraceSink trace = [this](const std::string& line) { traceLines.push_back(line); };
+    TTreeGeometry m_drawing;
+    TAppSettings m_settings;
+    TPointerEditor m_editor;
+    std::vector<std::string> m_traceLines;
+    TTraceSink m_trace = [this](const std::string& line) { m_traceLines.push_back(line); };
 
     void SetUp() override
     {
-        drawing.RadiusX1 = drawing.RadiusY1 = drawing.RadiusX2 = drawing.RadiusY2 = 5.0;
-        drawing.RootOffset = 1.5;
-        drawing.RadiusTrunk = 0.5;
-        drawing.InitialPoints = 180;
-        drawing.Margin = 1.25;
-        drawing.PixelSize = 1.0;
-        drawing.Zoom = 1.0;
-        const TPictureSize size = PictureSize(drawing);
-        SetOrigin(drawing, static_cast<int>(size.Width), static_cast<int>(size.Height));
-        BuildTreeOutlines(drawing);
+        m_drawing.radiusX1 = m_drawing.radiusY1 = m_drawing.radiusX2 = m_drawing.radiusY2 = 5.0;
+        m_drawing.rootOffset = 1.5;
+        m_drawing.radiusTrunk = 0.5;
+        m_drawing.initialPoints = 180;
+        m_drawing.margin = 1.25;
+        m_drawing.pixelSize = 1.0;
+        m_drawing.zoom = 1.0;
+        const TPictureSize size = pictureSize(m_drawing);
+        setOrigin(m_drawing, static_cast<int>(size.width), static_cast<int>(size.height));
+        buildTreeOutlines(m_drawing);
     }
 
-    TPoint Pixel(double x, double y) const { return WorldToScreen(drawing, TPointDouble{x, y}); }
+    TPoint pixel(double x, double y) const { return worldToScreen(m_drawing, TPointDouble{x, y}); }
 
-    TPointerEditor::TMoveResult MoveTo(double x, double y, bool shift = false)
+    TPointerEditor::TMoveResult moveTo(double x, double y, bool shift = false)
     {
-        return editor.MouseMove(drawing, settings, Pixel(x, y), shift);
+        return m_editor.mouseMove(m_drawing, m_settings, pixel(x, y), shift);
     }
 
     // A whole click at a world point: move, press, release.
-    TPointerEditor::TReleaseResult Click(double x, double y)
+    TPointerEditor::TReleaseResult click(double x, double y)
     {
-        MoveTo(x, y);
-        editor.MouseDown(drawing);
-        return editor.MouseUp(drawing, trace);
+        moveTo(x, y);
+        m_editor.mouseDown(m_drawing);
+        return m_editor.mouseUp(m_drawing, m_trace);
     }
 };

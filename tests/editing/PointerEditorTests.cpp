@@ -19,43 +19,43 @@ TEST_F(Editing, FirstVertexMustLieOutsideTheRootZone)
 {
     for (TEditMode mode : {emDamage, emRootZone}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
-        editor.SetMode(mode);
+        m_editor.setMode(mode);
 
-        MoveTo(-3.0, 0.0);
-        EXPECT_EQ(editor.Cursor, TCursorShape::No);
-        EXPECT_FALSE(editor.MouseDown(drawing));
-        EXPECT_FALSE(editor.SetPoint);
-        EXPECT_TRUE(editor.LinePoints.empty());
+        moveTo(-3.0, 0.0);
+        EXPECT_EQ(m_editor.cursor, TCursorShape::No);
+        EXPECT_FALSE(m_editor.mouseDown(m_drawing));
+        EXPECT_FALSE(m_editor.setPoint);
+        EXPECT_TRUE(m_editor.linePoints.empty());
 
-        MoveTo(-8.0, 0.5);
-        EXPECT_EQ(editor.Cursor, TCursorShape::Cross);
-        EXPECT_TRUE(editor.MouseDown(drawing));
-        ASSERT_EQ(editor.LinePoints.size(), 1u);
-        EXPECT_DOUBLE_EQ(editor.LinePoints[0].X, -8.0);
-        EXPECT_DOUBLE_EQ(editor.LinePoints[0].Y, 0.5);
-        const TPoint vertex = Pixel(-8.0, 0.5);
-        ASSERT_EQ(editor.LineHandles.size(), 1u);
-        EXPECT_EQ(editor.LineHandles[0], (TPoint{vertex.X - 3, vertex.Y - 3}));
-        EXPECT_EQ(editor.HandleCentres(), TPointArray{vertex});
+        moveTo(-8.0, 0.5);
+        EXPECT_EQ(m_editor.cursor, TCursorShape::Cross);
+        EXPECT_TRUE(m_editor.mouseDown(m_drawing));
+        ASSERT_EQ(m_editor.linePoints.size(), 1u);
+        EXPECT_DOUBLE_EQ(m_editor.linePoints[0].x, -8.0);
+        EXPECT_DOUBLE_EQ(m_editor.linePoints[0].y, 0.5);
+        const TPoint vertex = pixel(-8.0, 0.5);
+        ASSERT_EQ(m_editor.lineHandles.size(), 1u);
+        EXPECT_EQ(m_editor.lineHandles[0], (TPoint{vertex.x - 3, vertex.y - 3}));
+        EXPECT_EQ(m_editor.handleCentres(), TPointArray{vertex});
     }
 }
 
 TEST_F(Editing, NothingModeOnlyFollowsThePointer)
 {
-    MoveTo(-8.0, 0.0);
-    EXPECT_EQ(editor.Cursor, TCursorShape::Default);
-    EXPECT_TRUE(editor.lastMouseValid);
-    EXPECT_FALSE(editor.MouseDown(drawing));
-    EXPECT_FALSE(editor.MouseUp(drawing, trace).Completed);
-    EXPECT_TRUE(editor.LinePoints.empty());
+    moveTo(-8.0, 0.0);
+    EXPECT_EQ(m_editor.cursor, TCursorShape::Default);
+    EXPECT_TRUE(m_editor.lastMouseValid);
+    EXPECT_FALSE(m_editor.mouseDown(m_drawing));
+    EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
+    EXPECT_TRUE(m_editor.linePoints.empty());
 }
 
 struct ValidityCase {
-    const char* Name;
-    TEditMode Mode;
-    std::vector<TPointDouble> Vertices;   // clicked in this order
-    TPointDouble Pointer;
-    TCursorShape Expected;
+    const char* name;
+    TEditMode mode;
+    std::vector<TPointDouble> vertices;   // clicked in this order
+    TPointDouble pointer;
+    TCursorShape expected;
 };
 
 TEST_F(Editing, PendingSegmentValidity)
@@ -82,171 +82,171 @@ TEST_F(Editing, PendingSegmentValidity)
          TCursorShape::Cross},
     };
     for (const ValidityCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        editor.SetMode(c.Mode);
-        for (const TPointDouble& v : c.Vertices)
-            ASSERT_FALSE(Click(v.X, v.Y).Completed);
-        ASSERT_EQ(editor.LinePoints.size(), c.Vertices.size());
+        SCOPED_TRACE(c.name);
+        m_editor.setMode(c.mode);
+        for (const TPointDouble& v : c.vertices)
+            ASSERT_FALSE(click(v.x, v.y).completed);
+        ASSERT_EQ(m_editor.linePoints.size(), c.vertices.size());
 
-        MoveTo(c.Pointer.X, c.Pointer.Y);
-        EXPECT_EQ(editor.Cursor, c.Expected);
-        EXPECT_EQ(editor.lastMouseValid, c.Expected == TCursorShape::Cross);
-        EXPECT_EQ(editor.MouseDown(drawing), c.Expected == TCursorShape::Cross);
+        moveTo(c.pointer.x, c.pointer.y);
+        EXPECT_EQ(m_editor.cursor, c.expected);
+        EXPECT_EQ(m_editor.lastMouseValid, c.expected == TCursorShape::Cross);
+        EXPECT_EQ(m_editor.mouseDown(m_drawing), c.expected == TCursorShape::Cross);
     }
 }
 
 TEST_F(Editing, DamageLineAcrossTheRootZoneMakesOneArea)
 {
     struct Case {
-        const char* Name;
-        std::vector<TPointDouble> Vertices;
+        const char* name;
+        std::vector<TPointDouble> vertices;
     };
     const Case cases[] = {
         {"two clicks", {{-8, 2}, {8, 2}}},
         {"three clicks", {{-8, 2}, {0, 3}, {8, 2}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         SetUp();
-        editor.SetMode(emDamage);
+        m_editor.setMode(emDamage);
         TPointerEditor::TReleaseResult result;
-        for (std::size_t i = 0; i < c.Vertices.size(); ++i) {
+        for (std::size_t i = 0; i < c.vertices.size(); ++i) {
             // Vertices inside the root zone keep the line going.
-            ASSERT_FALSE(result.Completed);
-            result = Click(c.Vertices[i].X, c.Vertices[i].Y);
+            ASSERT_FALSE(result.completed);
+            result = click(c.vertices[i].x, c.vertices[i].y);
         }
-        EXPECT_TRUE(result.Completed);
-        EXPECT_FALSE(result.CutFailed);
-        EXPECT_FALSE(result.RootToolEnabled);
-        EXPECT_TRUE(editor.LinePoints.empty());
-        EXPECT_TRUE(editor.LineHandles.empty());
-        EXPECT_FALSE(editor.SetPoint);
+        EXPECT_TRUE(result.completed);
+        EXPECT_FALSE(result.cutFailed);
+        EXPECT_FALSE(result.rootToolEnabled);
+        EXPECT_TRUE(m_editor.linePoints.empty());
+        EXPECT_TRUE(m_editor.lineHandles.empty());
+        EXPECT_FALSE(m_editor.setPoint);
 
-        ASSERT_EQ(drawing.ActiveDamage, 0);
-        ASSERT_EQ(drawing.DamageAreas.size(), 1u);
-        const TPointDoubleArray& area = drawing.DamageAreas[0];
-        EXPECT_TRUE(PointInPolygon(TPointDouble{0, 5.5}, area));
-        EXPECT_FALSE(PointInPolygon(TPointDouble{0, 0}, area));
-        EXPECT_EQ(drawing.DamagePixels[0].size(), area.size());
-        EXPECT_FALSE(drawing.RootCut);
+        ASSERT_EQ(m_drawing.activeDamage, 0);
+        ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
+        const TPointDoubleArray& area = m_drawing.damageAreas[0];
+        EXPECT_TRUE(pointInPolygon(TPointDouble{0, 5.5}, area));
+        EXPECT_FALSE(pointInPolygon(TPointDouble{0, 0}, area));
+        EXPECT_EQ(m_drawing.damagePixels[0].size(), area.size());
+        EXPECT_FALSE(m_drawing.rootCut);
     }
 }
 
 TEST_F(Editing, DamageLineMissingTheRootZoneFailsAtOnce)
 {
-    editor.SetMode(emDamage);
-    Click(-8.0, 7.0);
-    const auto result = Click(8.0, 7.0);
-    EXPECT_TRUE(result.Completed);
-    EXPECT_TRUE(result.CutFailed);
-    EXPECT_TRUE(editor.LinePoints.empty());
+    m_editor.setMode(emDamage);
+    click(-8.0, 7.0);
+    const auto result = click(8.0, 7.0);
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(result.cutFailed);
+    EXPECT_TRUE(m_editor.linePoints.empty());
 }
 
 TEST_F(Editing, ReleaseAfterARefusedPressDoesNothing)
 {
-    editor.SetMode(emDamage);
-    Click(-8.0, 1.0);
-    Click(-3.0, 1.0);
-    ASSERT_EQ(editor.LinePoints.size(), 2u);
+    m_editor.setMode(emDamage);
+    click(-8.0, 1.0);
+    click(-3.0, 1.0);
+    ASSERT_EQ(m_editor.linePoints.size(), 2u);
 
     // Outside the root zone but through the trunk: refused, so the release
     // there must not complete the line.
-    MoveTo(8.0, -1.0);
-    ASSERT_EQ(editor.Cursor, TCursorShape::No);
-    EXPECT_FALSE(editor.MouseDown(drawing));
-    EXPECT_FALSE(editor.MouseUp(drawing, trace).Completed);
-    EXPECT_EQ(editor.LinePoints.size(), 2u);
-    EXPECT_EQ(drawing.ActiveDamage, -1);
+    moveTo(8.0, -1.0);
+    ASSERT_EQ(m_editor.cursor, TCursorShape::No);
+    EXPECT_FALSE(m_editor.mouseDown(m_drawing));
+    EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
+    EXPECT_EQ(m_editor.linePoints.size(), 2u);
+    EXPECT_EQ(m_drawing.activeDamage, -1);
 }
 
 TEST_F(Editing, RootZoneCut)
 {
-    editor.SetMode(emRootZone);
-    const TPointDoubleArray before = drawing.RootPolygon;
-    Click(-8.0, 3.0);
-    const auto result = Click(8.0, 3.0);
-    EXPECT_TRUE(result.Completed);
-    EXPECT_FALSE(result.CutFailed);
-    EXPECT_TRUE(result.RootToolEnabled);
-    EXPECT_TRUE(drawing.RootCut);
-    EXPECT_TRUE(editor.LinePoints.empty());
-    EXPECT_EQ(drawing.ActiveDamage, -1);
+    m_editor.setMode(emRootZone);
+    const TPointDoubleArray before = m_drawing.rootPolygon;
+    click(-8.0, 3.0);
+    const auto result = click(8.0, 3.0);
+    EXPECT_TRUE(result.completed);
+    EXPECT_FALSE(result.cutFailed);
+    EXPECT_TRUE(result.rootToolEnabled);
+    EXPECT_TRUE(m_drawing.rootCut);
+    EXPECT_TRUE(m_editor.linePoints.empty());
+    EXPECT_EQ(m_drawing.activeDamage, -1);
     // The piece holding the trunk stays.
-    EXPECT_TRUE(PointInPolygon(TPointDouble{0, 0}, drawing.RootPolygon));
-    EXPECT_TRUE(PointInPolygon(TPointDouble{0, -6}, drawing.RootPolygon));
-    EXPECT_FALSE(PointInPolygon(TPointDouble{0, 4}, drawing.RootPolygon));
-    EXPECT_TRUE(PointInPolygon(TPointDouble{0, 4}, before));
-    EXPECT_EQ(drawing.RootPixels.size(), drawing.RootPolygon.size());
+    EXPECT_TRUE(pointInPolygon(TPointDouble{0, 0}, m_drawing.rootPolygon));
+    EXPECT_TRUE(pointInPolygon(TPointDouble{0, -6}, m_drawing.rootPolygon));
+    EXPECT_FALSE(pointInPolygon(TPointDouble{0, 4}, m_drawing.rootPolygon));
+    EXPECT_TRUE(pointInPolygon(TPointDouble{0, 4}, before));
+    EXPECT_EQ(m_drawing.rootPixels.size(), m_drawing.rootPolygon.size());
 }
 
 TEST_F(Editing, FailedRootZoneCutStillMarksTheRootZone)
 {
     // A two-point line is halved at its midpoint for the crossing search;
     // here both crossings lie in the first half, so the cut fails.
-    editor.SetMode(emRootZone);
-    const TPointDoubleArray before = drawing.RootPolygon;
-    Click(-2.5, 6.2);
-    const auto result = Click(8.0, 6.2);
-    EXPECT_TRUE(result.Completed);
-    EXPECT_TRUE(result.CutFailed);
-    EXPECT_TRUE(drawing.RootCut);
-    EXPECT_EQ(drawing.RootPolygon.size(), before.size());
-    EXPECT_TRUE(editor.LinePoints.empty());
+    m_editor.setMode(emRootZone);
+    const TPointDoubleArray before = m_drawing.rootPolygon;
+    click(-2.5, 6.2);
+    const auto result = click(8.0, 6.2);
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(result.cutFailed);
+    EXPECT_TRUE(m_drawing.rootCut);
+    EXPECT_EQ(m_drawing.rootPolygon.size(), before.size());
+    EXPECT_TRUE(m_editor.linePoints.empty());
 }
 
 TEST_F(Editing, SegmentsMayNotTouchADamageArea)
 {
-    editor.SetMode(emDamage);
-    Click(-8.0, 2.0);
-    ASSERT_TRUE(Click(8.0, 2.0).Completed);   // the area above y = 2
-    Click(-8.0, -2.0);
+    m_editor.setMode(emDamage);
+    click(-8.0, 2.0);
+    ASSERT_TRUE(click(8.0, 2.0).completed);   // the area above y = 2
+    click(-8.0, -2.0);
 
-    MoveTo(0.0, 4.0);
-    EXPECT_EQ(editor.Cursor, TCursorShape::No);   // crosses it
-    MoveTo(0.0, 2.0);
-    EXPECT_EQ(editor.Cursor, TCursorShape::No);   // ends on its cut edge
-    MoveTo(0.0, 1.9);
-    EXPECT_EQ(editor.Cursor, TCursorShape::Cross);
+    moveTo(0.0, 4.0);
+    EXPECT_EQ(m_editor.cursor, TCursorShape::No);   // crosses it
+    moveTo(0.0, 2.0);
+    EXPECT_EQ(m_editor.cursor, TCursorShape::No);   // ends on its cut edge
+    moveTo(0.0, 1.9);
+    EXPECT_EQ(m_editor.cursor, TCursorShape::Cross);
 }
 
 TEST_F(Editing, EscapeAndModeButtonsDiscardTheLine)
 {
     struct Case {
-        const char* Name;
-        std::function<void(TPointerEditor&)> Action;
-        bool Kept;
+        const char* name;
+        std::function<void(TPointerEditor&)> action;
+        bool kept;
     };
     const Case cases[] = {
-        {"Escape in damage mode", [](TPointerEditor& e) { EXPECT_TRUE(e.Escape()); }, false},
+        {"Escape in damage mode", [](TPointerEditor& e) { EXPECT_TRUE(e.escape()); }, false},
         {"Escape after switching to nothing",
          [](TPointerEditor& e) {
-             e.SetMode(emNone);
-             EXPECT_FALSE(e.Escape());
+             e.setMode(emNone);
+             EXPECT_FALSE(e.escape());
          },
          true},
-        {"choosing nothing", [](TPointerEditor& e) { e.SetMode(emNone); }, true},
-        {"choosing damage mode again", [](TPointerEditor& e) { e.SetMode(emDamage); }, false},
-        {"choosing root zone mode", [](TPointerEditor& e) { e.SetMode(emRootZone); }, false},
+        {"choosing nothing", [](TPointerEditor& e) { e.setMode(emNone); }, true},
+        {"choosing damage mode again", [](TPointerEditor& e) { e.setMode(emDamage); }, false},
+        {"choosing root zone mode", [](TPointerEditor& e) { e.setMode(emRootZone); }, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        editor.SetMode(emDamage);
-        Click(-8.0, 1.0);
-        Click(-3.0, 1.0);
-        ASSERT_EQ(editor.LinePoints.size(), 2u);
+        SCOPED_TRACE(c.name);
+        m_editor.setMode(emDamage);
+        click(-8.0, 1.0);
+        click(-3.0, 1.0);
+        ASSERT_EQ(m_editor.linePoints.size(), 2u);
 
-        c.Action(editor);
-        EXPECT_EQ(editor.LinePoints.size(), c.Kept ? 2u : 0u);
-        EXPECT_EQ(editor.LineHandles.size(), editor.LinePoints.size());
+        c.action(m_editor);
+        EXPECT_EQ(m_editor.linePoints.size(), c.kept ? 2u : 0u);
+        EXPECT_EQ(m_editor.lineHandles.size(), m_editor.linePoints.size());
     }
 }
 
 TEST(ContextMenu, EnabledOnlyInDamageModeWithAreas)
 {
     struct Case {
-        TEditMode Mode;
-        bool WithArea;
-        bool Expected;
+        TEditMode mode;
+        bool withArea;
+        bool expected;
     };
     const Case cases[] = {
         {emDamage, true, true},
@@ -255,104 +255,104 @@ TEST(ContextMenu, EnabledOnlyInDamageModeWithAreas)
         {emNone, true, false},
     };
     TTreeGeometry withArea;
-    AppendDamageSlot(withArea);
+    appendDamageSlot(withArea);
     const TTreeGeometry without;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.Mode << ", area " << c.WithArea);
-        EXPECT_EQ(DamageMenuEnabled(c.Mode, c.WithArea ? withArea : without), c.Expected);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", area " << c.withArea);
+        EXPECT_EQ(damageMenuEnabled(c.mode, c.withArea ? withArea : without), c.expected);
     }
 }
 
 TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
 {
-    editor.SetMode(emDamage);
-    Click(-8.0, 2.0);
-    Click(8.0, 2.0);
-    Click(-8.0, -2.0);
-    ASSERT_FALSE(Click(8.0, -2.0).RootToolEnabled);
-    ASSERT_EQ(drawing.ActiveDamage, 1);
+    m_editor.setMode(emDamage);
+    click(-8.0, 2.0);
+    click(8.0, 2.0);
+    click(-8.0, -2.0);
+    ASSERT_FALSE(click(8.0, -2.0).rootToolEnabled);
+    ASSERT_EQ(m_drawing.activeDamage, 1);
 
     // Outside damage mode the entries are disabled and do nothing.
-    editor.SetMode(emRootZone);
-    EXPECT_FALSE(editor.DeleteLastDamageArea(drawing));
-    EXPECT_FALSE(editor.DeleteAllDamageAreas(drawing));
-    EXPECT_EQ(drawing.ActiveDamage, 1);
+    m_editor.setMode(emRootZone);
+    EXPECT_FALSE(m_editor.deleteLastDamageArea(m_drawing));
+    EXPECT_FALSE(m_editor.deleteAllDamageAreas(m_drawing));
+    EXPECT_EQ(m_drawing.activeDamage, 1);
 
-    editor.SetMode(emDamage);
-    EXPECT_FALSE(editor.DeleteLastDamageArea(drawing));
-    EXPECT_EQ(drawing.ActiveDamage, 0);
-    EXPECT_EQ(drawing.DamagePixels.size(), 1u);
-    EXPECT_TRUE(editor.DeleteLastDamageArea(drawing));
-    EXPECT_EQ(drawing.ActiveDamage, -1);
-    EXPECT_TRUE(drawing.DamageAreas.empty());
-    EXPECT_TRUE(drawing.DamagePixels.empty());
+    m_editor.setMode(emDamage);
+    EXPECT_FALSE(m_editor.deleteLastDamageArea(m_drawing));
+    EXPECT_EQ(m_drawing.activeDamage, 0);
+    EXPECT_EQ(m_drawing.damagePixels.size(), 1u);
+    EXPECT_TRUE(m_editor.deleteLastDamageArea(m_drawing));
+    EXPECT_EQ(m_drawing.activeDamage, -1);
+    EXPECT_TRUE(m_drawing.damageAreas.empty());
+    EXPECT_TRUE(m_drawing.damagePixels.empty());
 
-    Click(-8.0, 2.0);
-    Click(8.0, 2.0);
-    ASSERT_EQ(drawing.ActiveDamage, 0);
-    EXPECT_TRUE(editor.DeleteAllDamageAreas(drawing));
-    EXPECT_EQ(drawing.ActiveDamage, -1);
-    EXPECT_TRUE(drawing.DamagePixels.empty());
+    click(-8.0, 2.0);
+    click(8.0, 2.0);
+    ASSERT_EQ(m_drawing.activeDamage, 0);
+    EXPECT_TRUE(m_editor.deleteAllDamageAreas(m_drawing));
+    EXPECT_EQ(m_drawing.activeDamage, -1);
+    EXPECT_TRUE(m_drawing.damagePixels.empty());
 }
 
 TEST_F(Editing, DraggingAHandleIsClampedAndLeavesTheVertex)
 {
     const int width = 1625;
     const int height = 1625;
-    editor.SetMode(emDamage);
-    Click(-8.0, 0.0);
-    const TPoint start = editor.LineHandles[0];   // (9, 809)
+    m_editor.setMode(emDamage);
+    click(-8.0, 0.0);
+    const TPoint start = m_editor.lineHandles[0];   // (9, 809)
 
-    EXPECT_FALSE(editor.HandleMouseMove(0, TPoint{13, 8}, width, height));   // not held
-    editor.HandleMouseDown(false);
-    EXPECT_FALSE(editor.HandleMouseMove(0, TPoint{13, 8}, width, height));   // right button
-    editor.HandleMouseDown(true);
+    EXPECT_FALSE(m_editor.handleMouseMove(0, TPoint{13, 8}, width, height));   // not held
+    m_editor.handleMouseDown(false);
+    EXPECT_FALSE(m_editor.handleMouseMove(0, TPoint{13, 8}, width, height));   // right button
+    m_editor.handleMouseDown(true);
 
     struct Case {
-        const char* Name;
-        TPoint PosInHandle;
-        TPoint Expected;   // top-left after the move
+        const char* name;
+        TPoint posInHandle;
+        TPoint expected;   // top-left after the move
     };
     const Case cases[] = {
-        {"centre follows the pointer", {13, 8}, {start.X + 10, start.Y + 5}},
+        {"centre follows the pointer", {13, 8}, {start.x + 10, start.y + 5}},
         {"clamped at the left and top", {-500, -2000}, {0, 0}},
         {"clamped at the right and bottom", {3000, 3000}, {width - 3, height - 3}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        editor.LineHandles[0] = start;
-        EXPECT_TRUE(editor.HandleMouseMove(0, c.PosInHandle, width, height));
-        EXPECT_EQ(editor.LineHandles[0], c.Expected);
-        EXPECT_DOUBLE_EQ(editor.LinePoints[0].X, -8.0);
-        EXPECT_DOUBLE_EQ(editor.LinePoints[0].Y, 0.0);
+        SCOPED_TRACE(c.name);
+        m_editor.lineHandles[0] = start;
+        EXPECT_TRUE(m_editor.handleMouseMove(0, c.posInHandle, width, height));
+        EXPECT_EQ(m_editor.lineHandles[0], c.expected);
+        EXPECT_DOUBLE_EQ(m_editor.linePoints[0].x, -8.0);
+        EXPECT_DOUBLE_EQ(m_editor.linePoints[0].y, 0.0);
     }
 
-    editor.HandleMouseUp();
-    EXPECT_FALSE(editor.HandleMouseMove(0, TPoint{13, 8}, width, height));
+    m_editor.handleMouseUp();
+    EXPECT_FALSE(m_editor.handleMouseMove(0, TPoint{13, 8}, width, height));
 }
 
 TEST_F(Editing, RootZoneHandlesAreNotDraggable)
 {
-    editor.SetMode(emRootZone);
-    Click(-8.0, 0.0);
-    EXPECT_FALSE(editor.HandlesDraggable());
-    editor.HandleMouseDown(true);
-    EXPECT_FALSE(editor.HandleMouseMove(0, TPoint{13, 8}, 1625, 1625));
+    m_editor.setMode(emRootZone);
+    click(-8.0, 0.0);
+    EXPECT_FALSE(m_editor.handlesDraggable());
+    m_editor.handleMouseDown(true);
+    EXPECT_FALSE(m_editor.handleMouseMove(0, TPoint{13, 8}, 1625, 1625));
 }
 
 TEST_F(Editing, PointerLeavingHidesTheCrossUntilTheNextMove)
 {
-    editor.SetMode(emDamage);
-    MoveTo(-8.0, 0.0);
-    ASSERT_EQ(editor.Cursor, TCursorShape::Cross);
+    m_editor.setMode(emDamage);
+    moveTo(-8.0, 0.0);
+    ASSERT_EQ(m_editor.cursor, TCursorShape::Cross);
 
-    editor.MouseLeave(1920, 1080);
-    EXPECT_EQ(editor.lastMousePoint, (TPoint{3840, 2160}));
-    EXPECT_EQ(editor.Cursor, TCursorShape::Default);
+    m_editor.mouseLeave(1920, 1080);
+    EXPECT_EQ(m_editor.lastMousePoint, (TPoint{3840, 2160}));
+    EXPECT_EQ(m_editor.cursor, TCursorShape::Default);
 
-    MoveTo(-7.0, 1.0);
-    EXPECT_EQ(editor.lastMousePoint, Pixel(-7.0, 1.0));
-    EXPECT_EQ(editor.Cursor, TCursorShape::Cross);
+    moveTo(-7.0, 1.0);
+    EXPECT_EQ(m_editor.lastMousePoint, pixel(-7.0, 1.0));
+    EXPECT_EQ(m_editor.cursor, TCursorShape::Cross);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 namespace {
 
 struct SnapCase {
-    int SnapSize;
-    double V;
-    double Expected;
+    int snapSize;
+    double v;
+    double expected;
 };
 
 TEST(GetSnapValue, NearestMultipleWithHalvesAwayFromZero)
@@ -35,35 +35,35 @@ TEST(GetSnapValue, NearestMultipleWithHalvesAwayFromZero)
         {250, 0.50, 1.00},    // ... or as 100 cm
     };
     for (const SnapCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "SnapSize " << c.SnapSize << ", v " << c.V);
-        EXPECT_DOUBLE_EQ(GetSnapValue(c.V, c.SnapSize), c.Expected);
+        SCOPED_TRACE(testing::Message() << "SnapSize " << c.snapSize << ", v " << c.v);
+        EXPECT_DOUBLE_EQ(getSnapValue(c.v, c.snapSize), c.expected);
     }
 }
 
 TEST(StatusPoint, ShowsPixelAndMetresAfterSnapping)
 {
     TTreeGeometry drawing;
-    drawing.PixelSize = 1.0;
-    drawing.Zoom = 1.0;
-    drawing.OriginX = 100;
-    drawing.OriginY = 100;
+    drawing.pixelSize = 1.0;
+    drawing.zoom = 1.0;
+    drawing.originX = 100;
+    drawing.originY = 100;
     TAppSettings settings;
     TPointerEditor editor;
 
-    const auto free = editor.MouseMove(drawing, settings, TPoint{120, 80}, false);
-    EXPECT_EQ(free.Pixel, (TPoint{120, 80}));
-    EXPECT_DOUBLE_EQ(free.World.X, 0.20);
-    EXPECT_DOUBLE_EQ(free.World.Y, 0.20);
-    EXPECT_EQ(editor.Cursor, TCursorShape::Default);
+    const auto free = editor.mouseMove(drawing, settings, TPoint{120, 80}, false);
+    EXPECT_EQ(free.pixel, (TPoint{120, 80}));
+    EXPECT_DOUBLE_EQ(free.world.x, 0.20);
+    EXPECT_DOUBLE_EQ(free.world.y, 0.20);
+    EXPECT_EQ(editor.cursor, TCursorShape::Default);
 
     // (0.23 m, 0.24 m) lies nearest to the raster point (0.2 m, 0.2 m); the
     // status and the cross move there.
-    settings.UseSnap = true;
-    settings.SnapSize = 10;
-    const auto snapped = editor.MouseMove(drawing, settings, TPoint{123, 76}, false);
-    EXPECT_EQ(snapped.Pixel, (TPoint{120, 80}));
-    EXPECT_DOUBLE_EQ(snapped.World.X, 0.20);
-    EXPECT_DOUBLE_EQ(snapped.World.Y, 0.20);
+    settings.useSnap = true;
+    settings.snapSize = 10;
+    const auto snapped = editor.mouseMove(drawing, settings, TPoint{123, 76}, false);
+    EXPECT_EQ(snapped.pixel, (TPoint{120, 80}));
+    EXPECT_DOUBLE_EQ(snapped.world.x, 0.20);
+    EXPECT_DOUBLE_EQ(snapped.world.y, 0.20);
     EXPECT_EQ(editor.lastMousePoint, (TPoint{120, 80}));
 }
 
@@ -72,27 +72,27 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
-        editor.SetMode(emDamage);
+        m_editor.setMode(emDamage);
     }
 };
 
 TEST_F(AxisConstraint, ShiftBeforeTheFirstVertexOnlySnaps)
 {
     const TPoint pointer{113, 1107};
-    editor.MouseMove(drawing, settings, pointer, true);
-    EXPECT_EQ(editor.lastMousePoint, pointer);
+    m_editor.mouseMove(m_drawing, m_settings, pointer, true);
+    EXPECT_EQ(m_editor.lastMousePoint, pointer);
 
-    settings.UseSnap = true;
-    editor.MouseMove(drawing, settings, pointer, true);
-    EXPECT_EQ(editor.lastMousePoint, Pixel(-7.0, -3.0));   // (-6.99, -2.95) snapped
+    m_settings.useSnap = true;
+    m_editor.mouseMove(m_drawing, m_settings, pointer, true);
+    EXPECT_EQ(m_editor.lastMousePoint, pixel(-7.0, -3.0));   // (-6.99, -2.95) snapped
 }
 
 TEST_F(AxisConstraint, FollowsTheCloserAxisFromTheLastVertex)
 {
     struct Case {
-        const char* Name;
-        TPointDouble Pointer;
-        TPointDouble Expected;
+        const char* name;
+        TPointDouble pointer;
+        TPointDouble expected;
     };
     const Case cases[] = {
         {"3 m right, 1 m below: horizontal", {-5.0, -4.0}, {-5.0, -3.0}},
@@ -101,56 +101,56 @@ TEST_F(AxisConstraint, FollowsTheCloserAxisFromTheLastVertex)
         {"on the vertex: unchanged", {-8.0, -3.0}, {-8.0, -3.0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        editor.CleanUpLineHandles();
-        ASSERT_FALSE(Click(-8.0, -3.0).Completed);
-        ASSERT_EQ(editor.LinePoints.size(), 1u);
+        SCOPED_TRACE(c.name);
+        m_editor.cleanUpLineHandles();
+        ASSERT_FALSE(click(-8.0, -3.0).completed);
+        ASSERT_EQ(m_editor.linePoints.size(), 1u);
 
-        const auto status = MoveTo(c.Pointer.X, c.Pointer.Y, true);
+        const auto status = moveTo(c.pointer.x, c.pointer.y, true);
         // The status bar shows where the pointer is; the cross and the next
         // vertex go to the constrained point.
-        EXPECT_EQ(status.Pixel, Pixel(c.Pointer.X, c.Pointer.Y));
-        EXPECT_EQ(editor.lastMousePoint, Pixel(c.Expected.X, c.Expected.Y));
+        EXPECT_EQ(status.pixel, pixel(c.pointer.x, c.pointer.y));
+        EXPECT_EQ(m_editor.lastMousePoint, pixel(c.expected.x, c.expected.y));
 
-        ASSERT_TRUE(editor.MouseDown(drawing));
-        EXPECT_DOUBLE_EQ(editor.LinePoints.back().X, c.Expected.X);
-        EXPECT_DOUBLE_EQ(editor.LinePoints.back().Y, c.Expected.Y);
+        ASSERT_TRUE(m_editor.mouseDown(m_drawing));
+        EXPECT_DOUBLE_EQ(m_editor.linePoints.back().x, c.expected.x);
+        EXPECT_DOUBLE_EQ(m_editor.linePoints.back().y, c.expected.y);
     }
 }
 
 TEST_F(AxisConstraint, ConstrainedPointIsSnappedAgain)
 {
     // The vertex lies off the raster; the constrained point goes back onto it.
-    Click(-8.03, -3.03);
-    settings.UseSnap = true;
-    settings.SnapSize = 10;
-    MoveTo(-4.96, -4.02, true);
-    EXPECT_EQ(editor.lastMousePoint, Pixel(-5.0, -3.0));
+    click(-8.03, -3.03);
+    m_settings.useSnap = true;
+    m_settings.snapSize = 10;
+    moveTo(-4.96, -4.02, true);
+    EXPECT_EQ(m_editor.lastMousePoint, pixel(-5.0, -3.0));
 }
 
 TEST_F(AxisConstraint, ShiftPressAndReleaseReevaluate)
 {
-    Click(-8.0, -3.0);
-    MoveTo(-5.0, -4.0);
-    EXPECT_EQ(editor.lastMousePoint, Pixel(-5.0, -4.0));
+    click(-8.0, -3.0);
+    moveTo(-5.0, -4.0);
+    EXPECT_EQ(m_editor.lastMousePoint, pixel(-5.0, -4.0));
 
-    editor.ShiftPressed(drawing, settings);
-    EXPECT_EQ(editor.lastMousePoint, Pixel(-5.0, -3.0));
+    m_editor.shiftPressed(m_drawing, m_settings);
+    EXPECT_EQ(m_editor.lastMousePoint, pixel(-5.0, -3.0));
 
     // Releasing Shift delivers a fresh move at the real pointer position.
-    MoveTo(-5.0, -4.0, false);
-    EXPECT_EQ(editor.lastMousePoint, Pixel(-5.0, -4.0));
+    moveTo(-5.0, -4.0, false);
+    EXPECT_EQ(m_editor.lastMousePoint, pixel(-5.0, -4.0));
 }
 
 TEST_F(AxisConstraint, ValidityIsJudgedBeforeTheConstraint)
 {
     // The free segment runs through the trunk and is refused; held on the
     // axis it would pass above the trunk, but the verdict stands.
-    Click(-8.0, 0.6);
-    MoveTo(8.0, -0.3, true);
-    EXPECT_EQ(editor.lastMousePoint, Pixel(8.0, 0.6));
-    EXPECT_EQ(editor.Cursor, TCursorShape::No);
-    EXPECT_FALSE(editor.lastMouseValid);
+    click(-8.0, 0.6);
+    moveTo(8.0, -0.3, true);
+    EXPECT_EQ(m_editor.lastMousePoint, pixel(8.0, 0.6));
+    EXPECT_EQ(m_editor.cursor, TCursorShape::No);
+    EXPECT_FALSE(m_editor.lastMouseValid);
 }
 
 } // namespace

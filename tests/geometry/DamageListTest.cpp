@@ -10,87 +10,87 @@
 
 namespace {
 
-TPointDoubleArray Square(double x, double y, double side)
+TPointDoubleArray square(double x, double y, double side)
 {
-    return Poly({x, y, x + side, y, x + side, y + side, x, y + side});
+    return polygonOf({x, y, x + side, y, x + side, y + side, x, y + side});
 }
 
 // A drawing holding the given areas with matching pixel copies.
-TTreeGeometry WithAreas(const std::vector<TPointDoubleArray>& areas)
+TTreeGeometry withAreas(const std::vector<TPointDoubleArray>& areas)
 {
     TTreeGeometry d;
-    d.PixelSize = 10;
-    d.Zoom = 1;
-    d.OriginX = 200;
-    d.OriginY = 200;
-    d.DamageAreas = areas;
-    d.ActiveDamage = static_cast<int>(areas.size()) - 1;
-    UpdatePixelCopies(d);
+    d.pixelSize = 10;
+    d.zoom = 1;
+    d.originX = 200;
+    d.originY = 200;
+    d.damageAreas = areas;
+    d.activeDamage = static_cast<int>(areas.size()) - 1;
+    updatePixelCopies(d);
     return d;
 }
 
-void ExpectConsistent(const TTreeGeometry& d)
+void expectConsistent(const TTreeGeometry& d)
 {
-    ASSERT_EQ(d.DamageAreas.size(), d.DamagePixels.size());
-    EXPECT_EQ(d.ActiveDamage, static_cast<int>(d.DamageAreas.size()) - 1);
-    for (std::size_t j = 0; j < d.DamageAreas.size(); ++j) {
-        ASSERT_EQ(d.DamagePixels[j].size(), d.DamageAreas[j].size());
-        for (std::size_t k = 0; k < d.DamageAreas[j].size(); ++k)
-            EXPECT_EQ(d.DamagePixels[j][k], WorldToScreen(d, d.DamageAreas[j][k]));
+    ASSERT_EQ(d.damageAreas.size(), d.damagePixels.size());
+    EXPECT_EQ(d.activeDamage, static_cast<int>(d.damageAreas.size()) - 1);
+    for (std::size_t j = 0; j < d.damageAreas.size(); ++j) {
+        ASSERT_EQ(d.damagePixels[j].size(), d.damageAreas[j].size());
+        for (std::size_t k = 0; k < d.damageAreas[j].size(); ++k)
+            EXPECT_EQ(d.damagePixels[j][k], worldToScreen(d, d.damageAreas[j][k]));
     }
 }
 
 TEST(DamageList, AppendAndDeleteLastAndAll)
 {
     TTreeGeometry d;
-    AppendDamageSlot(d);
-    AppendDamageSlot(d);
-    EXPECT_EQ(d.ActiveDamage, 1);
-    EXPECT_TRUE(d.DamageAreas[1].empty());
-    ExpectConsistent(d);
+    appendDamageSlot(d);
+    appendDamageSlot(d);
+    EXPECT_EQ(d.activeDamage, 1);
+    EXPECT_TRUE(d.damageAreas[1].empty());
+    expectConsistent(d);
 
-    DeleteLastDamageArea(d);
-    EXPECT_EQ(d.ActiveDamage, 0);
-    ExpectConsistent(d);
-    DeleteLastDamageArea(d);
-    EXPECT_EQ(d.ActiveDamage, -1);
-    DeleteLastDamageArea(d);
-    EXPECT_EQ(d.ActiveDamage, -1) << "an empty list stays empty";
-    ExpectConsistent(d);
+    deleteLastDamageArea(d);
+    EXPECT_EQ(d.activeDamage, 0);
+    expectConsistent(d);
+    deleteLastDamageArea(d);
+    EXPECT_EQ(d.activeDamage, -1);
+    deleteLastDamageArea(d);
+    EXPECT_EQ(d.activeDamage, -1) << "an empty list stays empty";
+    expectConsistent(d);
 
-    d = WithAreas({Square(0, 0, 1), Square(3, 0, 1)});
-    DeleteAllDamageAreas(d);
-    EXPECT_EQ(d.ActiveDamage, -1);
-    ExpectConsistent(d);
+    d = withAreas({square(0, 0, 1), square(3, 0, 1)});
+    deleteAllDamageAreas(d);
+    EXPECT_EQ(d.activeDamage, -1);
+    expectConsistent(d);
 }
 
 TEST(DamageList, DeletingAreaZeroShiftsTheOthersWithTheirPixels)
 {
-    const TPointDoubleArray a = Square(0, 0, 1), b = Square(3, 0, 2), c = Square(-6, 1, 3);
-    TTreeGeometry d = WithAreas({a, b, c});
-    const TPointArray bPixels = d.DamagePixels[1];
-    DeleteDamageArea(d, 0);
-    ASSERT_EQ(d.ActiveDamage, 1);
-    ExpectPolygonNear(d.DamageAreas[0], b, 0);
-    ExpectPolygonNear(d.DamageAreas[1], c, 0);
-    EXPECT_EQ(d.DamagePixels[0], bPixels);
-    ExpectConsistent(d);
+    const TPointDoubleArray a = square(0, 0, 1), b = square(3, 0, 2), c = square(-6, 1, 3);
+    TTreeGeometry d = withAreas({a, b, c});
+    const TPointArray bPixels = d.damagePixels[1];
+    deleteDamageArea(d, 0);
+    ASSERT_EQ(d.activeDamage, 1);
+    expectPolygonNear(d.damageAreas[0], b, 0);
+    expectPolygonNear(d.damageAreas[1], c, 0);
+    EXPECT_EQ(d.damagePixels[0], bPixels);
+    expectConsistent(d);
 
-    DeleteDamageArea(d, -1);
-    DeleteDamageArea(d, 2);
-    EXPECT_EQ(d.ActiveDamage, 1) << "indices outside the list change nothing";
-    DeleteDamageArea(d, 1);
-    ExpectPolygonNear(d.DamageAreas[0], b, 0);
-    ExpectConsistent(d);
+    deleteDamageArea(d, -1);
+    deleteDamageArea(d, 2);
+    EXPECT_EQ(d.activeDamage, 1) << "indices outside the list change nothing";
+    deleteDamageArea(d, 1);
+    expectPolygonNear(d.damageAreas[0], b, 0);
+    expectConsistent(d);
 }
 
 TEST(DamageContainment, Cases)
 {
-    const TPointDoubleArray big = Square(0, 0, 10);
-    const TPointDoubleArray small = Square(2, 2, 3);
-    const TPointDoubleArray apart = Square(20, 0, 4);
-    const TPointDoubleArray overlapping = Square(5, 5, 10);
-    const TPointDoubleArray tiny = Square(30, 30, 0.3);
+    const TPointDoubleArray big = square(0, 0, 10);
+    const TPointDoubleArray small = square(2, 2, 3);
+    const TPointDoubleArray apart = square(20, 0, 4);
+    const TPointDoubleArray overlapping = square(5, 5, 10);
+    const TPointDoubleArray tiny = square(30, 30, 0.3);
     struct Case {
         const char* name;
         std::vector<TPointDoubleArray> before;
@@ -109,32 +109,32 @@ TEST(DamageContainment, Cases)
         {"empty slot after a failed cut", {big, {}}, {big}, {"Damage area #0 conatins all points of area #1"}},
         {"empty slot alone stays", {{}}, {{}}, {}},
         {"overlapping areas both stay", {big, overlapping}, {big, overlapping}, {}},
-        {"chain: the check starts over after each removal", {small, Square(1, 1, 8), Square(0, 0, 20)},
-         {Square(0, 0, 20)},
+        {"chain: the check starts over after each removal", {small, square(1, 1, 8), square(0, 0, 20)},
+         {square(0, 0, 20)},
          {"Damage area #1 conatins all points of area #0", "Damage area #1 conatins all points of area #0"}},
         // The check samples triangle centroids only: both centroids of the
         // larger square (1,1)-(6,6) fall inside the square (2,2)-(5,5).
-        {"coarse: a larger area whose centroids fall inside", {small, Square(1, 1, 5)}, {small},
+        {"coarse: a larger area whose centroids fall inside", {small, square(1, 1, 5)}, {small},
          {"Damage area #0 conatins all points of area #1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTreeGeometry d = WithAreas(c.before);
+        TTreeGeometry d = withAreas(c.before);
         std::vector<std::string> trace;
-        CheckDamageContainment(d, [&](const std::string& line) { trace.push_back(line); });
-        ASSERT_EQ(d.DamageAreas.size(), c.after.size());
+        checkDamageContainment(d, [&](const std::string& line) { trace.push_back(line); });
+        ASSERT_EQ(d.damageAreas.size(), c.after.size());
         for (std::size_t j = 0; j < c.after.size(); ++j)
-            ExpectPolygonNear(d.DamageAreas[j], c.after[j], 0);
+            expectPolygonNear(d.damageAreas[j], c.after[j], 0);
         EXPECT_EQ(trace, c.trace);
-        ExpectConsistent(d);
+        expectConsistent(d);
     }
 }
 
 TEST(DamageContainment, WorksWithoutATraceSink)
 {
-    TTreeGeometry d = WithAreas({Square(0, 0, 10), Square(1, 1, 2)});
-    CheckDamageContainment(d, {});
-    EXPECT_EQ(d.ActiveDamage, 0);
+    TTreeGeometry d = withAreas({square(0, 0, 10), square(1, 1, 2)});
+    checkDamageContainment(d, {});
+    EXPECT_EQ(d.activeDamage, 0);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <ostream>
 
 // Poly({0,0, 2,0, 2,2}) -> (0,0), (2,0), (2,2).
-inline TPointDoubleArray Poly(std::initializer_list<double> xy)
+inline TPointDoubleArray polygonOf(std::initializer_list<double> xy)
 {
     TPointDoubleArray result;
     for (auto it = xy.begin(); it != xy.end() && it + 1 != xy.end(); it += 2)
@@ -17,27 +17,27 @@ inline TPointDoubleArray Poly(std::initializer_list<double> xy)
     return result;
 }
 
-inline void PrintTo(const TPointDouble& p, std::ostream* os)
+inline void printTo(const TPointDouble& p, std::ostream* os)
 {
-    *os << "(" << p.X << ", " << p.Y << ")";
+    *os << "(" << p.x << ", " << p.y << ")";
 }
 
-inline void PrintTo(const TPoint& p, std::ostream* os)
+inline void printTo(const TPoint& p, std::ostream* os)
 {
-    *os << "(" << p.X << ", " << p.Y << ")";
+    *os << "(" << p.x << ", " << p.y << ")";
 }
 
-inline void ExpectPointNear(TPointDouble actual, TPointDouble expected, double tolerance)
+inline void expectPointNear(TPointDouble actual, TPointDouble expected, double tolerance)
 {
-    EXPECT_NEAR(actual.X, expected.X, tolerance);
-    EXPECT_NEAR(actual.Y, expected.Y, tolerance);
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
-inline void ExpectPolygonNear(const TPointDoubleArray& actual, const TPointDoubleArray& expected, double tolerance)
+inline void expectPolygonNear(const TPointDoubleArray& actual, const TPointDoubleArray& expected, double tolerance)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "vertex " << i);
-        ExpectPointNear(actual[i], expected[i], tolerance);
+        expectPointNear(actual[i], expected[i], tolerance);
     }
 }

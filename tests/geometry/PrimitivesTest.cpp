@@ -11,54 +11,54 @@
 
 namespace {
 
-const TPointDoubleArray UnitSquare = Poly({0, 0, 1, 0, 1, 1, 0, 1});
-const TPointDoubleArray Square2 = Poly({0, 0, 2, 0, 2, 2, 0, 2});
+const TPointDoubleArray unitSquare = polygonOf({0, 0, 1, 0, 1, 1, 0, 1});
+const TPointDoubleArray square2 = polygonOf({0, 0, 2, 0, 2, 2, 0, 2});
 
 TEST(VectorHelpers, BasicArithmetic)
 {
     const TPointDouble a{3, 4};
     const TPointDouble b{-1, 2};
-    ExpectPointNear(a + b, {2, 6}, 0);
-    ExpectPointNear(a - b, {4, 2}, 0);
-    EXPECT_EQ(DotProduct(a, b), 5.0);
-    ExpectPointNear(ScaleVector(a, -2), {-6, -8}, 0);
-    EXPECT_EQ(VectorLength(a), 5.0);
-    ExpectPointNear(NormalizeVector(a), {0.6, 0.8}, 1e-15);
-    ExpectPointNear(RightNormal(a), {4, -3}, 0);
-    ExpectPointNear(LeftNormal(a), {-4, 3}, 0);
-    EXPECT_DOUBLE_EQ(DegToRad(180), 3.1415926535897932385);
-    EXPECT_TRUE(PointsEqual({-0.0, 0.0}, {0.0, -0.0}));
-    EXPECT_FALSE(PointsEqual({1.0, 0.0}, {1.0, 1e-300}));
+    expectPointNear(a + b, {2, 6}, 0);
+    expectPointNear(a - b, {4, 2}, 0);
+    EXPECT_EQ(dotProduct(a, b), 5.0);
+    expectPointNear(scaleVector(a, -2), {-6, -8}, 0);
+    EXPECT_EQ(vectorLength(a), 5.0);
+    expectPointNear(normalizeVector(a), {0.6, 0.8}, 1e-15);
+    expectPointNear(rightNormal(a), {4, -3}, 0);
+    expectPointNear(leftNormal(a), {-4, 3}, 0);
+    EXPECT_DOUBLE_EQ(degToRad(180), 3.1415926535897932385);
+    EXPECT_TRUE(pointsEqual({-0.0, 0.0}, {0.0, -0.0}));
+    EXPECT_FALSE(pointsEqual({1.0, 0.0}, {1.0, 1e-300}));
 }
 
 TEST(VectorHelpers, ZeroVectorNormalizesToZero)
 {
-    const TPointDouble n = NormalizeVector({0, 0});
-    EXPECT_EQ(n.X, 0.0);
-    EXPECT_EQ(n.Y, 0.0);
+    const TPointDouble n = normalizeVector({0, 0});
+    EXPECT_EQ(n.x, 0.0);
+    EXPECT_EQ(n.y, 0.0);
 }
 
 TEST(VectorHelpers, LineIntersectionMeetsOutsideTheSegments)
 {
-    ExpectPointNear(LineIntersection({0, 0}, {1, 0}, {2, -1}, {2, 1}), {2, 0}, 1e-15);
-    ExpectPointNear(LineIntersection({0, 0}, {1, 1}, {0, 2}, {2, 0}), {1, 1}, 1e-15);
+    expectPointNear(lineIntersection({0, 0}, {1, 0}, {2, -1}, {2, 1}), {2, 0}, 1e-15);
+    expectPointNear(lineIntersection({0, 0}, {1, 1}, {0, 2}, {2, 0}), {1, 1}, 1e-15);
 }
 
 TEST(VectorHelpers, LineIntersectionOfParallelLinesIsTheFirstLinesEnd)
 {
     // Guarded against division by zero: never NaN or infinity.
-    const TPointDouble x = LineIntersection({0, 1}, {1, 1}, {2, 1}, {3, 1});
-    ExpectPointNear(x, {1, 1}, 0);
-    const TPointDouble y = LineIntersection({0, 0}, {1, 0}, {0, 1}, {1, 1});
-    EXPECT_TRUE(std::isfinite(y.X) && std::isfinite(y.Y));
+    const TPointDouble x = lineIntersection({0, 1}, {1, 1}, {2, 1}, {3, 1});
+    expectPointNear(x, {1, 1}, 0);
+    const TPointDouble y = lineIntersection({0, 0}, {1, 0}, {0, 1}, {1, 1});
+    EXPECT_TRUE(std::isfinite(y.x) && std::isfinite(y.y));
 }
 
 TEST(Orientation, IsRightTurn)
 {
-    EXPECT_TRUE(IsRightTurn({0, 0}, {1, 0}, {1, -1}));
-    EXPECT_FALSE(IsRightTurn({0, 0}, {1, 0}, {1, 1}));
-    EXPECT_TRUE(IsRightTurn({0, 0}, {1, 1}, {2, 2})) << "straight on counts as a right turn";
-    EXPECT_TRUE(IsRightTurn({0, 0}, {1, 1}, {0, 0})) << "turning back counts as a right turn";
+    EXPECT_TRUE(isRightTurn({0, 0}, {1, 0}, {1, -1}));
+    EXPECT_FALSE(isRightTurn({0, 0}, {1, 0}, {1, 1}));
+    EXPECT_TRUE(isRightTurn({0, 0}, {1, 1}, {2, 2})) << "straight on counts as a right turn";
+    EXPECT_TRUE(isRightTurn({0, 0}, {1, 1}, {0, 0})) << "turning back counts as a right turn";
 }
 
 TEST(Orientation, IsClockwiseJudgesVertexOneAlone)
@@ -69,16 +69,16 @@ TEST(Orientation, IsClockwiseJudgesVertexOneAlone)
         bool clockwise;
     };
     const Case cases[] = {
-        {"clockwise square", Poly({0, 0, 0, 1, 1, 1, 1, 0}), true},
-        {"counter-clockwise square", Poly({0, 0, 1, 0, 1, 1, 0, 1}), false},
-        {"two vertices", Poly({0, 0, 1, 0}), false},
+        {"clockwise square", polygonOf({0, 0, 0, 1, 1, 1, 1, 0}), true},
+        {"counter-clockwise square", polygonOf({0, 0, 1, 0, 1, 1, 0, 1}), false},
+        {"two vertices", polygonOf({0, 0, 1, 0}), false},
         {"empty", {}, false},
-        {"notch, vertex 1 convex", Poly({0, 0, 2, 0, 1, 1, 2, 2, 0, 2}), false},
-        {"notch at vertex 1, counter-clockwise yet judged clockwise", Poly({0, 0, 1, 1, 2, 0, 2, 2, 0, 2}), true},
+        {"notch, vertex 1 convex", polygonOf({0, 0, 2, 0, 1, 1, 2, 2, 0, 2}), false},
+        {"notch at vertex 1, counter-clockwise yet judged clockwise", polygonOf({0, 0, 1, 1, 2, 0, 2, 2, 0, 2}), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsClockwise(c.poly), c.clockwise);
+        EXPECT_EQ(isClockwise(c.poly), c.clockwise);
     }
 }
 
@@ -103,20 +103,20 @@ TEST(SegmentIntersection, Cases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TPointDouble x{-99, -99};
-        EXPECT_EQ(SegmentIntersection(c.a, c.b, x), c.meets);
+        EXPECT_EQ(segmentIntersection(c.a, c.b, x), c.meets);
         if (c.meets)
-            ExpectPointNear(x, c.x, 1e-15);
+            expectPointNear(x, c.x, 1e-15);
         TPointDouble y;
-        EXPECT_EQ(SegmentIntersection(c.b, c.a, y), c.meets) << "meeting is symmetric";
+        EXPECT_EQ(segmentIntersection(c.b, c.a, y), c.meets) << "meeting is symmetric";
     }
 }
 
 TEST(SegmentIntersection, PointIsTakenOnTheFirstSegment)
 {
     TPointDouble x;
-    ASSERT_TRUE(SegmentIntersection({{0, 0}, {3, 0}}, {{1, -1}, {1, 2}}, x));
-    EXPECT_EQ(x.Y, 0.0);
-    EXPECT_DOUBLE_EQ(x.X, 1.0);
+    ASSERT_TRUE(segmentIntersection({{0, 0}, {3, 0}}, {{1, -1}, {1, 2}}, x));
+    EXPECT_EQ(x.y, 0.0);
+    EXPECT_DOUBLE_EQ(x.x, 1.0);
 }
 
 TEST(PointInPolygonRules, UnitSquareBoundaries)
@@ -134,45 +134,45 @@ TEST(PointInPolygonRules, UnitSquareBoundaries)
         {{-0.5, 0.5}, false, false}, {{0.5, 1.5}, false, false}, {{0.5, -0.5}, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.pt.X << ", " << c.pt.Y << ")");
-        EXPECT_EQ(PointInPolygon(c.pt, UnitSquare), c.pointInPolygon);
-        EXPECT_EQ(InsidePolygon(c.pt, UnitSquare), c.insidePolygon);
+        SCOPED_TRACE(testing::Message() << "(" << c.pt.x << ", " << c.pt.y << ")");
+        EXPECT_EQ(pointInPolygon(c.pt, unitSquare), c.pointInPolygon);
+        EXPECT_EQ(insidePolygon(c.pt, unitSquare), c.insidePolygon);
     }
 }
 
 TEST(PointInPolygonRules, DegeneratePolygons)
 {
-    EXPECT_FALSE(PointInPolygon({0, 0}, {}));
-    EXPECT_FALSE(InsidePolygon({0.5, 0.1}, Poly({0, 0, 1, 1})));
-    EXPECT_FALSE(InsidePolygon({0, 0}, {}));
+    EXPECT_FALSE(pointInPolygon({0, 0}, {}));
+    EXPECT_FALSE(insidePolygon({0.5, 0.1}, polygonOf({0, 0, 1, 1})));
+    EXPECT_FALSE(insidePolygon({0, 0}, {}));
 }
 
 TEST(PointInPolygonRules, ConcavePolygonAndVertexOnRayLevel)
 {
     // A notched square; (1.5, 1) lies in the notch, level with its apex.
-    const TPointDoubleArray notched = Poly({0, 0, 2, 0, 1, 1, 2, 2, 0, 2});
-    EXPECT_FALSE(PointInPolygon({1.5, 1.0}, notched));
-    EXPECT_FALSE(InsidePolygon({1.5, 1.0}, notched));
-    EXPECT_TRUE(PointInPolygon({0.5, 1.0}, notched));
-    EXPECT_TRUE(InsidePolygon({0.5, 1.0}, notched));
+    const TPointDoubleArray notched = polygonOf({0, 0, 2, 0, 1, 1, 2, 2, 0, 2});
+    EXPECT_FALSE(pointInPolygon({1.5, 1.0}, notched));
+    EXPECT_FALSE(insidePolygon({1.5, 1.0}, notched));
+    EXPECT_TRUE(pointInPolygon({0.5, 1.0}, notched));
+    EXPECT_TRUE(insidePolygon({0.5, 1.0}, notched));
 }
 
 TEST(PolygonArea, Cases)
 {
-    EXPECT_EQ(PolygonArea(UnitSquare), 1.0);
-    EXPECT_EQ(PolygonArea(Poly({0, 0, 0, 1, 1, 1, 1, 0})), 1.0);
-    EXPECT_EQ(PolygonArea({}), 0.0);
-    EXPECT_EQ(PolygonArea(Poly({3, 4})), 0.0);
-    EXPECT_EQ(PolygonArea(Poly({0, 0, 2, 0, 1, 1, 2, 2, 0, 2})), 3.0);
+    EXPECT_EQ(polygonArea(unitSquare), 1.0);
+    EXPECT_EQ(polygonArea(polygonOf({0, 0, 0, 1, 1, 1, 1, 0})), 1.0);
+    EXPECT_EQ(polygonArea({}), 0.0);
+    EXPECT_EQ(polygonArea(polygonOf({3, 4})), 0.0);
+    EXPECT_EQ(polygonArea(polygonOf({0, 0, 2, 0, 1, 1, 2, 2, 0, 2})), 3.0);
 }
 
 TEST(PolygonEdges, WrapAndNoWrap)
 {
-    const TSegment last = PolygonEdge(3, Square2);
-    ExpectPointNear(last.P1, {0, 2}, 0);
-    ExpectPointNear(last.P2, {0, 0}, 0);
-    const TSegment first = PolylineSegment(0, Square2);
-    ExpectPointNear(first.P2, {2, 0}, 0);
+    const TSegment last = polygonEdge(3, square2);
+    expectPointNear(last.p1, {0, 2}, 0);
+    expectPointNear(last.p2, {0, 0}, 0);
+    const TSegment first = polylineSegment(0, square2);
+    expectPointNear(first.p2, {2, 0}, 0);
 }
 
 TEST(SegmentCrossesPolygon, Cases)
@@ -195,27 +195,27 @@ TEST(SegmentCrossesPolygon, Cases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SegmentCrossesPolygon(c.s, c.skip, Square2), c.crosses);
+        EXPECT_EQ(segmentCrossesPolygon(c.s, c.skip, square2), c.crosses);
     }
 }
 
 TEST(SegmentCrossesPolyline, LastSegmentIsNotTested)
 {
-    const TPointDoubleArray line = Poly({0, 0, 2, 0, 2, 2});
-    EXPECT_TRUE(SegmentCrossesPolyline({{2, 2}, {1, -1}}, line));
-    EXPECT_TRUE(SegmentCrossesPolyline({{2, 2}, {1, 0}}, line)) << "touching counts";
-    EXPECT_FALSE(SegmentCrossesPolyline({{2, 2}, {3, 3}}, line));
-    EXPECT_FALSE(SegmentCrossesPolyline({{2, 1}, {3, 1}}, line)) << "only the last segment is met";
-    EXPECT_FALSE(SegmentCrossesPolyline({{1, -1}, {1, 1}}, Poly({0, 0, 2, 0}))) << "a two-point line never";
+    const TPointDoubleArray line = polygonOf({0, 0, 2, 0, 2, 2});
+    EXPECT_TRUE(segmentCrossesPolyline({{2, 2}, {1, -1}}, line));
+    EXPECT_TRUE(segmentCrossesPolyline({{2, 2}, {1, 0}}, line)) << "touching counts";
+    EXPECT_FALSE(segmentCrossesPolyline({{2, 2}, {3, 3}}, line));
+    EXPECT_FALSE(segmentCrossesPolyline({{2, 1}, {3, 1}}, line)) << "only the last segment is met";
+    EXPECT_FALSE(segmentCrossesPolyline({{1, -1}, {1, 1}}, polygonOf({0, 0, 2, 0}))) << "a two-point line never";
 }
 
 TEST(SegmentCrossesDamageAreas, ClosingEdgeIsNotTested)
 {
-    const std::vector<TPointDoubleArray> areas = {Poly({5, 5}), {}, Square2};
-    EXPECT_FALSE(SegmentCrossesDamageAreas({{-1, 1}, {1, 1}}, areas)) << "crosses the closing edge only";
-    EXPECT_TRUE(SegmentCrossesDamageAreas({{1, -1}, {1, 1}}, areas));
-    EXPECT_TRUE(SegmentCrossesDamageAreas({{1, -1}, {1, 0}}, areas)) << "touching counts";
-    EXPECT_FALSE(SegmentCrossesDamageAreas({{1, -1}, {1, 1}}, {}));
+    const std::vector<TPointDoubleArray> areas = {polygonOf({5, 5}), {}, square2};
+    EXPECT_FALSE(segmentCrossesDamageAreas({{-1, 1}, {1, 1}}, areas)) << "crosses the closing edge only";
+    EXPECT_TRUE(segmentCrossesDamageAreas({{1, -1}, {1, 1}}, areas));
+    EXPECT_TRUE(segmentCrossesDamageAreas({{1, -1}, {1, 0}}, areas)) << "touching counts";
+    EXPECT_FALSE(segmentCrossesDamageAreas({{1, -1}, {1, 1}}, {}));
 }
 
 } // namespace

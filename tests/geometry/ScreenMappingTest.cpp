@@ -11,7 +11,7 @@
 
 namespace {
 
-TScreenMapping Mapping(double pixelSize, double zoom, int originX, int originY)
+TScreenMapping mapping(double pixelSize, double zoom, int originX, int originY)
 {
     return TScreenMapping{pixelSize, zoom, originX, originY};
 }
@@ -23,14 +23,14 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
         {2.4999999999999996, 2}, {2.5000000000000004, 3}, {-0.4, 0}, {7.0, 7},
     };
     for (auto [value, expected] : cases)
-        EXPECT_EQ(RoundHalfEven(value), expected) << value;
+        EXPECT_EQ(roundHalfEven(value), expected) << value;
 }
 
 TEST(RoundHalfEven, IndependentOfTheCurrentRoundingMode)
 {
     const int saved = std::fegetround();
     std::fesetround(FE_UPWARD);
-    const double r = RoundHalfEven(2.5);
+    const double r = roundHalfEven(2.5);
     const int during = std::fegetround();
     std::fesetround(saved);
     EXPECT_EQ(r, 2.0);
@@ -46,16 +46,16 @@ TEST(WorldToScreen, WorkedExamples)
         TPoint pixel;
     };
     const Case cases[] = {
-        {"1 cm per pixel", Mapping(1, 1, 300, 200), {1, 1}, {400, 100}},
-        {"1 cm per pixel at 50 %", Mapping(1, 0.5, 300, 200), {1, 1}, {350, 150}},
-        {"5 px/m, 2.5 rounds down", Mapping(20, 1, 0, 0), {0.5, -0.5}, {2, 2}},
-        {"5 px/m, 7.5 rounds up", Mapping(20, 1, 0, 0), {1.5, -1.5}, {8, 8}},
-        {"negative halves", Mapping(20, 1, 10, 10), {-0.5, 0.5}, {8, 8}},
-        {"origin", Mapping(3, 2, 50, 60), {0, 0}, {50, 60}},
+        {"1 cm per pixel", mapping(1, 1, 300, 200), {1, 1}, {400, 100}},
+        {"1 cm per pixel at 50 %", mapping(1, 0.5, 300, 200), {1, 1}, {350, 150}},
+        {"5 px/m, 2.5 rounds down", mapping(20, 1, 0, 0), {0.5, -0.5}, {2, 2}},
+        {"5 px/m, 7.5 rounds up", mapping(20, 1, 0, 0), {1.5, -1.5}, {8, 8}},
+        {"negative halves", mapping(20, 1, 10, 10), {-0.5, 0.5}, {8, 8}},
+        {"origin", mapping(3, 2, 50, 60), {0, 0}, {50, 60}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WorldToScreen(c.m, c.world), c.pixel);
+        EXPECT_EQ(worldToScreen(c.m, c.world), c.pixel);
     }
 }
 
@@ -70,37 +70,37 @@ TEST(WorldToScreen, FailedCoordinateIsTheOriginsOwn)
         TPoint pixel;
     };
     const Case cases[] = {
-        {"pixel size 0", Mapping(0, 1, 30, 40), {1, 2}, {30, 40}},
-        {"x not a number, y still computed", Mapping(1, 1, 30, 40), {nan, 1}, {30, -60}},
-        {"y infinite, x still computed", Mapping(1, 1, 30, 40), {1, inf}, {130, 40}},
-        {"beyond 64 bits", Mapping(1, 1, 30, 40), {1e300, -1e300}, {30, 40}},
-        {"beyond the 32-bit pixel range", Mapping(1, 1, 30, 40), {3e7, 1}, {30, -60}},
-        {"sum beyond 32 bits", Mapping(1, 1, 2147483000, 0), {10, 0}, {2147483000, 0}},
-        {"control: large but representable", Mapping(1, 1, 0, 0), {2e7, -2e7}, {2000000000, 2000000000}},
+        {"pixel size 0", mapping(0, 1, 30, 40), {1, 2}, {30, 40}},
+        {"x not a number, y still computed", mapping(1, 1, 30, 40), {nan, 1}, {30, -60}},
+        {"y infinite, x still computed", mapping(1, 1, 30, 40), {1, inf}, {130, 40}},
+        {"beyond 64 bits", mapping(1, 1, 30, 40), {1e300, -1e300}, {30, 40}},
+        {"beyond the 32-bit pixel range", mapping(1, 1, 30, 40), {3e7, 1}, {30, -60}},
+        {"sum beyond 32 bits", mapping(1, 1, 2147483000, 0), {10, 0}, {2147483000, 0}},
+        {"control: large but representable", mapping(1, 1, 0, 0), {2e7, -2e7}, {2000000000, 2000000000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WorldToScreen(c.m, c.world), c.pixel);
+        EXPECT_EQ(worldToScreen(c.m, c.world), c.pixel);
     }
 }
 
 TEST(WorldToScreen, DrawingOverloadUsesItsViewValues)
 {
     TTreeGeometry d;
-    d.PixelSize = 2;
-    d.Zoom = 1.5;
-    d.OriginX = 7;
-    d.OriginY = 9;
-    EXPECT_EQ(WorldToScreen(d, {1, 1}), (TPoint{7 + 75, 9 - 75}));
-    ExpectPointNear(ScreenToWorld(d, {7 + 75, 9 - 75}), {1, 1}, 1e-15);
+    d.pixelSize = 2;
+    d.zoom = 1.5;
+    d.originX = 7;
+    d.originY = 9;
+    EXPECT_EQ(worldToScreen(d, {1, 1}), (TPoint{7 + 75, 9 - 75}));
+    expectPointNear(screenToWorld(d, {7 + 75, 9 - 75}), {1, 1}, 1e-15);
 }
 
 TEST(ScreenToWorld, DirectionsAndNoRounding)
 {
-    const TScreenMapping m = Mapping(20, 1, 100, 100);
-    const TPointDouble p = ScreenToWorld(m, {99, 97});
-    EXPECT_DOUBLE_EQ(p.X, -0.2) << "left of the origin column is negative x";
-    EXPECT_DOUBLE_EQ(p.Y, 0.6) << "above the origin row is positive y";
+    const TScreenMapping m = mapping(20, 1, 100, 100);
+    const TPointDouble p = screenToWorld(m, {99, 97});
+    EXPECT_DOUBLE_EQ(p.x, -0.2) << "left of the origin column is negative x";
+    EXPECT_DOUBLE_EQ(p.y, 0.6) << "above the origin row is positive y";
 }
 
 TEST(ScreenMapping, RoundTripWithinHalfAPixel)
@@ -111,13 +111,13 @@ TEST(ScreenMapping, RoundTripWithinHalfAPixel)
     const double zooms[] = {0.5, 0.75, 1, 1.5, 2, 3, 4};
     for (double pixelSize : pixelSizes)
         for (double zoom : zooms) {
-            const TScreenMapping m = Mapping(pixelSize, zoom, 513, 287);
+            const TScreenMapping m = mapping(pixelSize, zoom, 513, 287);
             const double halfPixel = 0.5 * pixelSize / (100 * zoom);
             for (int k = 0; k < 50; ++k) {
                 const TPointDouble p{coordinate(random), coordinate(random)};
-                const TPointDouble back = ScreenToWorld(m, WorldToScreen(m, p));
-                ASSERT_LE(std::fabs(back.X - p.X), halfPixel * (1 + 1e-12)) << pixelSize << " " << zoom;
-                ASSERT_LE(std::fabs(back.Y - p.Y), halfPixel * (1 + 1e-12)) << pixelSize << " " << zoom;
+                const TPointDouble back = screenToWorld(m, worldToScreen(m, p));
+                ASSERT_LE(std::fabs(back.x - p.x), halfPixel * (1 + 1e-12)) << pixelSize << " " << zoom;
+                ASSERT_LE(std::fabs(back.y - p.y), halfPixel * (1 + 1e-12)) << pixelSize << " " << zoom;
             }
         }
 }
@@ -140,17 +140,17 @@ TEST(PictureSize, WorkedExamples)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TTreeGeometry d;
-        d.RadiusX1 = c.x1;
-        d.RadiusX2 = c.x2;
-        d.RadiusY1 = c.y1;
-        d.RadiusY2 = c.y2;
-        d.RootOffset = c.rootOffset;
-        d.Margin = c.margin;
-        d.PixelSize = c.pixelSize;
-        d.Zoom = c.zoom;
-        const TPictureSize size = PictureSize(d);
-        EXPECT_EQ(size.Width, c.width);
-        EXPECT_EQ(size.Height, c.height);
+        d.radiusX1 = c.x1;
+        d.radiusX2 = c.x2;
+        d.radiusY1 = c.y1;
+        d.radiusY2 = c.y2;
+        d.rootOffset = c.rootOffset;
+        d.margin = c.margin;
+        d.pixelSize = c.pixelSize;
+        d.zoom = c.zoom;
+        const TPictureSize size = pictureSize(d);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
     }
 }
 
@@ -159,31 +159,31 @@ TEST(PictureSize, OriginIsTheIntegerHalf)
     const std::pair<int, int> cases[] = {{812, 406}, {813, 406}, {101, 50}, {750, 375}, {375, 187}, {0, 0}};
     for (auto [size, origin] : cases) {
         TTreeGeometry d;
-        SetOrigin(d, size, size + 1);
-        EXPECT_EQ(d.OriginX, origin) << size;
-        EXPECT_EQ(d.OriginY, (size + 1) / 2) << size;
+        setOrigin(d, size, size + 1);
+        EXPECT_EQ(d.originX, origin) << size;
+        EXPECT_EQ(d.originY, (size + 1) / 2) << size;
     }
 }
 
 TEST(PictureSize, PixelCopiesFollowTheWorldOutlines)
 {
     TTreeGeometry d;
-    d.PixelSize = 2;
-    d.Zoom = 2;
-    d.OriginX = 100;
-    d.OriginY = 100;
-    d.CrownPolygon = Poly({1, 0, 0, 1});
-    d.TrunkPolygon = Poly({0.5, 0});
-    d.RootPolygon = Poly({2, 0, 0, 2, -2, 0});
-    d.DamageAreas = {Poly({1, 1, 2, 1, 2, 2}), {}};
-    d.RootPixels.resize(10);
-    UpdatePixelCopies(d);
-    EXPECT_EQ(d.CrownPixels, (TPointArray{{200, 100}, {100, 0}}));
-    EXPECT_EQ(d.TrunkPixels, (TPointArray{{150, 100}}));
-    EXPECT_EQ(d.RootPixels.size(), 3u);
-    ASSERT_EQ(d.DamagePixels.size(), 2u);
-    EXPECT_EQ(d.DamagePixels[0][2], (TPoint{300, -100}));
-    EXPECT_TRUE(d.DamagePixels[1].empty());
+    d.pixelSize = 2;
+    d.zoom = 2;
+    d.originX = 100;
+    d.originY = 100;
+    d.crownPolygon = polygonOf({1, 0, 0, 1});
+    d.trunkPolygon = polygonOf({0.5, 0});
+    d.rootPolygon = polygonOf({2, 0, 0, 2, -2, 0});
+    d.damageAreas = {polygonOf({1, 1, 2, 1, 2, 2}), {}};
+    d.rootPixels.resize(10);
+    updatePixelCopies(d);
+    EXPECT_EQ(d.crownPixels, (TPointArray{{200, 100}, {100, 0}}));
+    EXPECT_EQ(d.trunkPixels, (TPointArray{{150, 100}}));
+    EXPECT_EQ(d.rootPixels.size(), 3u);
+    ASSERT_EQ(d.damagePixels.size(), 2u);
+    EXPECT_EQ(d.damagePixels[0][2], (TPoint{300, -100}));
+    EXPECT_TRUE(d.damagePixels[1].empty());
 }
 
 } // namespace

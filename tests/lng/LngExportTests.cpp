@@ -9,22 +9,22 @@ namespace {
 
 class LngExportTest : public LngTest {
  protected:
-  QString PathInTemp(const QString& name) const { return TempDir.filePath(name); }
+  QString pathInTemp(const QString& name) const { return m_tempDir.filePath(name); }
 
-  static QByteArray ReadAll(const QString& path) {
+  static QByteArray readAll(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
   }
 
-  QTemporaryDir TempDir;
+  QTemporaryDir m_tempDir;
 };
 
 TEST_F(LngExportTest, WritesSeparatorHintHeaderAndOneCrLfLinePerKey) {
-  const QString path = PathInTemp(QStringLiteral("Quercula.csv"));
+  const QString path = pathInTemp(QStringLiteral("Quercula.csv"));
   QString error;
-  ASSERT_TRUE(ExportLanguageTable(path, &error)) << error.toStdString();
-  const QByteArray bytes = ReadAll(path);
+  ASSERT_TRUE(exportLanguageTable(path, &error)) << error.toStdString();
+  const QByteArray bytes = readAll(path);
 
   // No byte order mark; CR LF after every line, the last one too, and no
   // bare LF anywhere.
@@ -62,44 +62,44 @@ TEST_F(LngExportTest, WritesSeparatorHintHeaderAndOneCrLfLinePerKey) {
 }
 
 TEST_F(LngExportTest, EndsWithTheFrenchTable) {
-  ChooseLanguage(QStringLiteral("DEU"));
-  ASSERT_TRUE(ExportLanguageTable(PathInTemp(QStringLiteral("Quercula.csv"))));
-  EXPECT_EQ(CurrentLanguage(), QStringLiteral("FR"));
-  EXPECT_EQ(GetLngText(QStringLiteral("HTML_HEADER"), QString()),
+  chooseLanguage(QStringLiteral("DEU"));
+  ASSERT_TRUE(exportLanguageTable(pathInTemp(QStringLiteral("Quercula.csv"))));
+  EXPECT_EQ(currentLanguage(), QStringLiteral("FR"));
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QString()),
             QString::fromUtf8("Protocole des résultats"));
 }
 
 TEST_F(LngExportTest, ReplacesAnExistingFile) {
-  const QString path = PathInTemp(QStringLiteral("Quercula.csv"));
+  const QString path = pathInTemp(QStringLiteral("Quercula.csv"));
   {
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'x'));
   }
-  ASSERT_TRUE(ExportLanguageTable(path));
-  const QByteArray bytes = ReadAll(path);
+  ASSERT_TRUE(exportLanguageTable(path));
+  const QByteArray bytes = readAll(path);
   EXPECT_FALSE(bytes.contains("xxx"));
   EXPECT_EQ(bytes.count("\r\n"), 131);
 }
 
 TEST_F(LngExportTest, MissingFolderFailsAndLeavesTheLanguage) {
-  ChooseLanguage(QStringLiteral("DEU"));
-  const QString path = PathInTemp(QStringLiteral("missing/Quercula.csv"));
+  chooseLanguage(QStringLiteral("DEU"));
+  const QString path = pathInTemp(QStringLiteral("missing/Quercula.csv"));
   QString error;
-  EXPECT_FALSE(ExportLanguageTable(path, &error));
+  EXPECT_FALSE(exportLanguageTable(path, &error));
   EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(CurrentLanguage(), QStringLiteral("DE"));
-  EXPECT_EQ(GetLngText(QStringLiteral("HTML_HEADER"), QString()),
+  EXPECT_EQ(currentLanguage(), QStringLiteral("DE"));
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QString()),
             QStringLiteral("ERGEBNISPROTOKOLL"));
-  EXPECT_FALSE(ExportLanguageTable(path));  // no error text wanted: still fails cleanly
+  EXPECT_FALSE(exportLanguageTable(path));  // no error text wanted: still fails cleanly
 }
 
 TEST(DefaultExportPath, IsQuerculaCsvInTheTemporaryFolder) {
 #ifdef Q_OS_WIN
   EXPECT_EQ(DefaultExportPath(), QStringLiteral("C:\\Temp\\Quercula.csv"));
 #else
-  EXPECT_EQ(DefaultExportPath(), QDir(QDir::tempPath()).filePath(QStringLiteral("Quercula.csv")));
+  EXPECT_EQ(defaultExportPath(), QDir(QDir::tempPath()).filePath(QStringLiteral("Quercula.csv")));
 #endif
 }
 

@@ -6,8 +6,8 @@ namespace {
 
 TEST(LanguageFromAbbreviation, OnlyTheThreeHomeLocalesSelectTheirLanguage) {
   const struct {
-    const char* Abbreviation;
-    const char* Language;
+    const char* abbreviation;
+    const char* language;
   } cases[] = {
       {"DEU", "DE"}, {"ENU", "EN"}, {"FRA", "FR"},
       {"deu", "DE"}, {"Fra", "FR"},
@@ -16,17 +16,17 @@ TEST(LanguageFromAbbreviation, OnlyTheThreeHomeLocalesSelectTheirLanguage) {
       {"", "EN"}, {"DE", "EN"}, {"DEUX", "EN"}, {" DEU", "EN"}, {"ITA", "EN"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Abbreviation);
-    EXPECT_EQ(LanguageFromAbbreviation(QString::fromLatin1(c.Abbreviation)),
-              QString::fromLatin1(c.Language));
+    SCOPED_TRACE(c.abbreviation);
+    EXPECT_EQ(languageFromAbbreviation(QString::fromLatin1(c.abbreviation)),
+              QString::fromLatin1(c.language));
   }
 }
 
 TEST(AbbreviationFromLocaleName, RegionalFormsAndWhatTheySelect) {
   const struct {
-    const char* LocaleName;
-    const char* Abbreviation;
-    const char* Language;
+    const char* localeName;
+    const char* abbreviation;
+    const char* language;
   } cases[] = {
       {"de_DE", "DEU", "DE"}, {"de_AT", "DEA", "EN"}, {"de_CH", "DES", "EN"},
       {"de_LU", "DEL", "EN"}, {"de_LI", "DEC", "EN"},
@@ -43,27 +43,27 @@ TEST(AbbreviationFromLocaleName, RegionalFormsAndWhatTheySelect) {
       {"de", "", "EN"}, {"es_ES", "", "EN"}, {"de_DE_x", "", "EN"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.LocaleName);
-    const QString abbreviation = AbbreviationFromLocaleName(QString::fromLatin1(c.LocaleName));
-    EXPECT_EQ(abbreviation, QString::fromLatin1(c.Abbreviation));
-    EXPECT_EQ(LanguageFromAbbreviation(abbreviation), QString::fromLatin1(c.Language));
+    SCOPED_TRACE(c.localeName);
+    const QString abbreviation = abbreviationFromLocaleName(QString::fromLatin1(c.localeName));
+    EXPECT_EQ(abbreviation, QString::fromLatin1(c.abbreviation));
+    EXPECT_EQ(languageFromAbbreviation(abbreviation), QString::fromLatin1(c.language));
   }
 }
 
 TEST_F(LngTest, ChooseLanguageSetsTheCodeAndFillsTheTable) {
-  ChooseLanguage(QStringLiteral("DEU"));
-  EXPECT_EQ(CurrentLanguage(), QStringLiteral("DE"));
-  EXPECT_EQ(GetLngText(QStringLiteral("MSG_CANCEL"), QString()), QStringLiteral("Abbrechen"));
+  chooseLanguage(QStringLiteral("DEU"));
+  EXPECT_EQ(currentLanguage(), QStringLiteral("DE"));
+  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL"), QString()), QStringLiteral("Abbrechen"));
 
-  ChooseLanguage(QStringLiteral("DES"));
-  EXPECT_EQ(CurrentLanguage(), QStringLiteral("EN"));
-  EXPECT_EQ(GetLngText(QStringLiteral("MSG_CANCEL"), QString()), QStringLiteral("Cancel"));
+  chooseLanguage(QStringLiteral("DES"));
+  EXPECT_EQ(currentLanguage(), QStringLiteral("EN"));
+  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL"), QString()), QStringLiteral("Cancel"));
 }
 
 TEST_F(LngTest, ReportTitlePerLanguage) {
   const struct {
-    const char* Code;
-    const char* Title;
+    const char* code;
+    const char* title;
   } cases[] = {
       {"DE", "ERGEBNISPROTOKOLL"},
       {"EN", "Results"},
@@ -72,54 +72,54 @@ TEST_F(LngTest, ReportTitlePerLanguage) {
       {"IT", "Vorgabe"},                   // unknown code: empty table, defaults only
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Code);
-    SetCurrentLanguage(QString::fromLatin1(c.Code));
-    ReloadLanguageTable();
-    EXPECT_EQ(GetLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("Vorgabe")),
-              QString::fromUtf8(c.Title));
+    SCOPED_TRACE(c.code);
+    setCurrentLanguage(QString::fromLatin1(c.code));
+    reloadLanguageTable();
+    EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("Vorgabe")),
+              QString::fromUtf8(c.title));
   }
 }
 
 TEST_F(LngTest, ReloadDropsTheTextsOfThePreviousLanguage) {
-  SetCurrentLanguage(QStringLiteral("DE"));
-  ReloadLanguageTable();
-  SetCurrentLanguage(QStringLiteral("XX"));
-  ReloadLanguageTable();
-  EXPECT_EQ(GetLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("-")), QStringLiteral("-"));
+  setCurrentLanguage(QStringLiteral("DE"));
+  reloadLanguageTable();
+  setCurrentLanguage(QStringLiteral("XX"));
+  reloadLanguageTable();
+  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("-")), QStringLiteral("-"));
 }
 
 TEST_F(LngTest, MissingKeyReturnsTheDefaultUnchanged) {
-  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("  Vorgabe: ")),
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("  Vorgabe: ")),
             QStringLiteral("  Vorgabe: "));
-  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QString()), QString());
-  EXPECT_EQ(GetLngText(QString(), QStringLiteral("x")), QStringLiteral("x"));
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QString()), QString());
+  EXPECT_EQ(getLngText(QString(), QStringLiteral("x")), QStringLiteral("x"));
 }
 
 TEST_F(LngTest, KeysAreCaseSensitive) {
-  ChooseLanguage(QStringLiteral("DEU"));
-  EXPECT_EQ(GetLngText(QStringLiteral("html_header"), QStringLiteral("d")), QStringLiteral("d"));
-  EXPECT_EQ(GetLngText(QStringLiteral("Html_Header"), QStringLiteral("d")), QStringLiteral("d"));
-  EXPECT_EQ(GetLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("d")),
+  chooseLanguage(QStringLiteral("DEU"));
+  EXPECT_EQ(getLngText(QStringLiteral("html_header"), QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(getLngText(QStringLiteral("Html_Header"), QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("d")),
             QStringLiteral("ERGEBNISPROTOKOLL"));
 }
 
 TEST_F(LngTest, MissingKeyIsReportedOnlyInDebugMode) {
   QStringList messages;
-  SetMissingKeyHook([&](const QString& message) { messages.append(message); });
+  setMissingKeyHook([&](const QString& message) { messages.append(message); });
 
-  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("a")), QStringLiteral("a"));
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("a")), QStringLiteral("a"));
   EXPECT_TRUE(messages.isEmpty());
 
-  SetDebugMode(true);
-  EXPECT_TRUE(DebugMode());
-  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("b")), QStringLiteral("b"));
-  EXPECT_EQ(GetLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("c")), QStringLiteral("Results"));
+  setDebugMode(true);
+  EXPECT_TRUE(debugMode());
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("b")), QStringLiteral("b"));
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("c")), QStringLiteral("Results"));
   EXPECT_EQ(messages, QStringList{QStringLiteral("[NO_SUCH_KEY] not found!")});
 }
 
 TEST_F(LngTest, DebugModeWithoutHookStillReturnsTheDefault) {
-  SetDebugMode(true);
-  EXPECT_EQ(GetLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("a")), QStringLiteral("a"));
+  setDebugMode(true);
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("a")), QStringLiteral("a"));
 }
 
 }  // namespace

@@ -8,14 +8,14 @@
 
 class LngTest : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
+  void SetUp() override { reset(); }
+  void TearDown() override { reset(); }
 
  private:
-  static void Reset() {
-    SetDebugMode(false);
-    SetMissingKeyHook({});
-    SetCurrentLanguage(QStringLiteral("EN"));
-    ReloadLanguageTable();
+  static void reset() {
+    setDebugMode(false);
+    setMissingKeyHook({});
+    setCurrentLanguage(QStringLiteral("EN"));
+    reloadLanguageTable();
   }
 };

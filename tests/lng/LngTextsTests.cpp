@@ -11,33 +11,33 @@
 namespace {
 
 struct TBlock {
-  const char* Name;
-  std::span<const TLngText> Texts;
+  const char* name;
+  std::span<const TLngText> texts;
 };
 
-std::vector<TBlock> Blocks() {
-  return {{"DE", GermanTexts()}, {"EN", EnglishTexts()}, {"FR", FrenchTexts()}};
+std::vector<TBlock> blocks() {
+  return {{"DE", germanTexts()}, {"EN", englishTexts()}, {"FR", frenchTexts()}};
 }
 
-QString TextOf(const char* code, const char* key) {
-  SetCurrentLanguage(QString::fromLatin1(code));
-  ReloadLanguageTable();
-  return GetLngText(QString::fromLatin1(key), QStringLiteral("<missing>"));
+QString textOf(const char* code, const char* key) {
+  setCurrentLanguage(QString::fromLatin1(code));
+  reloadLanguageTable();
+  return getLngText(QString::fromLatin1(key), QStringLiteral("<missing>"));
 }
 
 TEST(LngTexts, EveryLanguageHasTheSameKeysInAscendingOrdinalOrder) {
-  const std::span<const TLngText> german = GermanTexts();
+  const std::span<const TLngText> german = germanTexts();
   ASSERT_EQ(german.size(), 129u);
   for (size_t i = 1; i < german.size(); ++i) {
-    SCOPED_TRACE(german[i].Key);
+    SCOPED_TRACE(german[i].key);
     // Strictly ascending: also no key twice.
-    EXPECT_LT(std::strcmp(german[i - 1].Key, german[i].Key), 0);
+    EXPECT_LT(std::strcmp(german[i - 1].key, german[i].key), 0);
   }
-  for (const TBlock& block : Blocks()) {
-    SCOPED_TRACE(block.Name);
-    ASSERT_EQ(block.Texts.size(), german.size());
+  for (const TBlock& block : blocks()) {
+    SCOPED_TRACE(block.name);
+    ASSERT_EQ(block.texts.size(), german.size());
     for (size_t i = 0; i < german.size(); ++i) {
-      EXPECT_STREQ(block.Texts[i].Key, german[i].Key);
+      EXPECT_STREQ(block.texts[i].key, german[i].key);
     }
   }
 }
@@ -46,10 +46,10 @@ TEST(LngTexts, EveryLanguageHasTheSameKeysInAscendingOrdinalOrder) {
 // them in Windows-1252 pages, so every text must survive that encoding and
 // hold no tab or line break.
 TEST(LngTexts, EveryTextIsOneWindows1252LineWithoutTabs) {
-  for (const TBlock& block : Blocks()) {
-    for (const TLngText& entry : block.Texts) {
-      SCOPED_TRACE(std::string(block.Name) + " " + entry.Key);
-      const QString text = QString::fromUtf8(entry.Text);
+  for (const TBlock& block : blocks()) {
+    for (const TLngText& entry : block.texts) {
+      SCOPED_TRACE(std::string(block.name) + " " + entry.key);
+      const QString text = QString::fromUtf8(entry.text);
       EXPECT_FALSE(text.trimmed().isEmpty());
       EXPECT_FALSE(text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\r')) ||
                    text.contains(QLatin1Char('\n')));
@@ -67,26 +67,26 @@ TEST(LngTexts, EveryTextIsOneWindows1252LineWithoutTabs) {
 // dialog's crown label without the colon, the report's root zone caption
 // with one.
 TEST(LngTexts, LabelsKeepTheirColon) {
-  const std::span<const TLngText> german = GermanTexts();
-  for (const TBlock& block : Blocks()) {
+  const std::span<const TLngText> german = germanTexts();
+  for (const TBlock& block : blocks()) {
     for (size_t i = 0; i < german.size(); ++i) {
-      const TLngText& entry = block.Texts[i];
-      SCOPED_TRACE(std::string(block.Name) + " " + entry.Key);
-      const std::string_view key = entry.Key;
-      if (std::string_view(block.Name) == "FR" &&
+      const TLngText& entry = block.texts[i];
+      SCOPED_TRACE(std::string(block.name) + " " + entry.key);
+      const std::string_view key = entry.key;
+      if (std::string_view(block.name) == "FR" &&
           (key == "COLORFORM_LABEL3_CAP" || key == "HTML_ROOT_CAPTION")) {
         continue;
       }
-      const bool germanLabel = QString::fromUtf8(german[i].Text).endsWith(QLatin1Char(':'));
-      EXPECT_EQ(QString::fromUtf8(entry.Text).endsWith(QLatin1Char(':')), germanLabel);
+      const bool germanLabel = QString::fromUtf8(german[i].text).endsWith(QLatin1Char(':'));
+      EXPECT_EQ(QString::fromUtf8(entry.text).endsWith(QLatin1Char(':')), germanLabel);
     }
   }
 }
 
 TEST_F(LngTest, GermanTextsAsTheProgramShowsThem) {
   const struct {
-    const char* Key;
-    const char* Text;
+    const char* key;
+    const char* text;
   } cases[] = {
       {"COLORFORM_CAP", "Farben und Zeichenstile"},
       {"COLORFORM_LABEL3_CAP", "Kronentraufe:"},
@@ -112,16 +112,16 @@ TEST_F(LngTest, GermanTextsAsTheProgramShowsThem) {
       {"MAINFORM_SAVEBMPDLG_FLT", "Bitmap Dateien (*.bmp)|*.bmp"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Key);
-    EXPECT_EQ(TextOf("DE", c.Key), QString::fromUtf8(c.Text));
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(textOf("DE", c.key), QString::fromUtf8(c.text));
   }
 }
 
 TEST_F(LngTest, EnglishAndFrenchTextsAsTheProgramShowsThem) {
   const struct {
-    const char* Key;
-    const char* English;
-    const char* French;
+    const char* key;
+    const char* english;
+    const char* french;
   } cases[] = {
       {"HTML_HEADER", "Results", "Protocole des résultats"},
       {"HTML_CROWNSIZE", "Drip line:", "Emprise du houppier:"},
@@ -151,9 +151,9 @@ TEST_F(LngTest, EnglishAndFrenchTextsAsTheProgramShowsThem) {
       {"MAINFORM_SAVEBMPDLG_FLT", "Bitmap files  (*.bmp)|*.bmp", "Fichiers Bitmap  (*.bmp)|*.bmp"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Key);
-    EXPECT_EQ(TextOf("EN", c.Key), QString::fromUtf8(c.English));
-    EXPECT_EQ(TextOf("FR", c.Key), QString::fromUtf8(c.French));
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(textOf("EN", c.key), QString::fromUtf8(c.english));
+    EXPECT_EQ(textOf("FR", c.key), QString::fromUtf8(c.french));
   }
 }
 

@@ -10,71 +10,71 @@
 
 namespace {
 
-const QString TestLogo = QStringLiteral("/opt/quercula/splash.bmp");
+const QString testLogo = QStringLiteral("/opt/quercula/splash.bmp");
 
 // Every test works on its own INI file in a temporary folder, never on the
 // user's settings.
 class AppSettingsStore : public ::testing::Test {
 protected:
-    std::unique_ptr<QSettings> OpenStore()
+    std::unique_ptr<QSettings> openStore()
     {
-        return std::make_unique<QSettings>(dir.filePath(fileName), QSettings::IniFormat);
+        return std::make_unique<QSettings>(m_dir.filePath(m_fileName), QSettings::IniFormat);
     }
 
     // Writes raw values as another program (or a hand edit) would.
-    void Put(const QString& key, const QString& text)
+    void put(const QString& key, const QString& text)
     {
-        auto store = OpenStore();
+        auto store = openStore();
         store->setValue(key, text);
         store->sync();
     }
 
-    TAppSettings Load()
+    TAppSettings load()
     {
-        auto store = OpenStore();
+        auto store = openStore();
         TAppSettings settings;
-        LoadAppSettings(*store, settings, TestLogo);
+        loadAppSettings(*store, settings, testLogo);
         return settings;
     }
 
-    QTemporaryDir dir;
-    QString fileName = QStringLiteral("settings.ini");
+    QTemporaryDir m_dir;
+    QString m_fileName = QStringLiteral("settings.ini");
 };
 
 TEST_F(AppSettingsStore, EmptyStoreGivesTheDefaults)
 {
-    const TAppSettings s = Load();
-    EXPECT_EQ(s.Line1, "Tannwell UG");
-    EXPECT_FALSE(s.Line2.isEmpty());
-    EXPECT_FALSE(s.Line3.isEmpty());
-    EXPECT_EQ(s.Line4, "Deutschland/Germany");
-    EXPECT_EQ(s.Logo, TestLogo);
+    const TAppSettings s = load();
+    EXPECT_EQ(s.line1, "Tannwell UG");
+    EXPECT_FALSE(s.line2.isEmpty());
+    EXPECT_FALSE(s.line3.isEmpty());
+    EXPECT_EQ(s.line4, "Deutschland/Germany");
+    EXPECT_EQ(s.logo, testLogo);
 
-    EXPECT_EQ(s.CrownStyleColor, 8421376u);
-    EXPECT_EQ(s.CrownStyleBrush, bsClear);
-    EXPECT_EQ(s.RootStyleColor, 0u);
-    EXPECT_EQ(s.RootStyleBrush, bsBDiagonal);
-    EXPECT_EQ(s.DamageStyleColor, 17919u);
-    EXPECT_EQ(s.DamageStyleBrush, bsCross);
-    EXPECT_EQ(s.TrunkStyleColor, 2763429u);
-    EXPECT_EQ(s.TrunkStyleBrush, bsDiagCross);
-    EXPECT_EQ(s.CanvasColor, 16777215u);
-    EXPECT_EQ(s.GridColor, 12632256u);
-    EXPECT_EQ(s.AxesColor, 0u);
-    EXPECT_TRUE(s.ShowGrid);
-    EXPECT_TRUE(s.ShowNorthArrow);
-    EXPECT_FALSE(s.UseSnap);
-    EXPECT_EQ(s.SnapSize, 10);
+    EXPECT_EQ(s.crownStyleColor, 8421376u);
+    EXPECT_EQ(s.crownStyleBrush, bsClear);
+    EXPECT_EQ(s.rootStyleColor, 0u);
+    EXPECT_EQ(s.rootStyleBrush, bsBDiagonal);
+    EXPECT_EQ(s.damageStyleColor, 17919u);
+    EXPECT_EQ(s.damageStyleBrush, bsCross);
+    EXPECT_EQ(s.trunkStyleColor, 2763429u);
+    EXPECT_EQ(s.trunkStyleBrush, bsDiagCross);
+    EXPECT_EQ(s.canvasColor, 16777215u);
+    EXPECT_EQ(s.gridColor, 12632256u);
+    EXPECT_EQ(s.axesColor, 0u);
+    EXPECT_TRUE(s.showGrid);
+    EXPECT_TRUE(s.showNorthArrow);
+    EXPECT_FALSE(s.useSnap);
+    EXPECT_EQ(s.snapSize, 10);
 }
 
 TEST_F(AppSettingsStore, StoredEmptyTextsStayEmpty)
 {
-    Put(QStringLiteral("Company/Line2"), QString());
-    Put(QStringLiteral("Company/Logo"), QString());
-    const TAppSettings s = Load();
-    EXPECT_EQ(s.Line2, "");
-    EXPECT_EQ(s.Logo, "");
-    EXPECT_EQ(s.Line1, "Tannwell UG");
+    put(QStringLiteral("Company/Line2"), QString());
+    put(QStringLiteral("Company/Logo"), QString());
+    const TAppSettings s = load();
+    EXPECT_EQ(s.line2, "");
+    EXPECT_EQ(s.logo, "");
+    EXPECT_EQ(s.line1, "Tannwell UG");
 }
 
 // Hand-edited or foreign values that the program cannot use fall back to the
@@ -88,99 +88,99 @@ TEST_F(AppSettingsStore, UnusableValuesFallBackOrAreClamped)
         int (*field)(const TAppSettings&);
     };
     const Case cases[] = {
-        {"Options/SnapSize", "zehn", 10, [](const TAppSettings& s) { return int(s.SnapSize); }},
-        {"Options/SnapSize", "0", 1, [](const TAppSettings& s) { return int(s.SnapSize); }},
-        {"Options/SnapSize", "250", 100, [](const TAppSettings& s) { return int(s.SnapSize); }},
-        {"Options/SnapSize", " 25 ", 25, [](const TAppSettings& s) { return int(s.SnapSize); }},
-        {"Options/RootStyleBrush", "8", bsBDiagonal, [](const TAppSettings& s) { return int(s.RootStyleBrush); }},
-        {"Options/RootStyleBrush", "-1", bsBDiagonal, [](const TAppSettings& s) { return int(s.RootStyleBrush); }},
-        {"Options/RootStyleBrush", "x", bsBDiagonal, [](const TAppSettings& s) { return int(s.RootStyleBrush); }},
-        {"Options/RootStyleBrush", "0", bsSolid, [](const TAppSettings& s) { return int(s.RootStyleBrush); }},
-        {"Options/ShowGrid", "ja", 1, [](const TAppSettings& s) { return int(s.ShowGrid); }},
-        {"Options/ShowGrid", "0", 0, [](const TAppSettings& s) { return int(s.ShowGrid); }},
-        {"Options/UseSnap", "2", 1, [](const TAppSettings& s) { return int(s.UseSnap); }},
-        {"Options/GridColor", "silver", 12632256, [](const TAppSettings& s) { return int(s.GridColor); }},
-        {"Options/GridColor", "16777216", 12632256, [](const TAppSettings& s) { return int(s.GridColor); }},
-        {"Options/GridColor", "255", 255, [](const TAppSettings& s) { return int(s.GridColor); }},
+        {"Options/SnapSize", "zehn", 10, [](const TAppSettings& s) { return int(s.snapSize); }},
+        {"Options/SnapSize", "0", 1, [](const TAppSettings& s) { return int(s.snapSize); }},
+        {"Options/SnapSize", "250", 100, [](const TAppSettings& s) { return int(s.snapSize); }},
+        {"Options/SnapSize", " 25 ", 25, [](const TAppSettings& s) { return int(s.snapSize); }},
+        {"Options/RootStyleBrush", "8", bsBDiagonal, [](const TAppSettings& s) { return int(s.rootStyleBrush); }},
+        {"Options/RootStyleBrush", "-1", bsBDiagonal, [](const TAppSettings& s) { return int(s.rootStyleBrush); }},
+        {"Options/RootStyleBrush", "x", bsBDiagonal, [](const TAppSettings& s) { return int(s.rootStyleBrush); }},
+        {"Options/RootStyleBrush", "0", bsSolid, [](const TAppSettings& s) { return int(s.rootStyleBrush); }},
+        {"Options/ShowGrid", "ja", 1, [](const TAppSettings& s) { return int(s.showGrid); }},
+        {"Options/ShowGrid", "0", 0, [](const TAppSettings& s) { return int(s.showGrid); }},
+        {"Options/UseSnap", "2", 1, [](const TAppSettings& s) { return int(s.useSnap); }},
+        {"Options/GridColor", "silver", 12632256, [](const TAppSettings& s) { return int(s.gridColor); }},
+        {"Options/GridColor", "16777216", 12632256, [](const TAppSettings& s) { return int(s.gridColor); }},
+        {"Options/GridColor", "255", 255, [](const TAppSettings& s) { return int(s.gridColor); }},
     };
     int caseNumber = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
-        fileName = QStringLiteral("case%1.ini").arg(++caseNumber);
-        Put(QLatin1String(c.key), QLatin1String(c.text));
-        const TAppSettings s = Load();
+        m_fileName = QStringLiteral("case%1.ini").arg(++caseNumber);
+        put(QLatin1String(c.key), QLatin1String(c.text));
+        const TAppSettings s = load();
         EXPECT_EQ(c.field(s), c.expected);
-        EXPECT_EQ(s.CrownStyleBrush, bsClear);
+        EXPECT_EQ(s.crownStyleBrush, bsClear);
     }
 }
 
 TEST_F(AppSettingsStore, ThreeStoreOperationsRoundTrip)
 {
-    TAppSettings written = Load();
-    written.Line1 = QStringLiteral("  Baumbüro Ahorn  ");
-    written.Line2 = QString();
-    written.Line3 = QStringLiteral("Am Hang 3\t");
-    written.Line4 = QStringLiteral("Schweiz");
-    written.Logo = QStringLiteral("/home/expert/logo.png");
-    written.CrownStyleColor = 0x00FF00;
-    written.CrownStyleBrush = bsSolid;
-    written.RootStyleColor = 0x123456;
-    written.RootStyleBrush = bsHorizontal;
-    written.DamageStyleColor = 0x0000FF;
-    written.DamageStyleBrush = bsVertical;
-    written.TrunkStyleColor = 0x654321;
-    written.TrunkStyleBrush = bsFDiagonal;
-    written.CanvasColor = 0xEEEEEE;
-    written.GridColor = 0x808080;
-    written.AxesColor = 0x0000FF;
-    written.ShowGrid = false;
-    written.ShowNorthArrow = false;
-    written.UseSnap = true;
-    written.SnapSize = 25;
+    TAppSettings written = load();
+    written.line1 = QStringLiteral("  Baumbüro Ahorn  ");
+    written.line2 = QString();
+    written.line3 = QStringLiteral("Am Hang 3\t");
+    written.line4 = QStringLiteral("Schweiz");
+    written.logo = QStringLiteral("/home/expert/logo.png");
+    written.crownStyleColor = 0x00FF00;
+    written.crownStyleBrush = bsSolid;
+    written.rootStyleColor = 0x123456;
+    written.rootStyleBrush = bsHorizontal;
+    written.damageStyleColor = 0x0000FF;
+    written.damageStyleBrush = bsVertical;
+    written.trunkStyleColor = 0x654321;
+    written.trunkStyleBrush = bsFDiagonal;
+    written.canvasColor = 0xEEEEEE;
+    written.gridColor = 0x808080;
+    written.axesColor = 0x0000FF;
+    written.showGrid = false;
+    written.showNorthArrow = false;
+    written.useSnap = true;
+    written.snapSize = 25;
     {
-        auto store = OpenStore();
-        EXPECT_TRUE(StoreCompanyBlock(*store, written));
-        EXPECT_TRUE(StoreDrawingStyles(*store, written));
-        EXPECT_TRUE(StoreSnap(*store, written));
+        auto store = openStore();
+        EXPECT_TRUE(storeCompanyBlock(*store, written));
+        EXPECT_TRUE(storeDrawingStyles(*store, written));
+        EXPECT_TRUE(storeSnap(*store, written));
     }
     // The company block is trimmed in memory as well as in the store.
-    EXPECT_EQ(written.Line1, "Baumbüro Ahorn");
-    EXPECT_EQ(written.Line3, "Am Hang 3");
+    EXPECT_EQ(written.line1, "Baumbüro Ahorn");
+    EXPECT_EQ(written.line3, "Am Hang 3");
 
-    const TAppSettings read = Load();
-    EXPECT_EQ(read.Line1, "Baumbüro Ahorn");
-    EXPECT_EQ(read.Line2, "");
-    EXPECT_EQ(read.Line3, "Am Hang 3");
-    EXPECT_EQ(read.Line4, "Schweiz");
-    EXPECT_EQ(read.Logo, "/home/expert/logo.png");
-    EXPECT_EQ(read.CrownStyleColor, 0x00FF00u);
-    EXPECT_EQ(read.CrownStyleBrush, bsSolid);
-    EXPECT_EQ(read.RootStyleColor, 0x123456u);
-    EXPECT_EQ(read.RootStyleBrush, bsHorizontal);
-    EXPECT_EQ(read.DamageStyleColor, 0x0000FFu);
-    EXPECT_EQ(read.DamageStyleBrush, bsVertical);
-    EXPECT_EQ(read.TrunkStyleColor, 0x654321u);
-    EXPECT_EQ(read.TrunkStyleBrush, bsFDiagonal);
-    EXPECT_EQ(read.CanvasColor, 0xEEEEEEu);
-    EXPECT_EQ(read.GridColor, 0x808080u);
-    EXPECT_EQ(read.AxesColor, 0x0000FFu);
-    EXPECT_FALSE(read.ShowGrid);
-    EXPECT_FALSE(read.ShowNorthArrow);
-    EXPECT_TRUE(read.UseSnap);
-    EXPECT_EQ(read.SnapSize, 25);
+    const TAppSettings read = load();
+    EXPECT_EQ(read.line1, "Baumbüro Ahorn");
+    EXPECT_EQ(read.line2, "");
+    EXPECT_EQ(read.line3, "Am Hang 3");
+    EXPECT_EQ(read.line4, "Schweiz");
+    EXPECT_EQ(read.logo, "/home/expert/logo.png");
+    EXPECT_EQ(read.crownStyleColor, 0x00FF00u);
+    EXPECT_EQ(read.crownStyleBrush, bsSolid);
+    EXPECT_EQ(read.rootStyleColor, 0x123456u);
+    EXPECT_EQ(read.rootStyleBrush, bsHorizontal);
+    EXPECT_EQ(read.damageStyleColor, 0x0000FFu);
+    EXPECT_EQ(read.damageStyleBrush, bsVertical);
+    EXPECT_EQ(read.trunkStyleColor, 0x654321u);
+    EXPECT_EQ(read.trunkStyleBrush, bsFDiagonal);
+    EXPECT_EQ(read.canvasColor, 0xEEEEEEu);
+    EXPECT_EQ(read.gridColor, 0x808080u);
+    EXPECT_EQ(read.axesColor, 0x0000FFu);
+    EXPECT_FALSE(read.showGrid);
+    EXPECT_FALSE(read.showNorthArrow);
+    EXPECT_TRUE(read.useSnap);
+    EXPECT_EQ(read.snapSize, 25);
 }
 
 TEST_F(AppSettingsStore, ValuesAreStoredAsDecimalTexts)
 {
-    TAppSettings s = Load();
-    s.TrunkStyleColor = 2763429;
-    s.UseSnap = true;
+    TAppSettings s = load();
+    s.trunkStyleColor = 2763429;
+    s.useSnap = true;
     {
-        auto store = OpenStore();
-        ASSERT_TRUE(StoreDrawingStyles(*store, s));
-        ASSERT_TRUE(StoreSnap(*store, s));
+        auto store = openStore();
+        ASSERT_TRUE(storeDrawingStyles(*store, s));
+        ASSERT_TRUE(storeSnap(*store, s));
     }
-    auto store = OpenStore();
+    auto store = openStore();
     EXPECT_EQ(store->value(QStringLiteral("Options/TrunkStyleColor")).toString(), "2763429");
     EXPECT_EQ(store->value(QStringLiteral("Options/TrunkStyleBrush")).toString(), "7");
     EXPECT_EQ(store->value(QStringLiteral("Options/ShowGrid")).toString(), "1");
@@ -193,12 +193,12 @@ TEST_F(AppSettingsStore, ValuesAreStoredAsDecimalTexts)
 TEST_F(AppSettingsStore, FailedWriteIsReported)
 {
     // A settings file below a plain file can never be created, whoever runs the test.
-    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QSettings store(dir.filePath(QStringLiteral("blocker/settings.ini")), QSettings::IniFormat);
+    QSettings store(m_dir.filePath(QStringLiteral("blocker/settings.ini")), QSettings::IniFormat);
     TAppSettings s;
-    EXPECT_FALSE(StoreSnap(store, s));
+    EXPECT_FALSE(storeSnap(store, s));
 }
 
 } // namespace

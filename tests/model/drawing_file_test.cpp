@@ -21,23 +21,23 @@
 
 namespace {
 
-const QString DataDir = QStringLiteral(QUERCULA_TEST_DATA_DIR "/model/");
+const QString dataDir = QStringLiteral(QUERCULA_TEST_DATA_DIR "/model/");
 
-QByteArray ReadBytes(const QString& path)
+QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-QByteArray Utf16LeWithBom(const QString& text)
+QByteArray utf16LeWithBom(const QString& text)
 {
     QByteArray bytes("\xFF\xFE", 2);
     for (QChar c : text) {
@@ -47,7 +47,7 @@ QByteArray Utf16LeWithBom(const QString& text)
     return bytes;
 }
 
-TPointDoubleArray Poly(std::initializer_list<double> xy)
+TPointDoubleArray polygonOf(std::initializer_list<double> xy)
 {
     TPointDoubleArray points;
     for (auto it = xy.begin(); it != xy.end(); it += 2)
@@ -55,12 +55,12 @@ TPointDoubleArray Poly(std::initializer_list<double> xy)
     return points;
 }
 
-void ExpectSamePoints(const TPointDoubleArray& actual, const TPointDoubleArray& expected)
+void expectSamePoints(const TPointDoubleArray& actual, const TPointDoubleArray& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(actual[i].X, expected[i].X) << "point " << i;
-        EXPECT_EQ(actual[i].Y, expected[i].Y) << "point " << i;
+        EXPECT_EQ(actual[i].x, expected[i].x) << "point " << i;
+        EXPECT_EQ(actual[i].y, expected[i].y) << "point " << i;
     }
 }
 
@@ -95,7 +95,7 @@ TEST(FileFloatText, WritesShortestTextOfFifteenDigits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(FormatFileFloat(c.value), QString::fromLatin1(c.text));
+        EXPECT_EQ(formatFileFloat(c.value), QString::fromLatin1(c.text));
     }
 }
 
@@ -129,10 +129,10 @@ TEST(FileFloatText, ReadsFixedAndExponentFormAndNothingElse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseFileFloat(QString::fromLatin1(c.text)), c.value);
+        EXPECT_EQ(parseFileFloat(QString::fromLatin1(c.text)), c.value);
     }
     // Non-ASCII digits are no number either.
-    EXPECT_EQ(ParseFileFloat(QString::fromUtf8("\u0665")), std::nullopt);
+    EXPECT_EQ(parseFileFloat(QString::fromUtf8("\u0665")), std::nullopt);
 }
 
 TEST(FileFloatText, IntegersAreDecimalAndFitThirtyTwoBits)
@@ -153,18 +153,18 @@ TEST(FileFloatText, IntegersAreDecimalAndFitThirtyTwoBits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseFileInteger(QString::fromLatin1(c.text)), c.value);
+        EXPECT_EQ(parseFileInteger(QString::fromLatin1(c.text)), c.value);
     }
 }
 
 TEST(FileFloatText, WrittenTextReadsBackToTheSameText)
 {
     for (double v : {1.0 / 7.0, -123.456789012345678, 6.02214076e23, 1.602e-19, 0.1, 4.35e-6, 987654321.123}) {
-        const QString text = FormatFileFloat(v);
+        const QString text = formatFileFloat(v);
         SCOPED_TRACE(text.toStdString());
-        const auto back = ParseFileFloat(text);
+        const auto back = parseFileFloat(text);
         ASSERT_TRUE(back);
-        EXPECT_EQ(FormatFileFloat(*back), text);
+        EXPECT_EQ(formatFileFloat(*back), text);
         EXPECT_NEAR(*back, v, std::abs(v) * 1e-14);
     }
 }
@@ -196,7 +196,7 @@ TEST(IniFileRead, ValuesFollowTheProfileRules)
         "[ Other ]\n"
         "Lf=only LF\r"
         "Cr=only CR\n";
-    const TIniFile ini = TIniFile::FromBytes(content);
+    const TIniFile ini = TIniFile::fromBytes(content);
     const struct {
         const char* section;
         const char* key;
@@ -224,23 +224,23 @@ TEST(IniFileRead, ValuesFollowTheProfileRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "." + c.key);
-        EXPECT_EQ(ini.Value(QString::fromLatin1(c.section), QString::fromLatin1(c.key)), c.value);
+        EXPECT_EQ(ini.value(QString::fromLatin1(c.section), QString::fromLatin1(c.key)), c.value);
     }
-    EXPECT_EQ(ini.SectionLineCount(u"Tree"), 14);
-    EXPECT_EQ(ini.SectionLineCount(u"Missing"), 0);
-    EXPECT_EQ(ini.SectionNames(), QStringList({u"Tree"_qs, u"tree"_qs, u"Other"_qs}));
+    EXPECT_EQ(ini.sectionLineCount(u"Tree"), 14);
+    EXPECT_EQ(ini.sectionLineCount(u"Missing"), 0);
+    EXPECT_EQ(ini.sectionNames(), QStringList({u"Tree"_qs, u"tree"_qs, u"Other"_qs}));
 }
 
 TEST(IniFileRead, ValuesAreCutAfter2047Characters)
 {
     const QString longText(3000, u'x');
-    const TIniFile ini = TIniFile::FromBytes("[S]\r\nK=\"" + longText.toLatin1() + "\"\r\n");
-    EXPECT_EQ(ini.Value(u"S", u"K"), QString(2047, u'x'));
+    const TIniFile ini = TIniFile::fromBytes("[S]\r\nK=\"" + longText.toLatin1() + "\"\r\n");
+    EXPECT_EQ(ini.value(u"S", u"K"), QString(2047, u'x'));
 
     // A cut never leaves half of a surrogate pair behind.
     const QString emoji = QString(2046, u'y') + QString::fromUtf8("\U0001F333");
-    const TIniFile wide = TIniFile::FromBytes(Utf16LeWithBom("[S]\r\nK=" + emoji + "\r\n"));
-    EXPECT_EQ(wide.Value(u"S", u"K"), QString(2046, u'y'));
+    const TIniFile wide = TIniFile::fromBytes(utf16LeWithBom("[S]\r\nK=" + emoji + "\r\n"));
+    EXPECT_EQ(wide.value(u"S", u"K"), QString(2046, u'y'));
 }
 
 TEST(IniFileWrite, UpdatesInPlace)
@@ -272,10 +272,10 @@ TEST(IniFileWrite, UpdatesInPlace)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TIniFile ini = TIniFile::FromBytes(c.before);
+        TIniFile ini = TIniFile::fromBytes(c.before);
         for (const auto& [section, key, value] : c.writes)
-            ini.SetValue(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(value));
-        EXPECT_EQ(ini.ToBytes(), c.after);
+            ini.setValue(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(value));
+        EXPECT_EQ(ini.toBytes(), c.after);
     }
 }
 
@@ -283,23 +283,23 @@ TEST(IniFileEncoding, Windows1252UnlessTheTextNeedsMore)
 {
     // Windows-1252: euro sign, u umlaut, sharp s are single bytes; bytes the
     // code page leaves undefined survive a round trip unchanged.
-    TIniFile ini = TIniFile::FromBytes("[A]\r\nold=\x81\x8D\r\n");
-    ini.SetValue(u"A", u"k", QString::fromUtf8("€üß"));
-    EXPECT_EQ(ini.Encoding(), TIniFile::TEncoding::Windows1252);
-    EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nold=\x81\x8D\r\nk=\x80\xFC\xDF\r\n"));
-    EXPECT_EQ(TIniFile::FromBytes(ini.ToBytes()).Value(u"A", u"k"), QString::fromUtf8("€üß"));
+    TIniFile ini = TIniFile::fromBytes("[A]\r\nold=\x81\x8D\r\n");
+    ini.setValue(u"A", u"k", QString::fromUtf8("€üß"));
+    EXPECT_EQ(ini.encoding(), TIniFile::TEncoding::Windows1252);
+    EXPECT_EQ(ini.toBytes(), QByteArray("[A]\r\nold=\x81\x8D\r\nk=\x80\xFC\xDF\r\n"));
+    EXPECT_EQ(TIniFile::fromBytes(ini.toBytes()).value(u"A", u"k"), QString::fromUtf8("€üß"));
 
     // A character outside Windows-1252 turns the whole file into UTF-16LE.
-    ini.SetValue(u"A", u"k", QString::fromUtf8("Łódź"));
-    const QByteArray wide = ini.ToBytes();
-    EXPECT_EQ(wide, Utf16LeWithBom(QString::fromUtf8("[A]\r\nold=\u0081\u008D\r\nk=Łódź\r\n")));
+    ini.setValue(u"A", u"k", QString::fromUtf8("Łódź"));
+    const QByteArray wide = ini.toBytes();
+    EXPECT_EQ(wide, utf16LeWithBom(QString::fromUtf8("[A]\r\nold=\u0081\u008D\r\nk=Łódź\r\n")));
 
     // A UTF-16LE file stays UTF-16LE even when it holds only ASCII.
-    TIniFile utf16 = TIniFile::FromBytes(Utf16LeWithBom(u"[A]\r\nk=1\r\n"_qs));
-    EXPECT_EQ(utf16.Encoding(), TIniFile::TEncoding::Utf16LE);
-    EXPECT_EQ(utf16.Value(u"a", u"K"), u"1"_qs);
-    utf16.SetValue(u"A", u"k", u"2"_qs);
-    EXPECT_EQ(utf16.ToBytes(), Utf16LeWithBom(u"[A]\r\nk=2\r\n"_qs));
+    TIniFile utf16 = TIniFile::fromBytes(utf16LeWithBom(u"[A]\r\nk=1\r\n"_qs));
+    EXPECT_EQ(utf16.encoding(), TIniFile::TEncoding::Utf16LE);
+    EXPECT_EQ(utf16.value(u"a", u"K"), u"1"_qs);
+    utf16.setValue(u"A", u"k", u"2"_qs);
+    EXPECT_EQ(utf16.toBytes(), utf16LeWithBom(u"[A]\r\nk=2\r\n"_qs));
 }
 
 // ---------------------------------------------------------------------------
@@ -308,151 +308,151 @@ TEST(IniFileEncoding, Windows1252UnlessTheTextNeedsMore)
 // Every stored field set to a value of up to 15 significant digits; the root
 // zone cut and two damage areas that lie apart, so that the containment check
 // on loading keeps both.
-TTreeDrawing SampleDrawing()
+TTreeDrawing sampleDrawing()
 {
     TTreeDrawing d;
-    d.RadiusX1 = 5.12345678901234;
-    d.RadiusY1 = 4.5;
-    d.RadiusX2 = 3.25;
-    d.RadiusY2 = 6.00000000000001;
-    d.RootOffset = 1.5;
-    d.InitialPoints = 180;
-    d.PixelSize = 2.71828182845905;
-    d.Margin = 1.25;
-    d.RadiusTrunk = 0.333333333333333;
-    d.TrunkPerimeter = 314.159265358979;
-    d.AutoFit = false;
-    d.NorthArrow = 330;
-    d.ShowNorthArrow = false;
-    d.RootCut = true;
-    d.Customer = QStringLiteral("Gärtnerei Müller");
-    d.Customer2 = QStringLiteral("Straße 5");
-    d.Location = QStringLiteral("Park");
-    d.Location2 = QStringLiteral("Nordseite");
-    d.NameLat = QStringLiteral("Quercus robur");
-    d.NameLocal = QStringLiteral("Stieleiche");
-    d.Number = QStringLiteral("17a");
-    d.Comment = QStringLiteral("erste Zeile\r\nzweite Zeile\r\ndritte Zeile");
-    d.Height = QStringLiteral("12,5");
-    d.Crown = QStringLiteral("3");
-    d.RootPolygon = Poly({7.12345678901234, 0, 0, 6.5, -5.5, 0, 1e-7, -8.25});
-    d.DamageAreas = {Poly({1, 1, 3, 1, 2, 3}), Poly({-1, -1, -2, -3, -3, -1.12345678901234e-3})};
-    d.DamagePixels.resize(2);
-    d.ActiveDamage = 1;
+    d.radiusX1 = 5.12345678901234;
+    d.radiusY1 = 4.5;
+    d.radiusX2 = 3.25;
+    d.radiusY2 = 6.00000000000001;
+    d.rootOffset = 1.5;
+    d.initialPoints = 180;
+    d.pixelSize = 2.71828182845905;
+    d.margin = 1.25;
+    d.radiusTrunk = 0.333333333333333;
+    d.trunkPerimeter = 314.159265358979;
+    d.autoFit = false;
+    d.northArrow = 330;
+    d.showNorthArrow = false;
+    d.rootCut = true;
+    d.customer = QStringLiteral("Gärtnerei Müller");
+    d.customer2 = QStringLiteral("Straße 5");
+    d.location = QStringLiteral("Park");
+    d.location2 = QStringLiteral("Nordseite");
+    d.nameLat = QStringLiteral("Quercus robur");
+    d.nameLocal = QStringLiteral("Stieleiche");
+    d.number = QStringLiteral("17a");
+    d.comment = QStringLiteral("erste Zeile\r\nzweite Zeile\r\ndritte Zeile");
+    d.height = QStringLiteral("12,5");
+    d.crown = QStringLiteral("3");
+    d.rootPolygon = polygonOf({7.12345678901234, 0, 0, 6.5, -5.5, 0, 1e-7, -8.25});
+    d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3}), polygonOf({-1, -1, -2, -3, -3, -1.12345678901234e-3})};
+    d.damagePixels.resize(2);
+    d.activeDamage = 1;
     return d;
 }
 
-void ExpectSameStoredFields(const TTreeDrawing& a, const TTreeDrawing& e)
+void expectSameStoredFields(const TTreeDrawing& a, const TTreeDrawing& e)
 {
-    EXPECT_EQ(a.RadiusX1, e.RadiusX1);
-    EXPECT_EQ(a.RadiusY1, e.RadiusY1);
-    EXPECT_EQ(a.RadiusX2, e.RadiusX2);
-    EXPECT_EQ(a.RadiusY2, e.RadiusY2);
-    EXPECT_EQ(a.RootOffset, e.RootOffset);
-    EXPECT_EQ(a.InitialPoints, e.InitialPoints);
-    EXPECT_EQ(a.PixelSize, e.PixelSize);
-    EXPECT_EQ(a.Margin, e.Margin);
-    EXPECT_EQ(a.RadiusTrunk, e.RadiusTrunk);
-    EXPECT_EQ(a.TrunkPerimeter, e.TrunkPerimeter);
-    EXPECT_EQ(a.AutoFit, e.AutoFit);
-    EXPECT_EQ(a.NorthArrow, e.NorthArrow);
-    EXPECT_EQ(a.ShowNorthArrow, e.ShowNorthArrow);
-    EXPECT_EQ(a.RootCut, e.RootCut);
-    EXPECT_EQ(a.Customer, e.Customer);
-    EXPECT_EQ(a.Customer2, e.Customer2);
-    EXPECT_EQ(a.Location, e.Location);
-    EXPECT_EQ(a.Location2, e.Location2);
-    EXPECT_EQ(a.NameLat, e.NameLat);
-    EXPECT_EQ(a.NameLocal, e.NameLocal);
-    EXPECT_EQ(a.Number, e.Number);
-    EXPECT_EQ(a.Comment, e.Comment);
-    EXPECT_EQ(a.Height, e.Height);
-    EXPECT_EQ(a.Crown, e.Crown);
-    ExpectSamePoints(a.RootPolygon, e.RootPolygon);
-    ASSERT_EQ(a.DamageAreas.size(), e.DamageAreas.size());
-    for (std::size_t j = 0; j < e.DamageAreas.size(); ++j)
-        ExpectSamePoints(a.DamageAreas[j], e.DamageAreas[j]);
+    EXPECT_EQ(a.radiusX1, e.radiusX1);
+    EXPECT_EQ(a.radiusY1, e.radiusY1);
+    EXPECT_EQ(a.radiusX2, e.radiusX2);
+    EXPECT_EQ(a.radiusY2, e.radiusY2);
+    EXPECT_EQ(a.rootOffset, e.rootOffset);
+    EXPECT_EQ(a.initialPoints, e.initialPoints);
+    EXPECT_EQ(a.pixelSize, e.pixelSize);
+    EXPECT_EQ(a.margin, e.margin);
+    EXPECT_EQ(a.radiusTrunk, e.radiusTrunk);
+    EXPECT_EQ(a.trunkPerimeter, e.trunkPerimeter);
+    EXPECT_EQ(a.autoFit, e.autoFit);
+    EXPECT_EQ(a.northArrow, e.northArrow);
+    EXPECT_EQ(a.showNorthArrow, e.showNorthArrow);
+    EXPECT_EQ(a.rootCut, e.rootCut);
+    EXPECT_EQ(a.customer, e.customer);
+    EXPECT_EQ(a.customer2, e.customer2);
+    EXPECT_EQ(a.location, e.location);
+    EXPECT_EQ(a.location2, e.location2);
+    EXPECT_EQ(a.nameLat, e.nameLat);
+    EXPECT_EQ(a.nameLocal, e.nameLocal);
+    EXPECT_EQ(a.number, e.number);
+    EXPECT_EQ(a.comment, e.comment);
+    EXPECT_EQ(a.height, e.height);
+    EXPECT_EQ(a.crown, e.crown);
+    expectSamePoints(a.rootPolygon, e.rootPolygon);
+    ASSERT_EQ(a.damageAreas.size(), e.damageAreas.size());
+    for (std::size_t j = 0; j < e.damageAreas.size(); ++j)
+        expectSamePoints(a.damageAreas[j], e.damageAreas[j]);
 }
 
 // The constructed outlines of the drawing's tree data, as a rebuild makes them.
-TTreeDrawing Constructed(const TTreeDrawing& d)
+TTreeDrawing constructed(const TTreeDrawing& d)
 {
     TTreeDrawing built = d;
-    BuildTreeOutlines(built);
+    buildTreeOutlines(built);
     return built;
 }
 
 class DrawingFile : public ::testing::Test {
 protected:
-    QString PathOf(const QString& name) const { return dir.filePath(name); }
+    QString pathOf(const QString& name) const { return m_dir.filePath(name); }
 
     // Writes content as a file and loads it into a fresh drawing.
-    TTreeDrawing LoadText(const QByteArray& content, TLoadResult* result = nullptr)
+    TTreeDrawing loadText(const QByteArray& content, TLoadResult* result = nullptr)
     {
-        const QString path = PathOf(QStringLiteral("case.qlf"));
-        WriteBytes(path, content);
+        const QString path = pathOf(QStringLiteral("case.qlf"));
+        writeBytes(path, content);
         TTreeDrawing d;
-        const TLoadResult r = LoadDrawing(path, d);
-        EXPECT_TRUE(r.Ok) << r.Error.toStdString();
+        const TLoadResult r = loadDrawing(path, d);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
         if (result)
             *result = r;
         return d;
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
 };
 
 TEST_F(DrawingFile, RoundTripKeepsEveryStoredField)
 {
-    const QString path = PathOf(QStringLiteral("tree.qlf"));
-    const TTreeDrawing saved = SampleDrawing();
+    const QString path = pathOf(QStringLiteral("tree.qlf"));
+    const TTreeDrawing saved = sampleDrawing();
     QString error;
-    ASSERT_TRUE(SaveDrawing(path, saved, &error)) << error.toStdString();
+    ASSERT_TRUE(saveDrawing(path, saved, &error)) << error.toStdString();
 
     TTreeDrawing loaded;
-    loaded.Zoom = 3.0;
+    loaded.zoom = 3.0;
     std::vector<std::string> trace;
-    const TLoadResult result = LoadDrawing(path, loaded, [&](const std::string& line) { trace.push_back(line); });
-    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
-    ExpectSameStoredFields(loaded, saved);
+    const TLoadResult result = loadDrawing(path, loaded, [&](const std::string& line) { trace.push_back(line); });
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    expectSameStoredFields(loaded, saved);
     EXPECT_TRUE(trace.empty());
 
     // Rebuilt around the stored data, in the fit view.
-    EXPECT_FALSE(result.RootToolEnabled);
-    EXPECT_EQ(loaded.ActiveDamage, 1);
-    EXPECT_EQ(loaded.Zoom, 1.0);
-    EXPECT_EQ(loaded.CrownPolygon.size(), 180u);
-    EXPECT_EQ(loaded.TrunkPolygon.size(), 180u);
-    const TPictureSize size = PictureSize(loaded);
-    EXPECT_EQ(loaded.OriginX, size.Width / 2);
-    EXPECT_EQ(loaded.OriginY, size.Height / 2);
-    ASSERT_EQ(loaded.RootPixels.size(), loaded.RootPolygon.size());
-    for (std::size_t k = 0; k < loaded.RootPolygon.size(); ++k)
-        EXPECT_EQ(loaded.RootPixels[k], WorldToScreen(loaded, loaded.RootPolygon[k]));
-    ASSERT_EQ(loaded.DamagePixels.size(), 2u);
-    ASSERT_EQ(loaded.DamagePixels[1].size(), 3u);
-    EXPECT_EQ(loaded.DamagePixels[1][2], WorldToScreen(loaded, loaded.DamageAreas[1][2]));
-    ASSERT_EQ(loaded.CrownPixels.size(), 180u);
-    EXPECT_EQ(loaded.CrownPixels[0], WorldToScreen(loaded, loaded.CrownPolygon[0]));
+    EXPECT_FALSE(result.rootToolEnabled);
+    EXPECT_EQ(loaded.activeDamage, 1);
+    EXPECT_EQ(loaded.zoom, 1.0);
+    EXPECT_EQ(loaded.crownPolygon.size(), 180u);
+    EXPECT_EQ(loaded.trunkPolygon.size(), 180u);
+    const TPictureSize size = pictureSize(loaded);
+    EXPECT_EQ(loaded.originX, size.width / 2);
+    EXPECT_EQ(loaded.originY, size.height / 2);
+    ASSERT_EQ(loaded.rootPixels.size(), loaded.rootPolygon.size());
+    for (std::size_t k = 0; k < loaded.rootPolygon.size(); ++k)
+        EXPECT_EQ(loaded.rootPixels[k], worldToScreen(loaded, loaded.rootPolygon[k]));
+    ASSERT_EQ(loaded.damagePixels.size(), 2u);
+    ASSERT_EQ(loaded.damagePixels[1].size(), 3u);
+    EXPECT_EQ(loaded.damagePixels[1][2], worldToScreen(loaded, loaded.damageAreas[1][2]));
+    ASSERT_EQ(loaded.crownPixels.size(), 180u);
+    EXPECT_EQ(loaded.crownPixels[0], worldToScreen(loaded, loaded.crownPolygon[0]));
 
     // Saving the loaded drawing again changes nothing.
-    const QByteArray first = ReadBytes(path);
-    ASSERT_TRUE(SaveDrawing(path, loaded));
-    EXPECT_EQ(ReadBytes(path), first);
+    const QByteArray first = readBytes(path);
+    ASSERT_TRUE(saveDrawing(path, loaded));
+    EXPECT_EQ(readBytes(path), first);
 }
 
 TEST_F(DrawingFile, WritesTheExactLayout)
 {
     // Line order, CR LF line ends, Windows-1252 text (ä ü ß €), float text and
     // "<BR>" of a new file, byte for byte.
-    TTreeDrawing d = SampleDrawing();
-    d.RootPolygon = Poly({2.5, 0, 0, 2.5, -2.5, 0, 1.0 / 3.0, -2.5e-6});
-    d.DamageAreas = {Poly({1, 1, 3, 1, 2, 3}), {}};
-    d.DamagePixels.resize(2);
-    d.Location2 = QString::fromUtf8("Nordseite, 5 €");
-    const QString path = PathOf(QStringLiteral("golden.qlf"));
-    ASSERT_TRUE(SaveDrawing(path, d));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(DataDir + QStringLiteral("golden_new.qlf")));
+    TTreeDrawing d = sampleDrawing();
+    d.rootPolygon = polygonOf({2.5, 0, 0, 2.5, -2.5, 0, 1.0 / 3.0, -2.5e-6});
+    d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3}), {}};
+    d.damagePixels.resize(2);
+    d.location2 = QString::fromUtf8("Nordseite, 5 €");
+    const QString path = pathOf(QStringLiteral("golden.qlf"));
+    ASSERT_TRUE(saveDrawing(path, d));
+    EXPECT_EQ(readBytes(path), readBytes(dataDir + QStringLiteral("golden_new.qlf")));
 }
 
 TEST_F(DrawingFile, UpdatesAnOlderFileInPlace)
@@ -460,29 +460,29 @@ TEST_F(DrawingFile, UpdatesAnOlderFileInPlace)
     // The older file: mixed-case keys, a foreign key and section, a larger
     // drawing's root zone and surplus Area sections. The update keeps all of
     // these, changes values on their lines and appends what is new.
-    const QString path = PathOf(QStringLiteral("older.qlf"));
-    WriteBytes(path, ReadBytes(DataDir + QStringLiteral("update_before.qlf")));
-    TTreeDrawing d = SampleDrawing();
-    d.RootCut = false;
-    d.RootPolygon.clear();
-    d.DamageAreas = {Poly({1, 1, 3, 1, 2, 3})};
-    d.DamagePixels.resize(1);
-    d.ActiveDamage = 0;
-    ASSERT_TRUE(SaveDrawing(path, d));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(DataDir + QStringLiteral("update_after.qlf")));
+    const QString path = pathOf(QStringLiteral("older.qlf"));
+    writeBytes(path, readBytes(dataDir + QStringLiteral("update_before.qlf")));
+    TTreeDrawing d = sampleDrawing();
+    d.rootCut = false;
+    d.rootPolygon.clear();
+    d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3})};
+    d.damagePixels.resize(1);
+    d.activeDamage = 0;
+    ASSERT_TRUE(saveDrawing(path, d));
+    EXPECT_EQ(readBytes(path), readBytes(dataDir + QStringLiteral("update_after.qlf")));
 
     // Reading it gives exactly the new drawing: the leftovers stay unread.
     TTreeDrawing loaded;
-    ASSERT_TRUE(LoadDrawing(path, loaded).Ok);
-    d.RootPolygon = Constructed(loaded).RootPolygon;
-    ExpectSameStoredFields(loaded, d);
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    d.rootPolygon = constructed(loaded).rootPolygon;
+    expectSameStoredFields(loaded, d);
 }
 
 TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
 {
     using TCheck = std::function<void(const TTreeDrawing&)>;
     const QByteArray rootSection = "[Root]\r\nX0=1\r\nY0=1\r\nX1=-1\r\nY1=1\r\nX2=0\r\nY2=-1\r\n";
-    const TPointDoubleArray storedRoot = Poly({1, 1, -1, 1, 0, -1});
+    const TPointDoubleArray storedRoot = polygonOf({1, 1, -1, 1, 0, -1});
     const struct {
         const char* name;
         QByteArray content;
@@ -490,159 +490,159 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
     } cases[] = {
         {"an empty Tree section gives the defaults", "[Tree]\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.RadiusX1, 10.0);
-             EXPECT_EQ(d.RadiusY1, 10.0);
-             EXPECT_EQ(d.RadiusX2, 10.0);
-             EXPECT_EQ(d.RadiusY2, 10.0);
-             EXPECT_EQ(d.RootOffset, 1.0);
-             EXPECT_EQ(d.InitialPoints, 36);
-             EXPECT_EQ(d.PixelSize, 1.0);
-             EXPECT_EQ(d.Margin, 1.0);
-             EXPECT_EQ(d.RadiusTrunk, 0.5);
-             EXPECT_EQ(d.TrunkPerimeter, 0.0);
-             EXPECT_TRUE(d.AutoFit);
-             EXPECT_EQ(d.NorthArrow, 0);
-             EXPECT_TRUE(d.ShowNorthArrow);
-             EXPECT_TRUE(d.RootCut);
-             EXPECT_TRUE(d.Customer.isEmpty());
-             EXPECT_TRUE(d.Comment.isEmpty());
-             EXPECT_EQ(d.ActiveDamage, -1);
-             EXPECT_EQ(d.RootPolygon.size(), 36u);
+             EXPECT_EQ(d.radiusX1, 10.0);
+             EXPECT_EQ(d.radiusY1, 10.0);
+             EXPECT_EQ(d.radiusX2, 10.0);
+             EXPECT_EQ(d.radiusY2, 10.0);
+             EXPECT_EQ(d.rootOffset, 1.0);
+             EXPECT_EQ(d.initialPoints, 36);
+             EXPECT_EQ(d.pixelSize, 1.0);
+             EXPECT_EQ(d.margin, 1.0);
+             EXPECT_EQ(d.radiusTrunk, 0.5);
+             EXPECT_EQ(d.trunkPerimeter, 0.0);
+             EXPECT_TRUE(d.autoFit);
+             EXPECT_EQ(d.northArrow, 0);
+             EXPECT_TRUE(d.showNorthArrow);
+             EXPECT_TRUE(d.rootCut);
+             EXPECT_TRUE(d.customer.isEmpty());
+             EXPECT_TRUE(d.comment.isEmpty());
+             EXPECT_EQ(d.activeDamage, -1);
+             EXPECT_EQ(d.rootPolygon.size(), 36u);
          }},
         {"key and section names in any case", "[TREE]\r\nrootoffset=2\r\nPIXELSIZE=3\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.RootOffset, 2.0);
-             EXPECT_EQ(d.PixelSize, 3.0);
+             EXPECT_EQ(d.rootOffset, 2.0);
+             EXPECT_EQ(d.pixelSize, 3.0);
          }},
         {"garbage numbers take their defaults",
          "[Tree]\r\nRadiusX1=abc\r\nRadiusY1=12,5\r\nInitialPoints=36.5\r\nAutoFit=yes\r\nNorthArrow=nan\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.RadiusX1, 10.0);
-             EXPECT_EQ(d.RadiusY1, 10.0);
-             EXPECT_EQ(d.InitialPoints, 36);
-             EXPECT_TRUE(d.AutoFit);
-             EXPECT_EQ(d.NorthArrow, 0);
+             EXPECT_EQ(d.radiusX1, 10.0);
+             EXPECT_EQ(d.radiusY1, 10.0);
+             EXPECT_EQ(d.initialPoints, 36);
+             EXPECT_TRUE(d.autoFit);
+             EXPECT_EQ(d.northArrow, 0);
          }},
         {"booleans are integers: 0 false, 2 true", "[Tree]\r\nAutoFit=0\r\nShowNorthArrow=2\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_FALSE(d.AutoFit);
-             EXPECT_TRUE(d.ShowNorthArrow);
+             EXPECT_FALSE(d.autoFit);
+             EXPECT_TRUE(d.showNorthArrow);
          }},
         {"heights stay text as typed, quotes removed", "[Tree]\r\nHeight=12,5\r\nCrown=' 3 m '\r\nCustomer=\"Meier\"\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.Height, u"12,5"_qs);
-             EXPECT_EQ(d.Crown, u" 3 m "_qs);
-             EXPECT_EQ(d.Customer, u"Meier"_qs);
+             EXPECT_EQ(d.height, u"12,5"_qs);
+             EXPECT_EQ(d.crown, u" 3 m "_qs);
+             EXPECT_EQ(d.customer, u"Meier"_qs);
          }},
         {"<BR> in exact case only is a line break", "[Tree]\r\nComment=a<BR>b<br>c<Br><BR>\r\n",
-         [](const TTreeDrawing& d) { EXPECT_EQ(d.Comment, u"a\r\nb<br>c<Br>\r\n"_qs); }},
+         [](const TTreeDrawing& d) { EXPECT_EQ(d.comment, u"a\r\nb<br>c<Br>\r\n"_qs); }},
         {"RootCut 0: a Root section is ignored", "[Tree]\r\nRootCut=0\r\nRootCount=3\r\n" + rootSection,
          [](const TTreeDrawing& d) {
-             EXPECT_FALSE(d.RootCut);
-             ExpectSamePoints(d.RootPolygon, Constructed(d).RootPolygon);
+             EXPECT_FALSE(d.rootCut);
+             expectSamePoints(d.rootPolygon, constructed(d).rootPolygon);
          }},
         {"RootCut 1 without RootCount keeps the constructed zone", "[Tree]\r\nRootCut=1\r\n" + rootSection,
          [](const TTreeDrawing& d) {
-             EXPECT_TRUE(d.RootCut);
-             ExpectSamePoints(d.RootPolygon, Constructed(d).RootPolygon);
+             EXPECT_TRUE(d.rootCut);
+             expectSamePoints(d.rootPolygon, constructed(d).rootPolygon);
          }},
         {"RootCut missing reads as true", "[Tree]\r\nRootCount=3\r\n" + rootSection,
          [&](const TTreeDrawing& d) {
-             EXPECT_TRUE(d.RootCut);
-             ExpectSamePoints(d.RootPolygon, storedRoot);
+             EXPECT_TRUE(d.rootCut);
+             expectSamePoints(d.rootPolygon, storedRoot);
          }},
         {"missing coordinates read as 0", "[Tree]\r\nRootCount=3\r\n[Root]\r\nX0=1\r\nY1=2\r\nX2=3\r\n",
-         [](const TTreeDrawing& d) { ExpectSamePoints(d.RootPolygon, Poly({1, 0, 0, 2, 3, 0})); }},
+         [](const TTreeDrawing& d) { expectSamePoints(d.rootPolygon, polygonOf({1, 0, 0, 2, 3, 0})); }},
         {"an area without points", "[Tree]\r\nDamageCount=1\r\n[Area0]\r\nPointCount=0\r\n",
          [](const TTreeDrawing& d) {
-             ASSERT_EQ(d.DamageAreas.size(), 1u);
-             EXPECT_TRUE(d.DamageAreas[0].empty());
-             EXPECT_EQ(d.ActiveDamage, 0);
+             ASSERT_EQ(d.damageAreas.size(), 1u);
+             EXPECT_TRUE(d.damageAreas[0].empty());
+             EXPECT_EQ(d.activeDamage, 0);
          }},
         {"Area sections beyond DamageCount are not read",
          "[Tree]\r\nDamageCount=1\r\n[Area0]\r\nPointCount=3\r\nX0=1\r\nY0=1\r\nX1=3\r\nY1=1\r\nX2=2\r\nY2=3\r\n"
          "[Area1]\r\nPointCount=3\r\nX0=5\r\nY0=5\r\nX1=7\r\nY1=5\r\nX2=6\r\nY2=7\r\n",
          [](const TTreeDrawing& d) {
-             ASSERT_EQ(d.DamageAreas.size(), 1u);
-             ExpectSamePoints(d.DamageAreas[0], Poly({1, 1, 3, 1, 2, 3}));
+             ASSERT_EQ(d.damageAreas.size(), 1u);
+             expectSamePoints(d.damageAreas[0], polygonOf({1, 1, 3, 1, 2, 3}));
          }},
         {"an area inside another is dropped on loading",
          "[Tree]\r\nDamageCount=2\r\n[Area0]\r\nPointCount=3\r\nX0=0\r\nY0=0\r\nX1=8\r\nY1=0\r\nX2=4\r\nY2=8\r\n"
          "[Area1]\r\nPointCount=3\r\nX0=3\r\nY0=1\r\nX1=5\r\nY1=1\r\nX2=4\r\nY2=3\r\n",
          [](const TTreeDrawing& d) {
-             ASSERT_EQ(d.DamageAreas.size(), 1u);
-             EXPECT_EQ(d.DamageAreas[0].size(), 3u);
-             EXPECT_EQ(d.DamagePixels.size(), 1u);
-             EXPECT_EQ(d.ActiveDamage, 0);
+             ASSERT_EQ(d.damageAreas.size(), 1u);
+             EXPECT_EQ(d.damageAreas[0].size(), 3u);
+             EXPECT_EQ(d.damagePixels.size(), 1u);
+             EXPECT_EQ(d.activeDamage, 0);
          }},
         {"LF line ends", "[Tree]\nRadiusX1=4\nDamageCount=1\n[Area0]\nPointCount=1\nX0=2\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.RadiusX1, 4.0);
-             ASSERT_EQ(d.DamageAreas.size(), 1u);
-             ExpectSamePoints(d.DamageAreas[0], Poly({2, 0}));
+             EXPECT_EQ(d.radiusX1, 4.0);
+             ASSERT_EQ(d.damageAreas.size(), 1u);
+             expectSamePoints(d.damageAreas[0], polygonOf({2, 0}));
          }},
 
         // Values no drawing of the program has.
         {"InitialPoints below 4", "[Tree]\r\nInitialPoints=1\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.InitialPoints, 4);
-             EXPECT_EQ(d.CrownPolygon.size(), 4u);
+             EXPECT_EQ(d.initialPoints, 4);
+             EXPECT_EQ(d.crownPolygon.size(), 4u);
          }},
         {"InitialPoints above 360", "[Tree]\r\nInitialPoints=100000\r\n",
-         [](const TTreeDrawing& d) { EXPECT_EQ(d.InitialPoints, 360); }},
+         [](const TTreeDrawing& d) { EXPECT_EQ(d.initialPoints, 360); }},
         {"PixelSize and Margin not above 0", "[Tree]\r\nPixelSize=0\r\nMargin=-1.25\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.PixelSize, 1.0);
-             EXPECT_EQ(d.Margin, 1.0);
+             EXPECT_EQ(d.pixelSize, 1.0);
+             EXPECT_EQ(d.margin, 1.0);
          }},
         {"PixelSize and Margin not finite", "[Tree]\r\nPixelSize=inf\r\nMargin=1e999\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.PixelSize, 1.0);
-             EXPECT_EQ(d.Margin, 1.0);
+             EXPECT_EQ(d.pixelSize, 1.0);
+             EXPECT_EQ(d.margin, 1.0);
          }},
         {"radii too large for any picture keep the origin defined", "[Tree]\r\nRadiusX1=1e300\r\nRadiusY1=1e12\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_EQ(d.RadiusX1, 1e300);
-             EXPECT_EQ(d.OriginX, 0);               // picture width not finite
-             EXPECT_EQ(d.OriginY, INT_MAX / 2);     // picture height beyond any int
+             EXPECT_EQ(d.radiusX1, 1e300);
+             EXPECT_EQ(d.originX, 0);               // picture width not finite
+             EXPECT_EQ(d.originY, INT_MAX / 2);     // picture height beyond any int
          }},
         {"negative counts read as 0",
          "[Tree]\r\nRootCount=-3\r\nDamageCount=-2\r\n" + rootSection + "[Area0]\r\nPointCount=3\r\n",
          [](const TTreeDrawing& d) {
-             ExpectSamePoints(d.RootPolygon, Constructed(d).RootPolygon);
-             EXPECT_TRUE(d.DamageAreas.empty());
-             EXPECT_EQ(d.ActiveDamage, -1);
+             expectSamePoints(d.rootPolygon, constructed(d).rootPolygon);
+             EXPECT_TRUE(d.damageAreas.empty());
+             EXPECT_EQ(d.activeDamage, -1);
          }},
         {"a negative PointCount reads as 0", "[Tree]\r\nDamageCount=1\r\n[Area0]\r\nPointCount=-7\r\nX0=1\r\n",
          [](const TTreeDrawing& d) {
-             ASSERT_EQ(d.DamageAreas.size(), 1u);
-             EXPECT_TRUE(d.DamageAreas[0].empty());
+             ASSERT_EQ(d.damageAreas.size(), 1u);
+             EXPECT_TRUE(d.damageAreas[0].empty());
          }},
         // A count of two billion must not allocate two billion entries: it
         // is bounded by what the file can hold.
         {"huge DamageCount", "[Tree]\r\nDamageCount=2000000000\r\n[Area0]\r\nPointCount=3\r\nX0=1\r\nY0=1\r\nX1=3\r\nY1=1\r\nX2=2\r\nY2=3\r\n",
          [](const TTreeDrawing& d) {
-             ASSERT_EQ(d.DamageAreas.size(), 1u);
-             ExpectSamePoints(d.DamageAreas[0], Poly({1, 1, 3, 1, 2, 3}));
+             ASSERT_EQ(d.damageAreas.size(), 1u);
+             expectSamePoints(d.damageAreas[0], polygonOf({1, 1, 3, 1, 2, 3}));
          }},
         {"huge DamageCount without Area sections", "[Tree]\r\nDamageCount=2147483647\r\n",
-         [](const TTreeDrawing& d) { EXPECT_TRUE(d.DamageAreas.empty()); }},
+         [](const TTreeDrawing& d) { EXPECT_TRUE(d.damageAreas.empty()); }},
         {"huge PointCount and RootCount",
          "[Tree]\r\nRootCount=2000000000\r\nDamageCount=1\r\n" + rootSection + "[Area0]\r\nPointCount=2000000000\r\nX0=1\r\n",
          [](const TTreeDrawing& d) {
-             EXPECT_LE(d.RootPolygon.size(), 6u);
-             ASSERT_EQ(d.DamageAreas.size(), 1u);
-             EXPECT_LE(d.DamageAreas[0].size(), 2u);
+             EXPECT_LE(d.rootPolygon.size(), 6u);
+             ASSERT_EQ(d.damageAreas.size(), 1u);
+             EXPECT_LE(d.damageAreas[0].size(), 2u);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TLoadResult result;
-        const TTreeDrawing d = LoadText(c.content, &result);
+        const TTreeDrawing d = loadText(c.content, &result);
         c.check(d);
-        EXPECT_EQ(result.RootToolEnabled, d.ActiveDamage == -1);
-        EXPECT_EQ(d.DamagePixels.size(), d.DamageAreas.size());
-        EXPECT_EQ(d.Zoom, 1.0);
+        EXPECT_EQ(result.rootToolEnabled, d.activeDamage == -1);
+        EXPECT_EQ(d.damagePixels.size(), d.damageAreas.size());
+        EXPECT_EQ(d.zoom, 1.0);
     }
 }
 
@@ -661,47 +661,47 @@ TEST_F(DrawingFile, CommentLineBreaksBecomeBr)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = PathOf(QStringLiteral("comment.qlf"));
+        const QString path = pathOf(QStringLiteral("comment.qlf"));
         QFile::remove(path);
-        TTreeDrawing d = SampleDrawing();
-        d.Comment = c.comment;
-        ASSERT_TRUE(SaveDrawing(path, d));
-        EXPECT_TRUE(ReadBytes(path).contains(QByteArray("\r\n") + c.written + "\r\n"));
+        TTreeDrawing d = sampleDrawing();
+        d.comment = c.comment;
+        ASSERT_TRUE(saveDrawing(path, d));
+        EXPECT_TRUE(readBytes(path).contains(QByteArray("\r\n") + c.written + "\r\n"));
         TTreeDrawing loaded;
-        ASSERT_TRUE(LoadDrawing(path, loaded).Ok);
-        EXPECT_EQ(loaded.Comment, c.readBack);
+        ASSERT_TRUE(loadDrawing(path, loaded).ok);
+        EXPECT_EQ(loaded.comment, c.readBack);
     }
 }
 
 TEST_F(DrawingFile, TextOutsideWindows1252IsSavedAsUtf16)
 {
-    const QString path = PathOf(QStringLiteral("wide.qlf"));
-    TTreeDrawing d = SampleDrawing();
-    d.NameLocal = QString::fromUtf8("Dąb szypułkowy 橡树");
-    ASSERT_TRUE(SaveDrawing(path, d));
-    const QByteArray bytes = ReadBytes(path);
+    const QString path = pathOf(QStringLiteral("wide.qlf"));
+    TTreeDrawing d = sampleDrawing();
+    d.nameLocal = QString::fromUtf8("Dąb szypułkowy 橡树");
+    ASSERT_TRUE(saveDrawing(path, d));
+    const QByteArray bytes = readBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
-    EXPECT_TRUE(bytes.contains(Utf16LeWithBom(u"\r\n[Root]\r\n"_qs).mid(2)));
+    EXPECT_TRUE(bytes.contains(utf16LeWithBom(u"\r\n[Root]\r\n"_qs).mid(2)));
 
     TTreeDrawing loaded;
-    ASSERT_TRUE(LoadDrawing(path, loaded).Ok);
-    ExpectSameStoredFields(loaded, d);
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    expectSameStoredFields(loaded, d);
 
     // Updated in place, the file stays UTF-16LE even when the drawing no
     // longer needs it.
-    d.NameLocal = QStringLiteral("Stieleiche");
-    ASSERT_TRUE(SaveDrawing(path, d));
-    EXPECT_TRUE(ReadBytes(path).startsWith("\xFF\xFE"));
-    ASSERT_TRUE(LoadDrawing(path, loaded).Ok);
-    ExpectSameStoredFields(loaded, d);
+    d.nameLocal = QStringLiteral("Stieleiche");
+    ASSERT_TRUE(saveDrawing(path, d));
+    EXPECT_TRUE(readBytes(path).startsWith("\xFF\xFE"));
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    expectSameStoredFields(loaded, d);
 }
 
 TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
 {
     const TTreeDrawing before = [] {
-        TTreeDrawing d = SampleDrawing();
-        d.Zoom = 2.0;
-        d.OriginX = 123;
+        TTreeDrawing d = sampleDrawing();
+        d.zoom = 2.0;
+        d.originX = 123;
         return d;
     }();
     QByteArray tooLarge = "[Tree]\r\n";
@@ -725,56 +725,56 @@ TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = PathOf(QString::fromLatin1(c.name));
+        const QString path = pathOf(QString::fromLatin1(c.name));
         if (c.content)
-            WriteBytes(path, *c.content);
+            writeBytes(path, *c.content);
         else
             ASSERT_TRUE(QDir().mkdir(path));
         TTreeDrawing d = before;
-        const TLoadResult result = LoadDrawing(path, d);
-        EXPECT_FALSE(result.Ok);
-        EXPECT_EQ(result.Failure, c.failure);
-        EXPECT_EQ(result.Error, QString::fromLatin1(c.message).arg(path));
-        ExpectSameStoredFields(d, before);
-        EXPECT_EQ(d.Zoom, 2.0);
-        EXPECT_EQ(d.OriginX, 123);
+        const TLoadResult result = loadDrawing(path, d);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.error, QString::fromLatin1(c.message).arg(path));
+        expectSameStoredFields(d, before);
+        EXPECT_EQ(d.zoom, 2.0);
+        EXPECT_EQ(d.originX, 123);
     }
 
     TTreeDrawing d = before;
-    const QString missing = PathOf(QStringLiteral("missing.qlf"));
-    EXPECT_EQ(LoadDrawing(missing, d).Error, missing + u" kann nicht gelesen werden"_qs);
-    ExpectSameStoredFields(d, before);
+    const QString missing = pathOf(QStringLiteral("missing.qlf"));
+    EXPECT_EQ(loadDrawing(missing, d).error, missing + u" kann nicht gelesen werden"_qs);
+    expectSameStoredFields(d, before);
 }
 
 TEST_F(DrawingFile, FailedSaveReportsAndLeavesTheOldFile)
 {
     // A path below a regular file: the folder cannot exist.
-    const QString plain = PathOf(QStringLiteral("plain"));
-    WriteBytes(plain, "not a folder");
+    const QString plain = pathOf(QStringLiteral("plain"));
+    writeBytes(plain, "not a folder");
     const QString below = plain + u"/tree.qlf"_qs;
     QString error;
-    EXPECT_FALSE(SaveDrawing(below, SampleDrawing(), &error));
+    EXPECT_FALSE(saveDrawing(below, sampleDrawing(), &error));
     EXPECT_EQ(error, u"In "_qs + below + u" kann nicht geschrieben werden"_qs);
-    EXPECT_EQ(ReadBytes(plain), QByteArray("not a folder"));
+    EXPECT_EQ(readBytes(plain), QByteArray("not a folder"));
 
     // A folder where the file should be stays a folder with its content.
-    const QString folder = PathOf(QStringLiteral("folder.qlf"));
+    const QString folder = pathOf(QStringLiteral("folder.qlf"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    WriteBytes(folder + u"/inside"_qs, "kept");
+    writeBytes(folder + u"/inside"_qs, "kept");
     error.clear();
-    EXPECT_FALSE(SaveDrawing(folder, SampleDrawing(), &error));
+    EXPECT_FALSE(saveDrawing(folder, sampleDrawing(), &error));
     EXPECT_EQ(error, u"In "_qs + folder + u" kann nicht geschrieben werden"_qs);
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(ReadBytes(folder + u"/inside"_qs), QByteArray("kept"));
-    EXPECT_FALSE(SaveDrawing(folder, SampleDrawing())); // no error text wanted
+    EXPECT_EQ(readBytes(folder + u"/inside"_qs), QByteArray("kept"));
+    EXPECT_FALSE(saveDrawing(folder, sampleDrawing())); // no error text wanted
 }
 
 TEST_F(DrawingFile, WriteFailingHalfwayLeavesTheOldFile)
 {
     // A file size limit makes the write fail after the first bytes, for root
     // as for anyone: a save that wrote into the old file would leave it cut.
-    const QString path = PathOf(QStringLiteral("tree.qlf"));
-    WriteBytes(path, "[Tree]\r\nRadiusX1=3\r\n");
+    const QString path = pathOf(QStringLiteral("tree.qlf"));
+    writeBytes(path, "[Tree]\r\nRadiusX1=3\r\n");
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
@@ -782,23 +782,23 @@ TEST_F(DrawingFile, WriteFailingHalfwayLeavesTheOldFile)
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool saved = SaveDrawing(path, SampleDrawing(), &error);
+    const bool saved = saveDrawing(path, sampleDrawing(), &error);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, u"In "_qs + path + u" kann nicht geschrieben werden"_qs);
-    EXPECT_EQ(ReadBytes(path), QByteArray("[Tree]\r\nRadiusX1=3\r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"tree.qlf"_qs}); // no temporary file left
+    EXPECT_EQ(readBytes(path), QByteArray("[Tree]\r\nRadiusX1=3\r\n"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"tree.qlf"_qs}); // no temporary file left
 }
 
 TEST_F(DrawingFile, SaveIntoReadOnlyFolderLeavesTheOldFile)
 {
-    const QString folder = PathOf(QStringLiteral("readonly"));
+    const QString folder = pathOf(QStringLiteral("readonly"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = folder + u"/tree.qlf"_qs;
-    ASSERT_TRUE(SaveDrawing(path, SampleDrawing()));
-    const QByteArray old = ReadBytes(path);
+    ASSERT_TRUE(saveDrawing(path, sampleDrawing()));
+    const QByteArray old = readBytes(path);
 
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool folderStillWritable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
@@ -806,13 +806,13 @@ TEST_F(DrawingFile, SaveIntoReadOnlyFolderLeavesTheOldFile)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "permissions do not bind this user (root); covered by the failures above";
     }
-    TTreeDrawing changed = SampleDrawing();
-    changed.Customer = QStringLiteral("Someone else");
+    TTreeDrawing changed = sampleDrawing();
+    changed.customer = QStringLiteral("Someone else");
     QString error;
-    EXPECT_FALSE(SaveDrawing(path, changed, &error));
+    EXPECT_FALSE(saveDrawing(path, changed, &error));
     EXPECT_EQ(error, u"In "_qs + path + u" kann nicht geschrieben werden"_qs);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(readBytes(path), old);
 }
 
 } // namespace

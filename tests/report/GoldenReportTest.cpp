@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString DataDir = QStringLiteral(QUERCULA_TEST_DATA_DIR);
-const QByteArray DataUrlPlaceholder = "@TEST_DATA_URL@";
+const QString dataDir = QStringLiteral(QUERCULA_TEST_DATA_DIR);
+const QByteArray dataUrlPlaceholder = "@TEST_DATA_URL@";
 
 // Radii 5 / 3 / 4 / 4 (the y2 column repeats y1 and stays blank), the crown
 // sampled with 36 points: crown area 36 / 8 * sin 10 deg * (20 + 12 + 12 + 20)
@@ -35,36 +35,36 @@ const QByteArray DataUrlPlaceholder = "@TEST_DATA_URL@";
 //       |                     +----+ -2
 //  -5.5 +----------------------------+
 //     -4.5                        4   6.5  x
-TTreeDrawing FixtureDrawing()
+TTreeDrawing fixtureDrawing()
 {
     TTreeDrawing drawing;
-    drawing.RadiusX1 = 5;
-    drawing.RadiusX2 = 3;
-    drawing.RadiusY1 = 4;
-    drawing.RadiusY2 = 4;
-    drawing.RootOffset = 1.5;
-    drawing.RadiusTrunk = 0.5;
-    drawing.TrunkPerimeter = 314.159;
-    drawing.PixelSize = 2;
-    drawing.Margin = 1.25;
-    drawing.InitialPoints = 36;
-    BuildTreeOutlines(drawing);
+    drawing.radiusX1 = 5;
+    drawing.radiusX2 = 3;
+    drawing.radiusY1 = 4;
+    drawing.radiusY2 = 4;
+    drawing.rootOffset = 1.5;
+    drawing.radiusTrunk = 0.5;
+    drawing.trunkPerimeter = 314.159;
+    drawing.pixelSize = 2;
+    drawing.margin = 1.25;
+    drawing.initialPoints = 36;
+    buildTreeOutlines(drawing);
 
-    drawing.RootCut = true;
-    drawing.RootPolygon = {{-4.5, -5.5}, {6.5, -5.5}, {6.5, 5.5}, {-4.5, 5.5}};
-    drawing.DamageAreas = {{{4, -2}, {6.5, -2}, {6.5, 2}, {4, 2}}, {{-4.5, 2.5}, {-3, 5.5}, {-4.5, 5.5}}};
-    drawing.ActiveDamage = 1;
+    drawing.rootCut = true;
+    drawing.rootPolygon = {{-4.5, -5.5}, {6.5, -5.5}, {6.5, 5.5}, {-4.5, 5.5}};
+    drawing.damageAreas = {{{4, -2}, {6.5, -2}, {6.5, 2}, {4, 2}}, {{-4.5, 2.5}, {-3, 5.5}, {-4.5, 5.5}}};
+    drawing.activeDamage = 1;
 
-    drawing.Height = QStringLiteral("18,5");
-    drawing.Crown = QStringLiteral("3,5");
-    drawing.Customer = QStringLiteral(u"Müller & Söhne <GmbH>");
-    drawing.Customer2 = QStringLiteral(u" z. Hd. Frau Weiß ");
-    drawing.Location = QStringLiteral("Lindenallee 7");
-    drawing.Location2 = QStringLiteral("   ");
-    drawing.NameLat = QStringLiteral("Quercus robur");
-    drawing.NameLocal = QStringLiteral("Stieleiche");
-    drawing.Number = QStringLiteral("12");
-    drawing.Comment = QStringLiteral("Wurzeln beim Aushub \"gekappt\", Stamm <1 m> frei.\r\nNachkontrolle in 2 Jahren.");
+    drawing.height = QStringLiteral("18,5");
+    drawing.crown = QStringLiteral("3,5");
+    drawing.customer = QStringLiteral(u"Müller & Söhne <GmbH>");
+    drawing.customer2 = QStringLiteral(u" z. Hd. Frau Weiß ");
+    drawing.location = QStringLiteral("Lindenallee 7");
+    drawing.location2 = QStringLiteral("   ");
+    drawing.nameLat = QStringLiteral("Quercus robur");
+    drawing.nameLocal = QStringLiteral("Stieleiche");
+    drawing.number = QStringLiteral("12");
+    drawing.comment = QStringLiteral("Wurzeln beim Aushub \"gekappt\", Stamm <1 m> frei.\r\nNachkontrolle in 2 Jahren.");
     return drawing;
 }
 
@@ -84,10 +84,10 @@ void PrintTo(const GoldenCase& c, std::ostream* os)
 
 class GoldenReportTest : public ::testing::TestWithParam<GoldenCase> {
 protected:
-    void TearDown() override { SetUserDecimalSeparator(QChar()); }
+    void TearDown() override { setUserDecimalSeparator(QChar()); }
 };
 
-QByteArray ReadAll(const QString& fileName)
+QByteArray readAll(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -96,39 +96,39 @@ QByteArray ReadAll(const QString& fileName)
 TEST_P(GoldenReportTest, MatchesTheGoldenFile)
 {
     const GoldenCase& c = GetParam();
-    SetCurrentLanguage(QString::fromLatin1(c.language));
-    ReloadLanguageTable();
-    SetUserDecimalSeparator(QChar::fromLatin1(c.separator));
+    setCurrentLanguage(QString::fromLatin1(c.language));
+    reloadLanguageTable();
+    setUserDecimalSeparator(QChar::fromLatin1(c.separator));
 
-    const TTreeDrawing drawing = FixtureDrawing();
+    const TTreeDrawing drawing = fixtureDrawing();
     TReportInput input;
-    input.Drawing = &drawing;
-    input.Figures = ComputeReportFigures(drawing);
-    input.Line1 = QStringLiteral(u"Baumgutachten Jörg Beispiel");
-    input.Line2 = QStringLiteral(u"Sachverständiger für Baumpflege & Verkehrssicherheit");
-    input.Line3 = QStringLiteral(u"  Waldweg 3, 12345 Süderfeld");
-    input.Logo = DataDir + QStringLiteral("/") + QString::fromLatin1(c.logo);
-    input.Paths = ReportPathsFor(QString::fromUtf8(c.drawingFile));
-    input.BitmapWidth = c.bitmapWidth;
-    input.BitmapHeight = c.bitmapHeight;
+    input.drawing = &drawing;
+    input.figures = computeReportFigures(drawing);
+    input.line1 = QStringLiteral(u"Baumgutachten Jörg Beispiel");
+    input.line2 = QStringLiteral(u"Sachverständiger für Baumpflege & Verkehrssicherheit");
+    input.line3 = QStringLiteral(u"  Waldweg 3, 12345 Süderfeld");
+    input.logo = dataDir + QStringLiteral("/") + QString::fromLatin1(c.logo);
+    input.paths = reportPathsFor(QString::fromUtf8(c.drawingFile));
+    input.bitmapWidth = c.bitmapWidth;
+    input.bitmapHeight = c.bitmapHeight;
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString written = dir.filePath(QStringLiteral("report.html"));
     QString error;
-    ASSERT_TRUE(WriteReportFile(written, BuildReportLines(input), &error)) << error.toStdString();
-    const QByteArray actual = ReadAll(written);
+    ASSERT_TRUE(writeReportFile(written, buildReportLines(input), &error)) << error.toStdString();
+    const QByteArray actual = readAll(written);
 
-    const QByteArray dataUrl = EncodeWindows1252(HtmlEscape(FileUrl(DataDir)));
-    const QString goldenFile = DataDir + QStringLiteral("/report/") + QString::fromLatin1(c.golden);
+    const QByteArray dataUrl = encodeWindows1252(htmlEscape(fileUrl(dataDir)));
+    const QString goldenFile = dataDir + QStringLiteral("/report/") + QString::fromLatin1(c.golden);
     if (qEnvironmentVariableIntValue("QUERCULA_UPDATE_GOLDEN") == 1) {
         QFile file(goldenFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(actual).replace(dataUrl, DataUrlPlaceholder));
+        file.write(QByteArray(actual).replace(dataUrl, dataUrlPlaceholder));
         GTEST_SKIP() << "rewrote " << goldenFile.toStdString();
     }
 
-    const QByteArray expected = ReadAll(goldenFile).replace(DataUrlPlaceholder, dataUrl);
+    const QByteArray expected = readAll(goldenFile).replace(dataUrlPlaceholder, dataUrl);
     ASSERT_FALSE(expected.isEmpty()) << "missing " << goldenFile.toStdString();
 
     // Line by line first, so that a difference names its line.

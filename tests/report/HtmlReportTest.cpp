@@ -22,9 +22,9 @@ class ReportPathsTest : public ::testing::TestWithParam<PathsCase> {};
 TEST_P(ReportPathsTest, ReplaceOrAppendTheExtension)
 {
     const PathsCase& c = GetParam();
-    const TReportPaths paths = ReportPathsFor(QString::fromUtf8(c.drawing));
-    EXPECT_EQ(paths.Bitmap.toStdString(), c.bitmap);
-    EXPECT_EQ(paths.Html.toStdString(), c.html);
+    const TReportPaths paths = reportPathsFor(QString::fromUtf8(c.drawing));
+    EXPECT_EQ(paths.bitmap.toStdString(), c.bitmap);
+    EXPECT_EQ(paths.html.toStdString(), c.html);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,7 +47,7 @@ class FileUrlTest : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(FileUrlTest, KeepsThePathReadable)
 {
-    EXPECT_EQ(FileUrl(QString::fromUtf8(GetParam().path)).toStdString(), GetParam().url);
+    EXPECT_EQ(fileUrl(QString::fromUtf8(GetParam().path)).toStdString(), GetParam().url);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,23 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileUrl, RelativePathIsTakenFromTheCurrentFolder)
 {
-    EXPECT_EQ(FileUrl(QStringLiteral("logo.png")), QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/logo.png"));
+    EXPECT_EQ(fileUrl(QStringLiteral("logo.png")), QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/logo.png"));
 }
 
 TEST(HtmlEscape, EscapesTheFourCharactersOnly)
 {
-    EXPECT_EQ(HtmlEscape(QStringLiteral(u"Müller & Söhne <GmbH>")), QStringLiteral(u"Müller &amp; Söhne &lt;GmbH&gt;"));
-    EXPECT_EQ(HtmlEscape(QStringLiteral("\"a\" 'b'")), QStringLiteral("&quot;a&quot; 'b'"));
+    EXPECT_EQ(htmlEscape(QStringLiteral(u"Müller & Söhne <GmbH>")), QStringLiteral(u"Müller &amp; Söhne &lt;GmbH&gt;"));
+    EXPECT_EQ(htmlEscape(QStringLiteral("\"a\" 'b'")), QStringLiteral("&quot;a&quot; 'b'"));
     // Escaped text is escaped again, not recognised.
-    EXPECT_EQ(HtmlEscape(QStringLiteral("&amp;")), QStringLiteral("&amp;amp;"));
+    EXPECT_EQ(htmlEscape(QStringLiteral("&amp;")), QStringLiteral("&amp;amp;"));
 }
 
 TEST(CellText, TrimsBlanksAndControlsOrGivesANonBreakingSpace)
 {
-    EXPECT_EQ(CellText(QStringLiteral("  Eiche  12 \t")), QStringLiteral("Eiche  12"));
-    EXPECT_EQ(CellText(QStringLiteral("\x01x\x7f")), QStringLiteral("x"));
-    EXPECT_EQ(CellText(QString()), QStringLiteral("&nbsp;"));
-    EXPECT_EQ(CellText(QStringLiteral(" \t\r\n ")), QStringLiteral("&nbsp;"));
+    EXPECT_EQ(cellText(QStringLiteral("  Eiche  12 \t")), QStringLiteral("Eiche  12"));
+    EXPECT_EQ(cellText(QStringLiteral("\x01x\x7f")), QStringLiteral("x"));
+    EXPECT_EQ(cellText(QString()), QStringLiteral("&nbsp;"));
+    EXPECT_EQ(cellText(QStringLiteral(" \t\r\n ")), QStringLiteral("&nbsp;"));
 }
 
 // A drawing with every text filled; the tests change what they look at.
@@ -85,49 +85,49 @@ class ReportLinesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCurrentLanguage(QStringLiteral("DE"));
-        ReloadLanguageTable();
-        SetUserDecimalSeparator(u',');
-        drawing.RadiusX1 = drawing.RadiusX2 = drawing.RadiusY1 = drawing.RadiusY2 = 5;
-        drawing.RootOffset = 1.5;
-        drawing.TrunkPerimeter = 314;
-        drawing.Customer = QStringLiteral("Kunde");
-        drawing.Location = QStringLiteral("Ort");
-        input.Drawing = &drawing;
-        input.Paths = ReportPathsFor(QStringLiteral(R"(C:\Gutachten\Eiche 12.qlf)"));
-        input.BitmapWidth = 1024;
-        input.BitmapHeight = 731;
+        setCurrentLanguage(QStringLiteral("DE"));
+        reloadLanguageTable();
+        setUserDecimalSeparator(u',');
+        m_drawing.radiusX1 = m_drawing.radiusX2 = m_drawing.radiusY1 = m_drawing.radiusY2 = 5;
+        m_drawing.rootOffset = 1.5;
+        m_drawing.trunkPerimeter = 314;
+        m_drawing.customer = QStringLiteral("Kunde");
+        m_drawing.location = QStringLiteral("Ort");
+        m_input.drawing = &m_drawing;
+        m_input.paths = reportPathsFor(QStringLiteral(R"(C:\Gutachten\Eiche 12.qlf)"));
+        m_input.bitmapWidth = 1024;
+        m_input.bitmapHeight = 731;
     }
-    void TearDown() override { SetUserDecimalSeparator(QChar()); }
+    void TearDown() override { setUserDecimalSeparator(QChar()); }
 
     // Line n of the report, counted from 1 as in the file.
-    QString Line(int n)
+    QString line(int n)
     {
-        input.Figures = ComputeReportFigures(drawing);
-        const QStringList lines = BuildReportLines(input);
+        m_input.figures = computeReportFigures(m_drawing);
+        const QStringList lines = buildReportLines(m_input);
         return n <= lines.size() ? lines.at(n - 1) : QStringLiteral("<missing>");
     }
-    QStringList Lines()
+    QStringList reportLines()
     {
-        input.Figures = ComputeReportFigures(drawing);
-        return BuildReportLines(input);
+        m_input.figures = computeReportFigures(m_drawing);
+        return buildReportLines(m_input);
     }
 
-    TTreeDrawing drawing;
-    TReportInput input;
+    TTreeDrawing m_drawing;
+    TReportInput m_input;
 };
 
 TEST_F(ReportLinesTest, TitleAndPictureNameTheReportFiles)
 {
-    EXPECT_EQ(Line(4), QStringLiteral("<TITLE>Tannwell Quercula - Eiche 12.html</TITLE>"));
-    EXPECT_EQ(Line(81), QStringLiteral("<IMG SRC=\"file:///C:/Gutachten/Eiche 12.bmp\" width=\"83%\">"));
+    EXPECT_EQ(line(4), QStringLiteral("<TITLE>Tannwell Quercula - Eiche 12.html</TITLE>"));
+    EXPECT_EQ(line(81), QStringLiteral("<IMG SRC=\"file:///C:/Gutachten/Eiche 12.bmp\" width=\"83%\">"));
 }
 
 TEST_F(ReportLinesTest, PathsAreEscaped)
 {
-    input.Paths = ReportPathsFor(QStringLiteral("/home/x/A&B <1>.qlf"));
-    EXPECT_EQ(Line(4), QStringLiteral("<TITLE>Tannwell Quercula - A&amp;B &lt;1&gt;.html</TITLE>"));
-    EXPECT_EQ(Line(81), QStringLiteral("<IMG SRC=\"file:///home/x/A&amp;B &lt;1&gt;.bmp\" width=\"83%\">"));
+    m_input.paths = reportPathsFor(QStringLiteral("/home/x/A&B <1>.qlf"));
+    EXPECT_EQ(line(4), QStringLiteral("<TITLE>Tannwell Quercula - A&amp;B &lt;1&gt;.html</TITLE>"));
+    EXPECT_EQ(line(81), QStringLiteral("<IMG SRC=\"file:///home/x/A&amp;B &lt;1&gt;.bmp\" width=\"83%\">"));
 }
 
 struct WidthCase {
@@ -139,9 +139,9 @@ class ImageWidthTest : public ReportLinesTest, public ::testing::WithParamInterf
 
 TEST_P(ImageWidthTest, FollowsTheAspectRatioUpToTheFullWidth)
 {
-    input.BitmapWidth = GetParam().width;
-    input.BitmapHeight = GetParam().height;
-    EXPECT_TRUE(Line(81).endsWith(QString::fromLatin1(GetParam().attribute))) << Line(81).toStdString();
+    m_input.bitmapWidth = GetParam().width;
+    m_input.bitmapHeight = GetParam().height;
+    EXPECT_TRUE(line(81).endsWith(QString::fromLatin1(GetParam().attribute))) << line(81).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageWidthTest,
@@ -153,31 +153,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageWidthTest,
 
 TEST_F(ReportLinesTest, DrawingTextsAreEscapedAndCellsTrimmed)
 {
-    drawing.Customer = QStringLiteral(u"Müller & Söhne <GmbH>");
-    drawing.Location = QStringLiteral("  ");
-    EXPECT_EQ(Line(38), QStringLiteral(u"<TD style=\"border-bottom-width:0px;\">Müller &amp; Söhne &lt;GmbH&gt;</TD>"
+    m_drawing.customer = QStringLiteral(u"Müller & Söhne <GmbH>");
+    m_drawing.location = QStringLiteral("  ");
+    EXPECT_EQ(line(38), QStringLiteral(u"<TD style=\"border-bottom-width:0px;\">Müller &amp; Söhne &lt;GmbH&gt;</TD>"
                                        u"<TD style=\"border-bottom-width:0px;\">&nbsp;</TD>"));
 
     // Height and crown base are shown exactly as typed, blanks included.
-    drawing.Height = QStringLiteral(" 12,5 ");
-    drawing.Crown = QStringLiteral("<3>");
-    EXPECT_TRUE(Line(48).contains(QStringLiteral("<TD style=\"border:0px;\"> 12,5  m</TD>"))) << Line(48).toStdString();
-    EXPECT_TRUE(Line(49).endsWith(QStringLiteral("&lt;3&gt; m</TD></TR>"))) << Line(49).toStdString();
+    m_drawing.height = QStringLiteral(" 12,5 ");
+    m_drawing.crown = QStringLiteral("<3>");
+    EXPECT_TRUE(line(48).contains(QStringLiteral("<TD style=\"border:0px;\"> 12,5  m</TD>"))) << line(48).toStdString();
+    EXPECT_TRUE(line(49).endsWith(QStringLiteral("&lt;3&gt; m</TD></TR>"))) << line(49).toStdString();
 }
 
 TEST_F(ReportLinesTest, CompanyLinesAreEscapedNotTrimmed)
 {
-    input.Line1 = QStringLiteral(" A & B ");
-    input.Line3 = QStringLiteral("\"C\"");
-    EXPECT_EQ(Line(28), QStringLiteral(" A &amp; B <BR><BR>&quot;C&quot;<BR></DIV><DIV WIDTH=\"25%\" style=\"float:right\">"));
+    m_input.line1 = QStringLiteral(" A & B ");
+    m_input.line3 = QStringLiteral("\"C\"");
+    EXPECT_EQ(line(28), QStringLiteral(" A &amp; B <BR><BR>&quot;C&quot;<BR></DIV><DIV WIDTH=\"25%\" style=\"float:right\">"));
 }
 
 TEST_F(ReportLinesTest, AllRadiiEqualShowOnlyTheFirstColumn)
 {
     const QString blank = QStringLiteral("</TD><TD WIDTH=\"20%\">&nbsp;");
-    EXPECT_EQ(Line(57), QStringLiteral("<TD WIDTH=\"20%\">Kronentraufe:</TD><TD WIDTH=\"20%\">5,0 m") + blank + blank + blank
+    EXPECT_EQ(line(57), QStringLiteral("<TD WIDTH=\"20%\">Kronentraufe:</TD><TD WIDTH=\"20%\">5,0 m") + blank + blank + blank
                             + QStringLiteral("</TD>"));
-    EXPECT_EQ(Line(60), QStringLiteral("<TD WIDTH=\"20%\">Wurzelraum:</TD><TD WIDTH=\"20%\">6,5 m") + blank + blank + blank
+    EXPECT_EQ(line(60), QStringLiteral("<TD WIDTH=\"20%\">Wurzelraum:</TD><TD WIDTH=\"20%\">6,5 m") + blank + blank + blank
                             + QStringLiteral("</TD>"));
 }
 
@@ -190,14 +190,14 @@ TEST_F(ReportLinesTest, LogoOnlyWhenTheFileExists)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    input.Logo = logo;
-    EXPECT_EQ(Line(29), QStringLiteral("<IMG SRC=\"") + HtmlEscape(FileUrl(logo)) + QStringLiteral("\"  height=\"60px\">"));
-    EXPECT_TRUE(Line(29).contains(QStringLiteral("Logo &amp; Co.png")));
+    m_input.logo = logo;
+    EXPECT_EQ(line(29), QStringLiteral("<IMG SRC=\"") + htmlEscape(fileUrl(logo)) + QStringLiteral("\"  height=\"60px\">"));
+    EXPECT_TRUE(line(29).contains(QStringLiteral("Logo &amp; Co.png")));
 
     for (const QString& absent : {QString(), dir.filePath(QStringLiteral("none.png")), dir.path()}) {
         SCOPED_TRACE(absent.toStdString());
-        input.Logo = absent;
-        EXPECT_EQ(Line(29), QStringLiteral("&nbsp;"));
+        m_input.logo = absent;
+        EXPECT_EQ(line(29), QStringLiteral("&nbsp;"));
     }
 }
 
@@ -212,8 +212,8 @@ class RemarksTest : public ReportLinesTest, public ::testing::WithParamInterface
 TEST_P(RemarksTest, TableOnlyForANonBlankComment)
 {
     const CommentCase& c = GetParam();
-    drawing.Comment = QString::fromUtf16(c.comment);
-    const QStringList lines = Lines();
+    m_drawing.comment = QString::fromUtf16(c.comment);
+    const QStringList lines = reportLines();
     if (!c.remarksLine) {
         ASSERT_EQ(lines.size(), 90);
         EXPECT_EQ(lines.at(85), QStringLiteral("<P>"));
@@ -242,9 +242,9 @@ TEST(WriteReportFile, Windows1252WithCrLfAfterEveryLine)
     ASSERT_TRUE(dir.isValid());
     const QString fileName = dir.filePath(QStringLiteral("report.html"));
 
-    ASSERT_TRUE(WriteReportFile(fileName, {QStringLiteral("previous content, longer than the next")}));
+    ASSERT_TRUE(writeReportFile(fileName, {QStringLiteral("previous content, longer than the next")}));
     QString error;
-    ASSERT_TRUE(WriteReportFile(fileName, {QStringLiteral(u"äß€"), QString(), QStringLiteral(u"Ā 😀 Ω")}, &error))
+    ASSERT_TRUE(writeReportFile(fileName, {QStringLiteral(u"äß€"), QString(), QStringLiteral(u"Ā 😀 Ω")}, &error))
         << error.toStdString();
 
     QFile file(fileName);
@@ -259,7 +259,7 @@ TEST(WriteReportFile, UnwritableFileNamesTheFile)
     ASSERT_TRUE(dir.isValid());
     const QString fileName = dir.filePath(QStringLiteral("no such folder/Eiche 12.html"));
     QString error;
-    EXPECT_FALSE(WriteReportFile(fileName, {QStringLiteral("x")}, &error));
+    EXPECT_FALSE(writeReportFile(fileName, {QStringLiteral("x")}, &error));
     EXPECT_TRUE(error.contains(fileName)) << error.toStdString();
 }
 
@@ -273,7 +273,7 @@ TEST(EncodeWindows1252, AgreesWithTheCodePage)
     for (int byte = 0; byte < 256; ++byte) {
         const QByteArray in(1, static_cast<char>(byte));
         const QString text = decoder.decode(in);
-        EXPECT_EQ(EncodeWindows1252(text), in) << "byte " << byte;
+        EXPECT_EQ(encodeWindows1252(text), in) << "byte " << byte;
     }
 }
 

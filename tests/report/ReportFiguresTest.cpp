@@ -12,7 +12,7 @@
 
 namespace {
 
-TPointDoubleArray Poly(std::initializer_list<double> xy)
+TPointDoubleArray polygonOf(std::initializer_list<double> xy)
 {
     TPointDoubleArray poly;
     for (auto it = xy.begin(); it != xy.end(); it += 2)
@@ -20,25 +20,25 @@ TPointDoubleArray Poly(std::initializer_list<double> xy)
     return poly;
 }
 
-TPointDoubleArray Square(double x0, double y0, double side)
+TPointDoubleArray square(double x0, double y0, double side)
 {
-    return Poly({x0, y0, x0 + side, y0, x0 + side, y0 + side, x0, y0 + side});
+    return polygonOf({x0, y0, x0 + side, y0, x0 + side, y0 + side, x0, y0 + side});
 }
 
 // A drawing with its outlines built from the given radii, as after New.
-TTreeDrawing TreeWithRadii(double x1, double x2, double y1, double y2, int points)
+TTreeDrawing treeWithRadii(double x1, double x2, double y1, double y2, int points)
 {
     TTreeDrawing drawing;
-    drawing.RadiusX1 = x1;
-    drawing.RadiusX2 = x2;
-    drawing.RadiusY1 = y1;
-    drawing.RadiusY2 = y2;
-    drawing.RootOffset = 1.5;
-    drawing.RadiusTrunk = 0.5;
-    drawing.PixelSize = 2.0;
-    drawing.Margin = 1.25;
-    drawing.InitialPoints = points;
-    BuildTreeOutlines(drawing);
+    drawing.radiusX1 = x1;
+    drawing.radiusX2 = x2;
+    drawing.radiusY1 = y1;
+    drawing.radiusY2 = y2;
+    drawing.rootOffset = 1.5;
+    drawing.radiusTrunk = 0.5;
+    drawing.pixelSize = 2.0;
+    drawing.margin = 1.25;
+    drawing.initialPoints = points;
+    buildTreeOutlines(drawing);
     return drawing;
 }
 
@@ -60,7 +60,7 @@ TEST_P(FormatterTest, RoundsHalfAwayFromZeroOnTheDecimalText)
 {
     const FormatCase& c = GetParam();
     const QChar separator = QChar::fromLatin1(c.separator);
-    const QString text = c.decimals == 1 ? FormatOneDecimal(c.value, separator) : FormatNoDecimals(c.value, separator);
+    const QString text = c.decimals == 1 ? formatOneDecimal(c.value, separator) : formatNoDecimals(c.value, separator);
     EXPECT_EQ(text.toStdString(), c.expected);
 }
 
@@ -90,14 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UserDecimalSeparator, FollowsTheOverrideAndFallsBackToTheSystem)
 {
-    SetUserDecimalSeparator(u',');
-    EXPECT_EQ(FormatOneDecimal(12.25), QStringLiteral("12,3"));
-    EXPECT_EQ(FormatNoDecimals(314.159), QStringLiteral("314"));
-    SetUserDecimalSeparator(u'.');
-    EXPECT_EQ(FormatOneDecimal(12.25), QStringLiteral("12.3"));
+    setUserDecimalSeparator(u',');
+    EXPECT_EQ(formatOneDecimal(12.25), QStringLiteral("12,3"));
+    EXPECT_EQ(formatNoDecimals(314.159), QStringLiteral("314"));
+    setUserDecimalSeparator(u'.');
+    EXPECT_EQ(formatOneDecimal(12.25), QStringLiteral("12.3"));
 
-    SetUserDecimalSeparator(QChar());
-    EXPECT_EQ(UserDecimalSeparator(), QLocale::system().decimalPoint().at(0));
+    setUserDecimalSeparator(QChar());
+    EXPECT_EQ(userDecimalSeparator(), QLocale::system().decimalPoint().at(0));
 }
 
 struct ShownCase {
@@ -112,12 +112,12 @@ TEST_P(ShownColumnsTest, DecidedOnTheCrownRadii)
 {
     const ShownCase& c = GetParam();
     TTreeDrawing drawing;
-    drawing.RadiusX1 = c.x1;
-    drawing.RadiusX2 = c.x2;
-    drawing.RadiusY1 = c.y1;
-    drawing.RadiusY2 = c.y2;
-    drawing.RootOffset = 1.5;
-    EXPECT_EQ(ComputeReportFigures(drawing).Shown, c.shown);
+    drawing.radiusX1 = c.x1;
+    drawing.radiusX2 = c.x2;
+    drawing.radiusY1 = c.y1;
+    drawing.radiusY2 = c.y2;
+    drawing.rootOffset = 1.5;
+    EXPECT_EQ(computeReportFigures(drawing).shown, c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,16 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportFigures, RadiusRowsCarryCrownRadiiAndRootZone)
 {
     TTreeDrawing drawing;
-    drawing.RadiusX1 = 5;
-    drawing.RadiusX2 = 3;
-    drawing.RadiusY1 = 4;
-    drawing.RadiusY2 = 2;
-    drawing.RootOffset = 1.5;
-    drawing.TrunkPerimeter = 314.159;
-    const TReportFigures f = ComputeReportFigures(drawing);
-    EXPECT_EQ(f.DripLine, (std::array<double, 4>{5, 3, 4, 2}));
-    EXPECT_EQ(f.RootZone, (std::array<double, 4>{6.5, 4.5, 5.5, 3.5}));
-    EXPECT_EQ(f.TrunkPerimeter, 314.159);
+    drawing.radiusX1 = 5;
+    drawing.radiusX2 = 3;
+    drawing.radiusY1 = 4;
+    drawing.radiusY2 = 2;
+    drawing.rootOffset = 1.5;
+    drawing.trunkPerimeter = 314.159;
+    const TReportFigures f = computeReportFigures(drawing);
+    EXPECT_EQ(f.dripLine, (std::array<double, 4>{5, 3, 4, 2}));
+    EXPECT_EQ(f.rootZone, (std::array<double, 4>{6.5, 4.5, 5.5, 3.5}));
+    EXPECT_EQ(f.trunkPerimeter, 314.159);
 }
 
 struct CrownCase {
@@ -159,11 +159,11 @@ class CrownAreaTest : public ::testing::TestWithParam<CrownCase> {};
 TEST_P(CrownAreaTest, IsTheAreaOfTheSampledOutline)
 {
     const CrownCase& c = GetParam();
-    const TReportFigures f = ComputeReportFigures(TreeWithRadii(c.x1, c.x2, c.y1, c.y2, c.points));
+    const TReportFigures f = computeReportFigures(treeWithRadii(c.x1, c.x2, c.y1, c.y2, c.points));
     const double quarters = c.x1 * c.y1 + c.x2 * c.y1 + c.x2 * c.y2 + c.x1 * c.y2;
     const double expected = c.points / 8.0 * std::sin(2 * std::numbers::pi / c.points) * quarters;
-    EXPECT_NEAR(f.CrownArea, expected, 1e-9);
-    EXPECT_EQ(FormatOneDecimal(f.CrownArea, u'.').toStdString(), c.shown);
+    EXPECT_NEAR(f.crownArea, expected, 1e-9);
+    EXPECT_EQ(formatOneDecimal(f.crownArea, u'.').toStdString(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrownAreaTest,
@@ -184,27 +184,27 @@ TEST_P(RootLossTest, SumsTheDamageAreas)
 {
     const LossCase& c = GetParam();
     TTreeDrawing drawing;
-    drawing.RootPolygon = c.root;
-    drawing.DamageAreas = c.damage;
-    drawing.ActiveDamage = static_cast<int>(c.damage.size()) - 1;
-    const TReportFigures f = ComputeReportFigures(drawing);
-    EXPECT_DOUBLE_EQ(f.RootLoss, c.loss);
-    EXPECT_DOUBLE_EQ(f.RootLossShare, c.share);
+    drawing.rootPolygon = c.root;
+    drawing.damageAreas = c.damage;
+    drawing.activeDamage = static_cast<int>(c.damage.size()) - 1;
+    const TReportFigures f = computeReportFigures(drawing);
+    EXPECT_DOUBLE_EQ(f.rootLoss, c.loss);
+    EXPECT_DOUBLE_EQ(f.rootLossShare, c.share);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RootLossTest,
     ::testing::Values(
-        LossCase{"CoversTheRootZone", Square(-5, -5, 10), {Square(-5, -5, 10)}, 100.0, 100.0},
+        LossCase{"CoversTheRootZone", square(-5, -5, 10), {square(-5, -5, 10)}, 100.0, 100.0},
         // Overlaps are not subtracted, and a clockwise area counts positive.
         LossCase{"OverlapCountsTwice",
-                 Square(-5, -5, 10),
-                 {Square(0, 0, 2), Poly({1, 1, 1, 3, 3, 3, 3, 1})},
+                 square(-5, -5, 10),
+                 {square(0, 0, 2), polygonOf({1, 1, 1, 3, 3, 3, 3, 1})},
                  8.0,
                  8.0},
-        LossCase{"NoDamage", Square(-5, -5, 10), {}, 0.0, 0.0},
+        LossCase{"NoDamage", square(-5, -5, 10), {}, 0.0, 0.0},
         // A root zone without area would divide by zero: the share is 0.
-        LossCase{"RootZoneWithoutArea", {}, {Square(0, 0, 2)}, 4.0, 0.0}),
+        LossCase{"RootZoneWithoutArea", {}, {square(0, 0, 2)}, 4.0, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -36,115 +36,115 @@ class FrmParameterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedLanguage = CurrentLanguage();
-        SetCurrentLanguage(QStringLiteral("DE"));
-        ReloadLanguageTable();
-        savedLocale = QLocale();
+        m_savedLanguage = currentLanguage();
+        setCurrentLanguage(QStringLiteral("DE"));
+        reloadLanguageTable();
+        m_savedLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        dialog = std::make_unique<TfrmParameter>(drawing);
-        dialog->setScrollBoxClientSize({816, 466});
+        m_dialog = std::make_unique<TfrmParameter>(m_drawing);
+        m_dialog->setScrollBoxClientSize({816, 466});
     }
 
     void TearDown() override
     {
-        dialog.reset();
-        QLocale::setDefault(savedLocale);
-        SetCurrentLanguage(savedLanguage);
-        ReloadLanguageTable();
+        m_dialog.reset();
+        QLocale::setDefault(m_savedLocale);
+        setCurrentLanguage(m_savedLanguage);
+        reloadLanguageTable();
     }
 
     // Each showing starts hidden, as the caller's exec() would.
-    void Show(bool isNew)
+    void show(bool isNew)
     {
-        dialog->hide();
-        dialog->isNew = isNew;
-        dialog->show();
+        m_dialog->hide();
+        m_dialog->isNew = isNew;
+        m_dialog->show();
     }
 
     template <class T = QLineEdit>
-    T* Field(const char* name) const
+    T* field(const char* name) const
     {
-        T* field = dialog->findChild<T*>(QLatin1String(name));
+        T* field = m_dialog->findChild<T*>(QLatin1String(name));
         EXPECT_NE(field, nullptr) << name;
         return field;
     }
-    TSpinEdit* Spin(const char* name) const { return Field<TSpinEdit>(name); }
-    QString Text(const char* name) const { return Field(name)->text(); }
+    TSpinEdit* spinEdit(const char* name) const { return field<TSpinEdit>(name); }
+    QString fieldText(const char* name) const { return field(name)->text(); }
 
     // Replaces the field's text key by key; an empty text clears it.
-    static void Type(QWidget* field, const QString& text)
+    static void type(QWidget* field, const QString& text)
     {
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
     }
-    void Type(const char* name, const QString& text) const { Type(Field<QWidget>(name), text); }
+    void type(const char* name, const QString& text) const { type(field<QWidget>(name), text); }
 
-    static bool IsRed(const QWidget* field)
+    static bool isRed(const QWidget* field)
     {
         return field->palette().color(QPalette::Active, QPalette::Text) == QColor(Qt::red);
     }
-    bool IsRed(const char* name) const { return IsRed(Field<QWidget>(name)); }
+    bool isRed(const char* name) const { return isRed(field<QWidget>(name)); }
 
-    bool OkEnabled() const { return Field<QPushButton>("btOK")->isEnabled(); }
-    QString Preview() const { return Field<QLabel>("lblImageSize")->text(); }
-    void ClickOk() const { QTest::mouseClick(Field<QPushButton>("btOK"), Qt::LeftButton); }
+    bool okEnabled() const { return field<QPushButton>("btOK")->isEnabled(); }
+    QString preview() const { return field<QLabel>("lblImageSize")->text(); }
+    void clickOk() const { QTest::mouseClick(field<QPushButton>("btOK"), Qt::LeftButton); }
 
     // A new drawing with only RadiusX1 typed, confirmed.
-    void NewDrawing(const QString& radiusX1)
+    void newDrawing(const QString& radiusX1)
     {
-        Show(true);
-        Type("leRadiusX1", radiusX1);
-        ClickOk();
+        show(true);
+        type("leRadiusX1", radiusX1);
+        clickOk();
     }
 
     // The measurements of an open drawing: a 5 m circle, root margin 1.5 m,
     // trunk 100 cm, fitted to the window.
-    void OpenDrawing()
+    void openDrawing()
     {
-        NewDrawing(QStringLiteral("5"));
-        drawing.Customer = QStringLiteral("Stadt Neuburg");
-        drawing.Height = QStringLiteral("18,5");
-        drawing.Number = QStringLiteral("B 17");
-        drawing.NorthArrow = 90;
-        drawing.Comment = QStringLiteral("Linde\r\nGraben an der Ostseite");
+        newDrawing(QStringLiteral("5"));
+        m_drawing.customer = QStringLiteral("Stadt Neuburg");
+        m_drawing.height = QStringLiteral("18,5");
+        m_drawing.number = QStringLiteral("B 17");
+        m_drawing.northArrow = 90;
+        m_drawing.comment = QStringLiteral("Linde\r\nGraben an der Ostseite");
     }
 
-    QString savedLanguage;
-    QLocale savedLocale;
-    TTreeDrawing drawing;
-    std::unique_ptr<TfrmParameter> dialog;
+    QString m_savedLanguage;
+    QLocale m_savedLocale;
+    TTreeDrawing m_drawing;
+    std::unique_ptr<TfrmParameter> m_dialog;
 };
 
 TEST_F(FrmParameterTest, NewDrawingWithOnlyRadiusX1GetsTheDefaults)
 {
-    drawing.Zoom = 2.0;
-    Show(true);
-    EXPECT_FALSE(OkEnabled());
-    EXPECT_EQ(Preview(), QStringLiteral("Bildgröße:"));
-    EXPECT_EQ(Text("leWurzel"), QStringLiteral("1,5"));
-    EXPECT_EQ(Text("leStamm"), QStringLiteral("100"));
-    EXPECT_EQ(Text("leTrunkPerimeter"), QStringLiteral("314"));
-    EXPECT_TRUE(Field<QCheckBox>("chkAutofit")->isChecked());
+    m_drawing.zoom = 2.0;
+    show(true);
+    EXPECT_FALSE(okEnabled());
+    EXPECT_EQ(preview(), QStringLiteral("Bildgröße:"));
+    EXPECT_EQ(fieldText("leWurzel"), QStringLiteral("1,5"));
+    EXPECT_EQ(fieldText("leStamm"), QStringLiteral("100"));
+    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("314"));
+    EXPECT_TRUE(field<QCheckBox>("chkAutofit")->isChecked());
 
-    Type("leRadiusX1", QStringLiteral("5"));
-    EXPECT_TRUE(OkEnabled());
-    EXPECT_EQ(Preview(), QStringLiteral("Bildgröße: 1625 x 1625"));
+    type("leRadiusX1", QStringLiteral("5"));
+    EXPECT_TRUE(okEnabled());
+    EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 1625 x 1625"));
 
-    ClickOk();
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(drawing.RadiusX1, 5.0);
-    EXPECT_EQ(drawing.RadiusX2, 5.0);
-    EXPECT_EQ(drawing.RadiusY1, 5.0);
-    EXPECT_EQ(drawing.RadiusY2, 5.0);
-    EXPECT_EQ(drawing.RootOffset, 1.5);
-    EXPECT_EQ(drawing.RadiusTrunk, 0.5);
-    EXPECT_EQ(drawing.TrunkPerimeter, 314.0);
-    EXPECT_EQ(drawing.Margin, 1.25);
-    EXPECT_EQ(drawing.InitialPoints, 180);
-    EXPECT_EQ(drawing.NorthArrow, 0);
-    EXPECT_EQ(drawing.Zoom, 1.0);
-    EXPECT_TRUE(drawing.AutoFit);
+    clickOk();
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_drawing.radiusX1, 5.0);
+    EXPECT_EQ(m_drawing.radiusX2, 5.0);
+    EXPECT_EQ(m_drawing.radiusY1, 5.0);
+    EXPECT_EQ(m_drawing.radiusY2, 5.0);
+    EXPECT_EQ(m_drawing.rootOffset, 1.5);
+    EXPECT_EQ(m_drawing.radiusTrunk, 0.5);
+    EXPECT_EQ(m_drawing.trunkPerimeter, 314.0);
+    EXPECT_EQ(m_drawing.margin, 1.25);
+    EXPECT_EQ(m_drawing.initialPoints, 180);
+    EXPECT_EQ(m_drawing.northArrow, 0);
+    EXPECT_EQ(m_drawing.zoom, 1.0);
+    EXPECT_TRUE(m_drawing.autoFit);
 }
 
 TEST_F(FrmParameterTest, EmptyOptionalRadiusTakesItsPartner)
@@ -167,38 +167,38 @@ TEST_F(FrmParameterTest, EmptyOptionalRadiusTakesItsPartner)
         SCOPED_TRACE(QStringLiteral("X1 %1 Y1 %2 X2 %3 Y2 %4")
                          .arg(c.x1, c.y1, c.x2, c.y2)
                          .toStdString());
-        Show(true);
-        Type("leRadiusX1", QString::fromLatin1(c.x1));
-        Type("leRadiusY1", QString::fromLatin1(c.y1));
-        Type("leRadiusX2", QString::fromLatin1(c.x2));
-        Type("leRadiusY2", QString::fromLatin1(c.y2));
-        ClickOk();
-        EXPECT_EQ(drawing.RadiusX2, c.radiusX2);
-        EXPECT_EQ(drawing.RadiusY1, c.radiusY1);
-        EXPECT_EQ(drawing.RadiusY2, c.radiusY2);
+        show(true);
+        type("leRadiusX1", QString::fromLatin1(c.x1));
+        type("leRadiusY1", QString::fromLatin1(c.y1));
+        type("leRadiusX2", QString::fromLatin1(c.x2));
+        type("leRadiusY2", QString::fromLatin1(c.y2));
+        clickOk();
+        EXPECT_EQ(m_drawing.radiusX2, c.radiusX2);
+        EXPECT_EQ(m_drawing.radiusY1, c.radiusY1);
+        EXPECT_EQ(m_drawing.radiusY2, c.radiusY2);
     }
 }
 
 TEST_F(FrmParameterTest, TrunkDiameterAndCircumferenceFollowEachOther)
 {
-    Show(true);
-    Type("leRadiusX1", QStringLiteral("5"));
+    show(true);
+    type("leRadiusX1", QStringLiteral("5"));
 
-    Type("leStamm", QStringLiteral("50"));
-    EXPECT_EQ(Text("leTrunkPerimeter"), QStringLiteral("157"));
-    Type("leStamm", QStringLiteral("100"));
-    EXPECT_EQ(Text("leTrunkPerimeter"), QStringLiteral("314"));
+    type("leStamm", QStringLiteral("50"));
+    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("157"));
+    type("leStamm", QStringLiteral("100"));
+    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("314"));
 
     // The guard keeps the diameter written from "300" from writing the
     // circumference back (95 cm would give 298).
-    Type("leTrunkPerimeter", QStringLiteral("300"));
-    EXPECT_EQ(Text("leStamm"), QStringLiteral("95"));
-    EXPECT_EQ(Text("leTrunkPerimeter"), QStringLiteral("300"));
-    EXPECT_TRUE(OkEnabled());
+    type("leTrunkPerimeter", QStringLiteral("300"));
+    EXPECT_EQ(fieldText("leStamm"), QStringLiteral("95"));
+    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("300"));
+    EXPECT_TRUE(okEnabled());
 
-    ClickOk();
-    EXPECT_EQ(drawing.TrunkPerimeter, 300.0);
-    EXPECT_EQ(drawing.RadiusTrunk, 95.0 / 200);
+    clickOk();
+    EXPECT_EQ(m_drawing.trunkPerimeter, 300.0);
+    EXPECT_EQ(m_drawing.radiusTrunk, 95.0 / 200);
 }
 
 TEST_F(FrmParameterTest, ClearingOrSpoilingOneTrunkFieldEmptiesTheOther)
@@ -208,14 +208,14 @@ TEST_F(FrmParameterTest, ClearingOrSpoilingOneTrunkFieldEmptiesTheOther)
                                                                                : "leStamm";
         for (const char* text : {"", "abc", "-5"}) {
             SCOPED_TRACE(std::string(typed) + " := \"" + text + "\"");
-            Show(true);
-            Type("leRadiusX1", QStringLiteral("5"));
-            Type(typed, QString::fromLatin1(text));
-            EXPECT_EQ(Text(partner), QString());
-            EXPECT_TRUE(IsRed(typed));
-            EXPECT_TRUE(IsRed(partner));
-            EXPECT_FALSE(OkEnabled());
-            EXPECT_EQ(Preview(), QStringLiteral("Bildgröße:"));
+            show(true);
+            type("leRadiusX1", QStringLiteral("5"));
+            type(typed, QString::fromLatin1(text));
+            EXPECT_EQ(fieldText(partner), QString());
+            EXPECT_TRUE(isRed(typed));
+            EXPECT_TRUE(isRed(partner));
+            EXPECT_FALSE(okEnabled());
+            EXPECT_EQ(preview(), QStringLiteral("Bildgröße:"));
         }
     }
 }
@@ -228,17 +228,17 @@ TEST_F(FrmParameterTest, InvalidNumbersTurnRedAndHoldOkBack)
                              "leCrown"}) {
         for (const char* text : {"1.5", "abc", "-1", "1.500", "1,5 m"}) {
             SCOPED_TRACE(std::string(name) + " := \"" + text + "\"");
-            Show(true);
-            Type("leRadiusX1", QStringLiteral("5"));
-            Type(name, QString::fromLatin1(text));
-            EXPECT_TRUE(IsRed(name));
-            EXPECT_FALSE(OkEnabled());
-            EXPECT_EQ(Preview(), QStringLiteral("Bildgröße:"));
+            show(true);
+            type("leRadiusX1", QStringLiteral("5"));
+            type(name, QString::fromLatin1(text));
+            EXPECT_TRUE(isRed(name));
+            EXPECT_FALSE(okEnabled());
+            EXPECT_EQ(preview(), QStringLiteral("Bildgröße:"));
 
             // The same field with a good number is normal again.
-            Type(name, QStringLiteral(" 1,5 "));
-            EXPECT_FALSE(IsRed(name));
-            EXPECT_TRUE(OkEnabled());
+            type(name, QStringLiteral(" 1,5 "));
+            EXPECT_FALSE(isRed(name));
+            EXPECT_TRUE(okEnabled());
         }
     }
 }
@@ -254,47 +254,47 @@ TEST_F(FrmParameterTest, OnlyRequiredFieldsMustBeFilled)
                           {"leCrown", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Show(true);
-        Type("leRadiusX1", QStringLiteral("5"));
-        Type(c.name, QStringLiteral("2"));
-        Type(c.name, QString());
-        EXPECT_EQ(IsRed(c.name), c.required);
-        EXPECT_EQ(OkEnabled(), !c.required);
+        show(true);
+        type("leRadiusX1", QStringLiteral("5"));
+        type(c.name, QStringLiteral("2"));
+        type(c.name, QString());
+        EXPECT_EQ(isRed(c.name), c.required);
+        EXPECT_EQ(okEnabled(), !c.required);
     }
 }
 
 TEST_F(FrmParameterTest, HeightAndCrownAreStoredAsTyped)
 {
-    Show(true);
-    Type("leRadiusX1", QStringLiteral("5"));
-    ClickOk();
-    EXPECT_EQ(drawing.Height, QString());
-    EXPECT_EQ(drawing.Crown, QString());
+    show(true);
+    type("leRadiusX1", QStringLiteral("5"));
+    clickOk();
+    EXPECT_EQ(m_drawing.height, QString());
+    EXPECT_EQ(m_drawing.crown, QString());
 
-    Show(true);
-    Type("leRadiusX1", QStringLiteral("5"));
-    Type("leHeight", QStringLiteral("12,5"));
-    Type("leCrown", QStringLiteral(" 3 "));
-    Type("leCustomer1", QStringLiteral(" Stadt "));
-    ClickOk();
-    EXPECT_EQ(drawing.Height, QStringLiteral("12,5"));
-    EXPECT_EQ(drawing.Crown, QStringLiteral(" 3 "));
-    EXPECT_EQ(drawing.Customer, QStringLiteral(" Stadt "));
+    show(true);
+    type("leRadiusX1", QStringLiteral("5"));
+    type("leHeight", QStringLiteral("12,5"));
+    type("leCrown", QStringLiteral(" 3 "));
+    type("leCustomer1", QStringLiteral(" Stadt "));
+    clickOk();
+    EXPECT_EQ(m_drawing.height, QStringLiteral("12,5"));
+    EXPECT_EQ(m_drawing.crown, QStringLiteral(" 3 "));
+    EXPECT_EQ(m_drawing.customer, QStringLiteral(" Stadt "));
 }
 
 TEST_F(FrmParameterTest, ChosenScaleWithoutAutoFit)
 {
-    Show(true);
-    QTest::mouseClick(Field<QCheckBox>("chkAutofit"), Qt::LeftButton);
-    EXPECT_TRUE(Spin("seMassstab")->isEnabled());
-    Type("leRadiusX1", QStringLiteral("5"));
-    Type(Spin("seMassstab"), QStringLiteral("3"));
+    show(true);
+    QTest::mouseClick(field<QCheckBox>("chkAutofit"), Qt::LeftButton);
+    EXPECT_TRUE(spinEdit("seMassstab")->isEnabled());
+    type("leRadiusX1", QStringLiteral("5"));
+    type(spinEdit("seMassstab"), QStringLiteral("3"));
     // 100 div 3 = 33 pixels per metre: Round(6.5 * 2 * 1.25 * 33) = 536.
-    EXPECT_EQ(Preview(), QStringLiteral("Bildgröße: 536 x 536"));
+    EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 536 x 536"));
 
-    ClickOk();
-    EXPECT_EQ(drawing.PixelSize, 3.0);
-    EXPECT_FALSE(drawing.AutoFit);
+    clickOk();
+    EXPECT_EQ(m_drawing.pixelSize, 3.0);
+    EXPECT_FALSE(m_drawing.autoFit);
 }
 
 TEST_F(FrmParameterTest, AutoFitScalesThePreviewToTheScrollBox)
@@ -307,39 +307,39 @@ TEST_F(FrmParameterTest, AutoFitScalesThePreviewToTheScrollBox)
     const Case cases[] = {{1, 1625.0 / 450}, {2, 812.0 / 450}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        Show(true);
-        auto* autoFit = Field<QCheckBox>("chkAutofit");
+        show(true);
+        auto* autoFit = field<QCheckBox>("chkAutofit");
         autoFit->setChecked(false);
-        Type(Spin("seMassstab"), QString::number(c.scale));
+        type(spinEdit("seMassstab"), QString::number(c.scale));
         autoFit->setChecked(true);
-        EXPECT_FALSE(Spin("seMassstab")->isEnabled());
-        Type("leRadiusX1", QStringLiteral("5"));
-        ClickOk();
-        EXPECT_DOUBLE_EQ(drawing.PixelSize, c.pixelSize);
+        EXPECT_FALSE(spinEdit("seMassstab")->isEnabled());
+        type("leRadiusX1", QStringLiteral("5"));
+        clickOk();
+        EXPECT_DOUBLE_EQ(m_drawing.pixelSize, c.pixelSize);
     }
 }
 
 TEST_F(FrmParameterTest, AutoFitBoxWritesTheDrawingAtOnceEvenWhenCancelled)
 {
-    drawing.AutoFit = true;
-    Show(true);
-    QTest::mouseClick(Field<QCheckBox>("chkAutofit"), Qt::LeftButton);
-    EXPECT_FALSE(drawing.AutoFit);
-    dialog->reject();
-    EXPECT_FALSE(drawing.AutoFit);
+    m_drawing.autoFit = true;
+    show(true);
+    QTest::mouseClick(field<QCheckBox>("chkAutofit"), Qt::LeftButton);
+    EXPECT_FALSE(m_drawing.autoFit);
+    m_dialog->reject();
+    EXPECT_FALSE(m_drawing.autoFit);
 
     // A drawing opened from a file without the fit, then New cancelled with
     // the box left on: the open drawing keeps its AutoFit. Confirmed, the new
     // drawing is fitted.
-    Show(true);
-    EXPECT_TRUE(Field<QCheckBox>("chkAutofit")->isChecked());
-    drawing.AutoFit = false;
-    dialog->reject();
-    Show(true);
-    EXPECT_FALSE(drawing.AutoFit);
-    Type("leRadiusX1", QStringLiteral("5"));
-    ClickOk();
-    EXPECT_TRUE(drawing.AutoFit);
+    show(true);
+    EXPECT_TRUE(field<QCheckBox>("chkAutofit")->isChecked());
+    m_drawing.autoFit = false;
+    m_dialog->reject();
+    show(true);
+    EXPECT_FALSE(m_drawing.autoFit);
+    type("leRadiusX1", QStringLiteral("5"));
+    clickOk();
+    EXPECT_TRUE(m_drawing.autoFit);
 }
 
 TEST_F(FrmParameterTest, SpinEditsOutOfRangeAreMarked)
@@ -356,63 +356,63 @@ TEST_F(FrmParameterTest, SpinEditsOutOfRangeAreMarked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " := \"" + c.text + "\"");
-        Show(true);
-        Field<QCheckBox>("chkAutofit")->setChecked(false);
-        Type("leRadiusX1", QStringLiteral("5"));
-        TSpinEdit* spin = Spin(c.name);
-        Type(spin, QString::fromLatin1(c.text));
+        show(true);
+        field<QCheckBox>("chkAutofit")->setChecked(false);
+        type("leRadiusX1", QStringLiteral("5"));
+        TSpinEdit* spin = spinEdit(c.name);
+        type(spin, QString::fromLatin1(c.text));
         EXPECT_EQ(spin->text(), QString::fromLatin1(c.text));
-        EXPECT_TRUE(IsRed(spin));
-        EXPECT_EQ(OkEnabled(), !c.blocksOk);
+        EXPECT_TRUE(isRed(spin));
+        EXPECT_EQ(okEnabled(), !c.blocksOk);
 
         // Losing the focus puts the last valid value back, no longer red.
         QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(spin, &focusOut);
-        EXPECT_FALSE(IsRed(spin));
-        EXPECT_TRUE(OkEnabled());
+        EXPECT_FALSE(isRed(spin));
+        EXPECT_TRUE(okEnabled());
     }
 
     // Letters are refused as they are typed.
-    Show(true);
-    Type(Spin("seMargin"), QStringLiteral("3x0"));
-    EXPECT_EQ(Spin("seMargin")->text(), QStringLiteral("30"));
+    show(true);
+    type(spinEdit("seMargin"), QStringLiteral("3x0"));
+    EXPECT_EQ(spinEdit("seMargin")->text(), QStringLiteral("30"));
 }
 
 TEST_F(FrmParameterTest, RemarksAreCutToFiveLinesOnKeyRelease)
 {
-    Show(true);
-    Type("leRadiusX1", QStringLiteral("5"));
-    auto* memo = Field<QPlainTextEdit>("Memo1");
+    show(true);
+    type("leRadiusX1", QStringLiteral("5"));
+    auto* memo = field<QPlainTextEdit>("Memo1");
     memo->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));  // pasted
     EXPECT_EQ(memo->document()->blockCount(), 10);
 
     QTest::keyClick(memo, Qt::Key_Up);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("1\n2\n3\n4\n5"));
 
-    ClickOk();
-    EXPECT_EQ(drawing.Comment, QStringLiteral("1\r\n2\r\n3\r\n4\r\n5"));
+    clickOk();
+    EXPECT_EQ(m_drawing.comment, QStringLiteral("1\r\n2\r\n3\r\n4\r\n5"));
 }
 
 TEST_F(FrmParameterTest, ExistingDrawingFillsTheFields)
 {
-    OpenDrawing();
-    drawing.TrunkPerimeter = 314.159;
-    Show(false);
+    openDrawing();
+    m_drawing.trunkPerimeter = 314.159;
+    show(false);
 
-    EXPECT_EQ(Text("leCustomer1"), QStringLiteral("Stadt Neuburg"));
-    EXPECT_EQ(Text("leHeight"), QStringLiteral("18,5"));
-    EXPECT_EQ(Text("leTreeNumber"), QStringLiteral("B 17"));
-    EXPECT_EQ(Text("leRadiusX1"), QStringLiteral("5,0"));
-    EXPECT_EQ(Text("leRadiusY2"), QStringLiteral("5,0"));
-    EXPECT_EQ(Text("leWurzel"), QStringLiteral("1,5"));
-    EXPECT_EQ(Text("leTrunkPerimeter"), QStringLiteral("314,2"));
-    EXPECT_EQ(Text("leStamm"), QStringLiteral("100"));  // from the circumference
-    EXPECT_EQ(Spin("seNorthArrow")->text(), QStringLiteral("90"));
-    EXPECT_TRUE(Field<QCheckBox>("chkAutofit")->isChecked());
-    EXPECT_EQ(Field<QPlainTextEdit>("Memo1")->toPlainText(),
+    EXPECT_EQ(fieldText("leCustomer1"), QStringLiteral("Stadt Neuburg"));
+    EXPECT_EQ(fieldText("leHeight"), QStringLiteral("18,5"));
+    EXPECT_EQ(fieldText("leTreeNumber"), QStringLiteral("B 17"));
+    EXPECT_EQ(fieldText("leRadiusX1"), QStringLiteral("5,0"));
+    EXPECT_EQ(fieldText("leRadiusY2"), QStringLiteral("5,0"));
+    EXPECT_EQ(fieldText("leWurzel"), QStringLiteral("1,5"));
+    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("314,2"));
+    EXPECT_EQ(fieldText("leStamm"), QStringLiteral("100"));  // from the circumference
+    EXPECT_EQ(spinEdit("seNorthArrow")->text(), QStringLiteral("90"));
+    EXPECT_TRUE(field<QCheckBox>("chkAutofit")->isChecked());
+    EXPECT_EQ(field<QPlainTextEdit>("Memo1")->toPlainText(),
               QStringLiteral("Linde\nGraben an der Ostseite"));
-    EXPECT_TRUE(OkEnabled());
-    EXPECT_EQ(Preview(), QStringLiteral("Bildgröße: 1625 x 1625"));
+    EXPECT_TRUE(okEnabled());
+    EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 1625 x 1625"));
 }
 
 TEST_F(FrmParameterTest, GeometryIsLockedOnceTheRootZoneIsEdited)
@@ -429,26 +429,26 @@ TEST_F(FrmParameterTest, GeometryIsLockedOnceTheRootZoneIsEdited)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "new " << c.isNew << " cut " << c.rootCut << " damage "
                                         << c.damage);
-        OpenDrawing();
-        drawing.AutoFit = false;
-        drawing.PixelSize = 2.0;
-        drawing.RootCut = c.rootCut;
+        openDrawing();
+        m_drawing.autoFit = false;
+        m_drawing.pixelSize = 2.0;
+        m_drawing.rootCut = c.rootCut;
         if (c.damage)
-            drawing.DamageAreas.push_back({{0, 0}, {1, 0}, {1, 1}});
-        Show(c.isNew);
+            m_drawing.damageAreas.push_back({{0, 0}, {1, 0}, {1, 1}});
+        show(c.isNew);
         for (const char* name : {"leRadiusX1", "leRadiusX2", "leRadiusY1", "leRadiusY2",
                                  "leWurzel", "leTrunkPerimeter", "leStamm", "chkAutofit",
                                  "seMargin"})
-            EXPECT_EQ(Field<QWidget>(name)->isEnabled(), c.editable) << name;
+            EXPECT_EQ(field<QWidget>(name)->isEnabled(), c.editable) << name;
         // The scale also waits for the fit to the window to be switched off.
-        const bool fitted = Field<QCheckBox>("chkAutofit")->isChecked();
+        const bool fitted = field<QCheckBox>("chkAutofit")->isChecked();
         EXPECT_EQ(fitted, c.isNew);
-        EXPECT_EQ(Spin("seMassstab")->isEnabled(), c.editable && !fitted);
+        EXPECT_EQ(spinEdit("seMassstab")->isEnabled(), c.editable && !fitted);
         for (const char* name : {"leCustomer1", "leLocation2", "leTreeNameLat", "leTreeNumber",
                                  "leHeight", "leCrown", "seNorthArrow", "Memo1"})
-            EXPECT_TRUE(Field<QWidget>(name)->isEnabled()) << name;
-        drawing.DamageAreas.clear();
-        drawing.RootCut = false;
+            EXPECT_TRUE(field<QWidget>(name)->isEnabled()) << name;
+        m_drawing.damageAreas.clear();
+        m_drawing.rootCut = false;
     }
 }
 
@@ -457,56 +457,56 @@ TEST_F(FrmParameterTest, UntouchedFieldsKeepTheExactValues)
 {
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "fields disabled by a damage area" : "fields enabled");
-        OpenDrawing();
-        drawing.RadiusX1 = 1.25;
-        drawing.RadiusY1 = 2.75;
-        drawing.RadiusX2 = 0.04;
-        drawing.RadiusY2 = 1.25;
-        drawing.RootOffset = 1.45;
-        drawing.TrunkPerimeter = 314.159;
-        drawing.RadiusTrunk = 0.4999;
+        openDrawing();
+        m_drawing.radiusX1 = 1.25;
+        m_drawing.radiusY1 = 2.75;
+        m_drawing.radiusX2 = 0.04;
+        m_drawing.radiusY2 = 1.25;
+        m_drawing.rootOffset = 1.45;
+        m_drawing.trunkPerimeter = 314.159;
+        m_drawing.radiusTrunk = 0.4999;
         if (damaged)
-            drawing.DamageAreas.push_back({{0, 0}, {1, 0}, {1, 1}});
-        const TTreeDrawing before = drawing;
+            m_drawing.damageAreas.push_back({{0, 0}, {1, 0}, {1, 1}});
+        const TTreeDrawing before = m_drawing;
 
-        Show(false);
-        EXPECT_EQ(Text("leRadiusX1"), QStringLiteral("1,3"));
-        EXPECT_EQ(Text("leRadiusX2"), QStringLiteral("0,0"));
-        ClickOk();
-        EXPECT_EQ(drawing.RadiusX1, before.RadiusX1);
-        EXPECT_EQ(drawing.RadiusY1, before.RadiusY1);
-        EXPECT_EQ(drawing.RadiusX2, before.RadiusX2);
-        EXPECT_EQ(drawing.RadiusY2, before.RadiusY2);
-        EXPECT_EQ(drawing.RootOffset, before.RootOffset);
-        EXPECT_EQ(drawing.TrunkPerimeter, before.TrunkPerimeter);
-        EXPECT_EQ(drawing.RadiusTrunk, before.RadiusTrunk);
-        drawing.DamageAreas.clear();
+        show(false);
+        EXPECT_EQ(fieldText("leRadiusX1"), QStringLiteral("1,3"));
+        EXPECT_EQ(fieldText("leRadiusX2"), QStringLiteral("0,0"));
+        clickOk();
+        EXPECT_EQ(m_drawing.radiusX1, before.radiusX1);
+        EXPECT_EQ(m_drawing.radiusY1, before.radiusY1);
+        EXPECT_EQ(m_drawing.radiusX2, before.radiusX2);
+        EXPECT_EQ(m_drawing.radiusY2, before.radiusY2);
+        EXPECT_EQ(m_drawing.rootOffset, before.rootOffset);
+        EXPECT_EQ(m_drawing.trunkPerimeter, before.trunkPerimeter);
+        EXPECT_EQ(m_drawing.radiusTrunk, before.radiusTrunk);
+        m_drawing.damageAreas.clear();
     }
 }
 
 TEST_F(FrmParameterTest, ChangedFieldsWriteWhatTheyShow)
 {
-    OpenDrawing();
-    drawing.RadiusX1 = 1.25;
-    drawing.RadiusY1 = 1.25;
-    drawing.TrunkPerimeter = 314.159;
-    Show(false);
-    Type("leRadiusX1", QStringLiteral("1,4"));
-    Type("leStamm", QStringLiteral("80"));
-    ClickOk();
-    EXPECT_EQ(drawing.RadiusX1, 1.4);
-    EXPECT_EQ(drawing.RadiusY1, 1.25);  // untouched
-    EXPECT_EQ(drawing.RadiusTrunk, 0.4);
-    EXPECT_EQ(drawing.TrunkPerimeter, 251.0);  // written by the coupling
+    openDrawing();
+    m_drawing.radiusX1 = 1.25;
+    m_drawing.radiusY1 = 1.25;
+    m_drawing.trunkPerimeter = 314.159;
+    show(false);
+    type("leRadiusX1", QStringLiteral("1,4"));
+    type("leStamm", QStringLiteral("80"));
+    clickOk();
+    EXPECT_EQ(m_drawing.radiusX1, 1.4);
+    EXPECT_EQ(m_drawing.radiusY1, 1.25);  // untouched
+    EXPECT_EQ(m_drawing.radiusTrunk, 0.4);
+    EXPECT_EQ(m_drawing.trunkPerimeter, 251.0);  // written by the coupling
 
     // What the last showing remembered does not carry over to a new drawing.
-    drawing.RadiusX1 = 1.25;
-    Show(false);
-    dialog->reject();
-    Show(true);
-    Type("leRadiusX1", QStringLiteral("1,3"));
-    ClickOk();
-    EXPECT_EQ(drawing.RadiusX1, 1.3);
+    m_drawing.radiusX1 = 1.25;
+    show(false);
+    m_dialog->reject();
+    show(true);
+    type("leRadiusX1", QStringLiteral("1,3"));
+    clickOk();
+    EXPECT_EQ(m_drawing.radiusX1, 1.3);
 }
 
 TEST_F(FrmParameterTest, ExistingDrawingKeepsItsMarginAndScale)
@@ -527,71 +527,71 @@ TEST_F(FrmParameterTest, ExistingDrawingKeepsItsMarginAndScale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Margin " << c.margin << " PixelSize " << c.pixelSize);
-        OpenDrawing();
-        drawing.AutoFit = false;
-        drawing.Margin = c.margin;
-        drawing.PixelSize = c.pixelSize;
-        Show(false);
-        EXPECT_EQ(Spin("seMargin")->text(), QString::fromLatin1(c.marginShown));
-        EXPECT_EQ(Spin("seMassstab")->text(), QString::fromLatin1(c.scaleShown));
-        EXPECT_EQ(Preview(), QString::fromUtf8(c.preview));
+        openDrawing();
+        m_drawing.autoFit = false;
+        m_drawing.margin = c.margin;
+        m_drawing.pixelSize = c.pixelSize;
+        show(false);
+        EXPECT_EQ(spinEdit("seMargin")->text(), QString::fromLatin1(c.marginShown));
+        EXPECT_EQ(spinEdit("seMassstab")->text(), QString::fromLatin1(c.scaleShown));
+        EXPECT_EQ(preview(), QString::fromUtf8(c.preview));
 
         // Showing and cancelling writes nothing.
-        dialog->reject();
-        EXPECT_EQ(drawing.Margin, c.margin);
+        m_dialog->reject();
+        EXPECT_EQ(m_drawing.margin, c.margin);
 
-        Show(false);
-        ClickOk();
-        EXPECT_EQ(drawing.Margin, c.margin);
-        EXPECT_EQ(drawing.PixelSize, c.pixelSize);
+        show(false);
+        clickOk();
+        EXPECT_EQ(m_drawing.margin, c.margin);
+        EXPECT_EQ(m_drawing.pixelSize, c.pixelSize);
 
-        Show(false);
-        Type(Spin("seMargin"), QStringLiteral("30"));
-        Type(Spin("seMassstab"), QStringLiteral("5"));
-        ClickOk();
-        EXPECT_EQ(drawing.Margin, 1.3);
-        EXPECT_EQ(drawing.PixelSize, 5.0);
+        show(false);
+        type(spinEdit("seMargin"), QStringLiteral("30"));
+        type(spinEdit("seMassstab"), QStringLiteral("5"));
+        clickOk();
+        EXPECT_EQ(m_drawing.margin, 1.3);
+        EXPECT_EQ(m_drawing.pixelSize, 5.0);
     }
 }
 
 TEST_F(FrmParameterTest, ExistingFittedDrawingIsFittedAgain)
 {
-    OpenDrawing();
-    drawing.PixelSize = 7.0;
-    Show(false);
-    EXPECT_EQ(Spin("seMassstab")->text(), QStringLiteral("1"));
-    ClickOk();
-    EXPECT_DOUBLE_EQ(drawing.PixelSize, 1625.0 / 450);
+    openDrawing();
+    m_drawing.pixelSize = 7.0;
+    show(false);
+    EXPECT_EQ(spinEdit("seMassstab")->text(), QStringLiteral("1"));
+    clickOk();
+    EXPECT_DOUBLE_EQ(m_drawing.pixelSize, 1625.0 / 450);
 }
 
 TEST_F(FrmParameterTest, ExecShowsTheDialogAndOkOrEscapeEndsIt)
 {
-    dialog->isNew = true;
-    QTimer::singleShot(0, dialog.get(), [this] {
-        Type("leRadiusX1", QStringLiteral("6"));
-        QTest::keyClick(Field("leRadiusX1"), Qt::Key_Return);  // the default button
+    m_dialog->isNew = true;
+    QTimer::singleShot(0, m_dialog.get(), [this] {
+        type("leRadiusX1", QStringLiteral("6"));
+        QTest::keyClick(field("leRadiusX1"), Qt::Key_Return);  // the default button
     });
-    EXPECT_EQ(dialog->exec(), QDialog::Accepted);
-    EXPECT_EQ(drawing.RadiusX1, 6.0);
+    EXPECT_EQ(m_dialog->exec(), QDialog::Accepted);
+    EXPECT_EQ(m_drawing.radiusX1, 6.0);
 
-    dialog->isNew = false;
-    QTimer::singleShot(0, dialog.get(), [this] {
-        Type("leRadiusX1", QStringLiteral("7"));
-        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    m_dialog->isNew = false;
+    QTimer::singleShot(0, m_dialog.get(), [this] {
+        type("leRadiusX1", QStringLiteral("7"));
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
     });
-    EXPECT_EQ(dialog->exec(), QDialog::Rejected);
-    EXPECT_EQ(drawing.RadiusX1, 6.0);
+    EXPECT_EQ(m_dialog->exec(), QDialog::Rejected);
+    EXPECT_EQ(m_drawing.radiusX1, 6.0);
 }
 
 TEST_F(FrmParameterTest, EveryTextComesFromTheLanguageTable)
 {
     QStringList missing;
-    SetMissingKeyHook([&missing](const QString& message) { missing << message; });
-    SetDebugMode(true);
-    SetCurrentLanguage(QStringLiteral("EN"));
-    ReloadLanguageTable();
+    setMissingKeyHook([&missing](const QString& message) { missing << message; });
+    setDebugMode(true);
+    setCurrentLanguage(QStringLiteral("EN"));
+    reloadLanguageTable();
     {
-        TfrmParameter english(drawing);
+        TfrmParameter english(m_drawing);
         english.isNew = true;
         english.show();
         QTest::keyClicks(english.findChild<QLineEdit*>(QStringLiteral("leRadiusX1")),
@@ -600,8 +600,8 @@ TEST_F(FrmParameterTest, EveryTextComesFromTheLanguageTable)
         EXPECT_EQ(english.findChild<QLabel*>(QStringLiteral("lblImageSize"))->text(),
                   QStringLiteral("Image size: 1625 x 1625"));
     }
-    SetDebugMode(false);
-    SetMissingKeyHook({});
+    setDebugMode(false);
+    setMissingKeyHook({});
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
 }
 
@@ -626,7 +626,7 @@ TEST(EntryChecks, NumbersFollowTheRegionalSeparator)
                                         << " \"" << c.text << "\"");
         QLocale::setDefault(QLocale(c.language));
         double value = 0.0;
-        EXPECT_EQ(TryParseUserFloat(QString::fromLatin1(c.text), value), c.ok);
+        EXPECT_EQ(tryParseUserFloat(QString::fromLatin1(c.text), value), c.ok);
         if (c.ok) {
             EXPECT_EQ(value, c.value);
         }

@@ -10,48 +10,48 @@
 #include <vector>
 
 struct TRecordedLine {
-    TPoint From;
-    TPoint To;
-    TPen Pen;
+    TPoint from;
+    TPoint to;
+    TPen pen;
 };
 
 struct TRecordedText {
-    TPoint At;
-    QString Text;
-    TTextAlign Align;
-    int FontSize;
+    TPoint at;
+    QString text;
+    TTextAlign align;
+    int fontSize;
 };
 
 class TRecordingCanvas final : public TCanvas {
 public:
     TRecordingCanvas(int width, int height, int textWidth)
-        : width(width), height(height), textWidth(textWidth)
+        : m_width(width), m_height(height), m_textWidth(textWidth)
     {
     }
 
-    int Width() const override { return width; }
-    int Height() const override { return height; }
-    void FillRect(int, int, int, int) override {}
-    void MoveTo(int x, int y) override { current = TPoint{x, y}; }
-    void LineTo(int x, int y) override
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    void fillRect(int, int, int, int) override {}
+    void moveTo(int x, int y) override { m_current = TPoint{x, y}; }
+    void lineTo(int x, int y) override
     {
-        Lines.push_back(TRecordedLine{current, TPoint{x, y}, Pen});
-        current = TPoint{x, y};
+        lines.push_back(TRecordedLine{m_current, TPoint{x, y}, pen});
+        m_current = TPoint{x, y};
     }
-    void Polygon(const TPointArray&) override {}
-    void Rectangle(int, int, int, int) override {}
-    void TextOut(int x, int y, const QString& text) override
+    void polygon(const TPointArray&) override {}
+    void rectangle(int, int, int, int) override {}
+    void textOut(int x, int y, const QString& text) override
     {
-        Texts.push_back(TRecordedText{TPoint{x, y}, text, TextAlign, FontSize});
+        texts.push_back(TRecordedText{TPoint{x, y}, text, textAlign, fontSize});
     }
-    int TextWidth(const QString&) override { return textWidth; }
+    int textWidth(const QString&) override { return m_textWidth; }
 
-    std::vector<TRecordedLine> Lines;
-    std::vector<TRecordedText> Texts;
+    std::vector<TRecordedLine> lines;
+    std::vector<TRecordedText> texts;
 
 private:
-    int width;
-    int height;
-    int textWidth;
-    TPoint current;
+    int m_width;
+    int m_height;
+    int m_textWidth;
+    TPoint m_current;
 };

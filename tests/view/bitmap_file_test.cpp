@@ -9,19 +9,19 @@
 
 namespace {
 
-std::uint32_t U32(const QByteArray& bytes, int at)
+std::uint32_t u32(const QByteArray& bytes, int at)
 {
     return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
            std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
 }
 
-std::uint16_t U16(const QByteArray& bytes, int at)
+std::uint16_t u16(const QByteArray& bytes, int at)
 {
     return std::uint16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
 }
 
 // 3 x 2 pixels: each row of 9 bytes is padded to 12.
-QImage SmallPicture()
+QImage smallPicture()
 {
     QImage image(3, 2, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(255, 0, 0));
@@ -38,22 +38,22 @@ TEST(BitmapFile, HeadersAndBottomUpPaddedRows)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picture.bmp"));
     QString error;
-    ASSERT_TRUE(SaveBitmapFile(SmallPicture(), path, &error)) << error.toStdString();
+    ASSERT_TRUE(saveBitmapFile(smallPicture(), path, &error)) << error.toStdString();
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_EQ(bytes.size(), 54 + 2 * 12);
     EXPECT_EQ(bytes.left(2), "BM");
-    EXPECT_EQ(U32(bytes, 2), 78u);   // file size
-    EXPECT_EQ(U32(bytes, 10), 54u);  // offset of the pixels
-    EXPECT_EQ(U32(bytes, 14), 40u);  // BITMAPINFOHEADER
-    EXPECT_EQ(U32(bytes, 18), 3u);
-    EXPECT_EQ(U32(bytes, 22), 2u);   // positive: bottom-up
-    EXPECT_EQ(U16(bytes, 26), 1u);   // planes
-    EXPECT_EQ(U16(bytes, 28), 24u);  // bits per pixel
-    EXPECT_EQ(U32(bytes, 30), 0u);   // uncompressed
-    EXPECT_EQ(U32(bytes, 34), 24u);  // pixel bytes
+    EXPECT_EQ(u32(bytes, 2), 78u);   // file size
+    EXPECT_EQ(u32(bytes, 10), 54u);  // offset of the pixels
+    EXPECT_EQ(u32(bytes, 14), 40u);  // BITMAPINFOHEADER
+    EXPECT_EQ(u32(bytes, 18), 3u);
+    EXPECT_EQ(u32(bytes, 22), 2u);   // positive: bottom-up
+    EXPECT_EQ(u16(bytes, 26), 1u);   // planes
+    EXPECT_EQ(u16(bytes, 28), 24u);  // bits per pixel
+    EXPECT_EQ(u32(bytes, 30), 0u);   // uncompressed
+    EXPECT_EQ(u32(bytes, 34), 24u);  // pixel bytes
 
     // The bottom row comes first, blue-green-red, then three padding bytes.
     const QByteArray bottom = bytes.mid(54, 12);
@@ -64,17 +64,17 @@ TEST(BitmapFile, HeadersAndBottomUpPaddedRows)
     // And an ordinary reader gets the same picture back.
     QImage reread(path);
     ASSERT_FALSE(reread.isNull());
-    EXPECT_EQ(reread.convertToFormat(QImage::Format_RGB32), SmallPicture());
+    EXPECT_EQ(reread.convertToFormat(QImage::Format_RGB32), smallPicture());
 }
 
 TEST(BitmapFile, ExtensionIsAddedOnlyWhenMissing)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(SaveBitmapFile(SmallPicture(), dir.filePath(QStringLiteral("plan"))));
+    ASSERT_TRUE(saveBitmapFile(smallPicture(), dir.filePath(QStringLiteral("plan"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("plan.bmp"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("plan"))));
 
-    ASSERT_TRUE(SaveBitmapFile(SmallPicture(), dir.filePath(QStringLiteral("plan.BMP"))));
+    ASSERT_TRUE(saveBitmapFile(smallPicture(), dir.filePath(QStringLiteral("plan.BMP"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("plan.BMP"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("plan.BMP.bmp"))));
 }
@@ -84,7 +84,7 @@ TEST(BitmapFile, UnwritableFileGivesAnErrorNamingIt)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("no such folder/plan"));
     QString error;
-    EXPECT_FALSE(SaveBitmapFile(SmallPicture(), path, &error));
+    EXPECT_FALSE(saveBitmapFile(smallPicture(), path, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("no such folder/plan.bmp"))) << error.toStdString();
 }
 
@@ -94,7 +94,7 @@ TEST(BitmapFile, PictureInAnyFormatIsWrittenWith24BitRows)
     image.fill(qRgb(10, 20, 30));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wide.bmp"));
-    ASSERT_TRUE(SaveBitmapFile(image, path));
+    ASSERT_TRUE(saveBitmapFile(image, path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -26,28 +26,28 @@ TEST(MetreScale, LabelStepIsTheSmallestEvenStepWideEnoughForALabel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.textWidth << " px at " << c.pixelsPerMetre << " px/m");
-        EXPECT_EQ(ScaleLabelStep(c.textWidth, c.pixelsPerMetre), c.step);
+        EXPECT_EQ(scaleLabelStep(c.textWidth, c.pixelsPerMetre), c.step);
     }
 }
 
-TTreeGeometry Drawing(double radius, double rootOffset, double pixelSize)
+TTreeGeometry drawing(double radius, double rootOffset, double pixelSize)
 {
     TTreeGeometry d;
-    d.RadiusX1 = d.RadiusX2 = d.RadiusY1 = d.RadiusY2 = radius;
-    d.RootOffset = rootOffset;
-    d.PixelSize = pixelSize;
-    d.Margin = 1.25;
-    d.Zoom = 1.0;
+    d.radiusX1 = d.radiusX2 = d.radiusY1 = d.radiusY2 = radius;
+    d.rootOffset = rootOffset;
+    d.pixelSize = pixelSize;
+    d.margin = 1.25;
+    d.zoom = 1.0;
     return d;
 }
 
 // Lines of the scale whose centre lies strictly on one side of the middle.
-int TicksWhere(const TRecordingCanvas& canvas, bool (*side)(TPoint centre, int cx, int cy))
+int ticksWhere(const TRecordingCanvas& canvas, bool (*side)(TPoint centre, int cx, int cy))
 {
-    const int cx = canvas.Width() / 2;
-    const int cy = canvas.Height() / 2;
-    return int(std::count_if(canvas.Lines.begin(), canvas.Lines.end(), [&](const TRecordedLine& l) {
-        return side(TPoint{(l.From.X + l.To.X) / 2, (l.From.Y + l.To.Y) / 2}, cx, cy);
+    const int cx = canvas.width() / 2;
+    const int cy = canvas.height() / 2;
+    return int(std::count_if(canvas.lines.begin(), canvas.lines.end(), [&](const TRecordedLine& l) {
+        return side(TPoint{(l.from.x + l.to.x) / 2, (l.from.y + l.to.y) / 2}, cx, cy);
     }));
 }
 
@@ -62,11 +62,11 @@ TEST(MetreScale, OneTickPerWholeMetreOfTheExtent)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " offset " << c.rootOffset);
         TRecordingCanvas canvas(1000, 1000, 30);
-        DrawMetreScale(canvas, Drawing(c.radius, c.rootOffset, 10.0), 0);
-        EXPECT_EQ(TicksWhere(canvas, [](TPoint p, int cx, int) { return p.X > cx; }), c.ticks);
-        EXPECT_EQ(TicksWhere(canvas, [](TPoint p, int cx, int) { return p.X < cx; }), c.ticks);
-        EXPECT_EQ(TicksWhere(canvas, [](TPoint p, int, int cy) { return p.Y < cy; }), c.ticks);
-        EXPECT_EQ(TicksWhere(canvas, [](TPoint p, int, int cy) { return p.Y > cy; }), c.ticks);
+        drawMetreScale(canvas, drawing(c.radius, c.rootOffset, 10.0), 0);
+        EXPECT_EQ(ticksWhere(canvas, [](TPoint p, int cx, int) { return p.x > cx; }), c.ticks);
+        EXPECT_EQ(ticksWhere(canvas, [](TPoint p, int cx, int) { return p.x < cx; }), c.ticks);
+        EXPECT_EQ(ticksWhere(canvas, [](TPoint p, int, int cy) { return p.y < cy; }), c.ticks);
+        EXPECT_EQ(ticksWhere(canvas, [](TPoint p, int, int cy) { return p.y > cy; }), c.ticks);
     }
 }
 
@@ -75,16 +75,16 @@ TEST(MetreScale, TicksAndLabelsSitOnTheAxes)
     // 400 px high: font 10 points, ticks 5 px either side; 10 px per metre
     // with a 30-px label gives a label every 4 m.
     TRecordingCanvas canvas(400, 400, 30);
-    TTreeGeometry d = Drawing(5.0, 1.0, 10.0);
-    d.RadiusX2 = 9.0;
-    DrawMetreScale(canvas, d, 0x00FF00);
+    TTreeGeometry d = drawing(5.0, 1.0, 10.0);
+    d.radiusX2 = 9.0;
+    drawMetreScale(canvas, d, 0x00FF00);
 
-    ASSERT_FALSE(canvas.Lines.empty());
-    const TRecordedLine& firstEast = canvas.Lines.front();
-    EXPECT_EQ(firstEast.From, (TPoint{210, 195}));
-    EXPECT_EQ(firstEast.To, (TPoint{210, 205}));
-    EXPECT_EQ(firstEast.Pen.Color, 0x00FF00u);
-    EXPECT_EQ(firstEast.Pen.Width, 2);
+    ASSERT_FALSE(canvas.lines.empty());
+    const TRecordedLine& firstEast = canvas.lines.front();
+    EXPECT_EQ(firstEast.from, (TPoint{210, 195}));
+    EXPECT_EQ(firstEast.to, (TPoint{210, 205}));
+    EXPECT_EQ(firstEast.pen.color, 0x00FF00u);
+    EXPECT_EQ(firstEast.pen.width, 2);
 
     struct Label {
         TPoint at;
@@ -98,13 +98,13 @@ TEST(MetreScale, TicksAndLabelsSitOnTheAxes)
         {{210, 150}, "4 m", TA_LEFT},     // north: (cx + 10, y - 10)
         {{210, 230}, "4 m", TA_LEFT},     // south
     };
-    ASSERT_EQ(canvas.Texts.size(), std::size(expected));
+    ASSERT_EQ(canvas.texts.size(), std::size(expected));
     for (std::size_t k = 0; k < std::size(expected); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(canvas.Texts[k].At, expected[k].at);
-        EXPECT_EQ(canvas.Texts[k].Text, expected[k].text);
-        EXPECT_EQ(canvas.Texts[k].Align, expected[k].align);
-        EXPECT_EQ(canvas.Texts[k].FontSize, 10);
+        EXPECT_EQ(canvas.texts[k].at, expected[k].at);
+        EXPECT_EQ(canvas.texts[k].text, expected[k].text);
+        EXPECT_EQ(canvas.texts[k].align, expected[k].align);
+        EXPECT_EQ(canvas.texts[k].fontSize, 10);
     }
 }
 

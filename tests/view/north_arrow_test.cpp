@@ -25,7 +25,7 @@ TEST(NorthArrow, PointsOfTheDocumentedArrows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BuildNorthArrow(c.size, c.anchor, c.degrees), c.expected);
+        EXPECT_EQ(buildNorthArrow(c.size, c.anchor, c.degrees), c.expected);
     }
 }
 
@@ -33,32 +33,32 @@ TEST(NorthArrow, TurnsClockwise)
 {
     const TPoint anchor{500, 500};
     // 180: tip down, barb on the right of the shaft (seen on the picture).
-    const Points south = BuildNorthArrow(100, anchor, 180);
+    const Points south = buildNorthArrow(100, anchor, 180);
     EXPECT_EQ(south[0], (TPoint{500, 450}));
     EXPECT_EQ(south[1], (TPoint{500, 550}));
-    EXPECT_GT(south[2].X, 500);
+    EXPECT_GT(south[2].x, 500);
     // 30: the tip lies up and to the right.
-    const Points turned = BuildNorthArrow(100, anchor, 30);
-    EXPECT_GT(turned[1].X, 500);
-    EXPECT_LT(turned[1].Y, 500);
-    EXPECT_GT(turned[1].X - 500, 0);
-    EXPECT_LT(turned[1].X - 500, 500 - turned[1].Y);
+    const Points turned = buildNorthArrow(100, anchor, 30);
+    EXPECT_GT(turned[1].x, 500);
+    EXPECT_LT(turned[1].y, 500);
+    EXPECT_GT(turned[1].x - 500, 0);
+    EXPECT_LT(turned[1].x - 500, 500 - turned[1].y);
 }
 
 TEST(NorthArrow, SizeAndAnchorFollowTheScale)
 {
     TTreeGeometry drawing;
-    drawing.PixelSize = 1.0;
-    drawing.Margin = 1.25;
-    drawing.Zoom = 1.0;
-    EXPECT_EQ(ArrowSize(drawing), 125);
-    drawing.PixelSize = 3.0;  // 41.67 is truncated
-    EXPECT_EQ(ArrowSize(drawing), 41);
-    drawing.Zoom = 4.0;
-    EXPECT_EQ(ArrowSize(drawing), 166);
+    drawing.pixelSize = 1.0;
+    drawing.margin = 1.25;
+    drawing.zoom = 1.0;
+    EXPECT_EQ(arrowSize(drawing), 125);
+    drawing.pixelSize = 3.0;  // 41.67 is truncated
+    EXPECT_EQ(arrowSize(drawing), 41);
+    drawing.zoom = 4.0;
+    EXPECT_EQ(arrowSize(drawing), 166);
 
-    EXPECT_EQ(ArrowAnchor(1000, 800, 100), (TPoint{925, 725}));
-    EXPECT_EQ(ArrowAnchor(1000, 800, 41), (TPoint{970, 770}));  // Trunc(30.75) = 30
+    EXPECT_EQ(arrowAnchor(1000, 800, 100), (TPoint{925, 725}));
+    EXPECT_EQ(arrowAnchor(1000, 800, 41), (TPoint{970, 770}));  // Trunc(30.75) = 30
 }
 
 } // namespace
