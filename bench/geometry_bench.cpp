@@ -38,9 +38,9 @@ constexpr double pi = 3.141592653589793;
 
 // The root zone of a new drawing with 360 outline points: 5-m crown radii,
 // 1.5-m margin.
-TTreeGeometry rootZone360()
+TreeGeometry rootZone360()
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     d.radiusX1 = d.radiusY1 = d.radiusX2 = d.radiusY2 = 5.0;
     d.rootOffset = 1.5;
     d.radiusTrunk = 0.5;
@@ -54,9 +54,9 @@ TTreeGeometry rootZone360()
 
 // A wavy ring of `n` points around (cx, cy), so that no two areas contain one
 // another.
-TPointDoubleArray area(double cx, double cy, double radius, int n)
+PolygonF area(double cx, double cy, double radius, int n)
 {
-    TPointDoubleArray area;
+    PolygonF area;
     for (int k = 0; k < n; ++k) {
         const double a = 2 * pi * k / n;
         const double r = radius * (1 + 0.05 * std::sin(7 * a));
@@ -65,28 +65,28 @@ TPointDoubleArray area(double cx, double cy, double radius, int n)
     return area;
 }
 
-std::vector<TPointDoubleArray> damageAreas20x400()
+std::vector<PolygonF> damageAreas20x400()
 {
-    std::vector<TPointDoubleArray> areas;
+    std::vector<PolygonF> areas;
     for (int j = 0; j < 20; ++j)
         areas.push_back(area(-20 + 10.0 * (j % 5), -20 + 10.0 * (j / 5), 4, 400));
     return areas;
 }
 
-BPolygon toPolygon(const TPointDoubleArray& poly)
+BPolygon toPolygon(const PolygonF& poly)
 {
     BPolygon result;
-    for (const TPointDouble& p : poly)
+    for (const PointF& p : poly)
         result.outer().push_back(BPoint(p.x, p.y));
     bg::correct(result);
     return result;
 }
 
 // The outline as a line, closing edge included or not.
-BLinestring toLinestring(const TPointDoubleArray& poly, bool closed)
+BLinestring toLinestring(const PolygonF& poly, bool closed)
 {
     BLinestring line;
-    for (const TPointDouble& p : poly)
+    for (const PointF& p : poly)
         line.push_back(BPoint(p.x, p.y));
     if (closed && !poly.empty())
         line.push_back(BPoint(poly.front().x, poly.front().y));
@@ -95,12 +95,12 @@ BLinestring toLinestring(const TPointDoubleArray& poly, bool closed)
 
 // A pointer position inside the zone near its edge, and a pending segment
 // from there that stays inside: no early exit for either side.
-const TPointDouble inside{4.9, 2.0};
-const TSegment pendingSegment{{-3.0, 2.5}, {4.9, 2.0}};
+const PointF inside{4.9, 2.0};
+const Segment pendingSegment{{-3.0, 2.5}, {4.9, 2.0}};
 
 void bmPointInPolygon360(benchmark::State& state)
 {
-    const TTreeGeometry d = rootZone360();
+    const TreeGeometry d = rootZone360();
     for (auto _ : state)
         benchmark::DoNotOptimize(pointInPolygon(inside, d.rootPolygon));
 }
@@ -108,7 +108,7 @@ BENCHMARK(bmPointInPolygon360);
 
 void bmInsidePolygon360(benchmark::State& state)
 {
-    const TTreeGeometry d = rootZone360();
+    const TreeGeometry d = rootZone360();
     for (auto _ : state)
         benchmark::DoNotOptimize(insidePolygon(inside, d.rootPolygon));
 }
@@ -125,7 +125,7 @@ BENCHMARK(bmBoostWithin360);
 
 void bmSegmentCrossesPolygon360(benchmark::State& state)
 {
-    const TTreeGeometry d = rootZone360();
+    const TreeGeometry d = rootZone360();
     for (auto _ : state)
         benchmark::DoNotOptimize(segmentCrossesPolygon(pendingSegment, -1, d.rootPolygon));
 }
@@ -141,11 +141,11 @@ void bmBoostSegmentIntersectsRing360(benchmark::State& state)
 BENCHMARK(bmBoostSegmentIntersectsRing360);
 
 // A segment between the areas, meeting none of them.
-const TSegment segmentBetweenAreas{{-25.0, -15.0}, {25.0, -14.5}};
+const Segment segmentBetweenAreas{{-25.0, -15.0}, {25.0, -14.5}};
 
 void bmSegmentCrossesDamageAreas20x400(benchmark::State& state)
 {
-    const std::vector<TPointDoubleArray> areas = damageAreas20x400();
+    const std::vector<PolygonF> areas = damageAreas20x400();
     for (auto _ : state)
         benchmark::DoNotOptimize(segmentCrossesDamageAreas(segmentBetweenAreas, areas));
 }
@@ -154,7 +154,7 @@ BENCHMARK(bmSegmentCrossesDamageAreas20x400);
 void bmBoostSegmentIntersectsLines20x400(benchmark::State& state)
 {
     BMultiLinestring lines;
-    for (const TPointDoubleArray& area : damageAreas20x400())
+    for (const PolygonF& area : damageAreas20x400())
         lines.push_back(toLinestring(area, false));
     const BSegment s(BPoint(segmentBetweenAreas.p1.x, segmentBetweenAreas.p1.y),
                      BPoint(segmentBetweenAreas.p2.x, segmentBetweenAreas.p2.y));
@@ -164,11 +164,11 @@ void bmBoostSegmentIntersectsLines20x400(benchmark::State& state)
 BENCHMARK(bmBoostSegmentIntersectsLines20x400);
 
 // A three-point damage line across the zone, cutting off its east side.
-const TPointDoubleArray cutLine = {{2.0, -8.0}, {2.5, 0.0}, {2.0, 8.0}};
+const PolygonF cutLine = {{2.0, -8.0}, {2.5, 0.0}, {2.0, 8.0}};
 
 void bmCutDamageArea360(benchmark::State& state)
 {
-    TTreeGeometry d = rootZone360();
+    TreeGeometry d = rootZone360();
     for (auto _ : state) {
         appendDamageSlot(d);
         benchmark::DoNotOptimize(cutDamageArea(d, cutLine, d.rootPolygon, {}));
@@ -183,7 +183,7 @@ void bmBoostClipZoneByLine360(benchmark::State& state)
 {
     const BPolygon zone = toPolygon(rootZone360().rootPolygon);
     BPolygon east;
-    for (const TPointDouble& p : cutLine)
+    for (const PointF& p : cutLine)
         east.outer().push_back(BPoint(p.x, p.y));
     east.outer().push_back(BPoint(20, 8));
     east.outer().push_back(BPoint(20, -8));
@@ -200,7 +200,7 @@ BENCHMARK(bmBoostClipZoneByLine360);
 // ordered pairs.
 void bmCheckDamageContainment20x400(benchmark::State& state)
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     d.damageAreas = damageAreas20x400();
     d.damagePixels.resize(d.damageAreas.size());
     d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
@@ -216,7 +216,7 @@ BENCHMARK(bmCheckDamageContainment20x400)->Unit(benchmark::kMillisecond);
 void bmBoostCoveredByAllPairs20x400(benchmark::State& state)
 {
     std::vector<BPolygon> areas;
-    for (const TPointDoubleArray& area : damageAreas20x400())
+    for (const PolygonF& area : damageAreas20x400())
         areas.push_back(toPolygon(area));
     for (auto _ : state) {
         int contained = 0;
@@ -231,7 +231,7 @@ BENCHMARK(bmBoostCoveredByAllPairs20x400)->Unit(benchmark::kMillisecond);
 
 void bmBuildTreeOutlines360(benchmark::State& state)
 {
-    TTreeGeometry d = rootZone360();
+    TreeGeometry d = rootZone360();
     for (auto _ : state) {
         buildTreeOutlines(d);
         benchmark::DoNotOptimize(d.rootPolygon.data());

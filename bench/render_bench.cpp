@@ -18,8 +18,8 @@
 
 namespace {
 
-struct TSampleScene {
-    explicit TSampleScene(double zoom)
+struct SampleScene {
+    explicit SampleScene(double zoom)
     {
         drawing.radiusX1 = drawing.radiusY1 = drawing.radiusX2 = drawing.radiusY2 = 5.0;
         drawing.rootOffset = NewDrawingDefaults::rootOffset;
@@ -28,7 +28,7 @@ struct TSampleScene {
         drawing.initialPoints = NewDrawingDefaults::initialPoints;
         drawing.pixelSize = 1.0;
         drawing.zoom = zoom;
-        const TPictureSize size = pictureSize(drawing);
+        const PictureSize size = pictureSize(drawing);
         image = makePictureImage(int(size.width), int(size.height));
         image.fill(0xFFFFFFFFu);  // the memory is touched before timing starts
         setOrigin(drawing, image.width(), image.height());
@@ -45,9 +45,9 @@ struct TSampleScene {
         input.overlay.screenHeight = 1080;
     }
 
-    TTreeDrawing drawing;
-    TAppSettings settings;
-    TSceneInput input;
+    TreeDrawing drawing;
+    AppSettings settings;
+    SceneInput input;
     QImage image;
 };
 
@@ -58,7 +58,7 @@ void setPixelCounter(benchmark::State& state, const QImage& image)
 
 void bmPlainFill(benchmark::State& state, double zoom)
 {
-    TSampleScene scene(zoom);
+    SampleScene scene(zoom);
     for (auto _ : state) {
         scene.image.fill(0xFFFFFFFFu);
         benchmark::ClobberMemory();
@@ -68,7 +68,7 @@ void bmPlainFill(benchmark::State& state, double zoom)
 
 void bmDraw16(benchmark::State& state, double zoom)
 {
-    TSampleScene scene(zoom);
+    SampleScene scene(zoom);
     for (auto _ : state) {
         benchmark::DoNotOptimize(draw16(scene.image, scene.input));
         benchmark::ClobberMemory();
@@ -79,7 +79,7 @@ void bmDraw16(benchmark::State& state, double zoom)
 // The same with a damage area cut off in the north-east, as after the first cut.
 void bmDraw16WithDamage(benchmark::State& state, double zoom)
 {
-    TSampleScene scene(zoom);
+    SampleScene scene(zoom);
     appendDamageSlot(scene.drawing);
     cutDamageArea(scene.drawing, {{2.0, 7.5}, {5.0, 3.0}, {8.0, 2.0}}, scene.drawing.rootPolygon, {});
     for (auto _ : state) {

@@ -68,13 +68,13 @@ int main(int argc, char* argv[])
     installQtTranslation(app);
 
     QSettings settingsStore(QStringLiteral("Tannwell"), QStringLiteral("Quercula"));
-    TAppSettings settings;
+    AppSettings settings;
     loadAppSettings(settingsStore, settings, defaultLogoPath());
 
-    TTreeDrawing drawing;
+    TreeDrawing drawing;
     drawing.showNorthArrow = settings.showNorthArrow;
 
-    auto form = std::make_unique<TmainForm>(drawing, settings, settingsStore);
+    auto form = std::make_unique<MainWindow>(drawing, settings, settingsStore);
     // Only the first argument counts; a name that is no file is ignored.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)

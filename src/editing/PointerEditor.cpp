@@ -25,7 +25,7 @@ double getSnapValue(double v, int snapSize)
     return static_cast<double>(q + adj) / 100.0;
 }
 
-void TPointerEditor::snapPoint(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p)
+void PointerEditor::snapPoint(const TreeGeometry& drawing, const AppSettings& settings, PointF& p)
 {
     if (!settings.useSnap)
         return;
@@ -37,17 +37,17 @@ void TPointerEditor::snapPoint(const TTreeGeometry& drawing, const TAppSettings&
 // Keeps the pending segment horizontal or vertical, whichever is closer to
 // the pointer's direction from the last vertex; a tie goes vertical. The
 // constrained point is aligned with the vertex to the pixel.
-void TPointerEditor::constrainToAxis(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p)
+void PointerEditor::constrainToAxis(const TreeGeometry& drawing, const AppSettings& settings, PointF& p)
 {
     lastMousePoint = worldToScreen(drawing, p);
     if (linePoints.empty())
         return;
-    const TPointDouble last = linePoints.back();
+    const PointF last = linePoints.back();
     const double dx = p.x - last.x;
     const double dy = p.y - last.y;
     if (dx == 0.0 && dy == 0.0)
         return;
-    const TPoint lastPixel = worldToScreen(drawing, last);
+    const PixelPoint lastPixel = worldToScreen(drawing, last);
     if (std::fabs(dx) > std::fabs(dy))
         lastMousePoint.y = lastPixel.y;
     else
@@ -56,84 +56,84 @@ void TPointerEditor::constrainToAxis(const TTreeGeometry& drawing, const TAppSet
     snapPoint(drawing, settings, p);
 }
 
-TPointerEditor::TMoveResult TPointerEditor::mouseMove(const TTreeGeometry& drawing, const TAppSettings& settings,
-                                                      TPoint pixel, bool shift)
+PointerEditor::MoveResult PointerEditor::mouseMove(const TreeGeometry& drawing, const AppSettings& settings,
+                                                      PixelPoint pixel, bool shift)
 {
     lastMousePoint = pixel;
-    TPointDouble p = screenToWorld(drawing, lastMousePoint);
+    PointF p = screenToWorld(drawing, lastMousePoint);
     snapPoint(drawing, settings, p);
-    const TMoveResult status{lastMousePoint, p};
+    const MoveResult status{lastMousePoint, p};
 
     lastMouseValid = true;
-    cursor = TCursorShape::Cross;
-    if (editMode == emNone) {
-        cursor = TCursorShape::Default;
+    cursor = CursorShape::Cross;
+    if (editMode == EditMode::None) {
+        cursor = CursorShape::Default;
         return status;
     }
 
     // A line starts outside the root zone.
     if (linePoints.empty()) {
-        cursor = pointInPolygon(p, drawing.rootPolygon) ? TCursorShape::No : TCursorShape::Cross;
+        cursor = pointInPolygon(p, drawing.rootPolygon) ? CursorShape::No : CursorShape::Cross;
         return status;
     }
 
     // The tests judge the snapped point; the constraint comes after them.
-    const TSegment s{linePoints.back(), p};
-    if (editMode == emDamage) {
-        cursor = segmentCrossesPolygon(s, -1, drawing.trunkPolygon) ? TCursorShape::No : TCursorShape::Cross;
-        if (cursor == TCursorShape::Cross && segmentCrossesPolyline(s, linePoints))
-            cursor = TCursorShape::No;
-        if (cursor == TCursorShape::Cross && segmentCrossesDamageAreas(s, drawing.damageAreas))
-            cursor = TCursorShape::No;
+    const Segment s{linePoints.back(), p};
+    if (editMode == EditMode::Damage) {
+        cursor = segmentCrossesPolygon(s, -1, drawing.trunkPolygon) ? CursorShape::No : CursorShape::Cross;
+        if (cursor == CursorShape::Cross && segmentCrossesPolyline(s, linePoints))
+            cursor = CursorShape::No;
+        if (cursor == CursorShape::Cross && segmentCrossesDamageAreas(s, drawing.damageAreas))
+            cursor = CursorShape::No;
         if (shift)
             constrainToAxis(drawing, settings, p);
-        lastMouseValid = cursor == TCursorShape::Cross;
+        lastMouseValid = cursor == CursorShape::Cross;
     } else {
         if (segmentCrossesPolygon(s, -1, drawing.trunkPolygon)) {
-            cursor = TCursorShape::No;
+            cursor = CursorShape::No;
         } else if (!pointInPolygon(p, drawing.crownPolygon)) {
             // Outside the crown the first segment must enter the root zone.
             if (linePoints.size() == 1)
-                cursor = segmentCrossesPolygon(s, -1, drawing.rootPolygon) ? TCursorShape::Cross : TCursorShape::No;
+                cursor = segmentCrossesPolygon(s, -1, drawing.rootPolygon) ? CursorShape::Cross : CursorShape::No;
             else
-                cursor = TCursorShape::Cross;
+                cursor = CursorShape::Cross;
         }
-        if (cursor == TCursorShape::Cross && segmentCrossesPolyline(s, linePoints))
-            cursor = TCursorShape::No;
-        lastMouseValid = cursor == TCursorShape::Cross;
+        if (cursor == CursorShape::Cross && segmentCrossesPolyline(s, linePoints))
+            cursor = CursorShape::No;
+        lastMouseValid = cursor == CursorShape::Cross;
         if (shift)
             constrainToAxis(drawing, settings, p);
     }
     return status;
 }
 
-TPointerEditor::TMoveResult TPointerEditor::shiftPressed(const TTreeGeometry& drawing, const TAppSettings& settings)
+PointerEditor::MoveResult PointerEditor::shiftPressed(const TreeGeometry& drawing, const AppSettings& settings)
 {
     return mouseMove(drawing, settings, lastMousePoint, true);
 }
 
-bool TPointerEditor::mouseDown(const TTreeGeometry& drawing)
+bool PointerEditor::mouseDown(const TreeGeometry& drawing)
 {
     setPoint = false;
-    if (editMode == emNone) {
-        cursor = TCursorShape::Default;
+    if (editMode == EditMode::None) {
+        cursor = CursorShape::Default;
         return false;
     }
-    setPoint = cursor == TCursorShape::Cross;
+    setPoint = cursor == CursorShape::Cross;
     if (!setPoint)
         return false;
     if (linePoints.empty())
         m_lineMode = editMode;
     const int half = handleSize / 2;
-    lineHandles.push_back(TPoint{lastMousePoint.x - half, lastMousePoint.y - half});
+    lineHandles.push_back(PixelPoint{lastMousePoint.x - half, lastMousePoint.y - half});
     linePoints.push_back(screenToWorld(drawing, lastMousePoint));
     return true;
 }
 
-TPointerEditor::TReleaseResult TPointerEditor::mouseUp(TTreeGeometry& drawing, const TTraceSink& trace)
+PointerEditor::ReleaseResult PointerEditor::mouseUp(TreeGeometry& drawing, const TraceSink& trace)
 {
-    TReleaseResult result;
-    const TPointDouble p = screenToWorld(drawing, lastMousePoint);
+    ReleaseResult result;
+    const PointF p = screenToWorld(drawing, lastMousePoint);
     result.rootToolEnabled = drawing.activeDamage == -1;
     if (!setPoint)
         return result;
@@ -142,14 +142,14 @@ TPointerEditor::TReleaseResult TPointerEditor::mouseUp(TTreeGeometry& drawing, c
     if (linePoints.size() < 2 || pointInPolygon(p, drawing.rootPolygon))
         return result;
 
-    if (editMode == emRootZone) {
+    if (editMode == EditMode::RootZone) {
         result.completed = true;
         result.cutFailed = !cutRootZone(drawing, linePoints, drawing.rootPolygon, trace);
         // Even a failed cut marks the root zone as the user's own.
         drawing.rootCut = true;
         setPoint = false;
         cleanUpLineHandles();
-    } else if (editMode == emDamage) {
+    } else if (editMode == EditMode::Damage) {
         result.completed = true;
         appendDamageSlot(drawing);
         result.cutFailed = !cutDamageArea(drawing, linePoints, drawing.rootPolygon, trace);
@@ -163,37 +163,37 @@ TPointerEditor::TReleaseResult TPointerEditor::mouseUp(TTreeGeometry& drawing, c
     return result;
 }
 
-void TPointerEditor::mouseLeave(int screenWidth, int screenHeight)
+void PointerEditor::mouseLeave(int screenWidth, int screenHeight)
 {
-    cursor = TCursorShape::Default;
+    cursor = CursorShape::Default;
     // Far outside every picture: the renderer leaves out the cross and the
     // pending segment.
-    lastMousePoint = TPoint{2 * screenWidth, 2 * screenHeight};
+    lastMousePoint = PixelPoint{2 * screenWidth, 2 * screenHeight};
 }
 
-void TPointerEditor::setMode(TEditMode mode)
+void PointerEditor::setMode(EditMode mode)
 {
     editMode = mode;
     // "Nothing" keeps a line under construction visible until another mode
     // is chosen.
-    if (mode != emNone)
+    if (mode != EditMode::None)
         cleanUpLineHandles();
 }
 
-bool TPointerEditor::escape()
+bool PointerEditor::escape()
 {
-    if (editMode == emNone)
+    if (editMode == EditMode::None)
         return false;
     cleanUpLineHandles();
     return true;
 }
 
-void TPointerEditor::dragHandle(int index, TPoint centre, int pictureWidth, int pictureHeight)
+void PointerEditor::dragHandle(int index, PixelPoint centre, int pictureWidth, int pictureHeight)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= lineHandles.size())
         return;
     const int half = handleSize / 2;
-    TPoint& handle = lineHandles[static_cast<std::size_t>(index)];
+    PixelPoint& handle = lineHandles[static_cast<std::size_t>(index)];
     handle.x = centre.x - half;
     handle.y = centre.y - half;
     // Applied in this order, so a picture narrower than 3 pixels ends at
@@ -208,63 +208,63 @@ void TPointerEditor::dragHandle(int index, TPoint centre, int pictureWidth, int 
         handle.y = pictureHeight - 3;
 }
 
-void TPointerEditor::cleanUpLineHandles()
+void PointerEditor::cleanUpLineHandles()
 {
     lineHandles.clear();
     linePoints.clear();
     isDown = false;
-    m_lineMode = emNone;
+    m_lineMode = EditMode::None;
 }
 
-bool TPointerEditor::handlesDraggable() const
+bool PointerEditor::handlesDraggable() const
 {
-    return m_lineMode == emDamage && !lineHandles.empty();
+    return m_lineMode == EditMode::Damage && !lineHandles.empty();
 }
 
-void TPointerEditor::handleMouseDown(bool leftButton)
+void PointerEditor::handleMouseDown(bool leftButton)
 {
     isDown = leftButton && handlesDraggable();
 }
 
-void TPointerEditor::handleMouseUp()
+void PointerEditor::handleMouseUp()
 {
     isDown = false;
 }
 
-bool TPointerEditor::handleMouseMove(int index, TPoint posInHandle, int pictureWidth, int pictureHeight)
+bool PointerEditor::handleMouseMove(int index, PixelPoint posInHandle, int pictureWidth, int pictureHeight)
 {
     if (!isDown || index < 0 || static_cast<std::size_t>(index) >= lineHandles.size())
         return false;
-    const TPoint handle = lineHandles[static_cast<std::size_t>(index)];
-    dragHandle(index, TPoint{handle.x + posInHandle.x, handle.y + posInHandle.y}, pictureWidth, pictureHeight);
+    const PixelPoint handle = lineHandles[static_cast<std::size_t>(index)];
+    dragHandle(index, PixelPoint{handle.x + posInHandle.x, handle.y + posInHandle.y}, pictureWidth, pictureHeight);
     return true;
 }
 
-TPointArray TPointerEditor::handleCentres() const
+PixelPolygon PointerEditor::handleCentres() const
 {
     const int half = handleSize / 2;
-    TPointArray centres;
+    PixelPolygon centres;
     centres.reserve(lineHandles.size());
-    for (const TPoint& h : lineHandles)
-        centres.push_back(TPoint{h.x + half, h.y + half});
+    for (const PixelPoint& h : lineHandles)
+        centres.push_back(PixelPoint{h.x + half, h.y + half});
     return centres;
 }
 
-bool TPointerEditor::deleteLastDamageArea(TTreeGeometry& drawing) const
+bool PointerEditor::deleteLastDamageArea(TreeGeometry& drawing) const
 {
     if (damageMenuEnabled(editMode, drawing))
         ::deleteLastDamageArea(drawing);
     return drawing.activeDamage == -1;
 }
 
-bool TPointerEditor::deleteAllDamageAreas(TTreeGeometry& drawing) const
+bool PointerEditor::deleteAllDamageAreas(TreeGeometry& drawing) const
 {
     if (damageMenuEnabled(editMode, drawing))
         ::deleteAllDamageAreas(drawing);
     return drawing.activeDamage == -1;
 }
 
-bool damageMenuEnabled(TEditMode mode, const TTreeGeometry& drawing)
+bool damageMenuEnabled(EditMode mode, const TreeGeometry& drawing)
 {
-    return mode == emDamage && drawing.activeDamage != -1;
+    return mode == EditMode::Damage && drawing.activeDamage != -1;
 }

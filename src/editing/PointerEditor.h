@@ -15,7 +15,7 @@
 //    from Cursor. No repaint (the timer brings the pending segment).
 //  - left press on the picture: MouseDown; on true create a 7 x 7 handle
 //    widget at LineHandles.back() and repaint. After every MouseDown set the
-//    application cursor from Cursor again (emNone resets it to the default).
+//    application cursor from Cursor again (EditMode::None resets it to the default).
 //  - left release on the picture: MouseUp; when Completed: beep if CutFailed,
 //    drop every handle widget (LineHandles is empty again), enable tbRoot
 //    as RootToolEnabled, repaint.
@@ -35,7 +35,7 @@
 //    tbRoot; repaint.
 //
 // Beyond the first sketch of this class: the drawing parameters take the
-// geometric base TTreeGeometry (a TTreeDrawing binds to it), and these were
+// geometric base TreeGeometry (a TreeDrawing binds to it), and these were
 // added: isDown, HandlesDraggable, HandleMouseDown, HandleMouseUp,
 // HandleMouseMove, ShiftPressed, DeleteLastDamageArea, DeleteAllDamageAreas.
 
@@ -43,10 +43,10 @@
 #include "geometry/TreeGeometry.h"
 #include "model/AppSettings.h"
 
-enum TEditMode { emNone = 0, emRootZone = 1, emDamage = 2 };
+enum class EditMode { None, RootZone, Damage };
 
 // The application-wide pointer shape as the editor sets it.
-enum class TCursorShape { Default, Cross, No };
+enum class CursorShape { Default, Cross, No };
 
 // The multiple of snapSize centimetres nearest to v (metres); halfway goes
 // away from zero. v is first rounded to whole centimetres (halves to even).
@@ -54,58 +54,58 @@ enum class TCursorShape { Default, Cross, No };
 // zero.
 double getSnapValue(double v, int snapSize);
 
-class TPointerEditor {
+class PointerEditor {
 public:
     static constexpr int handleSize = 7;   // handles are 7 x 7 pixels, vertex = top-left + 3
 
-    TEditMode editMode = emNone;
-    TPointDoubleArray linePoints;   // vertices in metres, in click order
-    TPointArray lineHandles;        // top-left corner of each vertex's handle, pixels
-    TPoint lastMousePoint;          // pointer after snapping and axis constraint, pixels
+    EditMode editMode = EditMode::None;
+    PolygonF linePoints;   // vertices in metres, in click order
+    PixelPolygon lineHandles;        // top-left corner of each vertex's handle, pixels
+    PixelPoint lastMousePoint;          // pointer after snapping and axis constraint, pixels
     bool lastMouseValid = false;    // the pending segment is allowed
     bool setPoint = false;          // the current press added a vertex
     bool isDown = false;            // the left button is held on a handle
-    TCursorShape cursor = TCursorShape::Default;
+    CursorShape cursor = CursorShape::Default;
 
     // Result of a pointer move: the point shown in the status bar. It is the
     // position after snapping but before the axis constraint, which may move
     // lastMousePoint further.
-    struct TMoveResult {
-        TPoint pixel;          // lastMousePoint after snapping
-        TPointDouble world;    // snapped world point
+    struct MoveResult {
+        PixelPoint pixel;          // lastMousePoint after snapping
+        PointF world;    // snapped world point
     };
-    TMoveResult mouseMove(const TTreeGeometry& drawing, const TAppSettings& settings, TPoint pixel, bool shift);
+    MoveResult mouseMove(const TreeGeometry& drawing, const AppSettings& settings, PixelPoint pixel, bool shift);
 
     // Shift went down: the move is evaluated again at lastMousePoint with the
     // constraint on, so the pending segment snaps to the axis at once.
-    TMoveResult shiftPressed(const TTreeGeometry& drawing, const TAppSettings& settings);
+    MoveResult shiftPressed(const TreeGeometry& drawing, const AppSettings& settings);
 
     // Left button pressed on the picture. Returns true when a vertex (and its
     // handle) was added; the caller repaints.
-    bool mouseDown(const TTreeGeometry& drawing);
+    bool mouseDown(const TreeGeometry& drawing);
 
-    struct TReleaseResult {
+    struct ReleaseResult {
         bool completed = false;        // the line was completed and a cut was run
         bool cutFailed = false;        // the cut reported failure: beep
         bool rootToolEnabled = true;   // the drawing has no damage areas (tbRoot), valid in every result
     };
     // Left button released. Runs CutRootZone or CutDamageArea (with the
     // containment check) when the line is complete.
-    TReleaseResult mouseUp(TTreeGeometry& drawing, const TTraceSink& trace);
+    ReleaseResult mouseUp(TreeGeometry& drawing, const TraceSink& trace);
 
     // Pointer left the picture: the cross and the pending segment move out of
     // sight (to twice the screen size).
     void mouseLeave(int screenWidth, int screenHeight);
 
-    // Choosing a mode button; every mode but emNone discards the line.
-    void setMode(TEditMode mode);
-    // Escape: discards the line unless the mode is emNone. Returns true when
+    // Choosing a mode button; every mode but EditMode::None discards the line.
+    void setMode(EditMode mode);
+    // Escape: discards the line unless the mode is EditMode::None. Returns true when
     // it did (the caller repaints).
     bool escape();
     // Drags handle index so that its centre follows the pointer (picture
     // pixels); the position is clamped to the picture. The vertex itself does
     // not move: the preview follows the handle, the cut uses the click.
-    void dragHandle(int index, TPoint centre, int pictureWidth, int pictureHeight);
+    void dragHandle(int index, PixelPoint centre, int pictureWidth, int pictureHeight);
     // Discards the line: no vertices, no handles, no handle held.
     void cleanUpLineHandles();
 
@@ -117,23 +117,23 @@ public:
     // Pointer moved over handle index, posInHandle relative to the handle's
     // top-left corner. Returns true when the handle moved (the caller moves
     // the widget, beeps and repaints).
-    bool handleMouseMove(int index, TPoint posInHandle, int pictureWidth, int pictureHeight);
+    bool handleMouseMove(int index, PixelPoint posInHandle, int pictureWidth, int pictureHeight);
 
     // Handle centres for the renderer.
-    TPointArray handleCentres() const;
+    PixelPolygon handleCentres() const;
 
     // The context menu's two entries; each does nothing unless
     // DamageMenuEnabled holds. Both return the new enabling of the root tool.
-    bool deleteLastDamageArea(TTreeGeometry& drawing) const;
-    bool deleteAllDamageAreas(TTreeGeometry& drawing) const;
+    bool deleteLastDamageArea(TreeGeometry& drawing) const;
+    bool deleteAllDamageAreas(TreeGeometry& drawing) const;
 
 private:
-    TEditMode m_lineMode = emNone;   // the mode the current line was started in
+    EditMode m_lineMode = EditMode::None;   // the mode the current line was started in
 
-    void snapPoint(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p);
-    void constrainToAxis(const TTreeGeometry& drawing, const TAppSettings& settings, TPointDouble& p);
+    void snapPoint(const TreeGeometry& drawing, const AppSettings& settings, PointF& p);
+    void constrainToAxis(const TreeGeometry& drawing, const AppSettings& settings, PointF& p);
 };
 
 // The picture's context menu: both entries are enabled exactly in damage
 // mode with at least one damage area.
-bool damageMenuEnabled(TEditMode mode, const TTreeGeometry& drawing);
+bool damageMenuEnabled(EditMode mode, const TreeGeometry& drawing);

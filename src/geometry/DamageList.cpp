@@ -4,14 +4,14 @@
 
 #include <string>
 
-void appendDamageSlot(TTreeGeometry& drawing)
+void appendDamageSlot(TreeGeometry& drawing)
 {
     ++drawing.activeDamage;
     drawing.damageAreas.resize(static_cast<std::size_t>(drawing.activeDamage) + 1);
     drawing.damagePixels.resize(static_cast<std::size_t>(drawing.activeDamage) + 1);
 }
 
-void deleteLastDamageArea(TTreeGeometry& drawing)
+void deleteLastDamageArea(TreeGeometry& drawing)
 {
     if (drawing.activeDamage < 0)
         return;
@@ -20,14 +20,14 @@ void deleteLastDamageArea(TTreeGeometry& drawing)
     --drawing.activeDamage;
 }
 
-void deleteAllDamageAreas(TTreeGeometry& drawing)
+void deleteAllDamageAreas(TreeGeometry& drawing)
 {
     drawing.activeDamage = -1;
     drawing.damageAreas.clear();
     drawing.damagePixels.clear();
 }
 
-void deleteDamageArea(TTreeGeometry& drawing, int index)
+void deleteDamageArea(TreeGeometry& drawing, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= drawing.damageAreas.size())
         return;
@@ -38,7 +38,7 @@ void deleteDamageArea(TTreeGeometry& drawing, int index)
     drawing.activeDamage = static_cast<int>(drawing.damageAreas.size()) - 1;
 }
 
-void checkDamageContainment(TTreeGeometry& drawing, const TTraceSink& trace)
+void checkDamageContainment(TreeGeometry& drawing, const TraceSink& trace)
 {
     int len = static_cast<int>(drawing.damageAreas.size());
     if (len <= 1)
@@ -47,9 +47,9 @@ void checkDamageContainment(TTreeGeometry& drawing, const TTraceSink& trace)
     // The samples of an area do not depend on the area it is tested against,
     // so each area is triangulated once and its samples move with it when an
     // earlier area is removed.
-    std::vector<TPointDoubleArray> samples;
+    std::vector<PolygonF> samples;
     samples.reserve(static_cast<std::size_t>(len));
-    for (const TPointDoubleArray& area : drawing.damageAreas)
+    for (const PolygonF& area : drawing.damageAreas)
         samples.push_back(containmentSamples(area));
 
     int i = 0;

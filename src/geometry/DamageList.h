@@ -10,16 +10,16 @@
 #include "TreeGeometry.h"
 
 // Appends an empty last entry for CutDamageArea to fill.
-void appendDamageSlot(TTreeGeometry& drawing);
+void appendDamageSlot(TreeGeometry& drawing);
 
 // Drops the last area; does nothing on an empty list.
-void deleteLastDamageArea(TTreeGeometry& drawing);
+void deleteLastDamageArea(TreeGeometry& drawing);
 
-void deleteAllDamageAreas(TTreeGeometry& drawing);
+void deleteAllDamageAreas(TreeGeometry& drawing);
 
 // Removes entry `index` and closes the gap; later areas move down by one.
 // An index outside the list does nothing.
-void deleteDamageArea(TTreeGeometry& drawing, int index);
+void deleteDamageArea(TreeGeometry& drawing, int index);
 
 // Removes every area that lies inside another one (PolygonInsidePolygon),
 // writing "Damage area #i conatins all points of area #j" for each, and starts
@@ -27,4 +27,4 @@ void deleteDamageArea(TTreeGeometry& drawing, int index);
 // another. Of two identical areas the one with the higher index goes; an area
 // without triangles larger than 0.1 m² (an empty slot, a sliver) counts as
 // inside every other area.
-void checkDamageContainment(TTreeGeometry& drawing, const TTraceSink& trace);
+void checkDamageContainment(TreeGeometry& drawing, const TraceSink& trace);

@@ -2,55 +2,55 @@
 
 #include <cmath>
 
-TPointDouble operator+(TPointDouble a, TPointDouble b)
+PointF operator+(PointF a, PointF b)
 {
-    return TPointDouble{a.x + b.x, a.y + b.y};
+    return PointF{a.x + b.x, a.y + b.y};
 }
 
-TPointDouble operator-(TPointDouble a, TPointDouble b)
+PointF operator-(PointF a, PointF b)
 {
-    return TPointDouble{a.x - b.x, a.y - b.y};
+    return PointF{a.x - b.x, a.y - b.y};
 }
 
-double dotProduct(TPointDouble a, TPointDouble b)
+double dotProduct(PointF a, PointF b)
 {
     return a.x * b.x + a.y * b.y;
 }
 
-TPointDouble scaleVector(TPointDouble v, double s)
+PointF scaleVector(PointF v, double s)
 {
-    return TPointDouble{v.x * s, v.y * s};
+    return PointF{v.x * s, v.y * s};
 }
 
-double vectorLength(TPointDouble v)
+double vectorLength(PointF v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-TPointDouble normalizeVector(TPointDouble v)
+PointF normalizeVector(PointF v)
 {
     const double length = vectorLength(v);
     if (length == 0.0)
-        return TPointDouble{};
-    return TPointDouble{v.x / length, v.y / length};
+        return PointF{};
+    return PointF{v.x / length, v.y / length};
 }
 
-TPointDouble rightNormal(TPointDouble v)
+PointF rightNormal(PointF v)
 {
-    return TPointDouble{v.y, -v.x};
+    return PointF{v.y, -v.x};
 }
 
-TPointDouble leftNormal(TPointDouble v)
+PointF leftNormal(PointF v)
 {
-    return TPointDouble{-v.y, v.x};
+    return PointF{-v.y, v.x};
 }
 
-bool isRightTurn(TPointDouble a, TPointDouble b, TPointDouble c)
+bool isRightTurn(PointF a, PointF b, PointF c)
 {
     return dotProduct(rightNormal(b - a), c - b) >= 0.0;
 }
 
-bool isClockwise(const TPointDoubleArray& poly)
+bool isClockwise(const PolygonF& poly)
 {
     if (poly.size() < 3)
         return false;
@@ -59,17 +59,17 @@ bool isClockwise(const TPointDoubleArray& poly)
 
 namespace {
 
-double lineDenominator(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4)
+double lineDenominator(PointF p1, PointF p2, PointF p3, PointF p4)
 {
     return (p2.y - p1.y) * (p3.x - p4.x) - (p2.x - p1.x) * (p3.y - p4.y);
 }
 
-bool pointsEqualExactly(TPointDouble a, TPointDouble b)
+bool pointsEqualExactly(PointF a, PointF b)
 {
     return a.x == b.x && a.y == b.y;
 }
 
-bool isFinite(TPointDouble p)
+bool isFinite(PointF p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -82,7 +82,7 @@ bool isFinite(TPointDouble p)
 // of cos 90 degrees, and the turn there would then shrink the zone instead of
 // growing it. A polygon without area counts as counter-clockwise, the way the
 // crown outline is built.
-bool offsetRunsClockwise(const TPointDoubleArray& poly)
+bool offsetRunsClockwise(const PolygonF& poly)
 {
     double sum = 0.0;
     for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
@@ -92,18 +92,18 @@ bool offsetRunsClockwise(const TPointDoubleArray& poly)
 
 } // namespace
 
-TPointDouble lineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4)
+PointF lineIntersection(PointF p1, PointF p2, PointF p3, PointF p4)
 {
     const double denominator = lineDenominator(p1, p2, p3, p4);
     if (denominator == 0.0)
         return p2;
     const double t = ((p3.x - p4.x) * (p3.y - p1.y) - (p3.y - p4.y) * (p3.x - p1.x)) / denominator;
-    return TPointDouble{p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y)};
+    return PointF{p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y)};
 }
 
-void offsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArray& out, int index)
+void offsetPolygon(const PolygonF& poly, double offset, PolygonF& out, int index)
 {
-    const TPointDoubleArray in = poly; // out may be poly itself
+    const PolygonF in = poly; // out may be poly itself
     const int n = static_cast<int>(in.size());
     if (out.size() != in.size())
         out.resize(in.size());
@@ -112,7 +112,7 @@ void offsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArr
     auto outward = offsetRunsClockwise(in) ? leftNormal : rightNormal;
 
     auto offsetVertex = [&](int i) {
-        const TPointDouble b = in[static_cast<std::size_t>(i)];
+        const PointF b = in[static_cast<std::size_t>(i)];
         // The nearest vertices before and after that differ from this one, so
         // that repeated points share the corner of the outline they sit on.
         int prev = (i + n - 1) % n;
@@ -123,19 +123,19 @@ void offsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArr
         int next = (i + 1) % n;
         while (pointsEqualExactly(in[static_cast<std::size_t>(next)], b))
             next = (next + 1) % n;
-        const TPointDouble a = in[static_cast<std::size_t>(prev)];
-        const TPointDouble c = in[static_cast<std::size_t>(next)];
-        const TPointDouble d = b - a;
-        const TPointDouble e = c - b;
-        const TPointDouble v = scaleVector(normalizeVector(outward(d)), offset);
-        const TPointDouble w = scaleVector(normalizeVector(outward(e)), offset);
+        const PointF a = in[static_cast<std::size_t>(prev)];
+        const PointF c = in[static_cast<std::size_t>(next)];
+        const PointF d = b - a;
+        const PointF e = c - b;
+        const PointF v = scaleVector(normalizeVector(outward(d)), offset);
+        const PointF w = scaleVector(normalizeVector(outward(e)), offset);
         if (lineDenominator(a + v, b + v, b + w, c + w) == 0.0) {
             // Parallel edges: running on, or turning back on themselves.
             if (dotProduct(d, e) > 0.0)
                 return b + v;
             return b + scaleVector(normalizeVector(d), offset);
         }
-        const TPointDouble x = lineIntersection(a + v, b + v, b + w, c + w);
+        const PointF x = lineIntersection(a + v, b + v, b + w, c + w);
         return isFinite(x) ? x : b + v;
     };
 

@@ -1,41 +1,41 @@
 #pragma once
-// Vector helpers on TPointDouble and the mitre offset of a polygon.
+// Vector helpers on PointF and the mitre offset of a polygon.
 //
-// Vectors are TPointDouble values (metres). Orientation words are meant in the
+// Vectors are PointF values (metres). Orientation words are meant in the
 // y-up world frame: RightNormal turns a vector a quarter turn clockwise,
 // LeftNormal counter-clockwise. Comparisons are exact, without tolerances.
 
 #include "GeometryTypes.h"
 
-TPointDouble operator+(TPointDouble a, TPointDouble b);
-TPointDouble operator-(TPointDouble a, TPointDouble b);
+PointF operator+(PointF a, PointF b);
+PointF operator-(PointF a, PointF b);
 
-double dotProduct(TPointDouble a, TPointDouble b);
-TPointDouble scaleVector(TPointDouble v, double s);
-double vectorLength(TPointDouble v);
+double dotProduct(PointF a, PointF b);
+PointF scaleVector(PointF v, double s);
+double vectorLength(PointF v);
 
 // V / |V|. The zero vector has no direction and comes back as the zero
 // vector (never NaN), so a caller that scales it moves nothing.
-TPointDouble normalizeVector(TPointDouble v);
+PointF normalizeVector(PointF v);
 
-TPointDouble rightNormal(TPointDouble v); // (Y, -X)
-TPointDouble leftNormal(TPointDouble v);  // (-Y, X)
+PointF rightNormal(PointF v); // (Y, -X)
+PointF leftNormal(PointF v);  // (-Y, X)
 
 // True when the path A -> B -> C turns right (clockwise) or runs straight on,
 // including the degenerate case of coincident points.
-bool isRightTurn(TPointDouble a, TPointDouble b, TPointDouble c);
+bool isRightTurn(PointF a, PointF b, PointF c);
 
 // The orientation of a polygon judged by the turn at vertex 1 alone:
 // IsRightTurn(P[0], P[1], P[2]); false below three vertices. True orientation
 // for convex polygons; the opposite one when vertex 1 is a reflex corner.
-bool isClockwise(const TPointDoubleArray& poly);
+bool isClockwise(const PolygonF& poly);
 
 // Meeting point of the infinite line P1-P2 with the infinite line P3-P4,
 // taken on the first line at parameter t from P1 towards P2 (t may lie outside
 // 0..1). Parallel lines (zero denominator) have no meeting point; the result
 // is then P2, the end of the first line, which is exactly where two collinear
 // offset edges of OffsetPolygon meet.
-TPointDouble lineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4);
+PointF lineIntersection(PointF p1, PointF p2, PointF p3, PointF p4);
 
 // Mitre offset: output vertex i is where the two edges at input vertex i,
 // each moved outward by `offset` metres, meet. Outward is LeftNormal for a
@@ -53,4 +53,4 @@ TPointDouble lineIntersection(TPointDouble p1, TPointDouble p2, TPointDouble p3,
 //  - when the two offset lines are parallel, the vertex moves along the common
 //    outward normal if the edges run on in the same direction, and by `offset`
 //    straight ahead (a square cap) where the outline turns back on itself.
-void offsetPolygon(const TPointDoubleArray& poly, double offset, TPointDoubleArray& out, int index);
+void offsetPolygon(const PolygonF& poly, double offset, PolygonF& out, int index);

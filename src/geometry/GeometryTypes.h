@@ -13,31 +13,31 @@
 #include <string>
 #include <vector>
 
-struct TPointDouble {
+struct PointF {
     double x = 0.0;
     double y = 0.0;
 };
 
-using TPointDoubleArray = std::vector<TPointDouble>;
+using PolygonF = std::vector<PointF>;
 
 // A picture pixel (x right, y down).
-struct TPoint {
+struct PixelPoint {
     int x = 0;
     int y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 
-using TPointArray = std::vector<TPoint>;
+using PixelPolygon = std::vector<PixelPoint>;
 
-using TTriangle = std::array<TPointDouble, 3>;
-using TTriangles = std::vector<TTriangle>;
+using Triangle = std::array<PointF, 3>;
+using Triangles = std::vector<Triangle>;
 
 // A segment from P1 to P2, or edge i of a polygon with P1 = vertex i.
-struct TSegment {
-    TPointDouble p1;
-    TPointDouble p2;
+struct Segment {
+    PointF p1;
+    PointF p2;
 };
 
 // Receives the diagnostic lines that the cut and the containment check write
 // (the main window appends them to its hidden trace pane). May be empty.
-using TTraceSink = std::function<void(const std::string&)>;
+using TraceSink = std::function<void(const std::string&)>;

@@ -10,7 +10,7 @@
 
 namespace {
 
-void writeTrace(const TTraceSink& trace, const std::string& line)
+void writeTrace(const TraceSink& trace, const std::string& line)
 {
     if (trace)
         trace(line);
@@ -23,7 +23,7 @@ std::string counts(int idx1, int idx2, int n)
 
 // Index of the first root edge that `s` meets, with the meeting point on s;
 // -1 when there is none. The lowest edge index wins.
-int firstCrossedEdge(const TSegment& s, const TPointDoubleArray& root, TPointDouble& x)
+int firstCrossedEdge(const Segment& s, const PolygonF& root, PointF& x)
 {
     const int n = static_cast<int>(root.size());
     for (int k = 0; k < n; ++k)
@@ -35,8 +35,8 @@ int firstCrossedEdge(const TSegment& s, const TPointDoubleArray& root, TPointDou
 // Appends the root vertices from the exit crossing's edge round to the entry
 // crossing's edge in direction d (+1 or -1). The running index is traced
 // before it is reduced modulo n.
-void walkOutline(TPointDoubleArray& piece, const TPointDoubleArray& root, int idx1, int idx2, int d,
-                 const std::string& prefix, const TTraceSink& trace)
+void walkOutline(PolygonF& piece, const PolygonF& root, int idx1, int idx2, int d,
+                 const std::string& prefix, const TraceSink& trace)
 {
     const int n = static_cast<int>(root.size());
     if (d == -1)
@@ -57,8 +57,8 @@ void walkOutline(TPointDoubleArray& piece, const TPointDoubleArray& root, int id
 }
 
 // The line part every piece starts with: X1, the inner line points, X2.
-void addLine(TPointDoubleArray& piece, const TPointDoubleArray& lp, TPointDouble x1, TPointDouble x2,
-             const std::string& area, bool traceExit, const TTraceSink& trace)
+void addLine(PolygonF& piece, const PolygonF& lp, PointF x1, PointF x2,
+             const std::string& area, bool traceExit, const TraceSink& trace)
 {
     piece.push_back(x1);
     writeTrace(trace, area + " intersection1 ");
@@ -71,15 +71,15 @@ void addLine(TPointDoubleArray& piece, const TPointDoubleArray& lp, TPointDouble
         writeTrace(trace, area + " intersection2");
 }
 
-void traceOrientation(const TTraceSink& trace, const char* which, const TPointDoubleArray& poly)
+void traceOrientation(const TraceSink& trace, const char* which, const PolygonF& poly)
 {
     writeTrace(trace, std::string(which) + (isClockwise(poly) ? " polygon is CW" : " polygon is CCW"));
 }
 
-void storeWithPixels(const TTreeGeometry& drawing, const TPointDoubleArray& piece, TPointDoubleArray& world,
-                     TPointArray& pixels)
+void storeWithPixels(const TreeGeometry& drawing, const PolygonF& piece, PolygonF& world,
+                     PixelPolygon& pixels)
 {
-    const TScreenMapping mapping = screenMappingOf(drawing);
+    const ScreenMapping mapping = screenMappingOf(drawing);
     world = piece;
     pixels.resize(piece.size());
     for (std::size_t k = 0; k < piece.size(); ++k)
@@ -88,8 +88,8 @@ void storeWithPixels(const TTreeGeometry& drawing, const TPointDoubleArray& piec
 
 } // namespace
 
-bool splitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray& root, TCutPieces& pieces,
-                   const TTraceSink& trace)
+bool splitRootZone(const PolygonF& linePoints, const PolygonF& root, CutPieces& pieces,
+                   const TraceSink& trace)
 {
     pieces.cutArea1.clear();
     pieces.cutArea2.clear();
@@ -99,17 +99,17 @@ bool splitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray&
     const int n = static_cast<int>(root.size());
     int idx1 = -1;
     int idx2 = -1;
-    TPointDouble x1;
-    TPointDouble x2;
+    PointF x1;
+    PointF x2;
     if (m >= 2) {
-        TSegment s1{linePoints[0], linePoints[1]};
-        TSegment s2;
+        Segment s1{linePoints[0], linePoints[1]};
+        Segment s2;
         if (m == 2) {
-            const TPointDouble mid{(linePoints[0].x + linePoints[1].x) / 2, (linePoints[0].y + linePoints[1].y) / 2};
+            const PointF mid{(linePoints[0].x + linePoints[1].x) / 2, (linePoints[0].y + linePoints[1].y) / 2};
             s1.p2 = mid;
-            s2 = TSegment{mid, linePoints[1]};
+            s2 = Segment{mid, linePoints[1]};
         } else {
-            s2 = TSegment{linePoints[static_cast<std::size_t>(m - 2)], linePoints[static_cast<std::size_t>(m - 1)]};
+            s2 = Segment{linePoints[static_cast<std::size_t>(m - 2)], linePoints[static_cast<std::size_t>(m - 1)]};
         }
         idx1 = firstCrossedEdge(s1, root, x1);
         idx2 = firstCrossedEdge(s2, root, x2);
@@ -129,7 +129,7 @@ bool splitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray&
         delta1 = +1;
         delta2 = -1;
     } else {
-        const TPointDouble start = root[static_cast<std::size_t>(idx1)];
+        const PointF start = root[static_cast<std::size_t>(idx1)];
         if (vectorLength(x1 - start) >= vectorLength(x2 - start)) {
             delta1 = -1;
             delta2 = +1;
@@ -157,8 +157,8 @@ bool splitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray&
     const bool adjacent = (high - low == 1) || (low == 0 && high == n - 1);
 
     try {
-        TPointDoubleArray& area1 = pieces.cutArea1;
-        TPointDoubleArray& area2 = pieces.cutArea2;
+        PolygonF& area1 = pieces.cutArea1;
+        PolygonF& area2 = pieces.cutArea2;
         addLine(area1, linePoints, x1, x2, "area1", !sameEdge, trace);
         if (!sameEdge && delta1 == -1)
             writeTrace(trace, "area1 " + std::to_string(idx2));
@@ -178,16 +178,16 @@ bool splitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray&
     return true;
 }
 
-bool cutDamageArea(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
-                   const TTraceSink& trace, TCutPieces* pieces)
+bool cutDamageArea(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF root,
+                   const TraceSink& trace, CutPieces* pieces)
 {
-    TCutPieces local;
-    TCutPieces& cut = pieces ? *pieces : local;
+    CutPieces local;
+    CutPieces& cut = pieces ? *pieces : local;
     if (!splitRootZone(linePoints, root, cut, trace))
         return false;
 
-    const TPointDouble origin{};
-    const TPointDoubleArray* stored = nullptr;
+    const PointF origin{};
+    const PolygonF* stored = nullptr;
     if (pointInPolygon(origin, cut.cutArea2))
         stored = &cut.cutArea1;
     else if (pointInPolygon(origin, cut.cutArea1))
@@ -203,16 +203,16 @@ bool cutDamageArea(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, 
     return stored && haveSlot;
 }
 
-bool cutRootZone(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
-                 const TTraceSink& trace, TCutPieces* pieces)
+bool cutRootZone(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF root,
+                 const TraceSink& trace, CutPieces* pieces)
 {
-    TCutPieces local;
-    TCutPieces& cut = pieces ? *pieces : local;
+    CutPieces local;
+    CutPieces& cut = pieces ? *pieces : local;
     if (!splitRootZone(linePoints, root, cut, trace))
         return false;
 
-    const TPointDouble origin{};
-    const TPointDoubleArray* stored = nullptr;
+    const PointF origin{};
+    const PolygonF* stored = nullptr;
     if (pointInPolygon(origin, cut.cutArea1))
         stored = &cut.cutArea1;
     else if (pointInPolygon(origin, cut.cutArea2))

@@ -15,27 +15,27 @@
 // The two pieces of a cut, in the vertex order they were built. Each starts
 // with the entry crossing, the inner line points and the exit crossing, and is
 // closed along the root outline.
-struct TCutPieces {
-    TPointDoubleArray cutArea1;
-    TPointDoubleArray cutArea2;
+struct CutPieces {
+    PolygonF cutArea1;
+    PolygonF cutArea2;
 };
 
 // Builds the two pieces. False (after its trace line) when the entry or exit
 // crossing is not found or a walk along the outline fails; the pieces are then
 // incomplete.
-bool splitRootZone(const TPointDoubleArray& linePoints, const TPointDoubleArray& root, TCutPieces& pieces,
-                   const TTraceSink& trace);
+bool splitRootZone(const PolygonF& linePoints, const PolygonF& root, CutPieces& pieces,
+                   const TraceSink& trace);
 
 // Damage mode: stores the piece that does not hold the trunk centre in the
 // last damage slot, DamageAreas[ActiveDamage] with its pixels, which the
 // caller appended beforehand (AppendDamageSlot). False when nothing was
 // stored; the slot then stays empty. `pieces`, when given, receives the two
 // pieces of this cut.
-bool cutDamageArea(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
-                   const TTraceSink& trace, TCutPieces* pieces = nullptr);
+bool cutDamageArea(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF root,
+                   const TraceSink& trace, CutPieces* pieces = nullptr);
 
 // Root zone mode: the piece that holds the trunk centre replaces RootPolygon
 // and RootPixels. False when nothing was stored. Setting RootCut is the
 // caller's business, whatever the result.
-bool cutRootZone(TTreeGeometry& drawing, const TPointDoubleArray& linePoints, TPointDoubleArray root,
-                 const TTraceSink& trace, TCutPieces* pieces = nullptr);
+bool cutRootZone(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF root,
+                 const TraceSink& trace, CutPieces* pieces = nullptr);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-TPointDouble pointDouble(double x, double y)
+PointF pointDouble(double x, double y)
 {
-    return TPointDouble{x, y};
+    return PointF{x, y};
 }
 
 double degToRad(double deg)
@@ -14,12 +14,12 @@ double degToRad(double deg)
     return deg / 180.0 * pi;
 }
 
-bool pointsEqual(TPointDouble a, TPointDouble b)
+bool pointsEqual(PointF a, PointF b)
 {
     return a.x == b.x && a.y == b.y;
 }
 
-double polygonArea(const TPointDoubleArray& poly)
+double polygonArea(const PolygonF& poly)
 {
     double sum = 0.0;
     for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
@@ -27,23 +27,23 @@ double polygonArea(const TPointDoubleArray& poly)
     return std::fabs(sum * 0.5);
 }
 
-TSegment polygonEdge(int i, const TPointDoubleArray& poly)
+Segment polygonEdge(int i, const PolygonF& poly)
 {
     const std::size_t next = static_cast<std::size_t>(i) + 1 == poly.size() ? 0 : static_cast<std::size_t>(i) + 1;
-    return TSegment{poly[static_cast<std::size_t>(i)], poly[next]};
+    return Segment{poly[static_cast<std::size_t>(i)], poly[next]};
 }
 
-TSegment polylineSegment(int i, const TPointDoubleArray& line)
+Segment polylineSegment(int i, const PolygonF& line)
 {
-    return TSegment{line[static_cast<std::size_t>(i)], line[static_cast<std::size_t>(i) + 1]};
+    return Segment{line[static_cast<std::size_t>(i)], line[static_cast<std::size_t>(i) + 1]};
 }
 
-bool segmentIntersection(const TSegment& a, const TSegment& b, TPointDouble& x)
+bool segmentIntersection(const Segment& a, const Segment& b, PointF& x)
 {
-    const TPointDouble& a1 = a.p1;
-    const TPointDouble& a2 = a.p2;
-    const TPointDouble& b1 = b.p1;
-    const TPointDouble& b2 = b.p2;
+    const PointF& a1 = a.p1;
+    const PointF& a2 = a.p2;
+    const PointF& b1 = b.p1;
+    const PointF& b2 = b.p2;
     const double d = (b2.y - b1.y) * (a2.x - a1.x) - (b2.x - b1.x) * (a2.y - a1.y);
     if (d == 0.0)
         return false;
@@ -51,19 +51,19 @@ bool segmentIntersection(const TSegment& a, const TSegment& b, TPointDouble& x)
     const double ub = ((a2.x - a1.x) * (a1.y - b1.y) - (a2.y - a1.y) * (a1.x - b1.x)) / d;
     if (ua < 0.0 || ua > 1.0 || ub < 0.0 || ub > 1.0)
         return false;
-    x = TPointDouble{a1.x + ua * (a2.x - a1.x), a1.y + ua * (a2.y - a1.y)};
+    x = PointF{a1.x + ua * (a2.x - a1.x), a1.y + ua * (a2.y - a1.y)};
     return true;
 }
 
-bool pointInPolygon(TPointDouble pt, const TPointDoubleArray& poly)
+bool pointInPolygon(PointF pt, const PolygonF& poly)
 {
     const std::size_t n = poly.size();
     if (n == 0)
         return false;
     int counter = 0;
-    TPointDouble q1 = poly[0];
+    PointF q1 = poly[0];
     for (std::size_t i = 1; i <= n; ++i) {
-        const TPointDouble q2 = poly[i % n];
+        const PointF q2 = poly[i % n];
         if (pt.y > std::min(q1.y, q2.y) && pt.y <= std::max(q1.y, q2.y) && pt.x <= std::max(q1.x, q2.x)
             && q1.y != q2.y) {
             if (q1.x == q2.x || pt.x <= (pt.y - q1.y) * (q2.x - q1.x) / (q2.y - q1.y) + q1.x)
@@ -74,17 +74,17 @@ bool pointInPolygon(TPointDouble pt, const TPointDoubleArray& poly)
     return counter % 2 != 0;
 }
 
-bool insidePolygon(TPointDouble pt, const TPointDoubleArray& poly)
+bool insidePolygon(PointF pt, const PolygonF& poly)
 {
     const std::size_t n = poly.size();
     if (n < 3)
         return false;
     bool inside = false;
-    TPointDouble oldPoint = poly[n - 1];
+    PointF oldPoint = poly[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
-        const TPointDouble newPoint = poly[i];
-        const TPointDouble& l = newPoint.x > oldPoint.x ? oldPoint : newPoint;
-        const TPointDouble& r = newPoint.x > oldPoint.x ? newPoint : oldPoint;
+        const PointF newPoint = poly[i];
+        const PointF& l = newPoint.x > oldPoint.x ? oldPoint : newPoint;
+        const PointF& r = newPoint.x > oldPoint.x ? newPoint : oldPoint;
         if (std::min(oldPoint.x, newPoint.x) < pt.x && pt.x <= std::max(oldPoint.x, newPoint.x)
             && (pt.y - l.y) * (r.x - l.x) < (r.y - l.y) * (pt.x - l.x))
             inside = !inside;
@@ -93,14 +93,14 @@ bool insidePolygon(TPointDouble pt, const TPointDoubleArray& poly)
     return inside;
 }
 
-bool segmentCrossesPolygon(const TSegment& s, int skip, const TPointDoubleArray& poly)
+bool segmentCrossesPolygon(const Segment& s, int skip, const PolygonF& poly)
 {
     const int n = static_cast<int>(poly.size());
     for (int i = 0; i < n; ++i) {
         if (i == skip)
             continue;
-        const TSegment e = polygonEdge(i, poly);
-        TPointDouble x;
+        const Segment e = polygonEdge(i, poly);
+        PointF x;
         if (segmentIntersection(s, e, x) && !pointsEqual(x, s.p1) && !pointsEqual(x, s.p2)
             && !pointsEqual(x, e.p1) && !pointsEqual(x, e.p2))
             return true;
@@ -108,22 +108,22 @@ bool segmentCrossesPolygon(const TSegment& s, int skip, const TPointDoubleArray&
     return false;
 }
 
-bool segmentCrossesPolyline(const TSegment& s, const TPointDoubleArray& line)
+bool segmentCrossesPolyline(const Segment& s, const PolygonF& line)
 {
     const int count = static_cast<int>(line.size());
     if (count < 3)
         return false;
-    TPointDouble x;
+    PointF x;
     for (int k = 0; k <= count - 3; ++k)
         if (segmentIntersection(s, polylineSegment(k, line), x))
             return true;
     return false;
 }
 
-bool segmentCrossesDamageAreas(const TSegment& s, const std::vector<TPointDoubleArray>& damageAreas)
+bool segmentCrossesDamageAreas(const Segment& s, const std::vector<PolygonF>& damageAreas)
 {
-    TPointDouble x;
-    for (const TPointDoubleArray& area : damageAreas) {
+    PointF x;
+    for (const PolygonF& area : damageAreas) {
         const int count = static_cast<int>(area.size());
         for (int k = 0; k <= count - 2; ++k)
             if (segmentIntersection(s, polygonEdge(k, area), x))

@@ -10,46 +10,46 @@
 
 #include <vector>
 
-TPointDouble pointDouble(double x, double y);
+PointF pointDouble(double x, double y);
 
 // Degrees to radians, Deg / 180 * pi.
 double degToRad(double deg);
 
-bool pointsEqual(TPointDouble a, TPointDouble b);
+bool pointsEqual(PointF a, PointF b);
 
 // Area in square metres, never negative; 0 below three vertices.
-double polygonArea(const TPointDoubleArray& poly);
+double polygonArea(const PolygonF& poly);
 
 // Edge i of a polygon: (P[i], P[i + 1]), the last index wrapping to P[0].
-TSegment polygonEdge(int i, const TPointDoubleArray& poly);
+Segment polygonEdge(int i, const PolygonF& poly);
 
 // Segment i of an open polyline: (L[i], L[i + 1]); no wrap-around, so i must
 // be below line.size() - 1.
-TSegment polylineSegment(int i, const TPointDoubleArray& line);
+Segment polylineSegment(int i, const PolygonF& line);
 
 // True when the two segments meet; x is then the meeting point, taken on
 // segment a. End points count (touching is meeting); parallel and collinear
 // segments never meet, even when they overlap.
-bool segmentIntersection(const TSegment& a, const TSegment& b, TPointDouble& x);
+bool segmentIntersection(const Segment& a, const Segment& b, PointF& x);
 
 // Horizontal-ray crossing test, half-open in y: on an axis-parallel rectangle
 // the bottom and left sides are outside, the top and right sides inside.
-bool pointInPolygon(TPointDouble pt, const TPointDoubleArray& poly);
+bool pointInPolygon(PointF pt, const PolygonF& poly);
 
 // Vertical-ray toggle test, half-open in x: on an axis-parallel rectangle the
 // bottom and right sides are inside, the top and left sides outside. False
 // below three vertices.
-bool insidePolygon(TPointDouble pt, const TPointDoubleArray& poly);
+bool insidePolygon(PointF pt, const PolygonF& poly);
 
 // True when s meets an edge of the polygon (closing edge included, edge
 // `skip` left out; -1 skips none) in a point that is neither an end of s nor
 // an end of that edge.
-bool segmentCrossesPolygon(const TSegment& s, int skip, const TPointDoubleArray& poly);
+bool segmentCrossesPolygon(const Segment& s, int skip, const PolygonF& poly);
 
 // True when s meets (touching counts) a segment of the polyline other than
 // its last one, which ends where s begins. False below three points.
-bool segmentCrossesPolyline(const TSegment& s, const TPointDoubleArray& line);
+bool segmentCrossesPolyline(const Segment& s, const PolygonF& line);
 
 // True when s meets (touching counts) an edge of a damage area; the closing
 // edge of each area is not tested.
-bool segmentCrossesDamageAreas(const TSegment& s, const std::vector<TPointDoubleArray>& damageAreas);
+bool segmentCrossesDamageAreas(const Segment& s, const std::vector<PolygonF>& damageAreas);

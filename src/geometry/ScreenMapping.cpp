@@ -28,9 +28,9 @@ int screenCoordinate(int origin, int sign, double pixelSize, double zoom, double
 
 } // namespace
 
-TScreenMapping screenMappingOf(const TTreeGeometry& drawing)
+ScreenMapping screenMappingOf(const TreeGeometry& drawing)
 {
-    return TScreenMapping{drawing.pixelSize, drawing.zoom, drawing.originX, drawing.originY};
+    return ScreenMapping{drawing.pixelSize, drawing.zoom, drawing.originX, drawing.originY};
 }
 
 double roundHalfEven(double value)
@@ -46,31 +46,31 @@ double roundHalfEven(double value)
     return result;
 }
 
-TPoint worldToScreen(const TScreenMapping& m, TPointDouble p)
+PixelPoint worldToScreen(const ScreenMapping& m, PointF p)
 {
-    return TPoint{screenCoordinate(m.originX, +1, m.pixelSize, m.zoom, p.x),
+    return PixelPoint{screenCoordinate(m.originX, +1, m.pixelSize, m.zoom, p.x),
                   screenCoordinate(m.originY, -1, m.pixelSize, m.zoom, p.y)};
 }
 
-TPoint worldToScreen(const TTreeGeometry& drawing, TPointDouble p)
+PixelPoint worldToScreen(const TreeGeometry& drawing, PointF p)
 {
     return worldToScreen(screenMappingOf(drawing), p);
 }
 
-TPointDouble screenToWorld(const TScreenMapping& m, TPoint p)
+PointF screenToWorld(const ScreenMapping& m, PixelPoint p)
 {
     const double pixelsPerMetre = 100.0 * m.zoom / m.pixelSize;
     const std::int64_t dx = static_cast<std::int64_t>(p.x) - m.originX;
     const std::int64_t dy = static_cast<std::int64_t>(m.originY) - p.y;
-    return TPointDouble{static_cast<double>(dx) / pixelsPerMetre, static_cast<double>(dy) / pixelsPerMetre};
+    return PointF{static_cast<double>(dx) / pixelsPerMetre, static_cast<double>(dy) / pixelsPerMetre};
 }
 
-TPointDouble screenToWorld(const TTreeGeometry& drawing, TPoint p)
+PointF screenToWorld(const TreeGeometry& drawing, PixelPoint p)
 {
     return screenToWorld(screenMappingOf(drawing), p);
 }
 
-TPictureSize pictureSize(const TTreeGeometry& d)
+PictureSize pictureSize(const TreeGeometry& d)
 {
     auto side = [&](double extent) -> std::int64_t {
         const double v = (extent + d.rootOffset) * 2.0 * d.margin * (100.0 / d.pixelSize) * d.zoom;
@@ -78,19 +78,19 @@ TPictureSize pictureSize(const TTreeGeometry& d)
             return -1;
         return static_cast<std::int64_t>(roundHalfEven(v));
     };
-    return TPictureSize{side(std::max(d.radiusX1, d.radiusX2)), side(std::max(d.radiusY1, d.radiusY2))};
+    return PictureSize{side(std::max(d.radiusX1, d.radiusX2)), side(std::max(d.radiusY1, d.radiusY2))};
 }
 
-void setOrigin(TTreeGeometry& drawing, int width, int height)
+void setOrigin(TreeGeometry& drawing, int width, int height)
 {
     drawing.originX = width / 2;
     drawing.originY = height / 2;
 }
 
-void updatePixelCopies(TTreeGeometry& d)
+void updatePixelCopies(TreeGeometry& d)
 {
-    const TScreenMapping m = screenMappingOf(d);
-    auto convert = [&](const TPointDoubleArray& world, TPointArray& pixels) {
+    const ScreenMapping m = screenMappingOf(d);
+    auto convert = [&](const PolygonF& world, PixelPolygon& pixels) {
         pixels.resize(world.size());
         for (std::size_t k = 0; k < world.size(); ++k)
             pixels[k] = worldToScreen(m, world[k]);

@@ -10,14 +10,14 @@
 #include <cstdint>
 
 // The view values the mapping needs.
-struct TScreenMapping {
+struct ScreenMapping {
     double pixelSize = 1.0;
     double zoom = 1.0;
     int originX = 0;
     int originY = 0;
 };
 
-TScreenMapping screenMappingOf(const TTreeGeometry& drawing);
+ScreenMapping screenMappingOf(const TreeGeometry& drawing);
 
 // Round to nearest, halves to even (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);
@@ -27,29 +27,29 @@ double roundHalfEven(double value);
 // Never fails: a coordinate whose conversion fails (PixelSize 0, a value that
 // is not finite, a result outside the 32-bit pixel range) is the origin's
 // coordinate; the other coordinate is still computed.
-TPoint worldToScreen(const TScreenMapping& mapping, TPointDouble p);
-TPoint worldToScreen(const TTreeGeometry& drawing, TPointDouble p);
+PixelPoint worldToScreen(const ScreenMapping& mapping, PointF p);
+PixelPoint worldToScreen(const TreeGeometry& drawing, PointF p);
 
 // X = (p.X - OriginX) / (100 * Zoom / PixelSize), Y likewise with the row
 // counted upwards from OriginY. No rounding. Requires Zoom > 0 and PixelSize > 0.
-TPointDouble screenToWorld(const TScreenMapping& mapping, TPoint p);
-TPointDouble screenToWorld(const TTreeGeometry& drawing, TPoint p);
+PointF screenToWorld(const ScreenMapping& mapping, PixelPoint p);
+PointF screenToWorld(const TreeGeometry& drawing, PixelPoint p);
 
 // Picture size in pixels of a drawing at its current Zoom:
 //   width  = Round((max(RadiusX1, RadiusX2) + RootOffset) * 2 * Margin * (100 / PixelSize) * Zoom)
 //   height = Round((max(RadiusY1, RadiusY2) + RootOffset) * 2 * Margin * (100 / PixelSize) * Zoom)
 // The values are 64-bit so that callers can refuse sizes too large to
 // allocate before they try; a size that is not finite comes back as -1.
-struct TPictureSize {
+struct PictureSize {
     std::int64_t width = 0;
     std::int64_t height = 0;
 };
-TPictureSize pictureSize(const TTreeGeometry& drawing);
+PictureSize pictureSize(const TreeGeometry& drawing);
 
 // Sets OriginX = width div 2 and OriginY = height div 2 for a picture of the
 // given size.
-void setOrigin(TTreeGeometry& drawing, int width, int height);
+void setOrigin(TreeGeometry& drawing, int width, int height);
 
 // Recomputes every pixel copy from the world outlines with the current view
 // values, in the order damage areas, crown, trunk, root zone.
-void updatePixelCopies(TTreeGeometry& drawing);
+void updatePixelCopies(TreeGeometry& drawing);

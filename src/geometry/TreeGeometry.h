@@ -1,8 +1,8 @@
 #pragma once
 // The geometric part of the open drawing: what the geometry engine, the
-// metre/pixel mapping and the renderer work on. TTreeDrawing (model) derives
+// metre/pixel mapping and the renderer work on. TreeDrawing (model) derives
 // from it and adds the descriptive texts and picture settings, so every
-// operation declared on TTreeGeometry also takes the drawing itself.
+// operation declared on TreeGeometry also takes the drawing itself.
 //
 // Invariants kept by the operations that change these fields:
 //  1. DamageAreas.size() == DamagePixels.size() == ActiveDamage + 1.
@@ -18,7 +18,7 @@
 
 #include "GeometryTypes.h"
 
-struct TTreeGeometry {
+struct TreeGeometry {
     // Tree measurements, metres.
     double radiusX1 = 0.0;    // crown radius towards +X (east)
     double radiusY1 = 0.0;    // towards +Y (north)
@@ -37,17 +37,17 @@ struct TTreeGeometry {
     bool rootCut = false;
 
     // Outlines in metres and their picture copies.
-    TPointDoubleArray crownPolygon;
-    TPointDoubleArray trunkPolygon;
-    TPointDoubleArray rootPolygon;
-    TPointArray crownPixels;
-    TPointArray trunkPixels;
-    TPointArray rootPixels;
+    PolygonF crownPolygon;
+    PolygonF trunkPolygon;
+    PolygonF rootPolygon;
+    PixelPolygon crownPixels;
+    PixelPolygon trunkPixels;
+    PixelPolygon rootPixels;
 
     // Damage areas, oldest first, with their picture copies; ActiveDamage is
     // the index of the last one, -1 when there is none.
-    std::vector<TPointDoubleArray> damageAreas;
-    std::vector<TPointArray> damagePixels;
+    std::vector<PolygonF> damageAreas;
+    std::vector<PixelPolygon> damagePixels;
     int activeDamage = -1;
 
     // View values (never stored in the file).

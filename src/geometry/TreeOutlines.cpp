@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-void buildTreeOutlines(TTreeGeometry& d)
+void buildTreeOutlines(TreeGeometry& d)
 {
     const int count = d.initialPoints > 0 ? d.initialPoints : 0;
     const auto size = static_cast<std::size_t>(count);
@@ -21,7 +21,7 @@ void buildTreeOutlines(TTreeGeometry& d)
     d.rootPixels.resize(size);
     deleteAllDamageAreas(d);
 
-    const TScreenMapping mapping = screenMappingOf(d);
+    const ScreenMapping mapping = screenMappingOf(d);
     for (std::size_t i = 0; i < size; ++i) {
         const double a = static_cast<double>(i) * step;
         const double r = degToRad(a);
@@ -35,9 +35,9 @@ void buildTreeOutlines(TTreeGeometry& d)
         } else if (a >= 270.0) {
             radiusY = d.radiusY2;
         }
-        d.crownPolygon[i] = TPointDouble{std::cos(r) * radiusX, std::sin(r) * radiusY};
+        d.crownPolygon[i] = PointF{std::cos(r) * radiusX, std::sin(r) * radiusY};
         d.crownPixels[i] = worldToScreen(mapping, d.crownPolygon[i]);
-        d.trunkPolygon[i] = TPointDouble{std::cos(r) * d.radiusTrunk, std::sin(r) * d.radiusTrunk};
+        d.trunkPolygon[i] = PointF{std::cos(r) * d.radiusTrunk, std::sin(r) * d.radiusTrunk};
         d.trunkPixels[i] = worldToScreen(mapping, d.trunkPolygon[i]);
     }
 

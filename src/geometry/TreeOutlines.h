@@ -15,4 +15,4 @@
 //
 // InitialPoints of 0 or less gives empty outlines; 1 and 2 give degenerate
 // but finite ones.
-void buildTreeOutlines(TTreeGeometry& drawing);
+void buildTreeOutlines(TreeGeometry& drawing);

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-TPointDouble triangleCentroid(const TTriangle& t)
+PointF triangleCentroid(const Triangle& t)
 {
-    return TPointDouble{(t[0].x + t[1].x + t[2].x) / 3.0, (t[0].y + t[1].y + t[2].y) / 3.0};
+    return PointF{(t[0].x + t[1].x + t[2].x) / 3.0, (t[0].y + t[1].y + t[2].y) / 3.0};
 }
 
-double triangleArea(const TTriangle& t)
+double triangleArea(const Triangle& t)
 {
     return std::fabs((t[1].x * t[0].y - t[0].x * t[1].y) + (t[2].x * t[1].y - t[1].x * t[2].y)
                      + (t[0].x * t[2].y - t[2].x * t[0].y))
@@ -23,7 +23,7 @@ int wrapIndex(int i, int n)
     return r < 0 ? r + n : r;
 }
 
-bool pointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDouble c)
+bool pointInTriangle(PointF q, PointF a, PointF b, PointF c)
 {
     const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (det == 0.0)
@@ -39,13 +39,13 @@ bool pointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDoubl
     return u > 0.0 && v > 0.0 && w > 0.0;
 }
 
-bool triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDoubleArray& centroids)
+bool triangulate(const PolygonF& poly, Triangles& triangles, PolygonF& centroids)
 {
     centroids.clear();
     if (poly.size() < 3)
         return false;
 
-    TPointDoubleArray list = poly;
+    PolygonF list = poly;
     const bool ccw = !isClockwise(poly);
     const std::size_t firstNew = triangles.size();
 
@@ -54,11 +54,11 @@ bool triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDou
     do {
         clipped = false;
         const int n = static_cast<int>(list.size());
-        const TPointDouble p = list[static_cast<std::size_t>(i)];
-        const TPointDouble before = list[static_cast<std::size_t>(wrapIndex(i - 1, n))];
-        const TPointDouble after = list[static_cast<std::size_t>(wrapIndex(i + 1, n))];
-        const TPointDouble e = ccw ? before : after;
-        const TPointDouble f = ccw ? after : before;
+        const PointF p = list[static_cast<std::size_t>(i)];
+        const PointF before = list[static_cast<std::size_t>(wrapIndex(i - 1, n))];
+        const PointF after = list[static_cast<std::size_t>(wrapIndex(i + 1, n))];
+        const PointF e = ccw ? before : after;
+        const PointF f = ccw ? after : before;
         const double cross = (e.x - p.x) * (f.y - p.y) - (e.y - p.y) * (f.x - p.x);
         if (cross < 0.0) {
             bool empty = true;
@@ -66,7 +66,7 @@ bool triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDou
                 if (pointInTriangle(list[static_cast<std::size_t>(wrapIndex(i + k, n))], e, p, f))
                     empty = false;
             if (empty) {
-                triangles.push_back(TTriangle{e, p, f});
+                triangles.push_back(Triangle{e, p, f});
                 list.erase(list.begin() + i);
                 clipped = true;
                 --i;
@@ -79,7 +79,7 @@ bool triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDou
 
     const bool complete = list.size() == 3;
     if (complete)
-        triangles.push_back(TTriangle{list[0], list[1], list[2]});
+        triangles.push_back(Triangle{list[0], list[1], list[2]});
 
     for (std::size_t t = firstNew; t < triangles.size(); ++t)
         if (triangleArea(triangles[t]) > minCentroidTriangleArea)
@@ -87,23 +87,23 @@ bool triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDou
     return complete;
 }
 
-TPointDoubleArray containmentSamples(const TPointDoubleArray& inner)
+PolygonF containmentSamples(const PolygonF& inner)
 {
-    TTriangles triangles;
-    TPointDoubleArray centroids;
+    Triangles triangles;
+    PolygonF centroids;
     triangulate(inner, triangles, centroids);
     return centroids;
 }
 
-bool samplesInsidePolygon(const TPointDoubleArray& samples, const TPointDoubleArray& outer)
+bool samplesInsidePolygon(const PolygonF& samples, const PolygonF& outer)
 {
-    for (const TPointDouble& c : samples)
+    for (const PointF& c : samples)
         if (!insidePolygon(c, outer))
             return false;
     return true;
 }
 
-bool polygonInsidePolygon(const TPointDoubleArray& inner, const TPointDoubleArray& outer)
+bool polygonInsidePolygon(const PolygonF& inner, const PolygonF& outer)
 {
     return samplesInsidePolygon(containmentSamples(inner), outer);
 }

@@ -19,24 +19,24 @@ inline constexpr double minCentroidTriangleArea = 0.1;
 // last step, so the result may be partial. `centroids` is replaced by the
 // centroids of the triangles larger than 0.1 m², in triangle order. Returns
 // true when exactly three vertices were left (their triangle is appended).
-bool triangulate(const TPointDoubleArray& poly, TTriangles& triangles, TPointDoubleArray& centroids);
+bool triangulate(const PolygonF& poly, Triangles& triangles, PolygonF& centroids);
 
-TPointDouble triangleCentroid(const TTriangle& t);
+PointF triangleCentroid(const Triangle& t);
 
 // Never negative.
-double triangleArea(const TTriangle& t);
+double triangleArea(const Triangle& t);
 
 // i mod n made non-negative; n > 0.
 int wrapIndex(int i, int n);
 
 // Strict barycentric test: corners, edges and degenerate triangles are out.
-bool pointInTriangle(TPointDouble q, TPointDouble a, TPointDouble b, TPointDouble c);
+bool pointInTriangle(PointF q, PointF a, PointF b, PointF c);
 
 // True when every triangle centroid of `inner` lies inside `outer` by
 // InsidePolygon; an inner polygon without centroids is inside everything.
-bool polygonInsidePolygon(const TPointDoubleArray& inner, const TPointDoubleArray& outer);
+bool polygonInsidePolygon(const PolygonF& inner, const PolygonF& outer);
 
 // The centroids PolygonInsidePolygon samples, and the test on them, for
 // callers that check one polygon against many.
-TPointDoubleArray containmentSamples(const TPointDoubleArray& inner);
-bool samplesInsidePolygon(const TPointDoubleArray& samples, const TPointDoubleArray& outer);
+PolygonF containmentSamples(const PolygonF& inner);
+bool samplesInsidePolygon(const PolygonF& samples, const PolygonF& outer);

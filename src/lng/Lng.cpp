@@ -17,32 +17,32 @@ namespace {
 
 // Program-wide state, created on first use so that nothing depends on the
 // order in which static objects are constructed.
-struct TLanguageState {
+struct LanguageState {
   QHash<QString, QString> table;
   QString language = QStringLiteral("EN");
   bool debug = false;
   std::function<void(const QString&)> missingKeyHook;
 };
 
-TLanguageState& languageState() {
-  static TLanguageState state;
+LanguageState& languageState() {
+  static LanguageState state;
   return state;
 }
 
-void addTexts(QHash<QString, QString>& table, std::span<const TLngText> texts) {
-  for (const TLngText& text : texts) {
+void addTexts(QHash<QString, QString>& table, std::span<const LanguageText> texts) {
+  for (const LanguageText& text : texts) {
     table.insert(QString::fromLatin1(text.key), QString::fromUtf8(text.text));
   }
 }
 
 // Windows' abbreviated language names of the regional forms of German,
 // English and French (LOCALE_SABBREVLANGNAME), by language and territory.
-struct TLocaleAbbreviation {
+struct LocaleAbbreviation {
   const char* localeName;
   const char* abbreviation;
 };
 
-const TLocaleAbbreviation kLocaleAbbreviations[] = {
+const LocaleAbbreviation kLocaleAbbreviations[] = {
     {"de_DE", "DEU"}, {"de_AT", "DEA"}, {"de_CH", "DES"}, {"de_LU", "DEL"},
     {"de_LI", "DEC"}, {"en_US", "ENU"}, {"en_GB", "ENG"}, {"en_AU", "ENA"},
     {"en_CA", "ENC"}, {"en_NZ", "ENZ"}, {"en_IE", "ENI"}, {"en_ZA", "ENS"},
@@ -87,7 +87,7 @@ void reloadLanguageTable() {
 }
 
 void fillLanguageTable() {
-  TLanguageState& state = languageState();
+  LanguageState& state = languageState();
   const QString code = state.language.toUpper();
   if (code == QLatin1String("DE")) {
     addTexts(state.table, germanTexts());
@@ -99,7 +99,7 @@ void fillLanguageTable() {
 }
 
 QString getLngText(const QString& key, const QString& defaultText) {
-  const TLanguageState& state = languageState();
+  const LanguageState& state = languageState();
   const auto found = state.table.constFind(key);
   if (found != state.table.constEnd()) {
     return found.value();
@@ -129,7 +129,7 @@ QString languageFromAbbreviation(const QString& abbreviation) {
 
 QString abbreviationFromLocaleName(const QString& localeName) {
   const QString name = normalizedLocaleName(localeName);
-  for (const TLocaleAbbreviation& row : kLocaleAbbreviations) {
+  for (const LocaleAbbreviation& row : kLocaleAbbreviations) {
     if (name == QLatin1String(row.localeName)) {
       return QString::fromLatin1(row.abbreviation);
     }

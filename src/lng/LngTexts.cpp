@@ -18,7 +18,7 @@
 
 namespace {
 
-const TLngText kGermanTexts[] = {
+const LanguageText kGermanTexts[] = {
     {"COLORFORM_CAP", "Farben und Zeichenstile"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Gefüllt"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Ungefüllt"},
@@ -151,7 +151,7 @@ const TLngText kGermanTexts[] = {
     {"MSG_UPDATE2", "Wollen Sie das Programm jetzt aktualisieren?"},
 };
 
-const TLngText kEnglishTexts[] = {
+const LanguageText kEnglishTexts[] = {
     {"COLORFORM_CAP", "Colours and drawing styles"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Filled"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Unfilled"},
@@ -284,7 +284,7 @@ const TLngText kEnglishTexts[] = {
     {"MSG_UPDATE2", "Do you want to update the program now?"},
 };
 
-const TLngText kFrenchTexts[] = {
+const LanguageText kFrenchTexts[] = {
     {"COLORFORM_CAP", "Couleurs et styles de dessin"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Plein"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Vide"},
@@ -419,6 +419,6 @@ const TLngText kFrenchTexts[] = {
 
 }  // namespace
 
-std::span<const TLngText> germanTexts() { return kGermanTexts; }
-std::span<const TLngText> englishTexts() { return kEnglishTexts; }
-std::span<const TLngText> frenchTexts() { return kFrenchTexts; }
+std::span<const LanguageText> germanTexts() { return kGermanTexts; }
+std::span<const LanguageText> englishTexts() { return kEnglishTexts; }
+std::span<const LanguageText> frenchTexts() { return kFrenchTexts; }

@@ -7,11 +7,11 @@
 
 #include <span>
 
-struct TLngText {
+struct LanguageText {
   const char* key;
   const char* text;
 };
 
-std::span<const TLngText> germanTexts();
-std::span<const TLngText> englishTexts();
-std::span<const TLngText> frenchTexts();
+std::span<const LanguageText> germanTexts();
+std::span<const LanguageText> englishTexts();
+std::span<const LanguageText> frenchTexts();

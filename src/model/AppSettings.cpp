@@ -20,7 +20,7 @@ const QString defaultLine2 = QStringLiteral("Lindenweg 12");
 const QString defaultLine3 = QStringLiteral("79100 Freiburg");
 const QString defaultLine4 = QStringLiteral("Deutschland/Germany");
 
-constexpr TColor largestColor = 0xFFFFFF;
+constexpr ColorRef largestColor = 0xFFFFFF;
 constexpr int smallestSnap = 1;
 constexpr int largestSnap = 100;
 
@@ -46,20 +46,20 @@ int readInteger(const QSettings& store, const QString& key, int fallback)
 
 // A colour is a 24-bit 0x00BBGGRR value in decimal; anything else, including
 // values beyond 24 bits, gives the default.
-TColor readColor(const QSettings& store, const QString& key, TColor fallback)
+ColorRef readColor(const QSettings& store, const QString& key, ColorRef fallback)
 {
     bool ok = false;
     const qlonglong value =
         readText(store, key, QString::number(fallback)).trimmed().toLongLong(&ok, 10);
     if (!ok || value < 0 || value > static_cast<qlonglong>(largestColor))
         return fallback;
-    return static_cast<TColor>(value);
+    return static_cast<ColorRef>(value);
 }
 
 std::uint8_t readBrush(const QSettings& store, const QString& key, std::uint8_t fallback)
 {
     const int value = readInteger(store, key, fallback);
-    if (value < bsSolid || value > bsDiagCross)
+    if (value < SolidFill || value > DiagonalCrossHatch)
         return fallback;
     return static_cast<std::uint8_t>(value);
 }
@@ -83,9 +83,9 @@ bool flush(QSettings& store)
 
 } // namespace
 
-void loadAppSettings(QSettings& store, TAppSettings& settings, const QString& defaultLogo)
+void loadAppSettings(QSettings& store, AppSettings& settings, const QString& defaultLogo)
 {
-    const TAppSettings defaults;
+    const AppSettings defaults;
 
     store.beginGroup(companyGroup);
     settings.line1 = readText(store, QStringLiteral("Line1"), defaultLine1);
@@ -116,7 +116,7 @@ void loadAppSettings(QSettings& store, TAppSettings& settings, const QString& de
     store.endGroup();
 }
 
-bool storeCompanyBlock(QSettings& store, TAppSettings& settings)
+bool storeCompanyBlock(QSettings& store, AppSettings& settings)
 {
     settings.line1 = settings.line1.trimmed();
     settings.line2 = settings.line2.trimmed();
@@ -133,7 +133,7 @@ bool storeCompanyBlock(QSettings& store, TAppSettings& settings)
     return flush(store);
 }
 
-bool storeDrawingStyles(QSettings& store, const TAppSettings& settings)
+bool storeDrawingStyles(QSettings& store, const AppSettings& settings)
 {
     const std::initializer_list<std::pair<const char*, unsigned>> numbers = {
         {"CrownStyleColor", settings.crownStyleColor},
@@ -157,7 +157,7 @@ bool storeDrawingStyles(QSettings& store, const TAppSettings& settings)
     return flush(store);
 }
 
-bool storeSnap(QSettings& store, const TAppSettings& settings)
+bool storeSnap(QSettings& store, const AppSettings& settings)
 {
     store.beginGroup(optionsGroup);
     store.setValue(QStringLiteral("UseSnap"), booleanText(settings.useSnap));

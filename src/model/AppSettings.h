@@ -1,5 +1,5 @@
 #pragma once
-// TAppSettings: what belongs to the user rather than to a drawing - the
+// AppSettings: what belongs to the user rather than to a drawing - the
 // letterhead for the report, the colours and fill styles of the picture, the
 // grid and north-arrow switches and the point snap. Loaded once at start,
 // written back only by the three store operations (never at exit).
@@ -19,20 +19,20 @@
 
 class QSettings;
 
-using TColor = std::uint32_t;
+using ColorRef = std::uint32_t;
 
-enum TBrushStyle : std::uint8_t {
-    bsSolid = 0,
-    bsClear = 1,
-    bsHorizontal = 2,
-    bsVertical = 3,
-    bsFDiagonal = 4,
-    bsBDiagonal = 5,
-    bsCross = 6,
-    bsDiagCross = 7,
+enum BrushStyle : std::uint8_t {
+    SolidFill = 0,
+    NoFill = 1,
+    HorizontalHatch = 2,
+    VerticalHatch = 3,
+    ForwardDiagonalHatch = 4,
+    BackwardDiagonalHatch = 5,
+    CrossHatch = 6,
+    DiagonalCrossHatch = 7,
 };
 
-struct TAppSettings {
+struct AppSettings {
     // Company block; empty until loaded.
     QString line1;
     QString line2;
@@ -41,19 +41,19 @@ struct TAppSettings {
     QString logo;             // full path of the logo picture; empty = no logo
 
     // Options, holding their defaults before loading.
-    TColor crownStyleColor = 8421376;   // 0x808000: teal
-    std::uint8_t crownStyleBrush = bsClear;
-    TColor rootStyleColor = 0;          // black
-    std::uint8_t rootStyleBrush = bsBDiagonal;
-    TColor damageStyleColor = 17919;    // 0x0045FF: orange-red
-    std::uint8_t damageStyleBrush = bsCross;
-    TColor trunkStyleColor = 2763429;   // 0x2A2AA5: brown
-    std::uint8_t trunkStyleBrush = bsDiagCross;
-    TColor canvasColor = 16777215;      // white
-    TColor gridColor = 12632256;        // silver
-    TColor axesColor = 0;               // black
+    ColorRef crownStyleColor = 8421376;   // 0x808000: teal
+    std::uint8_t crownStyleBrush = NoFill;
+    ColorRef rootStyleColor = 0;          // black
+    std::uint8_t rootStyleBrush = BackwardDiagonalHatch;
+    ColorRef damageStyleColor = 17919;    // 0x0045FF: orange-red
+    std::uint8_t damageStyleBrush = CrossHatch;
+    ColorRef trunkStyleColor = 2763429;   // 0x2A2AA5: brown
+    std::uint8_t trunkStyleBrush = DiagonalCrossHatch;
+    ColorRef canvasColor = 16777215;      // white
+    ColorRef gridColor = 12632256;        // silver
+    ColorRef axesColor = 0;               // black
     bool showGrid = true;
-    bool showNorthArrow = true;         // one value with TTreeDrawing::ShowNorthArrow
+    bool showNorthArrow = true;         // one value with TreeDrawing::ShowNorthArrow
     bool useSnap = false;
     std::int32_t snapSize = 10;         // snap raster, centimetres, 1..100
 };
@@ -65,14 +65,14 @@ struct TAppSettings {
 // boolean or SnapSize that is not an integer gives its default; a fill style
 // outside 0..7 gives its default; SnapSize is clamped to 1..100.
 // defaultLogo is the data folder followed by "splash.bmp" (DefaultLogoPath()).
-void loadAppSettings(QSettings& store, TAppSettings& settings, const QString& defaultLogo);
+void loadAppSettings(QSettings& store, AppSettings& settings, const QString& defaultLogo);
 
 // The three store operations. Each returns false when the store could not be
 // written (the caller beeps). StoreCompanyBlock trims Line1..Line4 in memory
 // first, then writes Line1..Line4 and Logo.
-bool storeCompanyBlock(QSettings& store, TAppSettings& settings);
-bool storeDrawingStyles(QSettings& store, const TAppSettings& settings);
-bool storeSnap(QSettings& store, const TAppSettings& settings);
+bool storeCompanyBlock(QSettings& store, AppSettings& settings);
+bool storeDrawingStyles(QSettings& store, const AppSettings& settings);
+bool storeSnap(QSettings& store, const AppSettings& settings);
 
 // The folder of the program's data files (splash.bmp), with a trailing "/":
 // the program's own folder when splash.bmp lies there (the build tree, where

@@ -32,7 +32,7 @@ QString areaSection(qsizetype j)
 
 // Number of sections named Area<j> (any j, duplicates counted): the most
 // damage areas the file can describe.
-qsizetype areaSectionCount(const TIniFile& ini)
+qsizetype areaSectionCount(const IniFile& ini)
 {
     static const QRegularExpression areaName(QStringLiteral("^area[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
     const QStringList names = ini.sectionNames();
@@ -70,9 +70,9 @@ constexpr int minInitialPoints = 4;
 constexpr int maxInitialPoints = 360;
 
 // Typed reads of one INI file; missing or unparsable values give the default.
-class TReader {
+class Reader {
 public:
-    explicit TReader(const TIniFile& ini) : m_ini(ini) {}
+    explicit Reader(const IniFile& ini) : m_ini(ini) {}
 
     double Float(const QString& section, const QString& key, double fallback) const
     {
@@ -110,16 +110,16 @@ public:
 
     // Points 0 .. count-1 from the keys X<i> and Y<i> of section; a missing
     // coordinate is 0.
-    TPointDoubleArray points(const QString& section, qsizetype count) const
+    PolygonF points(const QString& section, qsizetype count) const
     {
-        TPointDoubleArray points(static_cast<std::size_t>(count));
+        PolygonF points(static_cast<std::size_t>(count));
         for (qsizetype i = 0; i < count; ++i)
-            points[static_cast<std::size_t>(i)] = TPointDouble{Float(section, xKey(i), 0.0), Float(section, yKey(i), 0.0)};
+            points[static_cast<std::size_t>(i)] = PointF{Float(section, xKey(i), 0.0), Float(section, yKey(i), 0.0)};
         return points;
     }
 
 private:
-    const TIniFile& m_ini;
+    const IniFile& m_ini;
 };
 
 double positiveOr(double value, double fallback)
@@ -127,7 +127,7 @@ double positiveOr(double value, double fallback)
     return std::isfinite(value) && value > 0.0 ? value : fallback;
 }
 
-void readTree(const TReader& in, TTreeDrawing& d)
+void readTree(const Reader& in, TreeDrawing& d)
 {
     const QString& s = treeSection;
     d.radiusX1 = in.Float(s, QStringLiteral("RadiusX1"), FileDefaults::radius);
@@ -161,9 +161,9 @@ void readTree(const TReader& in, TTreeDrawing& d)
 // OriginX/OriginY of the picture at the drawing's current Zoom. A size beyond
 // what an int holds (only from absurd values) is taken at the int limit so the
 // origin stays defined; such a picture is the caller's to refuse.
-void placeOrigin(TTreeDrawing& d)
+void placeOrigin(TreeDrawing& d)
 {
-    const TPictureSize size = pictureSize(d);
+    const PictureSize size = pictureSize(d);
     auto side = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT_MAX)); };
     setOrigin(d, side(size.width), side(size.height));
 }
@@ -179,7 +179,7 @@ QString commentForFile(const QString& comment)
     return text;
 }
 
-void writePoints(TIniFile& ini, const QString& section, const TPointDoubleArray& points)
+void writePoints(IniFile& ini, const QString& section, const PolygonF& points)
 {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const auto k = static_cast<qsizetype>(i);
@@ -193,39 +193,39 @@ QString cannotWrite(const QString& fileName)
     return QStringLiteral("In %1 kann nicht geschrieben werden").arg(fileName);
 }
 
-TLoadResult loadFailed(TLoadFailure failure, const QString& fileName)
+LoadResult loadFailed(LoadFailure failure, const QString& fileName)
 {
-    TLoadResult result;
+    LoadResult result;
     result.failure = failure;
-    result.error = failure == TLoadFailure::Unreadable ? QStringLiteral("%1 kann nicht gelesen werden").arg(fileName)
+    result.error = failure == LoadFailure::Unreadable ? QStringLiteral("%1 kann nicht gelesen werden").arg(fileName)
                                                        : QStringLiteral("%1 ist keine Quercula-Zeichnung").arg(fileName);
     return result;
 }
 
 } // namespace
 
-TLoadResult loadDrawing(const QString& fileName, TTreeDrawing& drawing, const TTraceSink& trace)
+LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const TraceSink& trace)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return loadFailed(TLoadFailure::Unreadable, fileName);
+        return loadFailed(LoadFailure::Unreadable, fileName);
     if (file.size() > maxDrawingFileSize)
-        return loadFailed(TLoadFailure::NotADrawing, fileName);
+        return loadFailed(LoadFailure::NotADrawing, fileName);
     const QByteArray bytes = file.read(maxDrawingFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return loadFailed(TLoadFailure::Unreadable, fileName);
+        return loadFailed(LoadFailure::Unreadable, fileName);
     if (bytes.size() > maxDrawingFileSize)
-        return loadFailed(TLoadFailure::NotADrawing, fileName);
+        return loadFailed(LoadFailure::NotADrawing, fileName);
     file.close();
 
-    const TIniFile ini = TIniFile::fromBytes(bytes);
+    const IniFile ini = IniFile::fromBytes(bytes);
     if (!ini.hasSection(treeSection))
-        return loadFailed(TLoadFailure::NotADrawing, fileName);
-    const TReader in(ini);
+        return loadFailed(LoadFailure::NotADrawing, fileName);
+    const Reader in(ini);
 
     // Work on a copy so that the caller's drawing changes only on success;
     // the copy keeps the caller's Zoom for the rebuild.
-    TTreeDrawing d = drawing;
+    TreeDrawing d = drawing;
     readTree(in, d);
 
     // Rebuild as the main window does for a new drawing: outlines from the
@@ -258,13 +258,13 @@ TLoadResult loadDrawing(const QString& fileName, TTreeDrawing& drawing, const TT
     updatePixelCopies(d);
 
     drawing = std::move(d);
-    TLoadResult result;
+    LoadResult result;
     result.ok = true;
     result.rootToolEnabled = drawing.activeDamage == -1;
     return result;
 }
 
-bool saveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* error)
+bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error)
 {
     auto fail = [&]() {
         if (error)
@@ -274,7 +274,7 @@ bool saveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* 
 
     // The existing file is updated, so its content is needed first; a file
     // that exists but cannot be read cannot be updated either.
-    TIniFile ini;
+    IniFile ini;
     QFile existing(fileName);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
@@ -282,10 +282,10 @@ bool saveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* 
         const QByteArray bytes = existing.readAll();
         if (existing.error() != QFileDevice::NoError)
             return fail();
-        ini = TIniFile::fromBytes(bytes);
+        ini = IniFile::fromBytes(bytes);
     }
 
-    const TTreeDrawing& d = drawing;
+    const TreeDrawing& d = drawing;
     const QString& s = treeSection;
     auto writeFloat = [&](const QString& key, double v) { ini.setValue(s, key, formatFileFloat(v)); };
     auto writeInteger = [&](const QString& key, qsizetype v) { ini.setValue(s, key, QString::number(v)); };

@@ -17,15 +17,15 @@
 
 #include <QString>
 
-enum class TLoadFailure {
+enum class LoadFailure {
     None,
     Unreadable,  // the file cannot be opened or read
     NotADrawing, // no [Tree] section (a foreign or empty file), or far too large for a drawing
 };
 
-struct TLoadResult {
+struct LoadResult {
     bool ok = false;
-    TLoadFailure failure = TLoadFailure::None;
+    LoadFailure failure = LoadFailure::None;
     QString error;               // German message for the user when Ok is false
     bool rootToolEnabled = true; // the root-zone tool is available (no damage areas left)
 };
@@ -50,10 +50,10 @@ struct TLoadResult {
 // drawing (over 4 MiB) leaves drawing untouched and returns the failure with
 // its message: "<file> kann nicht gelesen werden" or "<file> ist keine
 // Quercula-Zeichnung".
-TLoadResult loadDrawing(const QString& fileName, TTreeDrawing& drawing, const TTraceSink& trace = {});
+LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const TraceSink& trace = {});
 
 // Writes drawing into fileName, replacing the file atomically with its
 // updated content. Returns false with *error = "In <file> kann nicht
 // geschrieben werden" when the file cannot be read for the update or cannot
 // be written; the old file then stays as it was.
-bool saveDrawing(const QString& fileName, const TTreeDrawing& drawing, QString* error = nullptr);
+bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error = nullptr);

@@ -46,8 +46,8 @@ QString valueOf(const QString& line)
         if ((first == u'"' || first == u'\'') && value.back() == first)
             value = value.mid(1, value.size() - 2);
     }
-    if (value.size() > TIniFile::maxValueLength) {
-        value.truncate(TIniFile::maxValueLength);
+    if (value.size() > IniFile::maxValueLength) {
+        value.truncate(IniFile::maxValueLength);
         // Never end in the first half of a surrogate pair.
         if (value.back().isHighSurrogate())
             value.chop(1);
@@ -57,24 +57,24 @@ QString valueOf(const QString& line)
 
 } // namespace
 
-QString TIniFile::fold(QStringView name)
+QString IniFile::fold(QStringView name)
 {
     return name.toString().toCaseFolded();
 }
 
-void TIniFile::indexKey(TSection& section, qsizetype line)
+void IniFile::indexKey(Section& section, qsizetype line)
 {
     const QString key = keyOf(section.lines[line]);
     if (!key.isEmpty())
         section.keys.insert(fold(key), line); // insert() replaces, so callers go last to first
 }
 
-TIniFile TIniFile::fromBytes(const QByteArray& bytes)
+IniFile IniFile::fromBytes(const QByteArray& bytes)
 {
-    TIniFile ini;
+    IniFile ini;
     QString text;
     if (startsWithUtf16LeBom(bytes)) {
-        ini.m_encoding = TEncoding::Utf16LE;
+        ini.m_encoding = Encoding::Utf16LE;
         QStringDecoder decoder(QStringConverter::Utf16LE);
         text = decoder.decode(QByteArrayView(bytes).sliced(2));
     } else {
@@ -98,7 +98,7 @@ TIniFile TIniFile::fromBytes(const QByteArray& bytes)
 
     for (QString& line : lines) {
         if (headerName(line)) {
-            TSection section;
+            Section section;
             section.headerLine = std::move(line);
             ini.m_sections.push_back(std::move(section));
         } else if (ini.m_sections.empty()) {
@@ -110,7 +110,7 @@ TIniFile TIniFile::fromBytes(const QByteArray& bytes)
 
     // The first section and the first key of a name win: index last to first.
     for (std::size_t s = ini.m_sections.size(); s-- > 0;) {
-        TSection& section = ini.m_sections[s];
+        Section& section = ini.m_sections[s];
         ini.m_sectionIndex.insert(fold(*headerName(section.headerLine)), s);
         for (qsizetype l = section.lines.size(); l-- > 0;)
             indexKey(section, l);
@@ -118,7 +118,7 @@ TIniFile TIniFile::fromBytes(const QByteArray& bytes)
     return ini;
 }
 
-QByteArray TIniFile::toBytes() const
+QByteArray IniFile::toBytes() const
 {
     QString text;
     auto append = [&text](const QString& line) {
@@ -127,13 +127,13 @@ QByteArray TIniFile::toBytes() const
     };
     for (const QString& line : m_preamble)
         append(line);
-    for (const TSection& section : m_sections) {
+    for (const Section& section : m_sections) {
         append(section.headerLine);
         for (const QString& line : section.lines)
             append(line);
     }
 
-    if (m_encoding == TEncoding::Windows1252) {
+    if (m_encoding == Encoding::Windows1252) {
         QStringEncoder encoder(windows1252);
         QByteArray bytes = encoder.encode(text);
         if (!encoder.hasError())
@@ -143,35 +143,35 @@ QByteArray TIniFile::toBytes() const
     return encoder.encode(text);
 }
 
-const TIniFile::TSection* TIniFile::findSection(QStringView section) const
+const IniFile::Section* IniFile::findSection(QStringView section) const
 {
     const auto it = m_sectionIndex.constFind(fold(section));
     return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
 }
 
-bool TIniFile::hasSection(QStringView section) const
+bool IniFile::hasSection(QStringView section) const
 {
     return findSection(section) != nullptr;
 }
 
-qsizetype TIniFile::sectionLineCount(QStringView section) const
+qsizetype IniFile::sectionLineCount(QStringView section) const
 {
-    const TSection* found = findSection(section);
+    const Section* found = findSection(section);
     return found ? found->lines.size() : 0;
 }
 
-QStringList TIniFile::sectionNames() const
+QStringList IniFile::sectionNames() const
 {
     QStringList names;
     names.reserve(static_cast<qsizetype>(m_sections.size()));
-    for (const TSection& section : m_sections)
+    for (const Section& section : m_sections)
         names.append(*headerName(section.headerLine));
     return names;
 }
 
-std::optional<QString> TIniFile::value(QStringView section, QStringView key) const
+std::optional<QString> IniFile::value(QStringView section, QStringView key) const
 {
-    const TSection* found = findSection(section);
+    const Section* found = findSection(section);
     if (!found)
         return std::nullopt;
     const auto it = found->keys.constFind(fold(key));
@@ -180,7 +180,7 @@ std::optional<QString> TIniFile::value(QStringView section, QStringView key) con
     return valueOf(found->lines[*it]);
 }
 
-void TIniFile::setValue(QStringView section, QStringView key, const QString& value)
+void IniFile::setValue(QStringView section, QStringView key, const QString& value)
 {
     QString oneLine = value;
     oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -188,12 +188,12 @@ void TIniFile::setValue(QStringView section, QStringView key, const QString& val
     const QString sectionFold = fold(section);
     auto sectionIt = m_sectionIndex.constFind(sectionFold);
     if (sectionIt == m_sectionIndex.cend()) {
-        TSection added;
+        Section added;
         added.headerLine = u'[' + section.toString() + u']';
         sectionIt = m_sectionIndex.insert(sectionFold, m_sections.size());
         m_sections.push_back(std::move(added));
     }
-    TSection& target = m_sections[*sectionIt];
+    Section& target = m_sections[*sectionIt];
 
     const QString keyFold = fold(key);
     const auto keyIt = target.keys.constFind(keyFold);

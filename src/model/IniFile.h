@@ -29,21 +29,21 @@
 #include <optional>
 #include <vector>
 
-class TIniFile {
+class IniFile {
 public:
-    enum class TEncoding { Windows1252, Utf16LE };
+    enum class Encoding { Windows1252, Utf16LE };
 
     static constexpr qsizetype maxValueLength = 2047;
 
-    TIniFile() = default;
+    IniFile() = default;
 
     // Splits bytes into lines at CR LF, LF or CR.
-    static TIniFile fromBytes(const QByteArray& bytes);
+    static IniFile fromBytes(const QByteArray& bytes);
     // The whole file, every line followed by CR LF, in Encoding() or in
     // UTF-16LE when Windows-1252 cannot hold the text.
     QByteArray toBytes() const;
 
-    TEncoding encoding() const { return m_encoding; }
+    Encoding encoding() const { return m_encoding; }
 
     bool hasSection(QStringView section) const;
     // Number of lines between the section's header and the next header (or
@@ -61,18 +61,18 @@ public:
     void setValue(QStringView section, QStringView key, const QString& value);
 
 private:
-    struct TSection {
+    struct Section {
         QString headerLine;             // the "[name]" line as it stands
         QStringList lines;              // the lines up to the next header
         QHash<QString, qsizetype> keys; // folded key name -> its first line in Lines
     };
 
     static QString fold(QStringView name);
-    static void indexKey(TSection& section, qsizetype line);
-    const TSection* findSection(QStringView section) const;
+    static void indexKey(Section& section, qsizetype line);
+    const Section* findSection(QStringView section) const;
 
-    TEncoding m_encoding = TEncoding::Windows1252;
+    Encoding m_encoding = Encoding::Windows1252;
     QStringList m_preamble;                  // lines before the first section
-    std::vector<TSection> m_sections;        // in file order
+    std::vector<Section> m_sections;        // in file order
     QHash<QString, std::size_t> m_sectionIndex; // folded name -> first section of that name
 };

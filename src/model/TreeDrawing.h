@@ -1,9 +1,9 @@
 #pragma once
-// TTreeDrawing: the one open drawing - a tree seen from above with its crown,
+// TreeDrawing: the one open drawing - a tree seen from above with its crown,
 // trunk, root protection zone and damage areas, plus the survey's texts.
 //
 // The geometric fields (radii, outlines, damage areas, view values) live in
-// the base TTreeGeometry so that the geometry engine, which uses the standard
+// the base TreeGeometry so that the geometry engine, which uses the standard
 // library only, works on the drawing directly. Invariants are documented
 // there. Start values below are those before any drawing exists; the tree
 // data dialog gives a new drawing its "New" values.
@@ -15,7 +15,7 @@
 
 #include <QString>
 
-struct TTreeDrawing : TTreeGeometry {
+struct TreeDrawing : TreeGeometry {
     double trunkPerimeter = 0.0;  // trunk circumference as typed, centimetres
     QString height;               // tree height as typed (may hold a decimal comma), never converted
     QString crown;                // height of the crown base as typed
@@ -32,7 +32,7 @@ struct TTreeDrawing : TTreeGeometry {
     bool autoFit = true;          // PixelSize is chosen so that the picture fits the window at Zoom 1.0
     int northArrow = 0;           // north arrow rotation, degrees clockwise, 0..360
 
-    // The north arrow is painted. One value with TAppSettings::ShowNorthArrow:
+    // The north arrow is painted. One value with AppSettings::ShowNorthArrow:
     // the settings load it at start, a loaded drawing overwrites it, the
     // colours dialog changes it. Whoever changes one copy sets the other too.
     bool showNorthArrow = true;

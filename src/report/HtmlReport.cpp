@@ -82,7 +82,7 @@ constexpr std::array<char16_t, 32> cp1252High = {
 
 } // namespace
 
-TReportPaths reportPathsFor(const QString& drawingFileName)
+ReportPaths reportPathsFor(const QString& drawingFileName)
 {
     const qsizetype nameStart = fileNameStart(drawingFileName);
     const qsizetype dot = drawingFileName.lastIndexOf(u'.');
@@ -127,10 +127,10 @@ QString cellText(const QString& text)
     return trimmed.isEmpty() ? QStringLiteral("&nbsp;") : trimmed;
 }
 
-QStringList buildReportLines(const TReportInput& input)
+QStringList buildReportLines(const ReportInput& input)
 {
-    const TTreeDrawing& d = *input.drawing;
-    const TReportFigures& f = input.figures;
+    const TreeDrawing& d = *input.drawing;
+    const ReportFigures& f = input.figures;
     auto lng = [](const char* key, const QString& german) { return getLngText(QString::fromLatin1(key), german); };
 
     QStringList lines;

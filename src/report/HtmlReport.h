@@ -10,11 +10,11 @@
 #include <QString>
 #include <QStringList>
 
-struct TReportPaths {
+struct ReportPaths {
     QString bitmap;   // the drawing file with ".bmp" in place of its extension
     QString html;     // ... with ".html"
 };
-TReportPaths reportPathsFor(const QString& drawingFileName);
+ReportPaths reportPathsFor(const QString& drawingFileName);
 
 // "file:///" + path with "/" separators for Windows paths (a drive letter,
 // or any backslash as in "\\server\share\..."), "file://" + path for paths
@@ -27,12 +27,12 @@ QString htmlEscape(const QString& text);
 // Text without leading/trailing blanks and control characters, or "&nbsp;".
 QString cellText(const QString& text);
 
-struct TReportInput {
-    const TTreeDrawing* drawing = nullptr;
-    TReportFigures figures;
+struct ReportInput {
+    const TreeDrawing* drawing = nullptr;
+    ReportFigures figures;
     QString line1, line2, line3, line4;  // company block
     QString logo;                        // logo path; shown when the file exists
-    TReportPaths paths;
+    ReportPaths paths;
     int bitmapWidth = 0;                 // size of the report bitmap
     int bitmapHeight = 0;
 };
@@ -41,7 +41,7 @@ struct TReportInput {
 // language table in the current language, numbers carry the user's decimal
 // separator. Everything taken from the drawing, the company block or a path
 // is HTML-escaped; the logo line is "&nbsp;" unless the logo file exists now.
-QStringList buildReportLines(const TReportInput& input);
+QStringList buildReportLines(const ReportInput& input);
 
 // Windows-1252 bytes of text; a character outside the code page becomes a
 // numeric character reference "&#NNN;" (decimal code point, a surrogate

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-TReportFigures computeReportFigures(const TTreeDrawing& drawing)
+ReportFigures computeReportFigures(const TreeDrawing& drawing)
 {
-    TReportFigures figures;
+    ReportFigures figures;
     figures.crownArea = polygonArea(drawing.crownPolygon);
     figures.rootArea = polygonArea(drawing.rootPolygon);
 
@@ -19,7 +19,7 @@ TReportFigures computeReportFigures(const TTreeDrawing& drawing)
     // another by the cut and the containment check; an overlap is not
     // subtracted here.
     double loss = 0.0;
-    for (const TPointDoubleArray& area : drawing.damageAreas)
+    for (const PolygonF& area : drawing.damageAreas)
         loss += polygonArea(area);
     figures.rootLoss = loss;
 

@@ -9,7 +9,7 @@
 
 #include <array>
 
-struct TReportFigures {
+struct ReportFigures {
     double crownArea = 0.0;      // m², area of CrownPolygon
     double rootArea = 0.0;       // m², area of RootPolygon (the rootable area)
     double rootLoss = 0.0;       // m², sum of the damage areas' areas
@@ -20,7 +20,7 @@ struct TReportFigures {
     double trunkPerimeter = 0.0;       // cm
 };
 
-TReportFigures computeReportFigures(const TTreeDrawing& drawing);
+ReportFigures computeReportFigures(const TreeDrawing& drawing);
 
 // Fixed-point text with one decimal / no decimals: decimal rounding half
 // away from zero after expanding to 18 significant digits, no digit grouping,

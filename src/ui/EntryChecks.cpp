@@ -82,7 +82,7 @@ bool isValidSpinEdit(const QSpinBox* edit, bool allowEmpty)
     return value >= edit->minimum() && value <= edit->maximum();
 }
 
-QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const
+QValidator::State SpinEdit::validate(QString& input, int& /*pos*/) const
 {
     const QString text = trimEntry(input);
     if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+"))
@@ -94,7 +94,7 @@ QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const
                                                     : QValidator::Intermediate;
 }
 
-int TSpinEdit::valueFromText(const QString& text) const
+int SpinEdit::valueFromText(const QString& text) const
 {
     int parsed = 0;
     return tryParseUserInt(text, parsed) ? parsed : value();

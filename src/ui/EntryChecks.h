@@ -48,7 +48,7 @@ bool isValidSpinEdit(const QSpinBox* edit, bool allowEmpty);
 // to editor()'s textChanged for what the user types, and to the box's own
 // textChanged and editingFinished for what setValue() and the focus-out
 // correction put there.
-class TSpinEdit : public QSpinBox {
+class SpinEdit : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
 

@@ -2,18 +2,18 @@
 
 #include <QPainter>
 
-TFramePanel::TFramePanel(QWidget* parent) : QWidget(parent)
+FramePanel::FramePanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("panelImage"));
 }
 
-QSize TFramePanel::sizeAround(QSize picture)
+QSize FramePanel::sizeAround(QSize picture)
 {
     const int extra = shadowOffset + 2 * borderWidth;
     return {picture.width() + extra, picture.height() + extra};
 }
 
-void TFramePanel::paintEvent(QPaintEvent*)
+void FramePanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect frame(0, 0, width() - shadowOffset, height() - shadowOffset);

@@ -1,5 +1,5 @@
 #pragma once
-// TFramePanel: the white frame around the picture - white fill, a black
+// FramePanel: the white frame around the picture - white fill, a black
 // border of BorderWidth pixels, square corners and a soft shadow reaching
 // ShadowOffset pixels to the right and below. The picture sits inside the
 // border at (BorderWidth, BorderWidth); the panel is the picture's size plus
@@ -7,13 +7,13 @@
 
 #include <QWidget>
 
-class TFramePanel : public QWidget {
+class FramePanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int borderWidth = 1;
     static constexpr int shadowOffset = 10;
 
-    explicit TFramePanel(QWidget* parent = nullptr);
+    explicit FramePanel(QWidget* parent = nullptr);
 
     // Panel size around a picture of the given size.
     static QSize sizeAround(QSize picture);

@@ -61,7 +61,7 @@ QString memoFromComment(QString comment)
 
 }  // namespace
 
-TfrmParameter::TfrmParameter(TTreeDrawing& drawing, QWidget* parent)
+TreeDataDialog::TreeDataDialog(TreeDrawing& drawing, QWidget* parent)
     : QDialog(parent), m_drawing(drawing)
 {
     setObjectName(QStringLiteral("frmParameter"));
@@ -80,12 +80,12 @@ TfrmParameter::TfrmParameter(TTreeDrawing& drawing, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-void TfrmParameter::setScrollBoxClientSize(QSize size)
+void TreeDataDialog::setScrollBoxClientSize(QSize size)
 {
     m_scrollBoxClientSize = size;
 }
 
-void TfrmParameter::buildLayout()
+void TreeDataDialog::buildLayout()
 {
     auto lineEdit = [this](QLineEdit*& edit, const char* name) {
         edit = new QLineEdit(this);
@@ -97,8 +97,8 @@ void TfrmParameter::buildLayout()
         m_captions.insert(edit, caption);
         return edit;
     };
-    auto spinEdit = [this](TSpinEdit*& edit, const char* name, int minimum, int maximum) {
-        edit = new TSpinEdit(this);
+    auto spinEdit = [this](SpinEdit*& edit, const char* name, int minimum, int maximum) {
+        edit = new SpinEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setRange(minimum, maximum);
         edit->setMinimumWidth(90);
@@ -237,7 +237,7 @@ void TfrmParameter::buildLayout()
     outer->addLayout(buttons);
 }
 
-void TfrmParameter::equalColumns()
+void TreeDataDialog::equalColumns()
 {
     // As wide as the widest caption that stays within one column, in the
     // language the texts are in.
@@ -253,7 +253,7 @@ void TfrmParameter::equalColumns()
         m_fieldGrid->setColumnMinimumWidth(column, widest);
 }
 
-void TfrmParameter::localize()
+void TreeDataDialog::localize()
 {
     auto caption = [this](const QWidget* edit, const char* key, const char* german) {
         m_captions.value(edit)->setText(getLngText(QLatin1String(key), QString::fromUtf8(german)));
@@ -290,28 +290,28 @@ void TfrmParameter::localize()
     m_btCancel->setText(getLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("Abbrechen")));
 }
 
-void TfrmParameter::connectHandlers()
+void TreeDataDialog::connectHandlers()
 {
     for (QLineEdit* edit : {m_leRadiusX1, m_leRadiusY1, m_leRadiusX2, m_leRadiusY2, m_leWurzel, m_leStamm,
                             m_leTrunkPerimeter, m_leHeight, m_leCrown})
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { fieldChange(edit); });
 
-    // See TSpinEdit: typed text, values set by code and the focus-out
+    // See SpinEdit: typed text, values set by code and the focus-out
     // correction arrive by different signals.
-    for (TSpinEdit* edit : {m_seMassstab, m_sePunkte, m_seMargin, m_seNorthArrow}) {
+    for (SpinEdit* edit : {m_seMassstab, m_sePunkte, m_seMargin, m_seNorthArrow}) {
         auto check = [this, edit] { spinEditChange(edit); };
         connect(edit->editor(), &QLineEdit::textChanged, this, check);
         connect(edit, &QSpinBox::textChanged, this, check);
         connect(edit, &QAbstractSpinBox::editingFinished, this, check);
     }
 
-    connect(m_chkAutofit, &QCheckBox::toggled, this, &TfrmParameter::chkAutofitClick);
-    connect(m_btOk, &QPushButton::clicked, this, &TfrmParameter::btOKClick);
+    connect(m_chkAutofit, &QCheckBox::toggled, this, &TreeDataDialog::chkAutofitClick);
+    connect(m_btOk, &QPushButton::clicked, this, &TreeDataDialog::btOKClick);
     connect(m_btCancel, &QPushButton::clicked, this, &QDialog::reject);
     m_memo1->installEventFilter(this);
 }
 
-void TfrmParameter::showEvent(QShowEvent* event)
+void TreeDataDialog::showEvent(QShowEvent* event)
 {
     // A window coming back from being minimised is no new showing.
     if (!event->spontaneous())
@@ -319,14 +319,14 @@ void TfrmParameter::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-bool TfrmParameter::eventFilter(QObject* watched, QEvent* event)
+bool TreeDataDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_memo1 && event->type() == QEvent::KeyRelease)
         memo1KeyUp();
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmParameter::formShow()
+void TreeDataDialog::formShow()
 {
     // What an earlier showing remembered belongs to that showing's drawing.
     m_shownValues.clear();
@@ -410,12 +410,12 @@ void TfrmParameter::formShow()
     for (QLineEdit* edit : {m_leRadiusX1, m_leRadiusY1, m_leRadiusX2, m_leRadiusY2, m_leWurzel, m_leStamm,
                             m_leTrunkPerimeter, m_leHeight, m_leCrown})
         checkField(edit);
-    for (TSpinEdit* edit : {m_seMassstab, m_sePunkte, m_seMargin, m_seNorthArrow})
+    for (SpinEdit* edit : {m_seMassstab, m_sePunkte, m_seMargin, m_seNorthArrow})
         setMarked(edit, isValidSpinEdit(edit, false));
     updateOkState();
 }
 
-bool TfrmParameter::checkField(QLineEdit* edit)
+bool TreeDataDialog::checkField(QLineEdit* edit)
 {
     const bool required =
         edit == m_leRadiusX1 || edit == m_leWurzel || edit == m_leStamm || edit == m_leTrunkPerimeter;
@@ -424,7 +424,7 @@ bool TfrmParameter::checkField(QLineEdit* edit)
     return valid;
 }
 
-void TfrmParameter::fieldChange(QLineEdit* edit)
+void TreeDataDialog::fieldChange(QLineEdit* edit)
 {
     const bool valid = checkField(edit);
 
@@ -444,19 +444,19 @@ void TfrmParameter::fieldChange(QLineEdit* edit)
     updateOkState();
 }
 
-void TfrmParameter::spinEditChange(TSpinEdit* edit)
+void TreeDataDialog::spinEditChange(SpinEdit* edit)
 {
     setMarked(edit, isValidSpinEdit(edit, false));
     updateOkState();
 }
 
-void TfrmParameter::chkAutofitClick(bool checked)
+void TreeDataDialog::chkAutofitClick(bool checked)
 {
     m_seMassstab->setEnabled(!checked && m_geometryEditable);
     m_drawing.autoFit = checked;
 }
 
-void TfrmParameter::memo1KeyUp()
+void TreeDataDialog::memo1KeyUp()
 {
     QTextDocument* document = m_memo1->document();
     if (document->blockCount() <= memoMaxLines)
@@ -467,7 +467,7 @@ void TfrmParameter::memo1KeyUp()
     cursor.removeSelectedText();
 }
 
-void TfrmParameter::setMarked(QWidget* field, bool valid)
+void TreeDataDialog::setMarked(QWidget* field, bool valid)
 {
     const QColor normal = QApplication::palette(field).color(QPalette::Active, QPalette::Text);
     QPalette palette = field->palette();
@@ -480,12 +480,12 @@ void TfrmParameter::setMarked(QWidget* field, bool valid)
         m_markedRed.insert(field);
 }
 
-bool TfrmParameter::isMarked(const QWidget* field) const
+bool TreeDataDialog::isMarked(const QWidget* field) const
 {
     return m_markedRed.contains(field);
 }
 
-void TfrmParameter::updateOkState()
+void TreeDataDialog::updateOkState()
 {
     // seMargin and seNorthArrow are marked but do not hold OK back.
     const std::initializer_list<const QWidget*> watched{
@@ -501,17 +501,17 @@ void TfrmParameter::updateOkState()
             getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")));
 }
 
-void TfrmParameter::rememberShown(QLineEdit* edit, double value)
+void TreeDataDialog::rememberShown(QLineEdit* edit, double value)
 {
     m_shownValues.insert(edit, {edit->text(), value});
 }
 
-void TfrmParameter::rememberShown(TSpinEdit* edit, double value)
+void TreeDataDialog::rememberShown(SpinEdit* edit, double value)
 {
     m_shownValues.insert(edit, {edit->text(), value});
 }
 
-std::optional<double> TfrmParameter::keptValue(const QWidget* field, const QString& text) const
+std::optional<double> TreeDataDialog::keptValue(const QWidget* field, const QString& text) const
 {
     const auto shown = m_shownValues.constFind(field);
     if (shown == m_shownValues.constEnd() || shown->text != text)
@@ -519,7 +519,7 @@ std::optional<double> TfrmParameter::keptValue(const QWidget* field, const QStri
     return shown->value;
 }
 
-double TfrmParameter::numberIn(const QLineEdit* edit) const
+double TreeDataDialog::numberIn(const QLineEdit* edit) const
 {
     if (const auto kept = keptValue(edit, edit->text()))
         return *kept;
@@ -528,14 +528,14 @@ double TfrmParameter::numberIn(const QLineEdit* edit) const
     return value;
 }
 
-double TfrmParameter::marginFactor() const
+double TreeDataDialog::marginFactor() const
 {
     if (const auto kept = keptValue(m_seMargin, m_seMargin->text()))
         return *kept;
     return m_seMargin->value() / 100.0 + 1.0;
 }
 
-double TfrmParameter::pixelsPerMetre() const
+double TreeDataDialog::pixelsPerMetre() const
 {
     // The field's scale gives whole pixels per metre (100 div scale). A kept
     // scale the field cannot show (not a whole number) is used as it is.
@@ -547,7 +547,7 @@ double TfrmParameter::pixelsPerMetre() const
     return 100 / m_seMassstab->value();
 }
 
-QSize TfrmParameter::fitClientSize() const
+QSize TreeDataDialog::fitClientSize() const
 {
     if (m_scrollBoxClientSize.isValid())
         return m_scrollBoxClientSize;
@@ -556,7 +556,7 @@ QSize TfrmParameter::fitClientSize() const
     return {800, 600};
 }
 
-QSize TfrmParameter::computeImageSize()
+QSize TreeDataDialog::computeImageSize()
 {
     const double x1 = isBlank(m_leRadiusX1) ? 0.0 : numberIn(m_leRadiusX1);
     const double x2 = isBlank(m_leRadiusX2) ? x1 : numberIn(m_leRadiusX2);
@@ -575,7 +575,7 @@ QSize TfrmParameter::computeImageSize()
     return {width, height};
 }
 
-void TfrmParameter::btOKClick()
+void TreeDataDialog::btOKClick()
 {
     // 1. Radii; an empty optional radius takes its partner's new value.
     if (!isBlank(m_leRadiusX1))

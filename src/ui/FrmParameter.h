@@ -1,5 +1,5 @@
 #pragma once
-// TfrmParameter: the modal "Baumdaten" dialog in which the expert enters the
+// TreeDataDialog: the modal "Baumdaten" dialog in which the expert enters the
 // tree's measurements and texts, the drawing scale and the picture margin.
 //
 // Created once and reused. Before each exec() the caller sets isNew (true
@@ -29,13 +29,13 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TSpinEdit;
-struct TTreeDrawing;
+class SpinEdit;
+struct TreeDrawing;
 
-class TfrmParameter : public QDialog {
+class TreeDataDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmParameter(TTreeDrawing& drawing, QWidget* parent = nullptr);
+    explicit TreeDataDialog(TreeDrawing& drawing, QWidget* parent = nullptr);
 
     bool isNew = false;                       // set by the caller before each showing
 
@@ -65,7 +65,7 @@ protected:
 private:
     // What FormShow put into a field of an existing drawing: the text and the
     // drawing's exact value behind it.
-    struct TShownValue {
+    struct ShownValue {
         QString text;
         double value = 0.0;
     };
@@ -76,7 +76,7 @@ private:
 
     bool checkField(QLineEdit* edit);
     void fieldChange(QLineEdit* edit);
-    void spinEditChange(TSpinEdit* edit);
+    void spinEditChange(SpinEdit* edit);
     void chkAutofitClick(bool checked);
     void memo1KeyUp();
 
@@ -84,18 +84,18 @@ private:
     bool isMarked(const QWidget* field) const;
 
     void rememberShown(QLineEdit* edit, double value);
-    void rememberShown(TSpinEdit* edit, double value);
+    void rememberShown(SpinEdit* edit, double value);
     std::optional<double> keptValue(const QWidget* field, const QString& text) const;
     double numberIn(const QLineEdit* edit) const;
     double marginFactor() const;
     double pixelsPerMetre() const;
     QSize fitClientSize() const;
 
-    TTreeDrawing& m_drawing;
+    TreeDrawing& m_drawing;
     QSize m_scrollBoxClientSize;
     bool m_geometryEditable = true;
     QSet<const QWidget*> m_markedRed;
-    QHash<const QWidget*, TShownValue> m_shownValues;
+    QHash<const QWidget*, ShownValue> m_shownValues;
 
     QLineEdit* m_leCustomer1 = nullptr;
     QLineEdit* m_leCustomer2 = nullptr;
@@ -114,10 +114,10 @@ private:
     QLineEdit* m_leTrunkPerimeter = nullptr;
     QLineEdit* m_leStamm = nullptr;
     QCheckBox* m_chkAutofit = nullptr;
-    TSpinEdit* m_sePunkte = nullptr;
-    TSpinEdit* m_seMassstab = nullptr;
-    TSpinEdit* m_seMargin = nullptr;
-    TSpinEdit* m_seNorthArrow = nullptr;
+    SpinEdit* m_sePunkte = nullptr;
+    SpinEdit* m_seMassstab = nullptr;
+    SpinEdit* m_seMargin = nullptr;
+    SpinEdit* m_seNorthArrow = nullptr;
     QLabel* m_lblImageSize = nullptr;
     QPlainTextEdit* m_memo1 = nullptr;
     QPushButton* m_btOk = nullptr;

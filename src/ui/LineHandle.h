@@ -1,5 +1,5 @@
 #pragma once
-// TLineHandle: the 7 x 7 square marking one vertex of the line under
+// LineHandle: the 7 x 7 square marking one vertex of the line under
 // construction - white fill with a 1-pixel black border. It lives on the
 // frame panel above the picture. A draggable handle reports press, move and
 // release to the window; a fixed one lets every pointer event through to the
@@ -8,10 +8,10 @@
 #include <QPoint>
 #include <QWidget>
 
-class TLineHandle : public QWidget {
+class LineHandle : public QWidget {
     Q_OBJECT
 public:
-    TLineHandle(int index, bool draggable, QWidget* parent);
+    LineHandle(int index, bool draggable, QWidget* parent);
 
     int index() const { return m_index; }
     bool draggable() const { return m_draggable; }

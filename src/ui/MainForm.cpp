@@ -1,4 +1,4 @@
-// TmainForm: building the window, its texts, the trace pane and painting.
+// MainWindow: building the window, its texts, the trace pane and painting.
 
 #include "MainForm.h"
 
@@ -61,12 +61,12 @@ constexpr int kRepaintIntervalMs = 100;
 
 }  // namespace
 
-TmainForm::TmainForm(TTreeDrawing& drawing, TAppSettings& settings, QSettings& settingsStore, QWidget* parent)
+MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& settingsStore, QWidget* parent)
     : QMainWindow(parent), m_drawing(drawing), m_settings(settings), m_settingsStore(settingsStore)
 {
     setObjectName(QStringLiteral("mainForm"));
     showReportPage = [this](const QString& htmlFile) { openReportInBrowser(htmlFile); };
-    runFileDialog = &TmainForm::execFileDialog;
+    runFileDialog = &MainWindow::execFileDialog;
 
     buildMenus();
     buildToolBar();
@@ -90,49 +90,49 @@ TmainForm::TmainForm(TTreeDrawing& drawing, TAppSettings& settings, QSettings& s
     // pointer first moves over the picture.
     editor.mouseLeave(1 << 20, 1 << 20);
 
-    frmParameter = new TfrmParameter(drawing, this);
+    frmParameter = new TreeDataDialog(drawing, this);
 
     timer1 = new QTimer(this);
     timer1->setInterval(kRepaintIntervalMs);
-    connect(timer1, &QTimer::timeout, this, &TmainForm::draw16);
+    connect(timer1, &QTimer::timeout, this, &MainWindow::draw16);
     timer1->start();
 }
 
-TmainForm::~TmainForm()
+MainWindow::~MainWindow()
 {
     if (m_cursorOverridden)
         QGuiApplication::restoreOverrideCursor();
 }
 
-QString TmainForm::applicationTitle() const
+QString MainWindow::applicationTitle() const
 {
     const QString title = QStringLiteral("Tannwell - Quercula");
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? title : title + QLatin1Char(' ') + version;
 }
 
-void TmainForm::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
 
     mnuFile = bar->addMenu(QString());
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileNew = mnuFile->addAction(QString(), this, &TmainForm::mnuFileNewClick);
-    mnuFileOpen = mnuFile->addAction(QString(), this, &TmainForm::mnuFileOpenClick);
-    mnuFileSave = mnuFile->addAction(QString(), this, &TmainForm::mnuFileSaveClick);
+    mnuFileNew = mnuFile->addAction(QString(), this, &MainWindow::mnuFileNewClick);
+    mnuFileOpen = mnuFile->addAction(QString(), this, &MainWindow::mnuFileOpenClick);
+    mnuFileSave = mnuFile->addAction(QString(), this, &MainWindow::mnuFileSaveClick);
     mnuFileSave->setEnabled(false);
     mnuFile->addSeparator();
     // Print is never shown: it lives outside the menu (a hidden QAction
     // could not be enabled) and is reached by Ctrl+P only.
     mnuFilePrint = new QAction(this);
-    connect(mnuFilePrint, &QAction::triggered, this, &TmainForm::tbTestClick);
+    connect(mnuFilePrint, &QAction::triggered, this, &MainWindow::tbTestClick);
     mnuFilePrint->setEnabled(false);
-    mnuFileEnd = mnuFile->addAction(QString(), this, &TmainForm::mnuFileEndClick);
-    connect(mnuFile, &QMenu::aboutToShow, this, &TmainForm::mnuFileClick);
+    mnuFileEnd = mnuFile->addAction(QString(), this, &MainWindow::mnuFileEndClick);
+    connect(mnuFile, &QMenu::aboutToShow, this, &MainWindow::mnuFileClick);
 
     mnuEdit = bar->addMenu(QString());
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEditData = mnuEdit->addAction(QString(), this, &TmainForm::mnuEditDataClick);
+    mnuEditData = mnuEdit->addAction(QString(), this, &MainWindow::mnuEditDataClick);
     mnuEditData->setEnabled(false);
     // The company dialog comes with a later version; the item is shown but
     // cannot be chosen yet.
@@ -146,9 +146,9 @@ void TmainForm::buildMenus()
     mnuOptionBrushStyles->setEnabled(false);
     mnuOptionGrid = mnuOption->addAction(QString());
     mnuOptionGrid->setEnabled(false);
-    mnuOptionSave = mnuOption->addAction(QString(), this, &TmainForm::mnuOptionSaveClick);
+    mnuOptionSave = mnuOption->addAction(QString(), this, &MainWindow::mnuOptionSaveClick);
     mnuOptionSave->setEnabled(false);
-    connect(mnuOption, &QMenu::aboutToShow, this, &TmainForm::mnuOptionClick);
+    connect(mnuOption, &QMenu::aboutToShow, this, &MainWindow::mnuOptionClick);
 
     mnuView = bar->addMenu(QString());
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -168,7 +168,7 @@ void TmainForm::buildMenus()
     // Not localised: a tool for the developers only.
     mnuDebug = bar->addMenu(QStringLiteral("Debug"));
     mnuDebug->setObjectName(QStringLiteral("mnuDebug"));
-    mnuDebugExportLNG = mnuDebug->addAction(QStringLiteral("Export LNG"), this, &TmainForm::mnuDebugExportLNGClick);
+    mnuDebugExportLNG = mnuDebug->addAction(QStringLiteral("Export LNG"), this, &MainWindow::mnuDebugExportLNGClick);
 
     const std::pair<QAction*, const char*> names[] = {
         {mnuFileNew, "mnuFileNew"}, {mnuFileOpen, "mnuFileOpen"}, {mnuFileSave, "mnuFileSave"},
@@ -189,14 +189,14 @@ void TmainForm::buildMenus()
     // The picture's context menu.
     pmDamage = new QMenu(this);
     pmDamage->setObjectName(QStringLiteral("pmDamage"));
-    mnuDamageDeleteActive = pmDamage->addAction(QString(), this, &TmainForm::mnuDamageDeleteActiveClick);
+    mnuDamageDeleteActive = pmDamage->addAction(QString(), this, &MainWindow::mnuDamageDeleteActiveClick);
     mnuDamageDeleteActive->setObjectName(QStringLiteral("mnuDamageDeleteActive"));
-    mnuDamageDeleteAll = pmDamage->addAction(QString(), this, &TmainForm::mnuDamageDeleteAllClick);
+    mnuDamageDeleteAll = pmDamage->addAction(QString(), this, &MainWindow::mnuDamageDeleteAllClick);
     mnuDamageDeleteAll->setObjectName(QStringLiteral("mnuDamageDeleteAll"));
-    connect(pmDamage, &QMenu::aboutToShow, this, &TmainForm::pmDamagePopup);
+    connect(pmDamage, &QMenu::aboutToShow, this, &MainWindow::pmDamagePopup);
 }
 
-QAction* TmainForm::addZoomEntry(double factor, const char* objectName)
+QAction* MainWindow::addZoomEntry(double factor, const char* objectName)
 {
     QAction* entry = mnuView->addAction(QString());
     entry->setObjectName(QLatin1String(objectName));
@@ -211,7 +211,7 @@ QAction* TmainForm::addZoomEntry(double factor, const char* objectName)
 // the File menu was ever opened), then the item if it is enabled. The menu
 // only shows the keys; the window's shortcut does the work, which also makes
 // the hidden Print item reachable.
-void TmainForm::addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item)
+void MainWindow::addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item)
 {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
@@ -225,7 +225,7 @@ void TmainForm::addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* 
     });
 }
 
-void TmainForm::buildToolBar()
+void MainWindow::buildToolBar()
 {
     toolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     toolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -238,7 +238,7 @@ void TmainForm::buildToolBar()
 
     tbModeGroup = new QActionGroup(this);
     tbModeGroup->setExclusive(true);
-    auto addMode = [this](const QIcon& icon, const char* name, void (TmainForm::*click)()) {
+    auto addMode = [this](const QIcon& icon, const char* name, void (MainWindow::*click)()) {
         QAction* action = toolBar1->addAction(icon, QString());
         action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
@@ -246,12 +246,12 @@ void TmainForm::buildToolBar()
         connect(action, &QAction::triggered, this, click);
         return action;
     };
-    tbEdit = addMode(editToolIcon(), "tbEdit", &TmainForm::tbEditClick);
-    tbRoot = addMode(rootToolIcon(), "tbRoot", &TmainForm::tbRootClick);
-    tbDamage = addMode(damageToolIcon(), "tbDamage", &TmainForm::tbDamageClick);
+    tbEdit = addMode(editToolIcon(), "tbEdit", &MainWindow::tbEditClick);
+    tbRoot = addMode(rootToolIcon(), "tbRoot", &MainWindow::tbRootClick);
+    tbDamage = addMode(damageToolIcon(), "tbDamage", &MainWindow::tbDamageClick);
     tbEdit->setChecked(true);
     toolBar1->addSeparator();
-    tbTest = toolBar1->addAction(reportToolIcon(), QString(), this, &TmainForm::tbTestClick);
+    tbTest = toolBar1->addAction(reportToolIcon(), QString(), this, &MainWindow::tbTestClick);
     tbTest->setObjectName(QStringLiteral("tbTest"));
     tbTest->setEnabled(false);
 
@@ -273,7 +273,7 @@ void TmainForm::buildToolBar()
     tbOk->setVisible(false);
 }
 
-void TmainForm::buildPictureArea()
+void MainWindow::buildPictureArea()
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -285,25 +285,25 @@ void TmainForm::buildPictureArea()
     scrollBox1->setWidgetResizable(false);
     scrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scrollContent = new QWidget;
-    panelImage = new TFramePanel(m_scrollContent);
+    panelImage = new FramePanel(m_scrollContent);
     panelImage->move(2, 2);
-    image = new TPictureWidget(bmp, panelImage);
-    image->move(TFramePanel::borderWidth, TFramePanel::borderWidth);
+    image = new PictureWidget(bmp, panelImage);
+    image->move(FramePanel::borderWidth, FramePanel::borderWidth);
     image->hide();
     scrollBox1->setWidget(m_scrollContent);
     scrollBox1->viewport()->installEventFilter(this);
     layout->addWidget(scrollBox1, 1);
 
-    connect(image, &TPictureWidget::mouseMoved, this,
+    connect(image, &PictureWidget::mouseMoved, this,
             [this](QPoint pos, Qt::KeyboardModifiers modifiers) {
                 imageMouseMove(pos, modifiers.testFlag(Qt::ShiftModifier));
             });
-    connect(image, &TPictureWidget::mousePressed, this,
+    connect(image, &PictureWidget::mousePressed, this,
             [this](QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers) { imageMouseDown(pos, button); });
-    connect(image, &TPictureWidget::mouseReleased, this,
+    connect(image, &PictureWidget::mouseReleased, this,
             [this](QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers) { imageMouseUp(pos, button); });
-    connect(image, &TPictureWidget::mouseLeft, this, &TmainForm::imageMouseLeave);
-    connect(image, &TPictureWidget::contextMenuRequested, this, &TmainForm::showContextMenu);
+    connect(image, &PictureWidget::mouseLeft, this, &MainWindow::imageMouseLeave);
+    connect(image, &PictureWidget::contextMenuRequested, this, &MainWindow::showContextMenu);
 
     memoTrace = new QPlainTextEdit(central);
     memoTrace->setObjectName(QStringLiteral("memoTrace"));
@@ -318,7 +318,7 @@ void TmainForm::buildPictureArea()
     setCentralWidget(central);
 }
 
-void TmainForm::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(this);
@@ -333,7 +333,7 @@ void TmainForm::buildStatusBar()
 
 // The first three panels are 100, 100 and 120 pixels wide, or as wide as
 // their longest text in the window's font, so that no figure is cut off.
-void TmainForm::fitStatusPanels()
+void MainWindow::fitStatusPanels()
 {
     const QString widest[3] = {
         getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
@@ -349,7 +349,7 @@ void TmainForm::fitStatusPanels()
     }
 }
 
-void TmainForm::localize()
+void MainWindow::localize()
 {
     statusPanels[0]->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
     tbEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_TBEDIT_HNT"), QStringLiteral("Nichts bearbeiten")));
@@ -403,21 +403,21 @@ void TmainForm::localize()
     fitStatusPanels();
 }
 
-void TmainForm::trace(const QString& msg)
+void MainWindow::trace(const QString& msg)
 {
     memoTrace->appendPlainText(msg);
 }
 
-TTraceSink TmainForm::traceSink()
+TraceSink MainWindow::traceSink()
 {
     return [this](const std::string& line) { trace(QString::fromStdString(line)); };
 }
 
-void TmainForm::draw16()
+void MainWindow::draw16()
 {
     if (bmp.isNull() || image->isHidden() || m_paintingHeld)
         return;
-    TSceneInput input;
+    SceneInput input;
     input.drawing = &m_drawing;
     input.settings = &m_settings;
     input.northArrowPoints = northArrowPoints;
@@ -437,43 +437,43 @@ void TmainForm::draw16()
     image->update();
 }
 
-void TmainForm::mnuFileClick()
+void MainWindow::mnuFileClick()
 {
     mnuFileSave->setEnabled(!bmp.isNull());
 }
 
-void TmainForm::mnuOptionClick()
+void MainWindow::mnuOptionClick()
 {
     mnuOptionSave->setEnabled(!bmp.isNull() && !image->isHidden());
 }
 
-void TmainForm::mnuDebugExportLNGClick()
+void MainWindow::mnuDebugExportLNGClick()
 {
     QString error;
     if (!exportLanguageTable(defaultExportPath(), &error))
         showError(error);
 }
 
-void TmainForm::showError(const QString& message)
+void MainWindow::showError(const QString& message)
 {
     resetPointer();
     QMessageBox::critical(this, applicationTitle(), message);
 }
 
-void TmainForm::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     formResize();
 }
 
-bool TmainForm::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scrollBox1->viewport() && event->type() == QEvent::Resize)
         formResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TmainForm::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:

@@ -1,5 +1,5 @@
 #pragma once
-// TmainForm: the program's main window and command shell - menu bar, tool
+// MainWindow: the program's main window and command shell - menu bar, tool
 // bar, the picture of the drawing in a scroll area, the hidden trace pane and
 // the status bar.
 //
@@ -47,26 +47,26 @@ class QScrollArea;
 class QSettings;
 class QTimer;
 class QToolBar;
-class TFramePanel;
-class TLineHandle;
-class TPictureWidget;
-class TfrmParameter;
+class FramePanel;
+class LineHandle;
+class PictureWidget;
+class TreeDataDialog;
 
-class TmainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    TmainForm(TTreeDrawing& drawing, TAppSettings& settings, QSettings& settingsStore, QWidget* parent = nullptr);
-    ~TmainForm() override;
+    MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& settingsStore, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // --- State ---------------------------------------------------------------
     QString lastFilename;                  // file the drawing belongs to; empty for a new drawing
     QImage bmp;                            // the picture; null until the first drawing is built
     int arrowSize = 0;                     // north arrow size, pixels
-    TPointArray northArrowPoints;          // the arrow's four points on bmp
+    PixelPolygon northArrowPoints;          // the arrow's four points on bmp
     std::array<QString, 4> legende;        // trunk, crown, root zone, damage area (without ":")
     bool bFirst = true;                    // the first activation is still to come
     bool reportMode = false;               // the report picture is being made: no overlay
-    TPointerEditor editor;                 // edit mode, line under construction, pointer state
+    PointerEditor editor;                 // edit mode, line under construction, pointer state
 
     // Shows the written report page (ShowReportPage unless replaced, so that
     // tests need no browser).
@@ -114,9 +114,9 @@ public:
     QAction* tbOk = nullptr;
 
     QScrollArea* scrollBox1 = nullptr;
-    TFramePanel* panelImage = nullptr;     // at (2, 2) in the scroll area
-    TPictureWidget* image = nullptr;       // at (1, 1) in the panel
-    std::vector<TLineHandle*> handleWidgets;  // one per entry of editor.LineHandles
+    FramePanel* panelImage = nullptr;     // at (2, 2) in the scroll area
+    PictureWidget* image = nullptr;       // at (1, 1) in the panel
+    std::vector<LineHandle*> handleWidgets;  // one per entry of editor.LineHandles
     QPlainTextEdit* memoTrace = nullptr;   // hidden trace pane
     std::array<QLabel*, 4> statusPanels{}; // picture size, pixel, metres, unused
 
@@ -124,7 +124,7 @@ public:
     QAction* mnuDamageDeleteActive = nullptr;
     QAction* mnuDamageDeleteAll = nullptr;
 
-    TfrmParameter* frmParameter = nullptr; // tree data dialog, created once
+    TreeDataDialog* frmParameter = nullptr; // tree data dialog, created once
     QTimer* timer1 = nullptr;              // 100 ms repaint
 
     // --- Operations ----------------------------------------------------------
@@ -206,7 +206,7 @@ private:
     // leaves none.
     void showPictureOrClear();
     void setRootToolEnabled(bool enabled);
-    void applyCursor(TCursorShape shape);
+    void applyCursor(CursorShape shape);
     // Makes the handle widgets match editor.LineHandles.
     void syncLineHandles();
     void handlePressed(int index, bool leftButton);
@@ -215,21 +215,21 @@ private:
     void showContextMenu(QPoint globalPos);
     QString askSaveFileName();
     static QString execFileDialog(QFileDialog& dialog);
-    TTraceSink traceSink();
+    TraceSink traceSink();
     QString applicationTitle() const;
     void showError(const QString& message);
     // Opens the written report page in the desktop's browser.
     void openReportInBrowser(const QString& htmlFile);
-    void showPictureTooLarge(const TPictureSize& size);
+    void showPictureTooLarge(const PictureSize& size);
     // Puts the application pointer back to the default before a dialog opens.
     void resetPointer();
     bool pointerOverPicture() const;
-    void showPointerPosition(const TPointerEditor::TMoveResult& moved);
+    void showPointerPosition(const PointerEditor::MoveResult& moved);
     // Moves the handles onto their vertices after the scale changed.
     void placeHandlesOnVertices();
 
-    TTreeDrawing& m_drawing;
-    TAppSettings& m_settings;
+    TreeDrawing& m_drawing;
+    AppSettings& m_settings;
     QSettings& m_settingsStore;
     QWidget* m_scrollContent = nullptr;   // holds the panel inside the scroll area
     QAction* m_currentZoomEntry = nullptr;

@@ -1,4 +1,4 @@
-// TmainForm: New, Open, Save, Exit, the tree data command and the start with
+// MainWindow: New, Open, Save, Exit, the tree data command and the start with
 // a drawing named on the command line.
 
 #include "MainForm.h"
@@ -36,7 +36,7 @@ void prepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QStr
 
 }  // namespace
 
-void TmainForm::mnuFileNewClick()
+void MainWindow::mnuFileNewClick()
 {
     resetPointer();
     if (!bmp.isNull()) {
@@ -70,7 +70,7 @@ void TmainForm::mnuFileNewClick()
     mnuEditData->setEnabled(true);
 }
 
-void TmainForm::mnuEditDataClick()
+void MainWindow::mnuEditDataClick()
 {
     resetPointer();
     const bool outlinesConstructed = !m_drawing.rootCut && m_drawing.damageAreas.empty();
@@ -99,7 +99,7 @@ void TmainForm::mnuEditDataClick()
     showPictureOrClear();
 }
 
-void TmainForm::mnuFileOpenClick()
+void MainWindow::mnuFileOpenClick()
 {
     resetPointer();
     QFileDialog dialog(this);
@@ -111,10 +111,10 @@ void TmainForm::mnuFileOpenClick()
         openDrawing(fileName);
 }
 
-bool TmainForm::openDrawing(const QString& fileName)
+bool MainWindow::openDrawing(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    const TLoadResult result = loadDrawing(path, m_drawing, traceSink());
+    const LoadResult result = loadDrawing(path, m_drawing, traceSink());
     if (!result.ok) {
         showError(result.error);
         return false;
@@ -133,7 +133,7 @@ bool TmainForm::openDrawing(const QString& fileName)
     return true;
 }
 
-void TmainForm::loadCommandLineFile(const QString& fileName)
+void MainWindow::loadCommandLineFile(const QString& fileName)
 {
     const QFileInfo file(fileName);
     if (fileName.isEmpty() || !file.exists() || !file.isFile())
@@ -142,7 +142,7 @@ void TmainForm::loadCommandLineFile(const QString& fileName)
         bFirst = false;
 }
 
-QString TmainForm::askSaveFileName()
+QString MainWindow::askSaveFileName()
 {
     resetPointer();
     QFileDialog dialog(this);
@@ -154,14 +154,14 @@ QString TmainForm::askSaveFileName()
     return runFileDialog(dialog);
 }
 
-QString TmainForm::execFileDialog(QFileDialog& dialog)
+QString MainWindow::execFileDialog(QFileDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }
 
-void TmainForm::mnuFileSaveClick()
+void MainWindow::mnuFileSaveClick()
 {
     if (bmp.isNull())
         return;
@@ -170,7 +170,7 @@ void TmainForm::mnuFileSaveClick()
         saveDrawingTo(fileName);
 }
 
-bool TmainForm::saveDrawingTo(const QString& fileName)
+bool MainWindow::saveDrawingTo(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     QString error;
@@ -182,7 +182,7 @@ bool TmainForm::saveDrawingTo(const QString& fileName)
     return true;
 }
 
-void TmainForm::mnuFileEndClick()
+void MainWindow::mnuFileEndClick()
 {
     close();
 }

@@ -1,4 +1,4 @@
-// TmainForm: the pointer on the picture, the keys, the line handles, the
+// MainWindow: the pointer on the picture, the keys, the line handles, the
 // mode buttons and the picture's context menu. What an event means is
 // decided by the pointer editor; this file turns Qt's events into its calls
 // and shows the result (cursor, status bar, handle widgets, repaint, beep).
@@ -33,16 +33,16 @@ QString twoDecimals(double value)
 
 }  // namespace
 
-void TmainForm::applyCursor(TCursorShape shape)
+void MainWindow::applyCursor(CursorShape shape)
 {
-    if (shape == TCursorShape::Default) {
+    if (shape == CursorShape::Default) {
         if (m_cursorOverridden) {
             QGuiApplication::restoreOverrideCursor();
             m_cursorOverridden = false;
         }
         return;
     }
-    const QCursor cursor(shape == TCursorShape::Cross ? Qt::CrossCursor : Qt::ForbiddenCursor);
+    const QCursor cursor(shape == CursorShape::Cross ? Qt::CrossCursor : Qt::ForbiddenCursor);
     if (m_cursorOverridden) {
         QGuiApplication::changeOverrideCursor(cursor);
     } else {
@@ -51,27 +51,27 @@ void TmainForm::applyCursor(TCursorShape shape)
     }
 }
 
-void TmainForm::resetPointer()
+void MainWindow::resetPointer()
 {
-    editor.cursor = TCursorShape::Default;
+    editor.cursor = CursorShape::Default;
     applyCursor(editor.cursor);
 }
 
-bool TmainForm::pointerOverPicture() const
+bool MainWindow::pointerOverPicture() const
 {
     if (bmp.isNull() || image->isHidden())
         return false;
-    const TPoint p = editor.lastMousePoint;
+    const PixelPoint p = editor.lastMousePoint;
     return p.x >= 0 && p.y >= 0 && p.x < bmp.width() && p.y < bmp.height();
 }
 
-void TmainForm::showPointerPosition(const TPointerEditor::TMoveResult& moved)
+void MainWindow::showPointerPosition(const PointerEditor::MoveResult& moved)
 {
     statusPanels[1]->setText(QStringLiteral("x: %1 y: %2").arg(moved.pixel.x).arg(moved.pixel.y));
     statusPanels[2]->setText(QStringLiteral("x: %1 m y: %2 m").arg(twoDecimals(moved.world.x), twoDecimals(moved.world.y)));
 }
 
-void TmainForm::imageMouseMove(QPoint pos, bool shift)
+void MainWindow::imageMouseMove(QPoint pos, bool shift)
 {
     if (bmp.isNull() || image->isHidden())
         return;
@@ -79,7 +79,7 @@ void TmainForm::imageMouseMove(QPoint pos, bool shift)
     applyCursor(editor.cursor);
 }
 
-void TmainForm::imageMouseDown(QPoint, Qt::MouseButton button)
+void MainWindow::imageMouseDown(QPoint, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton || bmp.isNull())
         return;
@@ -90,11 +90,11 @@ void TmainForm::imageMouseDown(QPoint, Qt::MouseButton button)
     applyCursor(editor.cursor);
 }
 
-void TmainForm::imageMouseUp(QPoint, Qt::MouseButton button)
+void MainWindow::imageMouseUp(QPoint, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton || bmp.isNull())
         return;
-    const TPointerEditor::TReleaseResult result = editor.mouseUp(m_drawing, traceSink());
+    const PointerEditor::ReleaseResult result = editor.mouseUp(m_drawing, traceSink());
     if (!result.completed)
         return;
     if (result.cutFailed)
@@ -104,7 +104,7 @@ void TmainForm::imageMouseUp(QPoint, Qt::MouseButton button)
     draw16();
 }
 
-void TmainForm::imageMouseLeave()
+void MainWindow::imageMouseLeave()
 {
     const QScreen* screen = this->screen();
     const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
@@ -113,7 +113,7 @@ void TmainForm::imageMouseLeave()
     draw16();
 }
 
-void TmainForm::keyPressEvent(QKeyEvent* event)
+void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Shift && !event->isAutoRepeat()) {
         // The constraint takes effect at once - but only while the pointer is
@@ -131,7 +131,7 @@ void TmainForm::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
-void TmainForm::keyReleaseEvent(QKeyEvent* event)
+void MainWindow::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Shift && !event->isAutoRepeat() && !bmp.isNull() && !image->isHidden()) {
         // Judge the pointer's real position again, now without the constraint.
@@ -142,44 +142,44 @@ void TmainForm::keyReleaseEvent(QKeyEvent* event)
     QMainWindow::keyReleaseEvent(event);
 }
 
-void TmainForm::cleanUpLineHandles()
+void MainWindow::cleanUpLineHandles()
 {
     editor.cleanUpLineHandles();
     syncLineHandles();
 }
 
-void TmainForm::syncLineHandles()
+void MainWindow::syncLineHandles()
 {
     const std::size_t count = editor.lineHandles.size();
     while (handleWidgets.size() > count) {
         // Deleted later: the handle may be the one whose event runs now.
-        TLineHandle* handle = handleWidgets.back();
+        LineHandle* handle = handleWidgets.back();
         handleWidgets.pop_back();
         handle->hide();
         handle->deleteLater();
     }
     while (handleWidgets.size() < count) {
         const int index = static_cast<int>(handleWidgets.size());
-        auto* handle = new TLineHandle(index, editor.handlesDraggable(), panelImage);
-        connect(handle, &TLineHandle::handlePressed, this, &TmainForm::handlePressed);
-        connect(handle, &TLineHandle::handleMoved, this, &TmainForm::handleMoved);
-        connect(handle, &TLineHandle::handleReleased, this, &TmainForm::handleReleased);
+        auto* handle = new LineHandle(index, editor.handlesDraggable(), panelImage);
+        connect(handle, &LineHandle::handlePressed, this, &MainWindow::handlePressed);
+        connect(handle, &LineHandle::handleMoved, this, &MainWindow::handleMoved);
+        connect(handle, &LineHandle::handleReleased, this, &MainWindow::handleReleased);
         handleWidgets.push_back(handle);
         handle->show();
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const TPoint topLeft = editor.lineHandles[i];
-        handleWidgets[i]->move(topLeft.x + TFramePanel::borderWidth, topLeft.y + TFramePanel::borderWidth);
+        const PixelPoint topLeft = editor.lineHandles[i];
+        handleWidgets[i]->move(topLeft.x + FramePanel::borderWidth, topLeft.y + FramePanel::borderWidth);
         handleWidgets[i]->raise();
     }
 }
 
-void TmainForm::handlePressed(int, bool leftButton)
+void MainWindow::handlePressed(int, bool leftButton)
 {
     editor.handleMouseDown(leftButton);
 }
 
-void TmainForm::handleMoved(int index, QPoint posInHandle)
+void MainWindow::handleMoved(int index, QPoint posInHandle)
 {
     if (!editor.handleMouseMove(index, {posInHandle.x(), posInHandle.y()}, bmp.width(), bmp.height()))
         return;
@@ -188,12 +188,12 @@ void TmainForm::handleMoved(int index, QPoint posInHandle)
     draw16();
 }
 
-void TmainForm::handleReleased(int)
+void MainWindow::handleReleased(int)
 {
     editor.handleMouseUp();
 }
 
-void TmainForm::setRootToolEnabled(bool enabled)
+void MainWindow::setRootToolEnabled(bool enabled)
 {
     tbRoot->setEnabled(enabled);
     // A root zone cannot be edited once damage areas depend on it.
@@ -203,42 +203,42 @@ void TmainForm::setRootToolEnabled(bool enabled)
     }
 }
 
-void TmainForm::tbEditClick()
+void MainWindow::tbEditClick()
 {
-    editor.setMode(emNone);
+    editor.setMode(EditMode::None);
     syncLineHandles();
     draw16();
 }
 
-void TmainForm::tbRootClick()
+void MainWindow::tbRootClick()
 {
-    editor.setMode(emRootZone);
+    editor.setMode(EditMode::RootZone);
     syncLineHandles();
     draw16();
 }
 
-void TmainForm::tbDamageClick()
+void MainWindow::tbDamageClick()
 {
-    editor.setMode(emDamage);
+    editor.setMode(EditMode::Damage);
     syncLineHandles();
     draw16();
 }
 
-void TmainForm::showContextMenu(QPoint globalPos)
+void MainWindow::showContextMenu(QPoint globalPos)
 {
     if (bmp.isNull())
         return;
     pmDamage->popup(globalPos);
 }
 
-void TmainForm::pmDamagePopup()
+void MainWindow::pmDamagePopup()
 {
     const bool enabled = damageMenuEnabled(editor.editMode, m_drawing);
     mnuDamageDeleteActive->setEnabled(enabled);
     mnuDamageDeleteAll->setEnabled(enabled);
 }
 
-void TmainForm::mnuDamageDeleteActiveClick()
+void MainWindow::mnuDamageDeleteActiveClick()
 {
     if (!damageMenuEnabled(editor.editMode, m_drawing))
         return;
@@ -246,7 +246,7 @@ void TmainForm::mnuDamageDeleteActiveClick()
     draw16();
 }
 
-void TmainForm::mnuDamageDeleteAllClick()
+void MainWindow::mnuDamageDeleteAllClick()
 {
     if (!damageMenuEnabled(editor.editMode, m_drawing))
         return;

@@ -1,4 +1,4 @@
-// TmainForm: the report command ("Bericht erstellen", also Ctrl+P). It makes
+// MainWindow: the report command ("Bericht erstellen", also Ctrl+P). It makes
 // a picture of about 1024 x 768 pixels without grid and overlay, writes it
 // and the HTML page next to the drawing file, and shows the page.
 
@@ -33,7 +33,7 @@ double reportZoom(double current, int width, int height)
 
 }  // namespace
 
-void TmainForm::openReportInBrowser(const QString& htmlFile)
+void MainWindow::openReportInBrowser(const QString& htmlFile)
 {
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(htmlFile)))
         return;
@@ -45,7 +45,7 @@ void TmainForm::openReportInBrowser(const QString& htmlFile)
     QMessageBox::information(this, applicationTitle(), text.arg(QDir::toNativeSeparators(htmlFile)));
 }
 
-void TmainForm::tbTestClick()
+void MainWindow::tbTestClick()
 {
     if (bmp.isNull() || bmp.width() <= 0 || bmp.height() <= 0 || m_drawing.damageAreas.empty())
         return;
@@ -66,12 +66,12 @@ void TmainForm::tbTestClick()
     m_drawing.zoom = reportZoom(viewZoom, bmp.width(), bmp.height());
 
     QString error;
-    TReportPaths paths;
+    ReportPaths paths;
     const bool pictureMade = resizeScreenData();
     if (pictureMade) {
         paths = reportPathsFor(lastFilename);
         if (saveBitmapFile(bmp, paths.bitmap, &error)) {
-            TReportInput input;
+            ReportInput input;
             input.drawing = &m_drawing;
             input.figures = computeReportFigures(m_drawing);
             input.line1 = m_settings.line1;

@@ -1,4 +1,4 @@
-// TmainForm: the picture - its size and zoom, the frame around it, the north
+// MainWindow: the picture - its size and zoom, the frame around it, the north
 // arrow, and saving it as a bitmap.
 
 #include "MainForm.h"
@@ -32,7 +32,7 @@ namespace {
 constexpr int kPanelOffset = 2;
 constexpr int kEmptyAreaInset = 16;
 
-QSize pixelSizeOf(const TPictureSize& size)
+QSize pixelSizeOf(const PictureSize& size)
 {
     return {static_cast<int>(std::max<std::int64_t>(size.width, 1)),
             static_cast<int>(std::max<std::int64_t>(size.height, 1))};
@@ -40,12 +40,12 @@ QSize pixelSizeOf(const TPictureSize& size)
 
 }  // namespace
 
-void TmainForm::rebuildDrawing()
+void MainWindow::rebuildDrawing()
 {
     mnuViewBest->setChecked(true);
     m_currentZoomEntry = mnuViewBest;
 
-    const TPictureSize size = pictureSize(m_drawing);
+    const PictureSize size = pictureSize(m_drawing);
     QImage picture;
     if (pictureSizeAllowed(size)) {
         const QSize pixels = pixelSizeOf(size);
@@ -75,9 +75,9 @@ void TmainForm::rebuildDrawing()
     draw16();
 }
 
-bool TmainForm::resizeScreenData()
+bool MainWindow::resizeScreenData()
 {
-    const TPictureSize size = pictureSize(m_drawing);
+    const PictureSize size = pictureSize(m_drawing);
     if (!pictureSizeAllowed(size)) {
         showPictureTooLarge(size);
         return false;
@@ -107,18 +107,18 @@ bool TmainForm::resizeScreenData()
 
     // The pixel under the pointer now shows another place: the next press
     // counts only after a move has judged it again.
-    editor.cursor = TCursorShape::Default;
+    editor.cursor = CursorShape::Default;
     applyCursor(editor.cursor);
     return true;
 }
 
-void TmainForm::showPictureOrClear()
+void MainWindow::showPictureOrClear()
 {
     if (!resizeScreenData())
         clearPicture();
 }
 
-void TmainForm::setZoom(QAction* entry, double factor)
+void MainWindow::setZoom(QAction* entry, double factor)
 {
     const double previous = m_drawing.zoom;
     m_drawing.zoom = factor;
@@ -132,36 +132,36 @@ void TmainForm::setZoom(QAction* entry, double factor)
         m_currentZoomEntry->setChecked(true);
 }
 
-void TmainForm::buildArrow()
+void MainWindow::buildArrow()
 {
     arrowSize = ::arrowSize(m_drawing);
     northArrowPoints = buildNorthArrow(arrowSize, arrowAnchor(bmp.width(), bmp.height(), arrowSize), m_drawing.northArrow);
 }
 
-void TmainForm::placeHandlesOnVertices()
+void MainWindow::placeHandlesOnVertices()
 {
     const std::size_t count = std::min(editor.linePoints.size(), editor.lineHandles.size());
-    constexpr int half = TPointerEditor::handleSize / 2;
+    constexpr int half = PointerEditor::handleSize / 2;
     for (std::size_t i = 0; i < count; ++i) {
-        const TPoint vertex = worldToScreen(m_drawing, editor.linePoints[i]);
+        const PixelPoint vertex = worldToScreen(m_drawing, editor.linePoints[i]);
         editor.lineHandles[i] = {vertex.x - half, vertex.y - half};
     }
     syncLineHandles();
 }
 
-void TmainForm::setStatusPictureSize()
+void MainWindow::setStatusPictureSize()
 {
     statusPanels[0]->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
                              QStringLiteral(" %1 x %2").arg(bmp.width()).arg(bmp.height()));
 }
 
-void TmainForm::sizePanelAroundPicture()
+void MainWindow::sizePanelAroundPicture()
 {
-    panelImage->resize(TFramePanel::sizeAround(bmp.size()));
+    panelImage->resize(FramePanel::sizeAround(bmp.size()));
     m_scrollContent->resize(panelImage->size() + QSize(2 * kPanelOffset, 2 * kPanelOffset));
 }
 
-void TmainForm::formResize()
+void MainWindow::formResize()
 {
     if (isMinimized() || !image->isHidden())
         return;
@@ -171,7 +171,7 @@ void TmainForm::formResize()
     m_scrollContent->resize(panel + QSize(kPanelOffset, kPanelOffset));
 }
 
-void TmainForm::clearPicture()
+void MainWindow::clearPicture()
 {
     cleanUpLineHandles();
     bmp = QImage();
@@ -181,7 +181,7 @@ void TmainForm::clearPicture()
     statusPanels[0]->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
 }
 
-void TmainForm::showPictureTooLarge(const TPictureSize& size)
+void MainWindow::showPictureTooLarge(const PictureSize& size)
 {
     // The scale asked for may already be in the drawing: the old picture is
     // not repainted at it (by the timer or a pointer leaving) while the
@@ -192,7 +192,7 @@ void TmainForm::showPictureTooLarge(const TPictureSize& size)
     m_paintingHeld = false;
 }
 
-void TmainForm::mnuOptionSaveClick()
+void MainWindow::mnuOptionSaveClick()
 {
     if (bmp.isNull())
         return;

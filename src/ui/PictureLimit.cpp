@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool pictureSizeAllowed(const TPictureSize& size)
+bool pictureSizeAllowed(const PictureSize& size)
 {
     if (size.width < 0 || size.height < 0)
         return false;
@@ -13,7 +13,7 @@ bool pictureSizeAllowed(const TPictureSize& size)
     return width * height <= maxPicturePixels;
 }
 
-QString pictureTooLargeMessage(const TPictureSize& size, const QString& language)
+QString pictureTooLargeMessage(const PictureSize& size, const QString& language)
 {
     const QString asked = (size.width < 0 || size.height < 0)
         ? QStringLiteral("?")

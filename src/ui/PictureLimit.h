@@ -17,8 +17,8 @@ inline constexpr std::int64_t maxPicturePixels = 200'000'000;
 // True when a picture of this size may be made. Sizes below one pixel (a
 // tree of no extent) count as one pixel; a size that is not a number (-1)
 // is refused.
-bool pictureSizeAllowed(const TPictureSize& size);
+bool pictureSizeAllowed(const PictureSize& size);
 
 // The refusal for the user, in the language given ("DE", "FR", else
 // English), naming the size asked for and the limits.
-QString pictureTooLargeMessage(const TPictureSize& size, const QString& language);
+QString pictureTooLargeMessage(const PictureSize& size, const QString& language);

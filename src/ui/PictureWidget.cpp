@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TPictureWidget::TPictureWidget(const QImage& picture, QWidget* parent)
+PictureWidget::PictureWidget(const QImage& picture, QWidget* parent)
     : QWidget(parent), m_picture(picture)
 {
     setObjectName(QStringLiteral("Image"));
@@ -13,12 +13,12 @@ TPictureWidget::TPictureWidget(const QImage& picture, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
-void TPictureWidget::fitToPicture()
+void PictureWidget::fitToPicture()
 {
     setFixedSize(m_picture.size().expandedTo(QSize(0, 0)));
 }
 
-void TPictureWidget::paintEvent(QPaintEvent* event)
+void PictureWidget::paintEvent(QPaintEvent* event)
 {
     if (m_picture.isNull())
         return;
@@ -26,27 +26,27 @@ void TPictureWidget::paintEvent(QPaintEvent* event)
     painter.drawImage(event->rect(), m_picture, event->rect());
 }
 
-void TPictureWidget::mouseMoveEvent(QMouseEvent* event)
+void PictureWidget::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMoved(event->position().toPoint(), event->modifiers());
 }
 
-void TPictureWidget::mousePressEvent(QMouseEvent* event)
+void PictureWidget::mousePressEvent(QMouseEvent* event)
 {
     emit mousePressed(event->position().toPoint(), event->button(), event->modifiers());
 }
 
-void TPictureWidget::mouseReleaseEvent(QMouseEvent* event)
+void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     emit mouseReleased(event->position().toPoint(), event->button(), event->modifiers());
 }
 
-void TPictureWidget::leaveEvent(QEvent*)
+void PictureWidget::leaveEvent(QEvent*)
 {
     emit mouseLeft();
 }
 
-void TPictureWidget::contextMenuEvent(QContextMenuEvent* event)
+void PictureWidget::contextMenuEvent(QContextMenuEvent* event)
 {
     emit contextMenuRequested(event->globalPos());
 }

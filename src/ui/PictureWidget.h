@@ -1,5 +1,5 @@
 #pragma once
-// TPictureWidget: shows the main window's picture bitmap one to one and
+// PictureWidget: shows the main window's picture bitmap one to one and
 // forwards the pointer to the window. It paints nothing of its own and keeps
 // no copy of the picture: the window repaints the bitmap and calls update().
 
@@ -7,10 +7,10 @@
 #include <QPoint>
 #include <QWidget>
 
-class TPictureWidget : public QWidget {
+class PictureWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit TPictureWidget(const QImage& picture, QWidget* parent = nullptr);
+    explicit PictureWidget(const QImage& picture, QWidget* parent = nullptr);
 
     // Takes the picture's size (the picture itself may still be empty).
     void fitToPicture();

@@ -8,10 +8,10 @@
 
 namespace {
 
-using TPaintOnGrid = std::function<void(QPainter&)>;
+using PaintOnGrid = std::function<void(QPainter&)>;
 
 // Renders paint, which draws on a 24 x 24 grid, at the usual icon sizes.
-QIcon iconFrom(const TPaintOnGrid& paint)
+QIcon iconFrom(const PaintOnGrid& paint)
 {
     QIcon icon;
     for (int size : {16, 20, 24, 32, 48}) {

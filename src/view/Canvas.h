@@ -1,5 +1,5 @@
 #pragma once
-// TCanvas: the few drawing operations the scene needs, with the semantics of
+// Canvas: the few drawing operations the scene needs, with the semantics of
 // a classic raster canvas so that the picture has crisp, predictable pixels.
 //
 // Like such a canvas it carries its drawing state (Pen, Brush, FontSize,
@@ -16,8 +16,8 @@
 //  - FillRect fills (right and bottom exclusive) with the brush only.
 //  - Hatched brushes draw only their lines; the pixels between keep what was
 //    painted before. Hatches repeat every 8 pixels, aligned to the picture.
-//  - TextOut writes black text whose top is at y; with TA_LEFT x is the
-//    left edge, with TA_CENTER the horizontal centre. With a bsClear brush
+//  - TextOut writes black text whose top is at y; with TextAlign::Left x is the
+//    left edge, with TextAlign::Center the horizontal centre. With a NoFill brush
 //    the text has no background, otherwise its box is filled with the brush
 //    colour first.
 //  - FontSize is in points at 96 dots per inch; 0 means the default height.
@@ -27,31 +27,31 @@
 
 #include <QString>
 
-enum TPenStyle { psSolid, psDot };
+enum class PenStyle { Solid, Dot };
 
-enum TTextAlign { TA_LEFT, TA_CENTER };
+enum class TextAlign { Left, Center };
 
-struct TPen {
-    TColor color = 0;           // 0x00BBGGRR
+struct Pen {
+    ColorRef color = 0;           // 0x00BBGGRR
     int width = 1;              // pixels
-    TPenStyle style = psSolid;
-    friend bool operator==(const TPen&, const TPen&) = default;
+    PenStyle style = PenStyle::Solid;
+    friend bool operator==(const Pen&, const Pen&) = default;
 };
 
-struct TBrush {
-    TColor color = 0xFFFFFF;    // 0x00BBGGRR
-    std::uint8_t style = bsSolid;  // TBrushStyle ordinal; unknown ordinals do not fill
-    friend bool operator==(const TBrush&, const TBrush&) = default;
+struct Brush {
+    ColorRef color = 0xFFFFFF;    // 0x00BBGGRR
+    std::uint8_t style = SolidFill;  // BrushStyle ordinal; unknown ordinals do not fill
+    friend bool operator==(const Brush&, const Brush&) = default;
 };
 
-class TCanvas {
+class Canvas {
 public:
-    virtual ~TCanvas() = default;
+    virtual ~Canvas() = default;
 
-    TPen pen;
-    TBrush brush;
+    Pen pen;
+    Brush brush;
     int fontSize = 0;
-    TTextAlign textAlign = TA_LEFT;
+    TextAlign textAlign = TextAlign::Left;
 
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -59,7 +59,7 @@ public:
     virtual void fillRect(int left, int top, int right, int bottom) = 0;
     virtual void moveTo(int x, int y) = 0;
     virtual void lineTo(int x, int y) = 0;
-    virtual void polygon(const TPointArray& points) = 0;
+    virtual void polygon(const PixelPolygon& points) = 0;
     virtual void rectangle(int left, int top, int right, int bottom) = 0;
     virtual void textOut(int x, int y, const QString& text) = 0;
     virtual int textWidth(const QString& text) = 0;

@@ -20,7 +20,7 @@ constexpr int defaultFontPoints = 8;
 constexpr int horizontalHatchRow = 3;
 constexpr int verticalHatchColumn = 4;
 
-QRgb opaquePixel(TColor color)
+QRgb opaquePixel(ColorRef color)
 {
     return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>((color >> 16) & 0xFF));
@@ -64,7 +64,7 @@ constexpr int narrowColumn = 2;
 
 // A polygon edge as the rows it crosses: pixel rows first..last have their
 // centre line y + 0.5 within the edge's half-open y range.
-struct TEdge {
+struct Edge {
     int first;
     int last;
     double x0;     // x at y = y0
@@ -74,7 +74,7 @@ struct TEdge {
 
 } // namespace
 
-QColor toQColor(TColor color)
+QColor toQColor(ColorRef color)
 {
     return QColor(opaquePixel(color));
 }
@@ -86,7 +86,7 @@ int fontPixelSize(int points)
     return static_cast<int>(roundHalfEven(points * 96.0 / 72.0));
 }
 
-TImageCanvas::TImageCanvas(QImage& image)
+ImageCanvas::ImageCanvas(QImage& image)
     : m_target(image)
 {
     if (image.isNull())
@@ -107,7 +107,7 @@ TImageCanvas::TImageCanvas(QImage& image)
     m_font.setStyleStrategy(QFont::NoAntialias);
 }
 
-TImageCanvas::~TImageCanvas()
+ImageCanvas::~ImageCanvas()
 {
     writeEverything();
     if (m_painter)
@@ -116,19 +116,19 @@ TImageCanvas::~TImageCanvas()
         m_target = m_work.convertToFormat(m_target.format());
 }
 
-int TImageCanvas::width() const
+int ImageCanvas::width() const
 {
     return m_width;
 }
 
-int TImageCanvas::height() const
+int ImageCanvas::height() const
 {
     return m_height;
 }
 
 // ---- Deferred writes ------------------------------------------------------
 
-void TImageCanvas::writeRow(int y)
+void ImageCanvas::writeRow(int y)
 {
     if (!m_rowPending[y])
         return;
@@ -137,14 +137,14 @@ void TImageCanvas::writeRow(int y)
     --m_pendingRowCount;
 }
 
-void TImageCanvas::writeEverything()
+void ImageCanvas::writeEverything()
 {
     writeColumns();
     for (int y = 0; m_pendingRowCount > 0 && y < m_height; ++y)
         writeRow(y);
 }
 
-void TImageCanvas::writeColumns()
+void ImageCanvas::writeColumns()
 {
     if (m_pendingColumns.empty())
         return;
@@ -152,7 +152,7 @@ void TImageCanvas::writeColumns()
     int bottom = 0;
     int commonTop = 0;
     int commonBottom = m_height;
-    for (const TColumnRun& c : m_pendingColumns) {
+    for (const ColumnRun& c : m_pendingColumns) {
         top = std::min(top, c.top);
         bottom = std::max(bottom, c.bottom);
         commonTop = std::max(commonTop, c.top);
@@ -167,7 +167,7 @@ void TImageCanvas::writeColumns()
             if (p == pixel)
                 return row.data();
         std::vector<QRgb> row(static_cast<std::size_t>(m_width), pixel);
-        for (const TColumnRun& c : m_pendingColumns)
+        for (const ColumnRun& c : m_pendingColumns)
             std::fill(row.begin() + c.left, row.begin() + c.right, c.pixel);
         templates.emplace_back(pixel, std::move(row));
         return templates.back().second.data();
@@ -181,7 +181,7 @@ void TImageCanvas::writeColumns()
         }
         writeRow(y);
         QRgb* row = scanLine(y);
-        for (const TColumnRun& c : m_pendingColumns) {
+        for (const ColumnRun& c : m_pendingColumns) {
             if (y < c.top || y >= c.bottom)
                 continue;
             for (int x = c.left; x < c.right; ++x)
@@ -193,7 +193,7 @@ void TImageCanvas::writeColumns()
 
 // ---- Pixel writing --------------------------------------------------------
 
-void TImageCanvas::solidRect(int left, int top, int right, int bottom, QRgb pixel)
+void ImageCanvas::solidRect(int left, int top, int right, int bottom, QRgb pixel)
 {
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -203,7 +203,7 @@ void TImageCanvas::solidRect(int left, int top, int right, int bottom, QRgb pixe
         return;
     const int n = right - left;
     if (n <= narrowColumn && bottom - top > narrowColumn) {
-        m_pendingColumns.push_back(TColumnRun{left, right, top, bottom, pixel});
+        m_pendingColumns.push_back(ColumnRun{left, right, top, bottom, pixel});
         return;
     }
     writeColumns();
@@ -222,7 +222,7 @@ void TImageCanvas::solidRect(int left, int top, int right, int bottom, QRgb pixe
     }
 }
 
-void TImageCanvas::brushSpan(int y, int x0, int x1)
+void ImageCanvas::brushSpan(int y, int x0, int x1)
 {
     if (y < 0 || y >= m_height)
         return;
@@ -231,7 +231,7 @@ void TImageCanvas::brushSpan(int y, int x0, int x1)
     if (x0 >= x1)
         return;
     const QRgb pixel = opaquePixel(brush.color);
-    if (brush.style == bsSolid) {
+    if (brush.style == SolidFill) {
         solidRect(x0, y, x1, y + 1, pixel);
         return;
     }
@@ -240,41 +240,41 @@ void TImageCanvas::brushSpan(int y, int x0, int x1)
     QRgb* row = scanLine(y);
     const int tileRow = y & 7;
     switch (brush.style) {
-    case bsHorizontal:
+    case HorizontalHatch:
         if (tileRow == horizontalHatchRow)
             fillPixels(row + x0, x1 - x0, pixel);
         break;
-    case bsVertical:
+    case VerticalHatch:
         everyEighth(row, x0, x1, verticalHatchColumn, pixel);
         break;
-    case bsCross:
+    case CrossHatch:
         if (tileRow == horizontalHatchRow)
             fillPixels(row + x0, x1 - x0, pixel);
         else
             everyEighth(row, x0, x1, verticalHatchColumn, pixel);
         break;
-    case bsFDiagonal:
+    case ForwardDiagonalHatch:
         everyEighth(row, x0, x1, tileRow, pixel);
         break;
-    case bsBDiagonal:
+    case BackwardDiagonalHatch:
         everyEighth(row, x0, x1, 7 - tileRow, pixel);
         break;
-    case bsDiagCross:
+    case DiagonalCrossHatch:
         everyEighth(row, x0, x1, tileRow, pixel);
         everyEighth(row, x0, x1, 7 - tileRow, pixel);
         break;
-    default:  // bsClear and unknown ordinals paint nothing
+    default:  // NoFill and unknown ordinals paint nothing
         break;
     }
 }
 
-void TImageCanvas::penLine(QPoint a, QPoint b)
+void ImageCanvas::penLine(QPoint a, QPoint b)
 {
     const QRgb pixel = opaquePixel(pen.color);
     const int w = std::max(pen.width, 1);
     // The w x w stamp around a line pixel reaches `before` pixels up/left.
     const int before = w / 2;
-    const bool dotted = pen.style == psDot;
+    const bool dotted = pen.style == PenStyle::Dot;
 
     // Solid axis-parallel lines (grid, axes, ticks) as one rectangle.
     if (!dotted && (a.x() == b.x() || a.y() == b.y()) && a != b) {
@@ -335,16 +335,16 @@ void TImageCanvas::penLine(QPoint a, QPoint b)
     }
 }
 
-void TImageCanvas::fillPolygon(const TPointArray& points)
+void ImageCanvas::fillPolygon(const PixelPolygon& points)
 {
     const std::size_t n = points.size();
-    std::vector<TEdge> edges;
+    std::vector<Edge> edges;
     edges.reserve(n);
     int top = m_height;
     int bottom = -1;
     for (std::size_t i = 0; i < n; ++i) {
-        TPoint p = points[i];
-        TPoint q = points[(i + 1) % n];
+        PixelPoint p = points[i];
+        PixelPoint q = points[(i + 1) % n];
         if (p.y == q.y)
             continue;  // horizontal edges never cross a row's centre line
         if (p.y > q.y)
@@ -355,24 +355,24 @@ void TImageCanvas::fillPolygon(const TPointArray& points)
         const int last = std::min(q.y - 1, m_height - 1);
         if (first > last)
             continue;
-        edges.push_back(TEdge{first, last, double(p.x), double(p.y), double(q.x - p.x) / double(q.y - p.y)});
+        edges.push_back(Edge{first, last, double(p.x), double(p.y), double(q.x - p.x) / double(q.y - p.y)});
         top = std::min(top, first);
         bottom = std::max(bottom, last);
     }
     if (edges.empty())
         return;
-    std::sort(edges.begin(), edges.end(), [](const TEdge& l, const TEdge& r) { return l.first < r.first; });
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.first < r.first; });
 
-    std::vector<const TEdge*> active;
+    std::vector<const Edge*> active;
     std::vector<double> crossings;
     std::size_t next = 0;
     for (int y = top; y <= bottom; ++y) {
         while (next < edges.size() && edges[next].first == y)
             active.push_back(&edges[next++]);
-        std::erase_if(active, [y](const TEdge* e) { return e->last < y; });
+        std::erase_if(active, [y](const Edge* e) { return e->last < y; });
         crossings.clear();
         const double centre = y + 0.5;
-        for (const TEdge* e : active)
+        for (const Edge* e : active)
             crossings.push_back(e->x0 + (centre - e->y0) * e->slope);
         std::sort(crossings.begin(), crossings.end());
         // Pixels whose centre x + 0.5 lies in [left, right).
@@ -382,16 +382,16 @@ void TImageCanvas::fillPolygon(const TPointArray& points)
     }
 }
 
-void TImageCanvas::penOutline(const TPointArray& points)
+void ImageCanvas::penOutline(const PixelPolygon& points)
 {
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const TPoint p = points[i];
-        const TPoint q = points[(i + 1) % points.size()];
+        const PixelPoint p = points[i];
+        const PixelPoint q = points[(i + 1) % points.size()];
         penLine(QPoint(p.x, p.y), QPoint(q.x, q.y));
     }
 }
 
-QPainter& TImageCanvas::painter()
+QPainter& ImageCanvas::painter()
 {
     // QPainter sees the image memory itself: everything deferred goes first.
     writeEverything();
@@ -404,7 +404,7 @@ QPainter& TImageCanvas::painter()
     return *m_painter;
 }
 
-void TImageCanvas::useFont()
+void ImageCanvas::useFont()
 {
     if (m_fontPoints == fontSize && m_metrics)
         return;
@@ -415,7 +415,7 @@ void TImageCanvas::useFont()
 
 // ---- Canvas operations ----------------------------------------------------
 
-void TImageCanvas::fillRect(int left, int top, int right, int bottom)
+void ImageCanvas::fillRect(int left, int top, int right, int bottom)
 {
     if (m_bits == nullptr)
         return;
@@ -423,7 +423,7 @@ void TImageCanvas::fillRect(int left, int top, int right, int bottom)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (brush.style == bsSolid) {
+    if (brush.style == SolidFill) {
         solidRect(left, top, right, bottom, opaquePixel(brush.color));
         return;
     }
@@ -431,12 +431,12 @@ void TImageCanvas::fillRect(int left, int top, int right, int bottom)
         brushSpan(y, left, right);
 }
 
-void TImageCanvas::moveTo(int x, int y)
+void ImageCanvas::moveTo(int x, int y)
 {
     m_current = QPoint(x, y);
 }
 
-void TImageCanvas::lineTo(int x, int y)
+void ImageCanvas::lineTo(int x, int y)
 {
     const QPoint end(x, y);
     if (m_bits != nullptr)
@@ -444,16 +444,16 @@ void TImageCanvas::lineTo(int x, int y)
     m_current = end;
 }
 
-void TImageCanvas::polygon(const TPointArray& points)
+void ImageCanvas::polygon(const PixelPolygon& points)
 {
     if (points.size() < 2 || m_bits == nullptr)
         return;
-    if (brush.style != bsClear)
+    if (brush.style != NoFill)
         fillPolygon(points);
     penOutline(points);
 }
 
-void TImageCanvas::rectangle(int left, int top, int right, int bottom)
+void ImageCanvas::rectangle(int left, int top, int right, int bottom)
 {
     if (left > right)
         std::swap(left, right);
@@ -466,14 +466,14 @@ void TImageCanvas::rectangle(int left, int top, int right, int bottom)
     penOutline({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}});
 }
 
-void TImageCanvas::textOut(int x, int y, const QString& text)
+void ImageCanvas::textOut(int x, int y, const QString& text)
 {
     if (m_bits == nullptr)
         return;
     useFont();
     const int textWidth = m_metrics->horizontalAdvance(text);
-    const int left = textAlign == TA_CENTER ? x - textWidth / 2 : x;
-    if (brush.style != bsClear)
+    const int left = textAlign == TextAlign::Center ? x - textWidth / 2 : x;
+    if (brush.style != NoFill)
         solidRect(left, y, left + textWidth, y + m_metrics->height(), opaquePixel(brush.color));
     QPainter& p = painter();
     if (p.font() != m_font)
@@ -481,7 +481,7 @@ void TImageCanvas::textOut(int x, int y, const QString& text)
     p.drawText(left, y + m_metrics->ascent(), text);
 }
 
-int TImageCanvas::textWidth(const QString& text)
+int ImageCanvas::textWidth(const QString& text)
 {
     useFont();
     return m_metrics->horizontalAdvance(text);

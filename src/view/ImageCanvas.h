@@ -1,5 +1,5 @@
 #pragma once
-// TImageCanvas: TCanvas on a QImage, with crisp pixels and no antialiasing.
+// ImageCanvas: Canvas on a QImage, with crisp pixels and no antialiasing.
 //
 // Lines, outlines and fills are rasterised here, straight into the image's
 // 32-bit pixel rows; only text goes through a QPainter. That keeps the
@@ -18,7 +18,7 @@
 //    w x w square on every pixel of the line, end included, reaching
 //    w / 2 pixels up and left and the rest down and right: a 2-pixel line
 //    from (x0, y) to (x1, y) covers rows y - 1 and y, columns x0 - 1 to x1.
-//  - psDot paints every other pixel of the line, starting with the first.
+//  - PenStyle::Dot paints every other pixel of the line, starting with the first.
 //  - Text is black, in the platform's default sans-serif font, unantialiased.
 //
 // The canvas must not outlive the image, and nothing else may paint on the
@@ -36,13 +36,13 @@
 #include <optional>
 #include <vector>
 
-class TImageCanvas final : public TCanvas {
+class ImageCanvas final : public Canvas {
 public:
-    explicit TImageCanvas(QImage& image);
-    ~TImageCanvas() override;
+    explicit ImageCanvas(QImage& image);
+    ~ImageCanvas() override;
 
-    TImageCanvas(const TImageCanvas&) = delete;
-    TImageCanvas& operator=(const TImageCanvas&) = delete;
+    ImageCanvas(const ImageCanvas&) = delete;
+    ImageCanvas& operator=(const ImageCanvas&) = delete;
 
     int width() const override;
     int height() const override;
@@ -50,7 +50,7 @@ public:
     void fillRect(int left, int top, int right, int bottom) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
-    void polygon(const TPointArray& points) override;
+    void polygon(const PixelPolygon& points) override;
     void rectangle(int left, int top, int right, int bottom) override;
     void textOut(int x, int y, const QString& text) override;
     int textWidth(const QString& text) override;
@@ -73,9 +73,9 @@ private:
     void brushSpan(int y, int x0, int x1);
     // The pen's line from a to b (see the rules above).
     void penLine(QPoint a, QPoint b);
-    void fillPolygon(const TPointArray& points);
+    void fillPolygon(const PixelPolygon& points);
     // The closed outline with the pen.
-    void penOutline(const TPointArray& points);
+    void penOutline(const PixelPolygon& points);
     QPainter& painter();
     void useFont();
 
@@ -91,11 +91,11 @@ private:
     std::vector<std::uint8_t> m_rowPending;  // 1: row y is all rowPixel[y], not yet written
     std::vector<QRgb> m_rowPixel;
     int m_pendingRowCount = 0;
-    struct TColumnRun {
+    struct ColumnRun {
         int left, right, top, bottom;
         QRgb pixel;
     };
-    std::vector<TColumnRun> m_pendingColumns;
+    std::vector<ColumnRun> m_pendingColumns;
 
     std::optional<QPainter> m_painter;  // begun at the first text
     int m_fontPoints = -1;
@@ -104,7 +104,7 @@ private:
 };
 
 // 0x00BBGGRR to a Qt colour.
-QColor toQColor(TColor color);
+QColor toQColor(ColorRef color);
 
 // The pixel height of a font of the given size in points at 96 dots per
 // inch; 0 (or less) gives the default height.

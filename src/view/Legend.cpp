@@ -4,18 +4,18 @@
 
 #include <cmath>
 
-void drawLegend(TCanvas& canvas, const TAppSettings& settings, const std::array<QString, 4>& texts)
+void drawLegend(Canvas& canvas, const AppSettings& settings, const std::array<QString, 4>& texts)
 {
     const int height = canvas.height();
     const int s = static_cast<int>(roundHalfEven(height / 80.0));
     canvas.fontSize = s;
-    canvas.textAlign = TA_LEFT;
-    canvas.pen.style = psSolid;
+    canvas.textAlign = TextAlign::Left;
+    canvas.pen.style = PenStyle::Solid;
     canvas.pen.width = 1;
 
     struct Row {
         double k;  // the row's top lies Trunc(s * k) pixels above the bottom edge
-        TColor color;
+        ColorRef color;
         std::uint8_t style;
     };
     const Row rows[4] = {
@@ -28,10 +28,10 @@ void drawLegend(TCanvas& canvas, const TAppSettings& settings, const std::array<
     for (std::size_t r = 0; r < 4; ++r) {
         const Row& row = rows[r];
         canvas.pen.color = row.color;
-        canvas.brush = TBrush{row.color, row.style};
+        canvas.brush = Brush{row.color, row.style};
         canvas.rectangle(s, height - above(row.k), 2 * s, height - above(row.k - 1.0));
         canvas.pen.color = 0;
-        canvas.brush.style = bsClear;
+        canvas.brush.style = NoFill;
         canvas.textOut(3 * s, height - above(row.k) - s / 2, texts[r]);
     }
 }

@@ -11,4 +11,4 @@
 #include <array>
 
 // texts: trunk, crown, root zone, damage area, already without ":".
-void drawLegend(TCanvas& canvas, const TAppSettings& settings, const std::array<QString, 4>& texts);
+void drawLegend(Canvas& canvas, const AppSettings& settings, const std::array<QString, 4>& texts);

@@ -38,7 +38,7 @@ int scaleLabelStep(int textWidth, double pixelsPerMetre)
     return step;
 }
 
-void drawMetreScale(TCanvas& canvas, const TTreeGeometry& drawing, TColor axesColor)
+void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, ColorRef axesColor)
 {
     const int width = canvas.width();
     const int height = canvas.height();
@@ -53,14 +53,14 @@ void drawMetreScale(TCanvas& canvas, const TTreeGeometry& drawing, TColor axesCo
         return;
     const int step = scaleLabelStep(canvas.textWidth(metreLabel(10)), ppm);
 
-    canvas.pen = TPen{axesColor, 2, psSolid};
-    canvas.brush.style = bsClear;
+    canvas.pen = Pen{axesColor, 2, PenStyle::Solid};
+    canvas.brush.style = NoFill;
 
     // Ticks further out than the picture's own size cannot be seen; the
     // bound only matters for hand-edited drawings with a tiny margin.
     auto inReach = [&](int i, int size) { return i * ppm <= size; };
 
-    canvas.textAlign = TA_CENTER;
+    canvas.textAlign = TextAlign::Center;
     auto eastWestTick = [&](int i, int x) {
         canvas.moveTo(x, cy - tick);
         canvas.lineTo(x, cy + tick);
@@ -72,7 +72,7 @@ void drawMetreScale(TCanvas& canvas, const TTreeGeometry& drawing, TColor axesCo
     for (int i = 1; i <= drawing.radiusX2 + drawing.rootOffset && inReach(i, width); ++i)
         eastWestTick(i, cx - roundToInt(i * ppm));
 
-    canvas.textAlign = TA_LEFT;
+    canvas.textAlign = TextAlign::Left;
     auto northSouthTick = [&](int i, int y) {
         canvas.moveTo(cx - tick, y);
         canvas.lineTo(cx + tick, y);

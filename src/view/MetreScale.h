@@ -12,4 +12,4 @@
 int scaleLabelStep(int textWidth, double pixelsPerMetre);
 
 // Paints ticks and labels centred on the picture's middle column and row.
-void drawMetreScale(TCanvas& canvas, const TTreeGeometry& drawing, TColor axesColor);
+void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, ColorRef axesColor);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-int arrowSize(const TTreeGeometry& drawing)
+int arrowSize(const TreeGeometry& drawing)
 {
     const double size = std::trunc(100.0 / drawing.pixelSize * drawing.margin * drawing.zoom);
     // Only a drawing without a usable scale gets here with no sensible size.
@@ -12,30 +12,30 @@ int arrowSize(const TTreeGeometry& drawing)
     return static_cast<int>(size);
 }
 
-TPoint arrowAnchor(int pictureWidth, int pictureHeight, int arrowSize)
+PixelPoint arrowAnchor(int pictureWidth, int pictureHeight, int arrowSize)
 {
     const int inset = static_cast<int>(std::trunc(arrowSize * 0.75));
-    return TPoint{pictureWidth - inset, pictureHeight - inset};
+    return PixelPoint{pictureWidth - inset, pictureHeight - inset};
 }
 
-TPointArray buildNorthArrow(int size, TPoint anchor, int northArrowDegrees)
+PixelPolygon buildNorthArrow(int size, PixelPoint anchor, int northArrowDegrees)
 {
     // Local frame with y up: tail, tip, barb on the left of the shaft, notch.
     // C++ integer division truncates towards zero, as the construction wants.
     const int half = size / 2;
     const int quarter = size / 4;
-    const TPoint local[4] = {{0, -half}, {0, half}, {-quarter, -quarter}, {0, -quarter}};
+    const PixelPoint local[4] = {{0, -half}, {0, half}, {-quarter, -quarter}, {0, -quarter}};
 
     // Clockwise turn by the north angle, each coordinate truncated.
     const double theta = northArrowDegrees * std::numbers::pi / 180.0;
     const double c = std::cos(theta);
     const double s = std::sin(theta);
-    TPointArray points;
+    PixelPolygon points;
     points.reserve(4);
-    for (const TPoint& p : local) {
+    for (const PixelPoint& p : local) {
         const int x = static_cast<int>(std::trunc(c * p.x + s * p.y));
         const int y = static_cast<int>(std::trunc(-s * p.x + c * p.y));
-        points.push_back(TPoint{anchor.x + x, anchor.y - y});
+        points.push_back(PixelPoint{anchor.x + x, anchor.y - y});
     }
     return points;
 }

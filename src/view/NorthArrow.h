@@ -7,8 +7,8 @@
 #include "geometry/TreeGeometry.h"
 
 // Trunc(100 / PixelSize * Margin * Zoom): Margin metres at the current scale.
-int arrowSize(const TTreeGeometry& drawing);
+int arrowSize(const TreeGeometry& drawing);
 // (width - Trunc(size * 0.75), height - Trunc(size * 0.75)).
-TPoint arrowAnchor(int pictureWidth, int pictureHeight, int arrowSize);
+PixelPoint arrowAnchor(int pictureWidth, int pictureHeight, int arrowSize);
 // Points P0 (tail), P1 (tip), P2 (barb), P3 (notch).
-TPointArray buildNorthArrow(int size, TPoint anchor, int northArrowDegrees);
+PixelPolygon buildNorthArrow(int size, PixelPoint anchor, int northArrowDegrees);

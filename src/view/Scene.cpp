@@ -9,21 +9,21 @@
 
 namespace {
 
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clRed = 0x0000FF;
+constexpr ColorRef clBlack = 0x000000;
+constexpr ColorRef clRed = 0x0000FF;
 
 int roundToInt(double value)
 {
     return static_cast<int>(roundHalfEven(value));
 }
 
-void horizontalLine(TCanvas& canvas, int y)
+void horizontalLine(Canvas& canvas, int y)
 {
     canvas.moveTo(0, y);
     canvas.lineTo(canvas.width(), y);
 }
 
-void verticalLine(TCanvas& canvas, int x)
+void verticalLine(Canvas& canvas, int x)
 {
     canvas.moveTo(x, 0);
     canvas.lineTo(x, canvas.height());
@@ -32,7 +32,7 @@ void verticalLine(TCanvas& canvas, int x)
 // A line every 10 cm either side of the axes, 2 pixels wide on every metre.
 // Horizontal fine lines closer than 2 pixels are left out; vertical ones
 // are always drawn.
-void drawGrid(TCanvas& canvas, const TTreeGeometry& drawing, TColor gridColor)
+void drawGrid(Canvas& canvas, const TreeGeometry& drawing, ColorRef gridColor)
 {
     const double g = 100.0 * drawing.zoom / drawing.pixelSize / 10.0;
     if (!(g > 0.0) || !std::isfinite(g))
@@ -40,7 +40,7 @@ void drawGrid(TCanvas& canvas, const TTreeGeometry& drawing, TColor gridColor)
     const int cx = canvas.width() / 2;
     const int cy = canvas.height() / 2;
     canvas.pen.color = gridColor;
-    canvas.pen.style = psSolid;
+    canvas.pen.style = PenStyle::Solid;
 
     double d = g;
     for (int t = 1; cy >= d; ++t, d += g) {
@@ -60,34 +60,34 @@ void drawGrid(TCanvas& canvas, const TTreeGeometry& drawing, TColor gridColor)
 }
 
 // One outline with a 2-pixel pen, filled in the same colour.
-void drawArea(TCanvas& canvas, const TPointArray& pixels, TColor color, std::uint8_t style)
+void drawArea(Canvas& canvas, const PixelPolygon& pixels, ColorRef color, std::uint8_t style)
 {
-    canvas.pen = TPen{color, 2, psSolid};
-    canvas.brush = TBrush{color, style};
+    canvas.pen = Pen{color, 2, PenStyle::Solid};
+    canvas.brush = Brush{color, style};
     canvas.polygon(pixels);
 }
 
 // The line under construction, the pending segment to the pointer and the
 // pointer cross.
-void drawOverlay(TCanvas& canvas, const TSceneOverlay& overlay)
+void drawOverlay(Canvas& canvas, const SceneOverlay& overlay)
 {
-    const TPoint mouse = overlay.lastMousePoint;
+    const PixelPoint mouse = overlay.lastMousePoint;
     if (!overlay.handleCentres.empty()) {
-        canvas.pen = TPen{clBlack, 1, psSolid};
-        const TPoint first = overlay.handleCentres.front();
+        canvas.pen = Pen{clBlack, 1, PenStyle::Solid};
+        const PixelPoint first = overlay.handleCentres.front();
         canvas.moveTo(first.x, first.y);
         for (std::size_t k = 1; k < overlay.handleCentres.size(); ++k)
             canvas.lineTo(overlay.handleCentres[k].x, overlay.handleCentres[k].y);
         if (mouse.x < overlay.screenWidth && mouse.y < overlay.screenHeight) {
-            canvas.pen.style = psDot;
+            canvas.pen.style = PenStyle::Dot;
             if (!overlay.lastMouseValid)
                 canvas.pen.color = clRed;
-            const TPoint last = overlay.handleCentres.back();
+            const PixelPoint last = overlay.handleCentres.back();
             canvas.moveTo(last.x, last.y);
             canvas.lineTo(mouse.x, mouse.y);
         }
     }
-    canvas.pen = TPen{clRed, 1, psSolid};
+    canvas.pen = Pen{clRed, 1, PenStyle::Solid};
     canvas.moveTo(mouse.x - 3, mouse.y);
     canvas.lineTo(mouse.x + 3, mouse.y);
     canvas.moveTo(mouse.x, mouse.y - 3);
@@ -96,12 +96,12 @@ void drawOverlay(TCanvas& canvas, const TSceneOverlay& overlay)
 
 } // namespace
 
-bool paintScene(TCanvas& canvas, const TSceneInput& input)
+bool paintScene(Canvas& canvas, const SceneInput& input)
 {
     if (input.drawing == nullptr || input.settings == nullptr)
         return false;
-    const TTreeDrawing& drawing = *input.drawing;
-    const TAppSettings& settings = *input.settings;
+    const TreeDrawing& drawing = *input.drawing;
+    const AppSettings& settings = *input.settings;
     const bool reportEnabled = !drawing.damageAreas.empty();
     const int width = canvas.width();
     const int height = canvas.height();
@@ -109,27 +109,27 @@ bool paintScene(TCanvas& canvas, const TSceneInput& input)
     const int cy = height / 2;
 
     canvas.pen.width = 1;
-    canvas.pen.style = psSolid;
-    canvas.brush = TBrush{settings.canvasColor, bsSolid};
+    canvas.pen.style = PenStyle::Solid;
+    canvas.brush = Brush{settings.canvasColor, SolidFill};
     canvas.fillRect(0, 0, width, height);
 
     if (settings.showGrid)
         drawGrid(canvas, drawing, settings.gridColor);
 
-    canvas.pen = TPen{settings.axesColor, 2, psSolid};
+    canvas.pen = Pen{settings.axesColor, 2, PenStyle::Solid};
     horizontalLine(canvas, cy);
     verticalLine(canvas, cx);
 
     if (settings.showNorthArrow) {
-        canvas.pen = TPen{clBlack, 2, psSolid};
-        canvas.brush = TBrush{clBlack, bsSolid};
+        canvas.pen = Pen{clBlack, 2, PenStyle::Solid};
+        canvas.brush = Brush{clBlack, SolidFill};
         canvas.polygon(input.northArrowPoints);
     }
 
     drawArea(canvas, drawing.rootPixels, settings.rootStyleColor, settings.rootStyleBrush);
     drawArea(canvas, drawing.crownPixels, settings.crownStyleColor, settings.crownStyleBrush);
     drawArea(canvas, drawing.trunkPixels, settings.trunkStyleColor, settings.trunkStyleBrush);
-    for (const TPointArray& damage : drawing.damagePixels)
+    for (const PixelPolygon& damage : drawing.damagePixels)
         drawArea(canvas, damage, settings.damageStyleColor, settings.damageStyleBrush);
 
     drawMetreScale(canvas, drawing, settings.axesColor);
@@ -140,11 +140,11 @@ bool paintScene(TCanvas& canvas, const TSceneInput& input)
     return reportEnabled;
 }
 
-bool draw16(QImage& bmp, const TSceneInput& input)
+bool draw16(QImage& bmp, const SceneInput& input)
 {
     if (bmp.isNull())
         return input.drawing != nullptr && !input.drawing->damageAreas.empty();
-    TImageCanvas canvas(bmp);
+    ImageCanvas canvas(bmp);
     return paintScene(canvas, input);
 }
 

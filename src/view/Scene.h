@@ -15,36 +15,36 @@
 #include <array>
 
 // The line under construction and the pointer, in picture pixels.
-struct TSceneOverlay {
-    TPointArray handleCentres;     // each handle's left + 3, top + 3, in list order
-    TPoint lastMousePoint;         // pointer position after snapping and constraint
+struct SceneOverlay {
+    PixelPolygon handleCentres;     // each handle's left + 3, top + 3, in list order
+    PixelPoint lastMousePoint;         // pointer position after snapping and constraint
     bool lastMouseValid = false;   // the pending segment is allowed (black) or refused (red)
     int screenWidth = 0;           // the pointer is over the picture while
     int screenHeight = 0;          //   LastMousePoint.X < ScreenWidth and .Y < ScreenHeight
 };
 
-struct TSceneInput {
-    const TTreeDrawing* drawing = nullptr;
-    const TAppSettings* settings = nullptr;
-    TPointArray northArrowPoints;            // four points from BuildNorthArrow
+struct SceneInput {
+    const TreeDrawing* drawing = nullptr;
+    const AppSettings* settings = nullptr;
+    PixelPolygon northArrowPoints;            // four points from BuildNorthArrow
     std::array<QString, 4> legend;           // trunk, crown, root zone, damage area (no ":")
-    TSceneOverlay overlay;
+    SceneOverlay overlay;
     bool reportMode = false;
 };
 
 // Paints into bmp (24-bit capable, already sized). Does nothing for a null
 // image. Returns whether the report command is available: true exactly when
 // the drawing has at least one damage area.
-bool draw16(QImage& bmp, const TSceneInput& input);
+bool draw16(QImage& bmp, const SceneInput& input);
 
-class TCanvas;
+class Canvas;
 
 // What Draw16 does once it has a canvas on the picture, in this order:
 // background, grid (Settings->ShowGrid), axes, north arrow
 // (Settings->ShowNorthArrow), root zone, crown, trunk, damage areas, metre
 // scale, legend, and unless ReportMode the line under construction and the
 // pointer cross. Returns the same as Draw16.
-bool paintScene(TCanvas& canvas, const TSceneInput& input);
+bool paintScene(Canvas& canvas, const SceneInput& input);
 
 // A new picture of the given size in the format Draw16 expects.
 QImage makePictureImage(int width, int height);

@@ -15,11 +15,11 @@
 
 class EditingFixture : public ::testing::Test {
 protected:
-    TTreeGeometry m_drawing;
-    TAppSettings m_settings;
-    TPointerEditor m_editor;
+    TreeGeometry m_drawing;
+    AppSettings m_settings;
+    PointerEditor m_editor;
     std::vector<std::string> m_traceLines;
-    TTraceSink m_trace = [this](const std::string& line) { m_traceLines.push_back(line); };
+    TraceSink m_trace = [this](const std::string& line) { m_traceLines.push_back(line); };
 
     void SetUp() override
     {
@@ -30,20 +30,20 @@ protected:
         m_drawing.margin = 1.25;
         m_drawing.pixelSize = 1.0;
         m_drawing.zoom = 1.0;
-        const TPictureSize size = pictureSize(m_drawing);
+        const PictureSize size = pictureSize(m_drawing);
         setOrigin(m_drawing, static_cast<int>(size.width), static_cast<int>(size.height));
         buildTreeOutlines(m_drawing);
     }
 
-    TPoint pixel(double x, double y) const { return worldToScreen(m_drawing, TPointDouble{x, y}); }
+    PixelPoint pixel(double x, double y) const { return worldToScreen(m_drawing, PointF{x, y}); }
 
-    TPointerEditor::TMoveResult moveTo(double x, double y, bool shift = false)
+    PointerEditor::MoveResult moveTo(double x, double y, bool shift = false)
     {
         return m_editor.mouseMove(m_drawing, m_settings, pixel(x, y), shift);
     }
 
     // A whole click at a world point: move, press, release.
-    TPointerEditor::TReleaseResult click(double x, double y)
+    PointerEditor::ReleaseResult click(double x, double y)
     {
         moveTo(x, y);
         m_editor.mouseDown(m_drawing);

@@ -17,33 +17,33 @@ using Editing = EditingFixture;
 
 TEST_F(Editing, FirstVertexMustLieOutsideTheRootZone)
 {
-    for (TEditMode mode : {emDamage, emRootZone}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
+    for (EditMode mode : {EditMode::Damage, EditMode::RootZone}) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
         m_editor.setMode(mode);
 
         moveTo(-3.0, 0.0);
-        EXPECT_EQ(m_editor.cursor, TCursorShape::No);
+        EXPECT_EQ(m_editor.cursor, CursorShape::No);
         EXPECT_FALSE(m_editor.mouseDown(m_drawing));
         EXPECT_FALSE(m_editor.setPoint);
         EXPECT_TRUE(m_editor.linePoints.empty());
 
         moveTo(-8.0, 0.5);
-        EXPECT_EQ(m_editor.cursor, TCursorShape::Cross);
+        EXPECT_EQ(m_editor.cursor, CursorShape::Cross);
         EXPECT_TRUE(m_editor.mouseDown(m_drawing));
         ASSERT_EQ(m_editor.linePoints.size(), 1u);
         EXPECT_DOUBLE_EQ(m_editor.linePoints[0].x, -8.0);
         EXPECT_DOUBLE_EQ(m_editor.linePoints[0].y, 0.5);
-        const TPoint vertex = pixel(-8.0, 0.5);
+        const PixelPoint vertex = pixel(-8.0, 0.5);
         ASSERT_EQ(m_editor.lineHandles.size(), 1u);
-        EXPECT_EQ(m_editor.lineHandles[0], (TPoint{vertex.x - 3, vertex.y - 3}));
-        EXPECT_EQ(m_editor.handleCentres(), TPointArray{vertex});
+        EXPECT_EQ(m_editor.lineHandles[0], (PixelPoint{vertex.x - 3, vertex.y - 3}));
+        EXPECT_EQ(m_editor.handleCentres(), PixelPolygon{vertex});
     }
 }
 
 TEST_F(Editing, NothingModeOnlyFollowsThePointer)
 {
     moveTo(-8.0, 0.0);
-    EXPECT_EQ(m_editor.cursor, TCursorShape::Default);
+    EXPECT_EQ(m_editor.cursor, CursorShape::Default);
     EXPECT_TRUE(m_editor.lastMouseValid);
     EXPECT_FALSE(m_editor.mouseDown(m_drawing));
     EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
@@ -52,46 +52,46 @@ TEST_F(Editing, NothingModeOnlyFollowsThePointer)
 
 struct ValidityCase {
     const char* name;
-    TEditMode mode;
-    std::vector<TPointDouble> vertices;   // clicked in this order
-    TPointDouble pointer;
-    TCursorShape expected;
+    EditMode mode;
+    std::vector<PointF> vertices;   // clicked in this order
+    PointF pointer;
+    CursorShape expected;
 };
 
 TEST_F(Editing, PendingSegmentValidity)
 {
     const ValidityCase cases[] = {
-        {"damage: through the trunk", emDamage, {{-8, 0}}, {8, 0}, TCursorShape::No},
-        {"root: through the trunk", emRootZone, {{-8, 0}}, {8, 0}, TCursorShape::No},
+        {"damage: through the trunk", EditMode::Damage, {{-8, 0}}, {8, 0}, CursorShape::No},
+        {"root: through the trunk", EditMode::RootZone, {{-8, 0}}, {8, 0}, CursorShape::No},
         // The trunk circle has a vertex at (0.5, 0); x = 0.5 only touches it.
-        {"damage: touching a trunk vertex", emDamage, {{0.5, -7}}, {0.5, 7}, TCursorShape::Cross},
-        {"root: touching a trunk vertex", emRootZone, {{0.5, -7}}, {0.5, 7}, TCursorShape::Cross},
-        {"root: second vertex outside the crown, root zone not entered", emRootZone, {{-7, -7}}, {-7.5, 1},
-         TCursorShape::No},
-        {"damage: the same segment is fine", emDamage, {{-7, -7}}, {-7.5, 1}, TCursorShape::Cross},
-        {"root: second vertex outside the crown, root zone entered", emRootZone, {{-8, 0}}, {-5.8, 0},
-         TCursorShape::Cross},
-        {"root: second vertex inside the crown", emRootZone, {{-8, 0}}, {-3, 0}, TCursorShape::Cross},
-        {"root: third vertex anywhere outside the crown", emRootZone, {{-8, 1}, {-3, 1}}, {-3, 7.5},
-         TCursorShape::Cross},
-        {"damage: fourth vertex crossing the first segment", emDamage, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 0},
-         TCursorShape::No},
-        {"root: fourth vertex crossing the first segment", emRootZone, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 0},
-         TCursorShape::No},
-        {"damage: fourth vertex clear of the line", emDamage, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 4},
-         TCursorShape::Cross},
+        {"damage: touching a trunk vertex", EditMode::Damage, {{0.5, -7}}, {0.5, 7}, CursorShape::Cross},
+        {"root: touching a trunk vertex", EditMode::RootZone, {{0.5, -7}}, {0.5, 7}, CursorShape::Cross},
+        {"root: second vertex outside the crown, root zone not entered", EditMode::RootZone, {{-7, -7}}, {-7.5, 1},
+         CursorShape::No},
+        {"damage: the same segment is fine", EditMode::Damage, {{-7, -7}}, {-7.5, 1}, CursorShape::Cross},
+        {"root: second vertex outside the crown, root zone entered", EditMode::RootZone, {{-8, 0}}, {-5.8, 0},
+         CursorShape::Cross},
+        {"root: second vertex inside the crown", EditMode::RootZone, {{-8, 0}}, {-3, 0}, CursorShape::Cross},
+        {"root: third vertex anywhere outside the crown", EditMode::RootZone, {{-8, 1}, {-3, 1}}, {-3, 7.5},
+         CursorShape::Cross},
+        {"damage: fourth vertex crossing the first segment", EditMode::Damage, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 0},
+         CursorShape::No},
+        {"root: fourth vertex crossing the first segment", EditMode::RootZone, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 0},
+         CursorShape::No},
+        {"damage: fourth vertex clear of the line", EditMode::Damage, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 4},
+         CursorShape::Cross},
     };
     for (const ValidityCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_editor.setMode(c.mode);
-        for (const TPointDouble& v : c.vertices)
+        for (const PointF& v : c.vertices)
             ASSERT_FALSE(click(v.x, v.y).completed);
         ASSERT_EQ(m_editor.linePoints.size(), c.vertices.size());
 
         moveTo(c.pointer.x, c.pointer.y);
         EXPECT_EQ(m_editor.cursor, c.expected);
-        EXPECT_EQ(m_editor.lastMouseValid, c.expected == TCursorShape::Cross);
-        EXPECT_EQ(m_editor.mouseDown(m_drawing), c.expected == TCursorShape::Cross);
+        EXPECT_EQ(m_editor.lastMouseValid, c.expected == CursorShape::Cross);
+        EXPECT_EQ(m_editor.mouseDown(m_drawing), c.expected == CursorShape::Cross);
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(Editing, DamageLineAcrossTheRootZoneMakesOneArea)
 {
     struct Case {
         const char* name;
-        std::vector<TPointDouble> vertices;
+        std::vector<PointF> vertices;
     };
     const Case cases[] = {
         {"two clicks", {{-8, 2}, {8, 2}}},
@@ -108,8 +108,8 @@ TEST_F(Editing, DamageLineAcrossTheRootZoneMakesOneArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        m_editor.setMode(emDamage);
-        TPointerEditor::TReleaseResult result;
+        m_editor.setMode(EditMode::Damage);
+        PointerEditor::ReleaseResult result;
         for (std::size_t i = 0; i < c.vertices.size(); ++i) {
             // Vertices inside the root zone keep the line going.
             ASSERT_FALSE(result.completed);
@@ -124,9 +124,9 @@ TEST_F(Editing, DamageLineAcrossTheRootZoneMakesOneArea)
 
         ASSERT_EQ(m_drawing.activeDamage, 0);
         ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
-        const TPointDoubleArray& area = m_drawing.damageAreas[0];
-        EXPECT_TRUE(pointInPolygon(TPointDouble{0, 5.5}, area));
-        EXPECT_FALSE(pointInPolygon(TPointDouble{0, 0}, area));
+        const PolygonF& area = m_drawing.damageAreas[0];
+        EXPECT_TRUE(pointInPolygon(PointF{0, 5.5}, area));
+        EXPECT_FALSE(pointInPolygon(PointF{0, 0}, area));
         EXPECT_EQ(m_drawing.damagePixels[0].size(), area.size());
         EXPECT_FALSE(m_drawing.rootCut);
     }
@@ -134,7 +134,7 @@ TEST_F(Editing, DamageLineAcrossTheRootZoneMakesOneArea)
 
 TEST_F(Editing, DamageLineMissingTheRootZoneFailsAtOnce)
 {
-    m_editor.setMode(emDamage);
+    m_editor.setMode(EditMode::Damage);
     click(-8.0, 7.0);
     const auto result = click(8.0, 7.0);
     EXPECT_TRUE(result.completed);
@@ -144,7 +144,7 @@ TEST_F(Editing, DamageLineMissingTheRootZoneFailsAtOnce)
 
 TEST_F(Editing, ReleaseAfterARefusedPressDoesNothing)
 {
-    m_editor.setMode(emDamage);
+    m_editor.setMode(EditMode::Damage);
     click(-8.0, 1.0);
     click(-3.0, 1.0);
     ASSERT_EQ(m_editor.linePoints.size(), 2u);
@@ -152,7 +152,7 @@ TEST_F(Editing, ReleaseAfterARefusedPressDoesNothing)
     // Outside the root zone but through the trunk: refused, so the release
     // there must not complete the line.
     moveTo(8.0, -1.0);
-    ASSERT_EQ(m_editor.cursor, TCursorShape::No);
+    ASSERT_EQ(m_editor.cursor, CursorShape::No);
     EXPECT_FALSE(m_editor.mouseDown(m_drawing));
     EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
     EXPECT_EQ(m_editor.linePoints.size(), 2u);
@@ -161,8 +161,8 @@ TEST_F(Editing, ReleaseAfterARefusedPressDoesNothing)
 
 TEST_F(Editing, RootZoneCut)
 {
-    m_editor.setMode(emRootZone);
-    const TPointDoubleArray before = m_drawing.rootPolygon;
+    m_editor.setMode(EditMode::RootZone);
+    const PolygonF before = m_drawing.rootPolygon;
     click(-8.0, 3.0);
     const auto result = click(8.0, 3.0);
     EXPECT_TRUE(result.completed);
@@ -172,10 +172,10 @@ TEST_F(Editing, RootZoneCut)
     EXPECT_TRUE(m_editor.linePoints.empty());
     EXPECT_EQ(m_drawing.activeDamage, -1);
     // The piece holding the trunk stays.
-    EXPECT_TRUE(pointInPolygon(TPointDouble{0, 0}, m_drawing.rootPolygon));
-    EXPECT_TRUE(pointInPolygon(TPointDouble{0, -6}, m_drawing.rootPolygon));
-    EXPECT_FALSE(pointInPolygon(TPointDouble{0, 4}, m_drawing.rootPolygon));
-    EXPECT_TRUE(pointInPolygon(TPointDouble{0, 4}, before));
+    EXPECT_TRUE(pointInPolygon(PointF{0, 0}, m_drawing.rootPolygon));
+    EXPECT_TRUE(pointInPolygon(PointF{0, -6}, m_drawing.rootPolygon));
+    EXPECT_FALSE(pointInPolygon(PointF{0, 4}, m_drawing.rootPolygon));
+    EXPECT_TRUE(pointInPolygon(PointF{0, 4}, before));
     EXPECT_EQ(m_drawing.rootPixels.size(), m_drawing.rootPolygon.size());
 }
 
@@ -183,8 +183,8 @@ TEST_F(Editing, FailedRootZoneCutStillMarksTheRootZone)
 {
     // A two-point line is halved at its midpoint for the crossing search;
     // here both crossings lie in the first half, so the cut fails.
-    m_editor.setMode(emRootZone);
-    const TPointDoubleArray before = m_drawing.rootPolygon;
+    m_editor.setMode(EditMode::RootZone);
+    const PolygonF before = m_drawing.rootPolygon;
     click(-2.5, 6.2);
     const auto result = click(8.0, 6.2);
     EXPECT_TRUE(result.completed);
@@ -196,41 +196,41 @@ TEST_F(Editing, FailedRootZoneCutStillMarksTheRootZone)
 
 TEST_F(Editing, SegmentsMayNotTouchADamageArea)
 {
-    m_editor.setMode(emDamage);
+    m_editor.setMode(EditMode::Damage);
     click(-8.0, 2.0);
     ASSERT_TRUE(click(8.0, 2.0).completed);   // the area above y = 2
     click(-8.0, -2.0);
 
     moveTo(0.0, 4.0);
-    EXPECT_EQ(m_editor.cursor, TCursorShape::No);   // crosses it
+    EXPECT_EQ(m_editor.cursor, CursorShape::No);   // crosses it
     moveTo(0.0, 2.0);
-    EXPECT_EQ(m_editor.cursor, TCursorShape::No);   // ends on its cut edge
+    EXPECT_EQ(m_editor.cursor, CursorShape::No);   // ends on its cut edge
     moveTo(0.0, 1.9);
-    EXPECT_EQ(m_editor.cursor, TCursorShape::Cross);
+    EXPECT_EQ(m_editor.cursor, CursorShape::Cross);
 }
 
 TEST_F(Editing, EscapeAndModeButtonsDiscardTheLine)
 {
     struct Case {
         const char* name;
-        std::function<void(TPointerEditor&)> action;
+        std::function<void(PointerEditor&)> action;
         bool kept;
     };
     const Case cases[] = {
-        {"Escape in damage mode", [](TPointerEditor& e) { EXPECT_TRUE(e.escape()); }, false},
+        {"Escape in damage mode", [](PointerEditor& e) { EXPECT_TRUE(e.escape()); }, false},
         {"Escape after switching to nothing",
-         [](TPointerEditor& e) {
-             e.setMode(emNone);
+         [](PointerEditor& e) {
+             e.setMode(EditMode::None);
              EXPECT_FALSE(e.escape());
          },
          true},
-        {"choosing nothing", [](TPointerEditor& e) { e.setMode(emNone); }, true},
-        {"choosing damage mode again", [](TPointerEditor& e) { e.setMode(emDamage); }, false},
-        {"choosing root zone mode", [](TPointerEditor& e) { e.setMode(emRootZone); }, false},
+        {"choosing nothing", [](PointerEditor& e) { e.setMode(EditMode::None); }, true},
+        {"choosing damage mode again", [](PointerEditor& e) { e.setMode(EditMode::Damage); }, false},
+        {"choosing root zone mode", [](PointerEditor& e) { e.setMode(EditMode::RootZone); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_editor.setMode(emDamage);
+        m_editor.setMode(EditMode::Damage);
         click(-8.0, 1.0);
         click(-3.0, 1.0);
         ASSERT_EQ(m_editor.linePoints.size(), 2u);
@@ -244,28 +244,28 @@ TEST_F(Editing, EscapeAndModeButtonsDiscardTheLine)
 TEST(ContextMenu, EnabledOnlyInDamageModeWithAreas)
 {
     struct Case {
-        TEditMode mode;
+        EditMode mode;
         bool withArea;
         bool expected;
     };
     const Case cases[] = {
-        {emDamage, true, true},
-        {emDamage, false, false},
-        {emRootZone, true, false},
-        {emNone, true, false},
+        {EditMode::Damage, true, true},
+        {EditMode::Damage, false, false},
+        {EditMode::RootZone, true, false},
+        {EditMode::None, true, false},
     };
-    TTreeGeometry withArea;
+    TreeGeometry withArea;
     appendDamageSlot(withArea);
-    const TTreeGeometry without;
+    const TreeGeometry without;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", area " << c.withArea);
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", area " << c.withArea);
         EXPECT_EQ(damageMenuEnabled(c.mode, c.withArea ? withArea : without), c.expected);
     }
 }
 
 TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
 {
-    m_editor.setMode(emDamage);
+    m_editor.setMode(EditMode::Damage);
     click(-8.0, 2.0);
     click(8.0, 2.0);
     click(-8.0, -2.0);
@@ -273,12 +273,12 @@ TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
     ASSERT_EQ(m_drawing.activeDamage, 1);
 
     // Outside damage mode the entries are disabled and do nothing.
-    m_editor.setMode(emRootZone);
+    m_editor.setMode(EditMode::RootZone);
     EXPECT_FALSE(m_editor.deleteLastDamageArea(m_drawing));
     EXPECT_FALSE(m_editor.deleteAllDamageAreas(m_drawing));
     EXPECT_EQ(m_drawing.activeDamage, 1);
 
-    m_editor.setMode(emDamage);
+    m_editor.setMode(EditMode::Damage);
     EXPECT_FALSE(m_editor.deleteLastDamageArea(m_drawing));
     EXPECT_EQ(m_drawing.activeDamage, 0);
     EXPECT_EQ(m_drawing.damagePixels.size(), 1u);
@@ -299,19 +299,19 @@ TEST_F(Editing, DraggingAHandleIsClampedAndLeavesTheVertex)
 {
     const int width = 1625;
     const int height = 1625;
-    m_editor.setMode(emDamage);
+    m_editor.setMode(EditMode::Damage);
     click(-8.0, 0.0);
-    const TPoint start = m_editor.lineHandles[0];   // (9, 809)
+    const PixelPoint start = m_editor.lineHandles[0];   // (9, 809)
 
-    EXPECT_FALSE(m_editor.handleMouseMove(0, TPoint{13, 8}, width, height));   // not held
+    EXPECT_FALSE(m_editor.handleMouseMove(0, PixelPoint{13, 8}, width, height));   // not held
     m_editor.handleMouseDown(false);
-    EXPECT_FALSE(m_editor.handleMouseMove(0, TPoint{13, 8}, width, height));   // right button
+    EXPECT_FALSE(m_editor.handleMouseMove(0, PixelPoint{13, 8}, width, height));   // right button
     m_editor.handleMouseDown(true);
 
     struct Case {
         const char* name;
-        TPoint posInHandle;
-        TPoint expected;   // top-left after the move
+        PixelPoint posInHandle;
+        PixelPoint expected;   // top-left after the move
     };
     const Case cases[] = {
         {"centre follows the pointer", {13, 8}, {start.x + 10, start.y + 5}},
@@ -328,31 +328,31 @@ TEST_F(Editing, DraggingAHandleIsClampedAndLeavesTheVertex)
     }
 
     m_editor.handleMouseUp();
-    EXPECT_FALSE(m_editor.handleMouseMove(0, TPoint{13, 8}, width, height));
+    EXPECT_FALSE(m_editor.handleMouseMove(0, PixelPoint{13, 8}, width, height));
 }
 
 TEST_F(Editing, RootZoneHandlesAreNotDraggable)
 {
-    m_editor.setMode(emRootZone);
+    m_editor.setMode(EditMode::RootZone);
     click(-8.0, 0.0);
     EXPECT_FALSE(m_editor.handlesDraggable());
     m_editor.handleMouseDown(true);
-    EXPECT_FALSE(m_editor.handleMouseMove(0, TPoint{13, 8}, 1625, 1625));
+    EXPECT_FALSE(m_editor.handleMouseMove(0, PixelPoint{13, 8}, 1625, 1625));
 }
 
 TEST_F(Editing, PointerLeavingHidesTheCrossUntilTheNextMove)
 {
-    m_editor.setMode(emDamage);
+    m_editor.setMode(EditMode::Damage);
     moveTo(-8.0, 0.0);
-    ASSERT_EQ(m_editor.cursor, TCursorShape::Cross);
+    ASSERT_EQ(m_editor.cursor, CursorShape::Cross);
 
     m_editor.mouseLeave(1920, 1080);
-    EXPECT_EQ(m_editor.lastMousePoint, (TPoint{3840, 2160}));
-    EXPECT_EQ(m_editor.cursor, TCursorShape::Default);
+    EXPECT_EQ(m_editor.lastMousePoint, (PixelPoint{3840, 2160}));
+    EXPECT_EQ(m_editor.cursor, CursorShape::Default);
 
     moveTo(-7.0, 1.0);
     EXPECT_EQ(m_editor.lastMousePoint, pixel(-7.0, 1.0));
-    EXPECT_EQ(m_editor.cursor, TCursorShape::Cross);
+    EXPECT_EQ(m_editor.cursor, CursorShape::Cross);
 }
 
 } // namespace

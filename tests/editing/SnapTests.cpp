@@ -42,29 +42,29 @@ TEST(GetSnapValue, NearestMultipleWithHalvesAwayFromZero)
 
 TEST(StatusPoint, ShowsPixelAndMetresAfterSnapping)
 {
-    TTreeGeometry drawing;
+    TreeGeometry drawing;
     drawing.pixelSize = 1.0;
     drawing.zoom = 1.0;
     drawing.originX = 100;
     drawing.originY = 100;
-    TAppSettings settings;
-    TPointerEditor editor;
+    AppSettings settings;
+    PointerEditor editor;
 
-    const auto free = editor.mouseMove(drawing, settings, TPoint{120, 80}, false);
-    EXPECT_EQ(free.pixel, (TPoint{120, 80}));
+    const auto free = editor.mouseMove(drawing, settings, PixelPoint{120, 80}, false);
+    EXPECT_EQ(free.pixel, (PixelPoint{120, 80}));
     EXPECT_DOUBLE_EQ(free.world.x, 0.20);
     EXPECT_DOUBLE_EQ(free.world.y, 0.20);
-    EXPECT_EQ(editor.cursor, TCursorShape::Default);
+    EXPECT_EQ(editor.cursor, CursorShape::Default);
 
     // (0.23 m, 0.24 m) lies nearest to the raster point (0.2 m, 0.2 m); the
     // status and the cross move there.
     settings.useSnap = true;
     settings.snapSize = 10;
-    const auto snapped = editor.mouseMove(drawing, settings, TPoint{123, 76}, false);
-    EXPECT_EQ(snapped.pixel, (TPoint{120, 80}));
+    const auto snapped = editor.mouseMove(drawing, settings, PixelPoint{123, 76}, false);
+    EXPECT_EQ(snapped.pixel, (PixelPoint{120, 80}));
     EXPECT_DOUBLE_EQ(snapped.world.x, 0.20);
     EXPECT_DOUBLE_EQ(snapped.world.y, 0.20);
-    EXPECT_EQ(editor.lastMousePoint, (TPoint{120, 80}));
+    EXPECT_EQ(editor.lastMousePoint, (PixelPoint{120, 80}));
 }
 
 class AxisConstraint : public EditingFixture {
@@ -72,13 +72,13 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
-        m_editor.setMode(emDamage);
+        m_editor.setMode(EditMode::Damage);
     }
 };
 
 TEST_F(AxisConstraint, ShiftBeforeTheFirstVertexOnlySnaps)
 {
-    const TPoint pointer{113, 1107};
+    const PixelPoint pointer{113, 1107};
     m_editor.mouseMove(m_drawing, m_settings, pointer, true);
     EXPECT_EQ(m_editor.lastMousePoint, pointer);
 
@@ -91,8 +91,8 @@ TEST_F(AxisConstraint, FollowsTheCloserAxisFromTheLastVertex)
 {
     struct Case {
         const char* name;
-        TPointDouble pointer;
-        TPointDouble expected;
+        PointF pointer;
+        PointF expected;
     };
     const Case cases[] = {
         {"3 m right, 1 m below: horizontal", {-5.0, -4.0}, {-5.0, -3.0}},
@@ -149,7 +149,7 @@ TEST_F(AxisConstraint, ValidityIsJudgedBeforeTheConstraint)
     click(-8.0, 0.6);
     moveTo(8.0, -0.3, true);
     EXPECT_EQ(m_editor.lastMousePoint, pixel(8.0, 0.6));
-    EXPECT_EQ(m_editor.cursor, TCursorShape::No);
+    EXPECT_EQ(m_editor.cursor, CursorShape::No);
     EXPECT_FALSE(m_editor.lastMouseValid);
 }
 

@@ -24,17 +24,17 @@ using BMultiPoint = bg::model::multi_point<BPoint>;
 
 constexpr double pi = 3.141592653589793;
 
-BPolygon toBoost(const TPointDoubleArray& poly)
+BPolygon toBoost(const PolygonF& poly)
 {
     BPolygon result;
-    for (const TPointDouble& p : poly)
+    for (const PointF& p : poly)
         result.outer().push_back(BPoint(p.x, p.y));
     bg::correct(result);
     return result;
 }
 
 // Star-shaped around the origin: sorted angles, random radii.
-TPointDoubleArray randomStar(std::mt19937& random, int n)
+PolygonF randomStar(std::mt19937& random, int n)
 {
     std::uniform_real_distribution<double> angle(0, 2 * pi);
     std::uniform_real_distribution<double> radius(0.5, 10);
@@ -42,7 +42,7 @@ TPointDoubleArray randomStar(std::mt19937& random, int n)
     for (double& a : angles)
         a = angle(random);
     std::sort(angles.begin(), angles.end());
-    TPointDoubleArray poly;
+    PolygonF poly;
     for (double a : angles) {
         const double r = radius(random);
         poly.push_back({r * std::cos(a), r * std::sin(a)});
@@ -51,15 +51,15 @@ TPointDoubleArray randomStar(std::mt19937& random, int n)
 }
 
 // Convex hull of random points around the origin, counter-clockwise, open.
-TPointDoubleArray randomConvex(std::mt19937& random, int n)
+PolygonF randomConvex(std::mt19937& random, int n)
 {
     BMultiPoint points;
-    for (const TPointDouble& p : randomStar(random, n))
+    for (const PointF& p : randomStar(random, n))
         bg::append(points, BPoint(p.x, p.y));
     BPolygon hull;
     bg::convex_hull(points, hull);
     bg::correct(hull);
-    TPointDoubleArray poly;
+    PolygonF poly;
     for (const BPoint& p : hull.outer())
         poly.push_back({p.x(), p.y()});
     if (poly.size() > 1 && pointsEqual(poly.front(), poly.back()))
@@ -67,7 +67,7 @@ TPointDoubleArray randomConvex(std::mt19937& random, int n)
     return poly;
 }
 
-TPointDoubleArray reversed(TPointDoubleArray poly)
+PolygonF reversed(PolygonF poly)
 {
     std::reverse(poly.begin(), poly.end());
     return poly;
@@ -77,7 +77,7 @@ TEST(BoostOracle, PolygonAreaOfConvexAndStarPolygons)
 {
     std::mt19937 random(20240611);
     for (int k = 0; k < 200; ++k) {
-        const TPointDoubleArray poly = k % 2 ? randomStar(random, 3 + k % 40) : randomConvex(random, 3 + k % 40);
+        const PolygonF poly = k % 2 ? randomStar(random, 3 + k % 40) : randomConvex(random, 3 + k % 40);
         const double expected = std::fabs(bg::area(toBoost(poly)));
         ASSERT_NEAR(polygonArea(poly), expected, 1e-9 * expected) << "polygon " << k;
         ASSERT_NEAR(polygonArea(reversed(poly)), expected, 1e-9 * expected) << "polygon " << k;
@@ -90,11 +90,11 @@ TEST(BoostOracle, PointInPolygonTestsAgreeOffTheBoundary)
     std::uniform_real_distribution<double> coordinate(-11, 11);
     int tested = 0;
     for (int k = 0; k < 60; ++k) {
-        const TPointDoubleArray poly = k % 2 ? randomStar(random, 5 + k) : randomConvex(random, 5 + k);
-        const TPointDoubleArray reversedPoly = reversed(poly);
+        const PolygonF poly = k % 2 ? randomStar(random, 5 + k) : randomConvex(random, 5 + k);
+        const PolygonF reversedPoly = reversed(poly);
         const BPolygon b = toBoost(poly);
         for (int q = 0; q < 100; ++q) {
-            const TPointDouble pt{coordinate(random), coordinate(random)};
+            const PointF pt{coordinate(random), coordinate(random)};
             const BPoint bp(pt.x, pt.y);
             const bool within = bg::within(bp, b);
             if (within != bg::covered_by(bp, b))
@@ -115,9 +115,9 @@ TEST(BoostOracle, SegmentIntersectionAgreesWithIntersects)
     std::uniform_real_distribution<double> coordinate(-5, 5);
     using BSegment = bg::model::segment<BPoint>;
     for (int k = 0; k < 2000; ++k) {
-        const TSegment a{{coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)}};
-        const TSegment b{{coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)}};
-        TPointDouble x;
+        const Segment a{{coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)}};
+        const Segment b{{coordinate(random), coordinate(random)}, {coordinate(random), coordinate(random)}};
+        PointF x;
         const bool meets = segmentIntersection(a, b, x);
         const bool expected = bg::intersects(BSegment(BPoint(a.p1.x, a.p1.y), BPoint(a.p2.x, a.p2.y)),
                                              BSegment(BPoint(b.p1.x, b.p1.y), BPoint(b.p2.x, b.p2.y)));
@@ -135,13 +135,13 @@ TEST(BoostOracle, ConvexTriangulationCoversThePolygon)
 {
     std::mt19937 random(11);
     for (int k = 0; k < 50; ++k) {
-        const TPointDoubleArray poly = randomConvex(random, 6 + 4 * k);
-        TTriangles triangles;
-        TPointDoubleArray centroids;
+        const PolygonF poly = randomConvex(random, 6 + 4 * k);
+        Triangles triangles;
+        PolygonF centroids;
         EXPECT_TRUE(triangulate(poly, triangles, centroids)) << "polygon " << k;
         double sum = 0;
         const BPolygon b = toBoost(poly);
-        for (const TTriangle& t : triangles) {
+        for (const Triangle& t : triangles) {
             sum += triangleArea(t);
             ASSERT_TRUE(bg::within(BPoint(triangleCentroid(t).x, triangleCentroid(t).y), b));
         }
@@ -158,7 +158,7 @@ TEST(BoostOracle, CutAcrossAConvexZoneSplitsItsArea)
     std::uniform_real_distribution<double> inner(-0.5, 0.5);
     int cuts = 0;
     for (int k = 0; k < 150; ++k) {
-        const TPointDoubleArray zone = randomConvex(random, 8 + k % 60);
+        const PolygonF zone = randomConvex(random, 8 + k % 60);
         const BPolygon bzone = toBoost(zone);
         const double zoneArea = bg::area(bzone);
 
@@ -166,26 +166,26 @@ TEST(BoostOracle, CutAcrossAConvexZoneSplitsItsArea)
         // point off the trunk centre and leave towards another such point.
         const double a1 = angle(random);
         const double a2 = a1 + pi / 2 + angle(random) / 2;
-        const TPointDouble inside{inner(random) * 2, inner(random) * 2};
+        const PointF inside{inner(random) * 2, inner(random) * 2};
         if (!bg::within(BPoint(inside.x, inside.y), bzone))
             continue;
-        const TPointDoubleArray line = {{15 * std::cos(a1), 15 * std::sin(a1)}, inside,
+        const PolygonF line = {{15 * std::cos(a1), 15 * std::sin(a1)}, inside,
                                         {15 * std::cos(a2), 15 * std::sin(a2)}};
         ++cuts;
 
-        TCutPieces pieces;
+        CutPieces pieces;
         ASSERT_TRUE(splitRootZone(line, zone, pieces, {})) << "zone " << k;
         const double area1 = std::fabs(bg::area(toBoost(pieces.cutArea1)));
         const double area2 = std::fabs(bg::area(toBoost(pieces.cutArea2)));
         EXPECT_NEAR(area1 + area2, zoneArea, 1e-9 * zoneArea) << "zone " << k;
         EXPECT_NEAR(polygonArea(pieces.cutArea1) + polygonArea(pieces.cutArea2), zoneArea, 1e-9 * zoneArea);
-        for (const TPointDoubleArray* piece : {&pieces.cutArea1, &pieces.cutArea2})
-            for (const TPointDouble& p : *piece)
+        for (const PolygonF* piece : {&pieces.cutArea1, &pieces.cutArea2})
+            for (const PointF& p : *piece)
                 ASSERT_LT(bg::distance(BPoint(p.x, p.y), bzone), 1e-9) << "zone " << k;
 
         // The kept root zone and the damage area are the two pieces; the
         // trunk centre lies in the first and not in the second.
-        TTreeGeometry d;
+        TreeGeometry d;
         d.pixelSize = 1;
         d.rootPolygon = zone;
         d.damageAreas.resize(1);
@@ -206,7 +206,7 @@ TEST(BoostOracle, RootZoneCoversTheCrown)
     std::uniform_real_distribution<double> radius(0.2, 12);
     std::uniform_real_distribution<double> offset(0, 3);
     for (int k = 0; k < 40; ++k) {
-        TTreeGeometry d;
+        TreeGeometry d;
         d.initialPoints = 4 + (k * 37) % 357;
         d.radiusX1 = radius(random);
         d.radiusY1 = radius(random);
@@ -216,7 +216,7 @@ TEST(BoostOracle, RootZoneCoversTheCrown)
         d.pixelSize = 1;
         buildTreeOutlines(d);
         const BPolygon root = toBoost(d.rootPolygon);
-        for (const TPointDouble& p : d.crownPolygon)
+        for (const PointF& p : d.crownPolygon)
             ASSERT_TRUE(bg::covered_by(BPoint(p.x, p.y), root)) << "tree " << k;
         EXPECT_GE(bg::area(root), bg::area(toBoost(d.crownPolygon))) << "tree " << k;
     }

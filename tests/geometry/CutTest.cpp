@@ -21,22 +21,22 @@
 
 namespace {
 
-const TPointDoubleArray octagon = polygonOf({4, 0, 3, 3, 0, 4, -3, 3, -4, 0, -3, -3, 0, -4, 3, -3});
+const PolygonF octagon = polygonOf({4, 0, 3, 3, 0, 4, -3, 3, -4, 0, -3, -3, 0, -4, 3, -3});
 
-TPointDouble octagonVertex(int k)
+PointF octagonVertex(int k)
 {
     return octagon[static_cast<std::size_t>(k)];
 }
 
-struct TCutRun {
+struct CutRun {
     bool result = false;
-    TCutPieces pieces;
+    CutPieces pieces;
     std::vector<std::string> trace;
 };
 
-TTreeGeometry octagonDrawing()
+TreeGeometry octagonDrawing()
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     d.pixelSize = 2;
     d.zoom = 1;
     d.originX = 250;
@@ -46,18 +46,18 @@ TTreeGeometry octagonDrawing()
     return d;
 }
 
-TCutRun runDamageCut(TTreeGeometry& d, const TPointDoubleArray& line)
+CutRun runDamageCut(TreeGeometry& d, const PolygonF& line)
 {
-    TCutRun run;
+    CutRun run;
     appendDamageSlot(d);
     run.result = cutDamageArea(d, line, d.rootPolygon,
                                [&](const std::string& s) { run.trace.push_back(s); }, &run.pieces);
     return run;
 }
 
-TCutRun runRootCut(TTreeGeometry& d, const TPointDoubleArray& line)
+CutRun runRootCut(TreeGeometry& d, const PolygonF& line)
 {
-    TCutRun run;
+    CutRun run;
     run.result = cutRootZone(d, line, d.rootPolygon,
                              [&](const std::string& s) { run.trace.push_back(s); }, &run.pieces);
     return run;
@@ -65,16 +65,16 @@ TCutRun runRootCut(TTreeGeometry& d, const TPointDoubleArray& line)
 
 // Line crossing edge 6 on the way in and edge 2 on the way out, passing east
 // of the trunk: X1 = (1, -11/3) on edge 6, X2 = (-3/7, 27/7) on edge 2.
-const TPointDoubleArray lineSouthToNorth = polygonOf({1, -5, 1, 1, -1, 5});
-const TPointDouble x6{1, -11.0 / 3};
-const TPointDouble x2{-3.0 / 7, 27.0 / 7};
+const PolygonF lineSouthToNorth = polygonOf({1, -5, 1, 1, -1, 5});
+const PointF x6{1, -11.0 / 3};
+const PointF x2{-3.0 / 7, 27.0 / 7};
 
 TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
 {
-    TTreeGeometry d = octagonDrawing();
-    const TCutRun run = runDamageCut(d, lineSouthToNorth);
+    TreeGeometry d = octagonDrawing();
+    const CutRun run = runDamageCut(d, lineSouthToNorth);
     ASSERT_TRUE(run.result);
-    const TPointDouble lp1{1, 1};
+    const PointF lp1{1, 1};
     expectPolygonNear(run.pieces.cutArea1, {x6, lp1, x2, octagonVertex(2), octagonVertex(1), octagonVertex(0), octagonVertex(7)}, 1e-12);
     expectPolygonNear(run.pieces.cutArea2, {x6, lp1, x2, octagonVertex(3), octagonVertex(4), octagonVertex(5), octagonVertex(6)}, 1e-12);
     const std::vector<std::string> expected = {
@@ -93,8 +93,8 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
         EXPECT_EQ(d.damagePixels[0][k], worldToScreen(d, d.damageAreas[0][k]));
     expectPolygonNear(d.rootPolygon, octagon, 0);
 
-    TTreeGeometry r = octagonDrawing();
-    const TCutRun rootRun = runRootCut(r, lineSouthToNorth);
+    TreeGeometry r = octagonDrawing();
+    const CutRun rootRun = runRootCut(r, lineSouthToNorth);
     ASSERT_TRUE(rootRun.result);
     expectPolygonNear(r.rootPolygon, run.pieces.cutArea2, 0);
     ASSERT_EQ(r.rootPixels.size(), 7u);
@@ -106,10 +106,10 @@ TEST(CutRootZone, WalkAgainstTheOutlineLeavesAClockwiseZone)
 {
     // The same line drawn north to south: idx1 = 2 < idx2 = 6. The walk of
     // CutArea1 runs upwards past N and traces the index before reduction.
-    TTreeGeometry d = octagonDrawing();
-    const TCutRun run = runRootCut(d, polygonOf({-1, 5, 1, 1, 1, -5}));
+    TreeGeometry d = octagonDrawing();
+    const CutRun run = runRootCut(d, polygonOf({-1, 5, 1, 1, 1, -5}));
     ASSERT_TRUE(run.result);
-    const TPointDouble lp1{1, 1};
+    const PointF lp1{1, 1};
     expectPolygonNear(run.pieces.cutArea1, {x2, lp1, x6, octagonVertex(7), octagonVertex(0), octagonVertex(1), octagonVertex(2)}, 1e-12);
     expectPolygonNear(run.pieces.cutArea2, {x2, lp1, x6, octagonVertex(6), octagonVertex(5), octagonVertex(4), octagonVertex(3)}, 1e-12);
     const std::vector<std::string> expected = {
@@ -126,7 +126,7 @@ TEST(CutRootZone, AdjacentEdges)
 {
     struct Case {
         const char* name;
-        TPointDoubleArray line;
+        PolygonF line;
         std::string ids, deltas;
         std::vector<int> area1Walk; // root vertices after X1, X2
         int smallPieceVertex;
@@ -143,14 +143,14 @@ TEST(CutRootZone, AdjacentEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTreeGeometry d = octagonDrawing();
-        const TCutRun run = runDamageCut(d, c.line);
+        TreeGeometry d = octagonDrawing();
+        const CutRun run = runDamageCut(d, c.line);
         ASSERT_TRUE(run.result);
         ASSERT_GE(run.trace.size(), 3u);
         EXPECT_EQ(run.trace[1], c.ids);
         EXPECT_EQ(run.trace[2], c.deltas);
 
-        const TCutPieces& p = run.pieces;
+        const CutPieces& p = run.pieces;
         ASSERT_EQ(p.cutArea1.size(), 2 + c.area1Walk.size());
         for (std::size_t k = 0; k < c.area1Walk.size(); ++k)
             expectPointNear(p.cutArea1[2 + k], octagonVertex(c.area1Walk[k]), 0);
@@ -171,11 +171,11 @@ TEST(CutRootZone, BothCrossingsOnOneEdge)
 {
     // A V-shaped notch into edge 6, entering at (1.95, -3.35) and leaving at
     // (0.9375, -3.6875), nearer vertex 6.
-    const TPointDouble far{1.95, -3.35};
-    const TPointDouble near{0.9375, -3.6875};
-    const TPointDouble lp1{1.5, -2};
-    TTreeGeometry d = octagonDrawing();
-    const TCutRun run = runDamageCut(d, polygonOf({2.5, -5, 1.5, -2, 0.5, -5}));
+    const PointF far{1.95, -3.35};
+    const PointF near{0.9375, -3.6875};
+    const PointF lp1{1.5, -2};
+    TreeGeometry d = octagonDrawing();
+    const CutRun run = runDamageCut(d, polygonOf({2.5, -5, 1.5, -2, 0.5, -5}));
     ASSERT_TRUE(run.result);
     expectPolygonNear(run.pieces.cutArea1,
                       {far, lp1, near, octagonVertex(6), octagonVertex(5), octagonVertex(4), octagonVertex(3), octagonVertex(2), octagonVertex(1), octagonVertex(0), octagonVertex(7)}, 1e-12);
@@ -189,8 +189,8 @@ TEST(CutRootZone, BothCrossingsOnOneEdge)
     expectPolygonNear(d.damageAreas[0], run.pieces.cutArea2, 0);
 
     // Drawn the other way the entry is the nearer crossing.
-    TTreeGeometry e = octagonDrawing();
-    const TCutRun back = runDamageCut(e, polygonOf({0.5, -5, 1.5, -2, 2.5, -5}));
+    TreeGeometry e = octagonDrawing();
+    const CutRun back = runDamageCut(e, polygonOf({0.5, -5, 1.5, -2, 2.5, -5}));
     ASSERT_TRUE(back.result);
     EXPECT_EQ(back.trace[1], "1st intersection is closer to area point");
     EXPECT_EQ(back.trace[3], "delta1=1, delta2=-1");
@@ -201,8 +201,8 @@ TEST(CutRootZone, BothCrossingsOnOneEdge)
 
 TEST(CutRootZone, TwoPointLineIsHalvedAtItsMidpoint)
 {
-    TTreeGeometry d = octagonDrawing();
-    const TCutRun run = runRootCut(d, polygonOf({1, -5, 1, 5}));
+    TreeGeometry d = octagonDrawing();
+    const CutRun run = runRootCut(d, polygonOf({1, -5, 1, 5}));
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.trace[1], "areaId1=6, areaId2=1");
     expectPointNear(run.pieces.cutArea2[0], x6, 1e-12);
@@ -213,7 +213,7 @@ TEST(CutRootZone, CrossingsNotFound)
 {
     struct Case {
         const char* name;
-        TPointDoubleArray line;
+        PolygonF line;
         std::string trace;
     };
     const Case cases[] = {
@@ -225,14 +225,14 @@ TEST(CutRootZone, CrossingsNotFound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTreeGeometry d = octagonDrawing();
-        const TCutRun run = runDamageCut(d, c.line);
+        TreeGeometry d = octagonDrawing();
+        const CutRun run = runDamageCut(d, c.line);
         EXPECT_FALSE(run.result);
         EXPECT_EQ(run.trace, (std::vector<std::string>{"Input polygon is CCW", c.trace}));
         EXPECT_TRUE(d.damageAreas[0].empty());
         EXPECT_TRUE(d.damagePixels[0].empty());
 
-        TTreeGeometry r = octagonDrawing();
+        TreeGeometry r = octagonDrawing();
         EXPECT_FALSE(runRootCut(r, c.line).result);
         expectPolygonNear(r.rootPolygon, octagon, 0);
     }
@@ -241,18 +241,18 @@ TEST(CutRootZone, CrossingsNotFound)
 TEST(CutRootZone, TrunkCentreInNeitherPiece)
 {
     // A stored root zone away from the origin.
-    TTreeGeometry d = octagonDrawing();
+    TreeGeometry d = octagonDrawing();
     d.rootPolygon = polygonOf({2, 2, 6, 2, 6, 6, 2, 6});
     updatePixelCopies(d);
-    const TPointDoubleArray line = polygonOf({4, 1, 4, 7});
+    const PolygonF line = polygonOf({4, 1, 4, 7});
 
-    const TCutRun run = runDamageCut(d, line);
+    const CutRun run = runDamageCut(d, line);
     EXPECT_FALSE(run.result);
     EXPECT_EQ(run.trace.back(), "Output polygon is CCW");
     EXPECT_EQ(d.activeDamage, 0);
     EXPECT_TRUE(d.damageAreas[0].empty());
 
-    const TPointDoubleArray before = d.rootPolygon;
+    const PolygonF before = d.rootPolygon;
     EXPECT_FALSE(runRootCut(d, line).result);
     expectPolygonNear(d.rootPolygon, before, 0);
 }
@@ -261,8 +261,8 @@ TEST(CutRootZone, MiddleSegmentsOutsideTheZoneAreKept)
 {
     // Only the first and last segments are searched: the line's inner points
     // outside the zone become vertices of both pieces.
-    TTreeGeometry d = octagonDrawing();
-    const TCutRun run = runRootCut(d, polygonOf({2, -5, 2, 0, 6, 0, 6, 1, 2, 1, 2, 5}));
+    TreeGeometry d = octagonDrawing();
+    const CutRun run = runRootCut(d, polygonOf({2, -5, 2, 0, 6, 0, 6, 1, 2, 1, 2, 5}));
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.trace[1], "areaId1=6, areaId2=1");
     expectPointNear(run.pieces.cutArea1[2], {6, 0}, 0);
@@ -271,12 +271,12 @@ TEST(CutRootZone, MiddleSegmentsOutsideTheZoneAreKept)
 
 TEST(CutRootZone, SuccessiveCutsTrimFurther)
 {
-    TTreeGeometry d = octagonDrawing();
+    TreeGeometry d = octagonDrawing();
     ASSERT_TRUE(runRootCut(d, polygonOf({3.8, -2, 3.8, 2})).result);
     EXPECT_EQ(d.rootPolygon.size(), 9u);
     ASSERT_TRUE(runRootCut(d, polygonOf({-3.8, 2, -3.8, -2})).result);
     EXPECT_EQ(d.rootPolygon.size(), 10u);
-    for (const TPointDouble& p : d.rootPolygon)
+    for (const PointF& p : d.rootPolygon)
         EXPECT_TRUE(p.x <= 3.8 && p.x >= -3.8);
 }
 

@@ -10,15 +10,15 @@
 
 namespace {
 
-TPointDoubleArray square(double x, double y, double side)
+PolygonF square(double x, double y, double side)
 {
     return polygonOf({x, y, x + side, y, x + side, y + side, x, y + side});
 }
 
 // A drawing holding the given areas with matching pixel copies.
-TTreeGeometry withAreas(const std::vector<TPointDoubleArray>& areas)
+TreeGeometry withAreas(const std::vector<PolygonF>& areas)
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     d.pixelSize = 10;
     d.zoom = 1;
     d.originX = 200;
@@ -29,7 +29,7 @@ TTreeGeometry withAreas(const std::vector<TPointDoubleArray>& areas)
     return d;
 }
 
-void expectConsistent(const TTreeGeometry& d)
+void expectConsistent(const TreeGeometry& d)
 {
     ASSERT_EQ(d.damageAreas.size(), d.damagePixels.size());
     EXPECT_EQ(d.activeDamage, static_cast<int>(d.damageAreas.size()) - 1);
@@ -42,7 +42,7 @@ void expectConsistent(const TTreeGeometry& d)
 
 TEST(DamageList, AppendAndDeleteLastAndAll)
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     appendDamageSlot(d);
     appendDamageSlot(d);
     EXPECT_EQ(d.activeDamage, 1);
@@ -66,9 +66,9 @@ TEST(DamageList, AppendAndDeleteLastAndAll)
 
 TEST(DamageList, DeletingAreaZeroShiftsTheOthersWithTheirPixels)
 {
-    const TPointDoubleArray a = square(0, 0, 1), b = square(3, 0, 2), c = square(-6, 1, 3);
-    TTreeGeometry d = withAreas({a, b, c});
-    const TPointArray bPixels = d.damagePixels[1];
+    const PolygonF a = square(0, 0, 1), b = square(3, 0, 2), c = square(-6, 1, 3);
+    TreeGeometry d = withAreas({a, b, c});
+    const PixelPolygon bPixels = d.damagePixels[1];
     deleteDamageArea(d, 0);
     ASSERT_EQ(d.activeDamage, 1);
     expectPolygonNear(d.damageAreas[0], b, 0);
@@ -86,15 +86,15 @@ TEST(DamageList, DeletingAreaZeroShiftsTheOthersWithTheirPixels)
 
 TEST(DamageContainment, Cases)
 {
-    const TPointDoubleArray big = square(0, 0, 10);
-    const TPointDoubleArray small = square(2, 2, 3);
-    const TPointDoubleArray apart = square(20, 0, 4);
-    const TPointDoubleArray overlapping = square(5, 5, 10);
-    const TPointDoubleArray tiny = square(30, 30, 0.3);
+    const PolygonF big = square(0, 0, 10);
+    const PolygonF small = square(2, 2, 3);
+    const PolygonF apart = square(20, 0, 4);
+    const PolygonF overlapping = square(5, 5, 10);
+    const PolygonF tiny = square(30, 30, 0.3);
     struct Case {
         const char* name;
-        std::vector<TPointDoubleArray> before;
-        std::vector<TPointDoubleArray> after;
+        std::vector<PolygonF> before;
+        std::vector<PolygonF> after;
         std::vector<std::string> trace;
     };
     const Case cases[] = {
@@ -119,7 +119,7 @@ TEST(DamageContainment, Cases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTreeGeometry d = withAreas(c.before);
+        TreeGeometry d = withAreas(c.before);
         std::vector<std::string> trace;
         checkDamageContainment(d, [&](const std::string& line) { trace.push_back(line); });
         ASSERT_EQ(d.damageAreas.size(), c.after.size());
@@ -132,7 +132,7 @@ TEST(DamageContainment, Cases)
 
 TEST(DamageContainment, WorksWithoutATraceSink)
 {
-    TTreeGeometry d = withAreas({square(0, 0, 10), square(1, 1, 2)});
+    TreeGeometry d = withAreas({square(0, 0, 10), square(1, 1, 2)});
     checkDamageContainment(d, {});
     EXPECT_EQ(d.activeDamage, 0);
 }

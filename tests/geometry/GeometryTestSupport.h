@@ -9,31 +9,31 @@
 #include <ostream>
 
 // Poly({0,0, 2,0, 2,2}) -> (0,0), (2,0), (2,2).
-inline TPointDoubleArray polygonOf(std::initializer_list<double> xy)
+inline PolygonF polygonOf(std::initializer_list<double> xy)
 {
-    TPointDoubleArray result;
+    PolygonF result;
     for (auto it = xy.begin(); it != xy.end() && it + 1 != xy.end(); it += 2)
-        result.push_back(TPointDouble{*it, *(it + 1)});
+        result.push_back(PointF{*it, *(it + 1)});
     return result;
 }
 
-inline void printTo(const TPointDouble& p, std::ostream* os)
+inline void printTo(const PointF& p, std::ostream* os)
 {
     *os << "(" << p.x << ", " << p.y << ")";
 }
 
-inline void printTo(const TPoint& p, std::ostream* os)
+inline void printTo(const PixelPoint& p, std::ostream* os)
 {
     *os << "(" << p.x << ", " << p.y << ")";
 }
 
-inline void expectPointNear(TPointDouble actual, TPointDouble expected, double tolerance)
+inline void expectPointNear(PointF actual, PointF expected, double tolerance)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
-inline void expectPolygonNear(const TPointDoubleArray& actual, const TPointDoubleArray& expected, double tolerance)
+inline void expectPolygonNear(const PolygonF& actual, const PolygonF& expected, double tolerance)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {

@@ -11,13 +11,13 @@
 
 namespace {
 
-const TPointDoubleArray unitSquare = polygonOf({0, 0, 1, 0, 1, 1, 0, 1});
-const TPointDoubleArray square2 = polygonOf({0, 0, 2, 0, 2, 2, 0, 2});
+const PolygonF unitSquare = polygonOf({0, 0, 1, 0, 1, 1, 0, 1});
+const PolygonF square2 = polygonOf({0, 0, 2, 0, 2, 2, 0, 2});
 
 TEST(VectorHelpers, BasicArithmetic)
 {
-    const TPointDouble a{3, 4};
-    const TPointDouble b{-1, 2};
+    const PointF a{3, 4};
+    const PointF b{-1, 2};
     expectPointNear(a + b, {2, 6}, 0);
     expectPointNear(a - b, {4, 2}, 0);
     EXPECT_EQ(dotProduct(a, b), 5.0);
@@ -33,7 +33,7 @@ TEST(VectorHelpers, BasicArithmetic)
 
 TEST(VectorHelpers, ZeroVectorNormalizesToZero)
 {
-    const TPointDouble n = normalizeVector({0, 0});
+    const PointF n = normalizeVector({0, 0});
     EXPECT_EQ(n.x, 0.0);
     EXPECT_EQ(n.y, 0.0);
 }
@@ -47,9 +47,9 @@ TEST(VectorHelpers, LineIntersectionMeetsOutsideTheSegments)
 TEST(VectorHelpers, LineIntersectionOfParallelLinesIsTheFirstLinesEnd)
 {
     // Guarded against division by zero: never NaN or infinity.
-    const TPointDouble x = lineIntersection({0, 1}, {1, 1}, {2, 1}, {3, 1});
+    const PointF x = lineIntersection({0, 1}, {1, 1}, {2, 1}, {3, 1});
     expectPointNear(x, {1, 1}, 0);
-    const TPointDouble y = lineIntersection({0, 0}, {1, 0}, {0, 1}, {1, 1});
+    const PointF y = lineIntersection({0, 0}, {1, 0}, {0, 1}, {1, 1});
     EXPECT_TRUE(std::isfinite(y.x) && std::isfinite(y.y));
 }
 
@@ -65,7 +65,7 @@ TEST(Orientation, IsClockwiseJudgesVertexOneAlone)
 {
     struct Case {
         const char* name;
-        TPointDoubleArray poly;
+        PolygonF poly;
         bool clockwise;
     };
     const Case cases[] = {
@@ -86,9 +86,9 @@ TEST(SegmentIntersection, Cases)
 {
     struct Case {
         const char* name;
-        TSegment a, b;
+        Segment a, b;
         bool meets;
-        TPointDouble x;
+        PointF x;
     };
     const Case cases[] = {
         {"crossing in the middle", {{0, 0}, {2, 0}}, {{1, -1}, {1, 1}}, true, {1, 0}},
@@ -102,18 +102,18 @@ TEST(SegmentIntersection, Cases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TPointDouble x{-99, -99};
+        PointF x{-99, -99};
         EXPECT_EQ(segmentIntersection(c.a, c.b, x), c.meets);
         if (c.meets)
             expectPointNear(x, c.x, 1e-15);
-        TPointDouble y;
+        PointF y;
         EXPECT_EQ(segmentIntersection(c.b, c.a, y), c.meets) << "meeting is symmetric";
     }
 }
 
 TEST(SegmentIntersection, PointIsTakenOnTheFirstSegment)
 {
-    TPointDouble x;
+    PointF x;
     ASSERT_TRUE(segmentIntersection({{0, 0}, {3, 0}}, {{1, -1}, {1, 2}}, x));
     EXPECT_EQ(x.y, 0.0);
     EXPECT_DOUBLE_EQ(x.x, 1.0);
@@ -124,7 +124,7 @@ TEST(PointInPolygonRules, UnitSquareBoundaries)
     // The horizontal-ray test counts the top and right sides as inside, the
     // vertical-ray test the bottom and right sides.
     struct Case {
-        TPointDouble pt;
+        PointF pt;
         bool pointInPolygon;
         bool insidePolygon;
     };
@@ -150,7 +150,7 @@ TEST(PointInPolygonRules, DegeneratePolygons)
 TEST(PointInPolygonRules, ConcavePolygonAndVertexOnRayLevel)
 {
     // A notched square; (1.5, 1) lies in the notch, level with its apex.
-    const TPointDoubleArray notched = polygonOf({0, 0, 2, 0, 1, 1, 2, 2, 0, 2});
+    const PolygonF notched = polygonOf({0, 0, 2, 0, 1, 1, 2, 2, 0, 2});
     EXPECT_FALSE(pointInPolygon({1.5, 1.0}, notched));
     EXPECT_FALSE(insidePolygon({1.5, 1.0}, notched));
     EXPECT_TRUE(pointInPolygon({0.5, 1.0}, notched));
@@ -168,10 +168,10 @@ TEST(PolygonArea, Cases)
 
 TEST(PolygonEdges, WrapAndNoWrap)
 {
-    const TSegment last = polygonEdge(3, square2);
+    const Segment last = polygonEdge(3, square2);
     expectPointNear(last.p1, {0, 2}, 0);
     expectPointNear(last.p2, {0, 0}, 0);
-    const TSegment first = polylineSegment(0, square2);
+    const Segment first = polylineSegment(0, square2);
     expectPointNear(first.p2, {2, 0}, 0);
 }
 
@@ -179,7 +179,7 @@ TEST(SegmentCrossesPolygon, Cases)
 {
     struct Case {
         const char* name;
-        TSegment s;
+        Segment s;
         int skip;
         bool crosses;
     };
@@ -201,7 +201,7 @@ TEST(SegmentCrossesPolygon, Cases)
 
 TEST(SegmentCrossesPolyline, LastSegmentIsNotTested)
 {
-    const TPointDoubleArray line = polygonOf({0, 0, 2, 0, 2, 2});
+    const PolygonF line = polygonOf({0, 0, 2, 0, 2, 2});
     EXPECT_TRUE(segmentCrossesPolyline({{2, 2}, {1, -1}}, line));
     EXPECT_TRUE(segmentCrossesPolyline({{2, 2}, {1, 0}}, line)) << "touching counts";
     EXPECT_FALSE(segmentCrossesPolyline({{2, 2}, {3, 3}}, line));
@@ -211,7 +211,7 @@ TEST(SegmentCrossesPolyline, LastSegmentIsNotTested)
 
 TEST(SegmentCrossesDamageAreas, ClosingEdgeIsNotTested)
 {
-    const std::vector<TPointDoubleArray> areas = {polygonOf({5, 5}), {}, square2};
+    const std::vector<PolygonF> areas = {polygonOf({5, 5}), {}, square2};
     EXPECT_FALSE(segmentCrossesDamageAreas({{-1, 1}, {1, 1}}, areas)) << "crosses the closing edge only";
     EXPECT_TRUE(segmentCrossesDamageAreas({{1, -1}, {1, 1}}, areas));
     EXPECT_TRUE(segmentCrossesDamageAreas({{1, -1}, {1, 0}}, areas)) << "touching counts";

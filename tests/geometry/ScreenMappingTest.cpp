@@ -11,9 +11,9 @@
 
 namespace {
 
-TScreenMapping mapping(double pixelSize, double zoom, int originX, int originY)
+ScreenMapping mapping(double pixelSize, double zoom, int originX, int originY)
 {
-    return TScreenMapping{pixelSize, zoom, originX, originY};
+    return ScreenMapping{pixelSize, zoom, originX, originY};
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
@@ -41,9 +41,9 @@ TEST(WorldToScreen, WorkedExamples)
 {
     struct Case {
         const char* name;
-        TScreenMapping m;
-        TPointDouble world;
-        TPoint pixel;
+        ScreenMapping m;
+        PointF world;
+        PixelPoint pixel;
     };
     const Case cases[] = {
         {"1 cm per pixel", mapping(1, 1, 300, 200), {1, 1}, {400, 100}},
@@ -65,9 +65,9 @@ TEST(WorldToScreen, FailedCoordinateIsTheOriginsOwn)
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
-        TScreenMapping m;
-        TPointDouble world;
-        TPoint pixel;
+        ScreenMapping m;
+        PointF world;
+        PixelPoint pixel;
     };
     const Case cases[] = {
         {"pixel size 0", mapping(0, 1, 30, 40), {1, 2}, {30, 40}},
@@ -86,19 +86,19 @@ TEST(WorldToScreen, FailedCoordinateIsTheOriginsOwn)
 
 TEST(WorldToScreen, DrawingOverloadUsesItsViewValues)
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     d.pixelSize = 2;
     d.zoom = 1.5;
     d.originX = 7;
     d.originY = 9;
-    EXPECT_EQ(worldToScreen(d, {1, 1}), (TPoint{7 + 75, 9 - 75}));
+    EXPECT_EQ(worldToScreen(d, {1, 1}), (PixelPoint{7 + 75, 9 - 75}));
     expectPointNear(screenToWorld(d, {7 + 75, 9 - 75}), {1, 1}, 1e-15);
 }
 
 TEST(ScreenToWorld, DirectionsAndNoRounding)
 {
-    const TScreenMapping m = mapping(20, 1, 100, 100);
-    const TPointDouble p = screenToWorld(m, {99, 97});
+    const ScreenMapping m = mapping(20, 1, 100, 100);
+    const PointF p = screenToWorld(m, {99, 97});
     EXPECT_DOUBLE_EQ(p.x, -0.2) << "left of the origin column is negative x";
     EXPECT_DOUBLE_EQ(p.y, 0.6) << "above the origin row is positive y";
 }
@@ -111,11 +111,11 @@ TEST(ScreenMapping, RoundTripWithinHalfAPixel)
     const double zooms[] = {0.5, 0.75, 1, 1.5, 2, 3, 4};
     for (double pixelSize : pixelSizes)
         for (double zoom : zooms) {
-            const TScreenMapping m = mapping(pixelSize, zoom, 513, 287);
+            const ScreenMapping m = mapping(pixelSize, zoom, 513, 287);
             const double halfPixel = 0.5 * pixelSize / (100 * zoom);
             for (int k = 0; k < 50; ++k) {
-                const TPointDouble p{coordinate(random), coordinate(random)};
-                const TPointDouble back = screenToWorld(m, worldToScreen(m, p));
+                const PointF p{coordinate(random), coordinate(random)};
+                const PointF back = screenToWorld(m, worldToScreen(m, p));
                 ASSERT_LE(std::fabs(back.x - p.x), halfPixel * (1 + 1e-12)) << pixelSize << " " << zoom;
                 ASSERT_LE(std::fabs(back.y - p.y), halfPixel * (1 + 1e-12)) << pixelSize << " " << zoom;
             }
@@ -139,7 +139,7 @@ TEST(PictureSize, WorkedExamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTreeGeometry d;
+        TreeGeometry d;
         d.radiusX1 = c.x1;
         d.radiusX2 = c.x2;
         d.radiusY1 = c.y1;
@@ -148,7 +148,7 @@ TEST(PictureSize, WorkedExamples)
         d.margin = c.margin;
         d.pixelSize = c.pixelSize;
         d.zoom = c.zoom;
-        const TPictureSize size = pictureSize(d);
+        const PictureSize size = pictureSize(d);
         EXPECT_EQ(size.width, c.width);
         EXPECT_EQ(size.height, c.height);
     }
@@ -158,7 +158,7 @@ TEST(PictureSize, OriginIsTheIntegerHalf)
 {
     const std::pair<int, int> cases[] = {{812, 406}, {813, 406}, {101, 50}, {750, 375}, {375, 187}, {0, 0}};
     for (auto [size, origin] : cases) {
-        TTreeGeometry d;
+        TreeGeometry d;
         setOrigin(d, size, size + 1);
         EXPECT_EQ(d.originX, origin) << size;
         EXPECT_EQ(d.originY, (size + 1) / 2) << size;
@@ -167,7 +167,7 @@ TEST(PictureSize, OriginIsTheIntegerHalf)
 
 TEST(PictureSize, PixelCopiesFollowTheWorldOutlines)
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     d.pixelSize = 2;
     d.zoom = 2;
     d.originX = 100;
@@ -178,11 +178,11 @@ TEST(PictureSize, PixelCopiesFollowTheWorldOutlines)
     d.damageAreas = {polygonOf({1, 1, 2, 1, 2, 2}), {}};
     d.rootPixels.resize(10);
     updatePixelCopies(d);
-    EXPECT_EQ(d.crownPixels, (TPointArray{{200, 100}, {100, 0}}));
-    EXPECT_EQ(d.trunkPixels, (TPointArray{{150, 100}}));
+    EXPECT_EQ(d.crownPixels, (PixelPolygon{{200, 100}, {100, 0}}));
+    EXPECT_EQ(d.trunkPixels, (PixelPolygon{{150, 100}}));
     EXPECT_EQ(d.rootPixels.size(), 3u);
     ASSERT_EQ(d.damagePixels.size(), 2u);
-    EXPECT_EQ(d.damagePixels[0][2], (TPoint{300, -100}));
+    EXPECT_EQ(d.damagePixels[0][2], (PixelPoint{300, -100}));
     EXPECT_TRUE(d.damagePixels[1].empty());
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 const double sqrt2 = std::sqrt(2.0);
 
-TTreeGeometry tree(int points, double x1, double y1, double x2, double y2, double rootOffset)
+TreeGeometry tree(int points, double x1, double y1, double x2, double y2, double rootOffset)
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     d.initialPoints = points;
     d.radiusX1 = x1;
     d.radiusY1 = y1;
@@ -30,9 +30,9 @@ TTreeGeometry tree(int points, double x1, double y1, double x2, double y2, doubl
     return d;
 }
 
-bool allFinite(const TPointDoubleArray& poly)
+bool allFinite(const PolygonF& poly)
 {
-    for (const TPointDouble& p : poly)
+    for (const PointF& p : poly)
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return false;
     return true;
@@ -40,9 +40,9 @@ bool allFinite(const TPointDoubleArray& poly)
 
 TEST(OffsetPolygon, SquareGrowsWhicheverWayItRuns)
 {
-    const TPointDoubleArray ccw = polygonOf({0, 0, 2, 0, 2, 2, 0, 2});
-    const TPointDoubleArray cw = polygonOf({0, 0, 0, 2, 2, 2, 2, 0});
-    TPointDoubleArray out;
+    const PolygonF ccw = polygonOf({0, 0, 2, 0, 2, 2, 0, 2});
+    const PolygonF cw = polygonOf({0, 0, 0, 2, 2, 2, 2, 0});
+    PolygonF out;
     offsetPolygon(ccw, 1, out, -1);
     expectPolygonNear(out, polygonOf({-1, -1, 3, -1, 3, 3, -1, 3}), 1e-15);
     offsetPolygon(cw, 1, out, -1);
@@ -51,7 +51,7 @@ TEST(OffsetPolygon, SquareGrowsWhicheverWayItRuns)
 
 TEST(OffsetPolygon, SingleIndexLeavesTheOthersAndOutMayBeTheInput)
 {
-    TPointDoubleArray poly = polygonOf({0, 0, 2, 0, 2, 2, 0, 2});
+    PolygonF poly = polygonOf({0, 0, 2, 0, 2, 2, 0, 2});
     offsetPolygon(poly, 1, poly, 2);
     expectPolygonNear(poly, polygonOf({0, 0, 2, 0, 3, 3, 0, 2}), 1e-15);
 }
@@ -60,8 +60,8 @@ TEST(OffsetPolygon, DegenerateCornersStayFinite)
 {
     struct Case {
         const char* name;
-        TPointDoubleArray poly;
-        TPointDoubleArray expected;
+        PolygonF poly;
+        PolygonF expected;
     };
     const Case cases[] = {
         // Vertex 1 is a straight corner: it moves along the common normal, and
@@ -78,7 +78,7 @@ TEST(OffsetPolygon, DegenerateCornersStayFinite)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TPointDoubleArray out;
+        PolygonF out;
         offsetPolygon(c.poly, 1, out, -1);
         expectPolygonNear(out, c.expected, 1e-15);
     }
@@ -88,9 +88,9 @@ TEST(BuildTreeOutlines, WorkedExamples)
 {
     struct Case {
         const char* name;
-        TTreeGeometry tree;
-        std::vector<std::pair<int, TPointDouble>> crown;
-        std::vector<std::pair<int, TPointDouble>> root;
+        TreeGeometry tree;
+        std::vector<std::pair<int, PointF>> crown;
+        std::vector<std::pair<int, PointF>> root;
         double tolerance;
     };
     const Case cases[] = {
@@ -112,7 +112,7 @@ TEST(BuildTreeOutlines, WorkedExamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTreeGeometry d = c.tree;
+        TreeGeometry d = c.tree;
         buildTreeOutlines(d);
         for (const auto& [i, p] : c.crown) {
             SCOPED_TRACE(testing::Message() << "crown " << i);
@@ -127,7 +127,7 @@ TEST(BuildTreeOutlines, WorkedExamples)
 
 TEST(BuildTreeOutlines, FourPointsWithX1TwoIsSymmetricAboutTheXAxis)
 {
-    TTreeGeometry d = tree(4, 2, 1, 1, 1, 1);
+    TreeGeometry d = tree(4, 2, 1, 1, 1, 1);
     buildTreeOutlines(d);
     EXPECT_NEAR(d.rootPolygon[1].x, d.rootPolygon[3].x, 1e-14);
     EXPECT_NEAR(d.rootPolygon[1].y, -d.rootPolygon[3].y, 1e-14);
@@ -137,7 +137,7 @@ TEST(BuildTreeOutlines, QuarterBoundsTakeTheRadiiOfTheQuarterThatBegins)
 {
     // Radii 5 east, 4 north, 3 west, 2 south; with 8 points the vertices on
     // the axes and on the diagonals show which radii each quarter uses.
-    TTreeGeometry d = tree(8, 5, 4, 3, 2, 1);
+    TreeGeometry d = tree(8, 5, 4, 3, 2, 1);
     buildTreeOutlines(d);
     const double h = sqrt2 / 2;
     expectPolygonNear(d.crownPolygon,
@@ -147,16 +147,16 @@ TEST(BuildTreeOutlines, QuarterBoundsTakeTheRadiiOfTheQuarterThatBegins)
 
 TEST(BuildTreeOutlines, ZeroOffsetGivesTheCrown)
 {
-    TTreeGeometry d = tree(36, 3, 2, 4, 1, 0);
+    TreeGeometry d = tree(36, 3, 2, 4, 1, 0);
     buildTreeOutlines(d);
     expectPolygonNear(d.rootPolygon, d.crownPolygon, 1e-13);
 }
 
 TEST(BuildTreeOutlines, TrunkAndPixelCopiesAndDamageList)
 {
-    TTreeGeometry d = tree(36, 6, 2, 3, 4, 1.5);
+    TreeGeometry d = tree(36, 6, 2, 3, 4, 1.5);
     d.damageAreas = {polygonOf({0, 0, 1, 0, 1, 1})};
-    d.damagePixels = {TPointArray(3)};
+    d.damagePixels = {PixelPolygon(3)};
     d.activeDamage = 0;
     buildTreeOutlines(d);
 
@@ -176,7 +176,7 @@ TEST(BuildTreeOutlines, TrunkAndPixelCopiesAndDamageList)
         EXPECT_EQ(d.trunkPixels[i], worldToScreen(d, d.trunkPolygon[i]));
         EXPECT_EQ(d.rootPixels[i], worldToScreen(d, d.rootPolygon[i]));
     }
-    EXPECT_EQ(d.crownPixels[0], (TPoint{100 + 300, 80}));
+    EXPECT_EQ(d.crownPixels[0], (PixelPoint{100 + 300, 80}));
     EXPECT_TRUE(d.damageAreas.empty());
     EXPECT_TRUE(d.damagePixels.empty());
     EXPECT_EQ(d.activeDamage, -1);
@@ -186,7 +186,7 @@ TEST(BuildTreeOutlines, FewPointsGiveSafeOutlines)
 {
     for (int points : {-3, 0, 1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << "InitialPoints " << points);
-        TTreeGeometry d = tree(points, 2, 2, 2, 2, 1);
+        TreeGeometry d = tree(points, 2, 2, 2, 2, 1);
         buildTreeOutlines(d);
         const std::size_t expected = points > 0 ? static_cast<std::size_t>(points) : 0;
         EXPECT_EQ(d.crownPolygon.size(), expected);
@@ -211,7 +211,7 @@ TEST(BuildTreeOutlines, ZeroRadiiNeverGiveNaNOrInfinity)
     for (const Case& c : cases) {
         for (int points : {4, 8, 36, 180, 360}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << points << " points");
-            TTreeGeometry d = tree(points, c.x1, c.y1, c.x2, c.y2, 1.5);
+            TreeGeometry d = tree(points, c.x1, c.y1, c.x2, c.y2, 1.5);
             buildTreeOutlines(d);
             EXPECT_TRUE(allFinite(d.crownPolygon));
             EXPECT_TRUE(allFinite(d.rootPolygon));
@@ -220,7 +220,7 @@ TEST(BuildTreeOutlines, ZeroRadiiNeverGiveNaNOrInfinity)
             // without any radius is a point and stays one).
             if (c.x1 + c.y1 + c.x2 + c.y2 > 0) {
                 EXPECT_GT(polygonArea(d.rootPolygon), polygonArea(d.crownPolygon));
-                for (const TPointDouble& p : d.crownPolygon)
+                for (const PointF& p : d.crownPolygon)
                     ASSERT_TRUE(pointInPolygon(p, d.rootPolygon)) << p.x << ", " << p.y;
             }
         }
@@ -232,7 +232,7 @@ TEST(BuildTreeOutlines, OneZeroRadiusStillGrowsTheZone)
     // With RadiusY1 = 0 the first vertices lie on the x axis and the turn at
     // vertex 1 is straight; the zone must still grow outwards: the flat north
     // side moves up by the offset and the south side down.
-    TTreeGeometry d = tree(36, 3, 0, 3, 2, 1);
+    TreeGeometry d = tree(36, 3, 0, 3, 2, 1);
     buildTreeOutlines(d);
     EXPECT_NEAR(d.rootPolygon[9].y, 1.0, 1e-12);
     EXPECT_LT(d.rootPolygon[27].y, -3.0);

@@ -8,20 +8,20 @@
 
 namespace {
 
-TTriangle tri(std::initializer_list<double> xy)
+Triangle tri(std::initializer_list<double> xy)
 {
-    const TPointDoubleArray p = polygonOf(xy);
-    return TTriangle{p[0], p[1], p[2]};
+    const PolygonF p = polygonOf(xy);
+    return Triangle{p[0], p[1], p[2]};
 }
 
 TEST(Triangulate, WorkedExamples)
 {
     struct Case {
         const char* name;
-        TPointDoubleArray poly;
-        TTriangles triangles;
+        PolygonF poly;
+        Triangles triangles;
         bool complete;
-        TPointDoubleArray centroids;
+        PolygonF centroids;
     };
     const Case cases[] = {
         {"unit square", polygonOf({0, 0, 1, 0, 1, 1, 0, 1}),
@@ -45,8 +45,8 @@ TEST(Triangulate, WorkedExamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTriangles triangles;
-        TPointDoubleArray centroids = polygonOf({9, 9});
+        Triangles triangles;
+        PolygonF centroids = polygonOf({9, 9});
         EXPECT_EQ(triangulate(c.poly, triangles, centroids), c.complete);
         ASSERT_EQ(triangles.size(), c.triangles.size());
         for (std::size_t t = 0; t < triangles.size(); ++t) {
@@ -62,15 +62,15 @@ TEST(Triangulate, ConvexPolygonAreasAddUp)
 {
     // A regular 40-gon: every clipped triangle runs counter-clockwise and
     // together they cover the polygon once.
-    TPointDoubleArray poly;
+    PolygonF poly;
     for (int i = 0; i < 40; ++i)
         poly.push_back({10 * std::cos(i * 3.141592653589793 / 20), 10 * std::sin(i * 3.141592653589793 / 20)});
-    TTriangles triangles;
-    TPointDoubleArray centroids;
+    Triangles triangles;
+    PolygonF centroids;
     ASSERT_TRUE(triangulate(poly, triangles, centroids));
     ASSERT_EQ(triangles.size(), 38u);
     double sum = 0;
-    for (const TTriangle& t : triangles)
+    for (const Triangle& t : triangles)
         sum += triangleArea(t);
     EXPECT_NEAR(sum, 20 * 100 * std::sin(3.141592653589793 / 20), 1e-9);
 }
@@ -87,7 +87,7 @@ TEST(TriangleHelpers, AreaCentroidWrap)
 
 TEST(TriangleHelpers, PointInTriangleIsStrict)
 {
-    const TPointDouble a{0, 0}, b{3, 0}, c{0, 3};
+    const PointF a{0, 0}, b{3, 0}, c{0, 3};
     EXPECT_TRUE(pointInTriangle({1, 1}, a, b, c));
     EXPECT_TRUE(pointInTriangle({1, 1}, a, c, b)) << "either orientation";
     EXPECT_FALSE(pointInTriangle({0, 0}, a, b, c)) << "corner";
@@ -99,10 +99,10 @@ TEST(TriangleHelpers, PointInTriangleIsStrict)
 
 TEST(PolygonInsidePolygon, Cases)
 {
-    const TPointDoubleArray big = polygonOf({0, 0, 10, 0, 10, 10, 0, 10});
+    const PolygonF big = polygonOf({0, 0, 10, 0, 10, 10, 0, 10});
     struct Case {
         const char* name;
-        TPointDoubleArray inner, outer;
+        PolygonF inner, outer;
         bool inside;
     };
     const Case cases[] = {

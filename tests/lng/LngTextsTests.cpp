@@ -10,12 +10,12 @@
 
 namespace {
 
-struct TBlock {
+struct Block {
   const char* name;
-  std::span<const TLngText> texts;
+  std::span<const LanguageText> texts;
 };
 
-std::vector<TBlock> blocks() {
+std::vector<Block> blocks() {
   return {{"DE", germanTexts()}, {"EN", englishTexts()}, {"FR", frenchTexts()}};
 }
 
@@ -26,14 +26,14 @@ QString textOf(const char* code, const char* key) {
 }
 
 TEST(LngTexts, EveryLanguageHasTheSameKeysInAscendingOrdinalOrder) {
-  const std::span<const TLngText> german = germanTexts();
+  const std::span<const LanguageText> german = germanTexts();
   ASSERT_EQ(german.size(), 129u);
   for (size_t i = 1; i < german.size(); ++i) {
     SCOPED_TRACE(german[i].key);
     // Strictly ascending: also no key twice.
     EXPECT_LT(std::strcmp(german[i - 1].key, german[i].key), 0);
   }
-  for (const TBlock& block : blocks()) {
+  for (const Block& block : blocks()) {
     SCOPED_TRACE(block.name);
     ASSERT_EQ(block.texts.size(), german.size());
     for (size_t i = 0; i < german.size(); ++i) {
@@ -46,8 +46,8 @@ TEST(LngTexts, EveryLanguageHasTheSameKeysInAscendingOrdinalOrder) {
 // them in Windows-1252 pages, so every text must survive that encoding and
 // hold no tab or line break.
 TEST(LngTexts, EveryTextIsOneWindows1252LineWithoutTabs) {
-  for (const TBlock& block : blocks()) {
-    for (const TLngText& entry : block.texts) {
+  for (const Block& block : blocks()) {
+    for (const LanguageText& entry : block.texts) {
       SCOPED_TRACE(std::string(block.name) + " " + entry.key);
       const QString text = QString::fromUtf8(entry.text);
       EXPECT_FALSE(text.trimmed().isEmpty());
@@ -67,10 +67,10 @@ TEST(LngTexts, EveryTextIsOneWindows1252LineWithoutTabs) {
 // dialog's crown label without the colon, the report's root zone caption
 // with one.
 TEST(LngTexts, LabelsKeepTheirColon) {
-  const std::span<const TLngText> german = germanTexts();
-  for (const TBlock& block : blocks()) {
+  const std::span<const LanguageText> german = germanTexts();
+  for (const Block& block : blocks()) {
     for (size_t i = 0; i < german.size(); ++i) {
-      const TLngText& entry = block.texts[i];
+      const LanguageText& entry = block.texts[i];
       SCOPED_TRACE(std::string(block.name) + " " + entry.key);
       const std::string_view key = entry.key;
       if (std::string_view(block.name) == "FR" &&

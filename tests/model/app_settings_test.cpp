@@ -29,10 +29,10 @@ protected:
         store->sync();
     }
 
-    TAppSettings load()
+    AppSettings load()
     {
         auto store = openStore();
-        TAppSettings settings;
+        AppSettings settings;
         loadAppSettings(*store, settings, testLogo);
         return settings;
     }
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(AppSettingsStore, EmptyStoreGivesTheDefaults)
 {
-    const TAppSettings s = load();
+    const AppSettings s = load();
     EXPECT_EQ(s.line1, "Tannwell UG");
     EXPECT_FALSE(s.line2.isEmpty());
     EXPECT_FALSE(s.line3.isEmpty());
@@ -51,13 +51,13 @@ TEST_F(AppSettingsStore, EmptyStoreGivesTheDefaults)
     EXPECT_EQ(s.logo, testLogo);
 
     EXPECT_EQ(s.crownStyleColor, 8421376u);
-    EXPECT_EQ(s.crownStyleBrush, bsClear);
+    EXPECT_EQ(s.crownStyleBrush, NoFill);
     EXPECT_EQ(s.rootStyleColor, 0u);
-    EXPECT_EQ(s.rootStyleBrush, bsBDiagonal);
+    EXPECT_EQ(s.rootStyleBrush, BackwardDiagonalHatch);
     EXPECT_EQ(s.damageStyleColor, 17919u);
-    EXPECT_EQ(s.damageStyleBrush, bsCross);
+    EXPECT_EQ(s.damageStyleBrush, CrossHatch);
     EXPECT_EQ(s.trunkStyleColor, 2763429u);
-    EXPECT_EQ(s.trunkStyleBrush, bsDiagCross);
+    EXPECT_EQ(s.trunkStyleBrush, DiagonalCrossHatch);
     EXPECT_EQ(s.canvasColor, 16777215u);
     EXPECT_EQ(s.gridColor, 12632256u);
     EXPECT_EQ(s.axesColor, 0u);
@@ -71,7 +71,7 @@ TEST_F(AppSettingsStore, StoredEmptyTextsStayEmpty)
 {
     put(QStringLiteral("Company/Line2"), QString());
     put(QStringLiteral("Company/Logo"), QString());
-    const TAppSettings s = load();
+    const AppSettings s = load();
     EXPECT_EQ(s.line2, "");
     EXPECT_EQ(s.logo, "");
     EXPECT_EQ(s.line1, "Tannwell UG");
@@ -85,51 +85,51 @@ TEST_F(AppSettingsStore, UnusableValuesFallBackOrAreClamped)
         const char* key;
         const char* text;
         int expected;
-        int (*field)(const TAppSettings&);
+        int (*field)(const AppSettings&);
     };
     const Case cases[] = {
-        {"Options/SnapSize", "zehn", 10, [](const TAppSettings& s) { return int(s.snapSize); }},
-        {"Options/SnapSize", "0", 1, [](const TAppSettings& s) { return int(s.snapSize); }},
-        {"Options/SnapSize", "250", 100, [](const TAppSettings& s) { return int(s.snapSize); }},
-        {"Options/SnapSize", " 25 ", 25, [](const TAppSettings& s) { return int(s.snapSize); }},
-        {"Options/RootStyleBrush", "8", bsBDiagonal, [](const TAppSettings& s) { return int(s.rootStyleBrush); }},
-        {"Options/RootStyleBrush", "-1", bsBDiagonal, [](const TAppSettings& s) { return int(s.rootStyleBrush); }},
-        {"Options/RootStyleBrush", "x", bsBDiagonal, [](const TAppSettings& s) { return int(s.rootStyleBrush); }},
-        {"Options/RootStyleBrush", "0", bsSolid, [](const TAppSettings& s) { return int(s.rootStyleBrush); }},
-        {"Options/ShowGrid", "ja", 1, [](const TAppSettings& s) { return int(s.showGrid); }},
-        {"Options/ShowGrid", "0", 0, [](const TAppSettings& s) { return int(s.showGrid); }},
-        {"Options/UseSnap", "2", 1, [](const TAppSettings& s) { return int(s.useSnap); }},
-        {"Options/GridColor", "silver", 12632256, [](const TAppSettings& s) { return int(s.gridColor); }},
-        {"Options/GridColor", "16777216", 12632256, [](const TAppSettings& s) { return int(s.gridColor); }},
-        {"Options/GridColor", "255", 255, [](const TAppSettings& s) { return int(s.gridColor); }},
+        {"Options/SnapSize", "zehn", 10, [](const AppSettings& s) { return int(s.snapSize); }},
+        {"Options/SnapSize", "0", 1, [](const AppSettings& s) { return int(s.snapSize); }},
+        {"Options/SnapSize", "250", 100, [](const AppSettings& s) { return int(s.snapSize); }},
+        {"Options/SnapSize", " 25 ", 25, [](const AppSettings& s) { return int(s.snapSize); }},
+        {"Options/RootStyleBrush", "8", BackwardDiagonalHatch, [](const AppSettings& s) { return int(s.rootStyleBrush); }},
+        {"Options/RootStyleBrush", "-1", BackwardDiagonalHatch, [](const AppSettings& s) { return int(s.rootStyleBrush); }},
+        {"Options/RootStyleBrush", "x", BackwardDiagonalHatch, [](const AppSettings& s) { return int(s.rootStyleBrush); }},
+        {"Options/RootStyleBrush", "0", SolidFill, [](const AppSettings& s) { return int(s.rootStyleBrush); }},
+        {"Options/ShowGrid", "ja", 1, [](const AppSettings& s) { return int(s.showGrid); }},
+        {"Options/ShowGrid", "0", 0, [](const AppSettings& s) { return int(s.showGrid); }},
+        {"Options/UseSnap", "2", 1, [](const AppSettings& s) { return int(s.useSnap); }},
+        {"Options/GridColor", "silver", 12632256, [](const AppSettings& s) { return int(s.gridColor); }},
+        {"Options/GridColor", "16777216", 12632256, [](const AppSettings& s) { return int(s.gridColor); }},
+        {"Options/GridColor", "255", 255, [](const AppSettings& s) { return int(s.gridColor); }},
     };
     int caseNumber = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
         m_fileName = QStringLiteral("case%1.ini").arg(++caseNumber);
         put(QLatin1String(c.key), QLatin1String(c.text));
-        const TAppSettings s = load();
+        const AppSettings s = load();
         EXPECT_EQ(c.field(s), c.expected);
-        EXPECT_EQ(s.crownStyleBrush, bsClear);
+        EXPECT_EQ(s.crownStyleBrush, NoFill);
     }
 }
 
 TEST_F(AppSettingsStore, ThreeStoreOperationsRoundTrip)
 {
-    TAppSettings written = load();
+    AppSettings written = load();
     written.line1 = QStringLiteral("  Baumbüro Ahorn  ");
     written.line2 = QString();
     written.line3 = QStringLiteral("Am Hang 3\t");
     written.line4 = QStringLiteral("Schweiz");
     written.logo = QStringLiteral("/home/expert/logo.png");
     written.crownStyleColor = 0x00FF00;
-    written.crownStyleBrush = bsSolid;
+    written.crownStyleBrush = SolidFill;
     written.rootStyleColor = 0x123456;
-    written.rootStyleBrush = bsHorizontal;
+    written.rootStyleBrush = HorizontalHatch;
     written.damageStyleColor = 0x0000FF;
-    written.damageStyleBrush = bsVertical;
+    written.damageStyleBrush = VerticalHatch;
     written.trunkStyleColor = 0x654321;
-    written.trunkStyleBrush = bsFDiagonal;
+    written.trunkStyleBrush = ForwardDiagonalHatch;
     written.canvasColor = 0xEEEEEE;
     written.gridColor = 0x808080;
     written.axesColor = 0x0000FF;
@@ -147,20 +147,20 @@ TEST_F(AppSettingsStore, ThreeStoreOperationsRoundTrip)
     EXPECT_EQ(written.line1, "Baumbüro Ahorn");
     EXPECT_EQ(written.line3, "Am Hang 3");
 
-    const TAppSettings read = load();
+    const AppSettings read = load();
     EXPECT_EQ(read.line1, "Baumbüro Ahorn");
     EXPECT_EQ(read.line2, "");
     EXPECT_EQ(read.line3, "Am Hang 3");
     EXPECT_EQ(read.line4, "Schweiz");
     EXPECT_EQ(read.logo, "/home/expert/logo.png");
     EXPECT_EQ(read.crownStyleColor, 0x00FF00u);
-    EXPECT_EQ(read.crownStyleBrush, bsSolid);
+    EXPECT_EQ(read.crownStyleBrush, SolidFill);
     EXPECT_EQ(read.rootStyleColor, 0x123456u);
-    EXPECT_EQ(read.rootStyleBrush, bsHorizontal);
+    EXPECT_EQ(read.rootStyleBrush, HorizontalHatch);
     EXPECT_EQ(read.damageStyleColor, 0x0000FFu);
-    EXPECT_EQ(read.damageStyleBrush, bsVertical);
+    EXPECT_EQ(read.damageStyleBrush, VerticalHatch);
     EXPECT_EQ(read.trunkStyleColor, 0x654321u);
-    EXPECT_EQ(read.trunkStyleBrush, bsFDiagonal);
+    EXPECT_EQ(read.trunkStyleBrush, ForwardDiagonalHatch);
     EXPECT_EQ(read.canvasColor, 0xEEEEEEu);
     EXPECT_EQ(read.gridColor, 0x808080u);
     EXPECT_EQ(read.axesColor, 0x0000FFu);
@@ -172,7 +172,7 @@ TEST_F(AppSettingsStore, ThreeStoreOperationsRoundTrip)
 
 TEST_F(AppSettingsStore, ValuesAreStoredAsDecimalTexts)
 {
-    TAppSettings s = load();
+    AppSettings s = load();
     s.trunkStyleColor = 2763429;
     s.useSnap = true;
     {
@@ -197,7 +197,7 @@ TEST_F(AppSettingsStore, FailedWriteIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QSettings store(m_dir.filePath(QStringLiteral("blocker/settings.ini")), QSettings::IniFormat);
-    TAppSettings s;
+    AppSettings s;
     EXPECT_FALSE(storeSnap(store, s));
 }
 

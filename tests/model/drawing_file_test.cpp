@@ -47,15 +47,15 @@ QByteArray utf16LeWithBom(const QString& text)
     return bytes;
 }
 
-TPointDoubleArray polygonOf(std::initializer_list<double> xy)
+PolygonF polygonOf(std::initializer_list<double> xy)
 {
-    TPointDoubleArray points;
+    PolygonF points;
     for (auto it = xy.begin(); it != xy.end(); it += 2)
         points.push_back({*it, *(it + 1)});
     return points;
 }
 
-void expectSamePoints(const TPointDoubleArray& actual, const TPointDoubleArray& expected)
+void expectSamePoints(const PolygonF& actual, const PolygonF& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -196,7 +196,7 @@ TEST(IniFileRead, ValuesFollowTheProfileRules)
         "[ Other ]\n"
         "Lf=only LF\r"
         "Cr=only CR\n";
-    const TIniFile ini = TIniFile::fromBytes(content);
+    const IniFile ini = IniFile::fromBytes(content);
     const struct {
         const char* section;
         const char* key;
@@ -234,12 +234,12 @@ TEST(IniFileRead, ValuesFollowTheProfileRules)
 TEST(IniFileRead, ValuesAreCutAfter2047Characters)
 {
     const QString longText(3000, u'x');
-    const TIniFile ini = TIniFile::fromBytes("[S]\r\nK=\"" + longText.toLatin1() + "\"\r\n");
+    const IniFile ini = IniFile::fromBytes("[S]\r\nK=\"" + longText.toLatin1() + "\"\r\n");
     EXPECT_EQ(ini.value(u"S", u"K"), QString(2047, u'x'));
 
     // A cut never leaves half of a surrogate pair behind.
     const QString emoji = QString(2046, u'y') + QString::fromUtf8("\U0001F333");
-    const TIniFile wide = TIniFile::fromBytes(utf16LeWithBom("[S]\r\nK=" + emoji + "\r\n"));
+    const IniFile wide = IniFile::fromBytes(utf16LeWithBom("[S]\r\nK=" + emoji + "\r\n"));
     EXPECT_EQ(wide.value(u"S", u"K"), QString(2046, u'y'));
 }
 
@@ -272,7 +272,7 @@ TEST(IniFileWrite, UpdatesInPlace)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TIniFile ini = TIniFile::fromBytes(c.before);
+        IniFile ini = IniFile::fromBytes(c.before);
         for (const auto& [section, key, value] : c.writes)
             ini.setValue(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(value));
         EXPECT_EQ(ini.toBytes(), c.after);
@@ -283,11 +283,11 @@ TEST(IniFileEncoding, Windows1252UnlessTheTextNeedsMore)
 {
     // Windows-1252: euro sign, u umlaut, sharp s are single bytes; bytes the
     // code page leaves undefined survive a round trip unchanged.
-    TIniFile ini = TIniFile::fromBytes("[A]\r\nold=\x81\x8D\r\n");
+    IniFile ini = IniFile::fromBytes("[A]\r\nold=\x81\x8D\r\n");
     ini.setValue(u"A", u"k", QString::fromUtf8("€üß"));
-    EXPECT_EQ(ini.encoding(), TIniFile::TEncoding::Windows1252);
+    EXPECT_EQ(ini.encoding(), IniFile::Encoding::Windows1252);
     EXPECT_EQ(ini.toBytes(), QByteArray("[A]\r\nold=\x81\x8D\r\nk=\x80\xFC\xDF\r\n"));
-    EXPECT_EQ(TIniFile::fromBytes(ini.toBytes()).value(u"A", u"k"), QString::fromUtf8("€üß"));
+    EXPECT_EQ(IniFile::fromBytes(ini.toBytes()).value(u"A", u"k"), QString::fromUtf8("€üß"));
 
     // A character outside Windows-1252 turns the whole file into UTF-16LE.
     ini.setValue(u"A", u"k", QString::fromUtf8("Łódź"));
@@ -295,8 +295,8 @@ TEST(IniFileEncoding, Windows1252UnlessTheTextNeedsMore)
     EXPECT_EQ(wide, utf16LeWithBom(QString::fromUtf8("[A]\r\nold=\u0081\u008D\r\nk=Łódź\r\n")));
 
     // A UTF-16LE file stays UTF-16LE even when it holds only ASCII.
-    TIniFile utf16 = TIniFile::fromBytes(utf16LeWithBom(u"[A]\r\nk=1\r\n"_qs));
-    EXPECT_EQ(utf16.encoding(), TIniFile::TEncoding::Utf16LE);
+    IniFile utf16 = IniFile::fromBytes(utf16LeWithBom(u"[A]\r\nk=1\r\n"_qs));
+    EXPECT_EQ(utf16.encoding(), IniFile::Encoding::Utf16LE);
     EXPECT_EQ(utf16.value(u"a", u"K"), u"1"_qs);
     utf16.setValue(u"A", u"k", u"2"_qs);
     EXPECT_EQ(utf16.toBytes(), utf16LeWithBom(u"[A]\r\nk=2\r\n"_qs));
@@ -308,9 +308,9 @@ TEST(IniFileEncoding, Windows1252UnlessTheTextNeedsMore)
 // Every stored field set to a value of up to 15 significant digits; the root
 // zone cut and two damage areas that lie apart, so that the containment check
 // on loading keeps both.
-TTreeDrawing sampleDrawing()
+TreeDrawing sampleDrawing()
 {
-    TTreeDrawing d;
+    TreeDrawing d;
     d.radiusX1 = 5.12345678901234;
     d.radiusY1 = 4.5;
     d.radiusX2 = 3.25;
@@ -342,7 +342,7 @@ TTreeDrawing sampleDrawing()
     return d;
 }
 
-void expectSameStoredFields(const TTreeDrawing& a, const TTreeDrawing& e)
+void expectSameStoredFields(const TreeDrawing& a, const TreeDrawing& e)
 {
     EXPECT_EQ(a.radiusX1, e.radiusX1);
     EXPECT_EQ(a.radiusY1, e.radiusY1);
@@ -375,9 +375,9 @@ void expectSameStoredFields(const TTreeDrawing& a, const TTreeDrawing& e)
 }
 
 // The constructed outlines of the drawing's tree data, as a rebuild makes them.
-TTreeDrawing constructed(const TTreeDrawing& d)
+TreeDrawing constructed(const TreeDrawing& d)
 {
-    TTreeDrawing built = d;
+    TreeDrawing built = d;
     buildTreeOutlines(built);
     return built;
 }
@@ -387,12 +387,12 @@ protected:
     QString pathOf(const QString& name) const { return m_dir.filePath(name); }
 
     // Writes content as a file and loads it into a fresh drawing.
-    TTreeDrawing loadText(const QByteArray& content, TLoadResult* result = nullptr)
+    TreeDrawing loadText(const QByteArray& content, LoadResult* result = nullptr)
     {
         const QString path = pathOf(QStringLiteral("case.qlf"));
         writeBytes(path, content);
-        TTreeDrawing d;
-        const TLoadResult r = loadDrawing(path, d);
+        TreeDrawing d;
+        const LoadResult r = loadDrawing(path, d);
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         if (result)
             *result = r;
@@ -405,14 +405,14 @@ protected:
 TEST_F(DrawingFile, RoundTripKeepsEveryStoredField)
 {
     const QString path = pathOf(QStringLiteral("tree.qlf"));
-    const TTreeDrawing saved = sampleDrawing();
+    const TreeDrawing saved = sampleDrawing();
     QString error;
     ASSERT_TRUE(saveDrawing(path, saved, &error)) << error.toStdString();
 
-    TTreeDrawing loaded;
+    TreeDrawing loaded;
     loaded.zoom = 3.0;
     std::vector<std::string> trace;
-    const TLoadResult result = loadDrawing(path, loaded, [&](const std::string& line) { trace.push_back(line); });
+    const LoadResult result = loadDrawing(path, loaded, [&](const std::string& line) { trace.push_back(line); });
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     expectSameStoredFields(loaded, saved);
     EXPECT_TRUE(trace.empty());
@@ -423,7 +423,7 @@ TEST_F(DrawingFile, RoundTripKeepsEveryStoredField)
     EXPECT_EQ(loaded.zoom, 1.0);
     EXPECT_EQ(loaded.crownPolygon.size(), 180u);
     EXPECT_EQ(loaded.trunkPolygon.size(), 180u);
-    const TPictureSize size = pictureSize(loaded);
+    const PictureSize size = pictureSize(loaded);
     EXPECT_EQ(loaded.originX, size.width / 2);
     EXPECT_EQ(loaded.originY, size.height / 2);
     ASSERT_EQ(loaded.rootPixels.size(), loaded.rootPolygon.size());
@@ -445,7 +445,7 @@ TEST_F(DrawingFile, WritesTheExactLayout)
 {
     // Line order, CR LF line ends, Windows-1252 text (ä ü ß €), float text and
     // "<BR>" of a new file, byte for byte.
-    TTreeDrawing d = sampleDrawing();
+    TreeDrawing d = sampleDrawing();
     d.rootPolygon = polygonOf({2.5, 0, 0, 2.5, -2.5, 0, 1.0 / 3.0, -2.5e-6});
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3}), {}};
     d.damagePixels.resize(2);
@@ -462,7 +462,7 @@ TEST_F(DrawingFile, UpdatesAnOlderFileInPlace)
     // these, changes values on their lines and appends what is new.
     const QString path = pathOf(QStringLiteral("older.qlf"));
     writeBytes(path, readBytes(dataDir + QStringLiteral("update_before.qlf")));
-    TTreeDrawing d = sampleDrawing();
+    TreeDrawing d = sampleDrawing();
     d.rootCut = false;
     d.rootPolygon.clear();
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3})};
@@ -472,7 +472,7 @@ TEST_F(DrawingFile, UpdatesAnOlderFileInPlace)
     EXPECT_EQ(readBytes(path), readBytes(dataDir + QStringLiteral("update_after.qlf")));
 
     // Reading it gives exactly the new drawing: the leftovers stay unread.
-    TTreeDrawing loaded;
+    TreeDrawing loaded;
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
     d.rootPolygon = constructed(loaded).rootPolygon;
     expectSameStoredFields(loaded, d);
@@ -480,16 +480,16 @@ TEST_F(DrawingFile, UpdatesAnOlderFileInPlace)
 
 TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
 {
-    using TCheck = std::function<void(const TTreeDrawing&)>;
+    using Check = std::function<void(const TreeDrawing&)>;
     const QByteArray rootSection = "[Root]\r\nX0=1\r\nY0=1\r\nX1=-1\r\nY1=1\r\nX2=0\r\nY2=-1\r\n";
-    const TPointDoubleArray storedRoot = polygonOf({1, 1, -1, 1, 0, -1});
+    const PolygonF storedRoot = polygonOf({1, 1, -1, 1, 0, -1});
     const struct {
         const char* name;
         QByteArray content;
-        TCheck check;
+        Check check;
     } cases[] = {
         {"an empty Tree section gives the defaults", "[Tree]\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.radiusX1, 10.0);
              EXPECT_EQ(d.radiusY1, 10.0);
              EXPECT_EQ(d.radiusX2, 10.0);
@@ -510,13 +510,13 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
              EXPECT_EQ(d.rootPolygon.size(), 36u);
          }},
         {"key and section names in any case", "[TREE]\r\nrootoffset=2\r\nPIXELSIZE=3\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.rootOffset, 2.0);
              EXPECT_EQ(d.pixelSize, 3.0);
          }},
         {"garbage numbers take their defaults",
          "[Tree]\r\nRadiusX1=abc\r\nRadiusY1=12,5\r\nInitialPoints=36.5\r\nAutoFit=yes\r\nNorthArrow=nan\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.radiusX1, 10.0);
              EXPECT_EQ(d.radiusY1, 10.0);
              EXPECT_EQ(d.initialPoints, 36);
@@ -524,37 +524,37 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
              EXPECT_EQ(d.northArrow, 0);
          }},
         {"booleans are integers: 0 false, 2 true", "[Tree]\r\nAutoFit=0\r\nShowNorthArrow=2\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_FALSE(d.autoFit);
              EXPECT_TRUE(d.showNorthArrow);
          }},
         {"heights stay text as typed, quotes removed", "[Tree]\r\nHeight=12,5\r\nCrown=' 3 m '\r\nCustomer=\"Meier\"\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.height, u"12,5"_qs);
              EXPECT_EQ(d.crown, u" 3 m "_qs);
              EXPECT_EQ(d.customer, u"Meier"_qs);
          }},
         {"<BR> in exact case only is a line break", "[Tree]\r\nComment=a<BR>b<br>c<Br><BR>\r\n",
-         [](const TTreeDrawing& d) { EXPECT_EQ(d.comment, u"a\r\nb<br>c<Br>\r\n"_qs); }},
+         [](const TreeDrawing& d) { EXPECT_EQ(d.comment, u"a\r\nb<br>c<Br>\r\n"_qs); }},
         {"RootCut 0: a Root section is ignored", "[Tree]\r\nRootCut=0\r\nRootCount=3\r\n" + rootSection,
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_FALSE(d.rootCut);
              expectSamePoints(d.rootPolygon, constructed(d).rootPolygon);
          }},
         {"RootCut 1 without RootCount keeps the constructed zone", "[Tree]\r\nRootCut=1\r\n" + rootSection,
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_TRUE(d.rootCut);
              expectSamePoints(d.rootPolygon, constructed(d).rootPolygon);
          }},
         {"RootCut missing reads as true", "[Tree]\r\nRootCount=3\r\n" + rootSection,
-         [&](const TTreeDrawing& d) {
+         [&](const TreeDrawing& d) {
              EXPECT_TRUE(d.rootCut);
              expectSamePoints(d.rootPolygon, storedRoot);
          }},
         {"missing coordinates read as 0", "[Tree]\r\nRootCount=3\r\n[Root]\r\nX0=1\r\nY1=2\r\nX2=3\r\n",
-         [](const TTreeDrawing& d) { expectSamePoints(d.rootPolygon, polygonOf({1, 0, 0, 2, 3, 0})); }},
+         [](const TreeDrawing& d) { expectSamePoints(d.rootPolygon, polygonOf({1, 0, 0, 2, 3, 0})); }},
         {"an area without points", "[Tree]\r\nDamageCount=1\r\n[Area0]\r\nPointCount=0\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              ASSERT_EQ(d.damageAreas.size(), 1u);
              EXPECT_TRUE(d.damageAreas[0].empty());
              EXPECT_EQ(d.activeDamage, 0);
@@ -562,21 +562,21 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
         {"Area sections beyond DamageCount are not read",
          "[Tree]\r\nDamageCount=1\r\n[Area0]\r\nPointCount=3\r\nX0=1\r\nY0=1\r\nX1=3\r\nY1=1\r\nX2=2\r\nY2=3\r\n"
          "[Area1]\r\nPointCount=3\r\nX0=5\r\nY0=5\r\nX1=7\r\nY1=5\r\nX2=6\r\nY2=7\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              ASSERT_EQ(d.damageAreas.size(), 1u);
              expectSamePoints(d.damageAreas[0], polygonOf({1, 1, 3, 1, 2, 3}));
          }},
         {"an area inside another is dropped on loading",
          "[Tree]\r\nDamageCount=2\r\n[Area0]\r\nPointCount=3\r\nX0=0\r\nY0=0\r\nX1=8\r\nY1=0\r\nX2=4\r\nY2=8\r\n"
          "[Area1]\r\nPointCount=3\r\nX0=3\r\nY0=1\r\nX1=5\r\nY1=1\r\nX2=4\r\nY2=3\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              ASSERT_EQ(d.damageAreas.size(), 1u);
              EXPECT_EQ(d.damageAreas[0].size(), 3u);
              EXPECT_EQ(d.damagePixels.size(), 1u);
              EXPECT_EQ(d.activeDamage, 0);
          }},
         {"LF line ends", "[Tree]\nRadiusX1=4\nDamageCount=1\n[Area0]\nPointCount=1\nX0=2\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.radiusX1, 4.0);
              ASSERT_EQ(d.damageAreas.size(), 1u);
              expectSamePoints(d.damageAreas[0], polygonOf({2, 0}));
@@ -584,52 +584,52 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
 
         // Values no drawing of the program has.
         {"InitialPoints below 4", "[Tree]\r\nInitialPoints=1\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.initialPoints, 4);
              EXPECT_EQ(d.crownPolygon.size(), 4u);
          }},
         {"InitialPoints above 360", "[Tree]\r\nInitialPoints=100000\r\n",
-         [](const TTreeDrawing& d) { EXPECT_EQ(d.initialPoints, 360); }},
+         [](const TreeDrawing& d) { EXPECT_EQ(d.initialPoints, 360); }},
         {"PixelSize and Margin not above 0", "[Tree]\r\nPixelSize=0\r\nMargin=-1.25\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.pixelSize, 1.0);
              EXPECT_EQ(d.margin, 1.0);
          }},
         {"PixelSize and Margin not finite", "[Tree]\r\nPixelSize=inf\r\nMargin=1e999\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.pixelSize, 1.0);
              EXPECT_EQ(d.margin, 1.0);
          }},
         {"radii too large for any picture keep the origin defined", "[Tree]\r\nRadiusX1=1e300\r\nRadiusY1=1e12\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_EQ(d.radiusX1, 1e300);
              EXPECT_EQ(d.originX, 0);               // picture width not finite
              EXPECT_EQ(d.originY, INT_MAX / 2);     // picture height beyond any int
          }},
         {"negative counts read as 0",
          "[Tree]\r\nRootCount=-3\r\nDamageCount=-2\r\n" + rootSection + "[Area0]\r\nPointCount=3\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              expectSamePoints(d.rootPolygon, constructed(d).rootPolygon);
              EXPECT_TRUE(d.damageAreas.empty());
              EXPECT_EQ(d.activeDamage, -1);
          }},
         {"a negative PointCount reads as 0", "[Tree]\r\nDamageCount=1\r\n[Area0]\r\nPointCount=-7\r\nX0=1\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              ASSERT_EQ(d.damageAreas.size(), 1u);
              EXPECT_TRUE(d.damageAreas[0].empty());
          }},
         // A count of two billion must not allocate two billion entries: it
         // is bounded by what the file can hold.
         {"huge DamageCount", "[Tree]\r\nDamageCount=2000000000\r\n[Area0]\r\nPointCount=3\r\nX0=1\r\nY0=1\r\nX1=3\r\nY1=1\r\nX2=2\r\nY2=3\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              ASSERT_EQ(d.damageAreas.size(), 1u);
              expectSamePoints(d.damageAreas[0], polygonOf({1, 1, 3, 1, 2, 3}));
          }},
         {"huge DamageCount without Area sections", "[Tree]\r\nDamageCount=2147483647\r\n",
-         [](const TTreeDrawing& d) { EXPECT_TRUE(d.damageAreas.empty()); }},
+         [](const TreeDrawing& d) { EXPECT_TRUE(d.damageAreas.empty()); }},
         {"huge PointCount and RootCount",
          "[Tree]\r\nRootCount=2000000000\r\nDamageCount=1\r\n" + rootSection + "[Area0]\r\nPointCount=2000000000\r\nX0=1\r\n",
-         [](const TTreeDrawing& d) {
+         [](const TreeDrawing& d) {
              EXPECT_LE(d.rootPolygon.size(), 6u);
              ASSERT_EQ(d.damageAreas.size(), 1u);
              EXPECT_LE(d.damageAreas[0].size(), 2u);
@@ -637,8 +637,8 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TLoadResult result;
-        const TTreeDrawing d = loadText(c.content, &result);
+        LoadResult result;
+        const TreeDrawing d = loadText(c.content, &result);
         c.check(d);
         EXPECT_EQ(result.rootToolEnabled, d.activeDamage == -1);
         EXPECT_EQ(d.damagePixels.size(), d.damageAreas.size());
@@ -663,11 +663,11 @@ TEST_F(DrawingFile, CommentLineBreaksBecomeBr)
         SCOPED_TRACE(c.name);
         const QString path = pathOf(QStringLiteral("comment.qlf"));
         QFile::remove(path);
-        TTreeDrawing d = sampleDrawing();
+        TreeDrawing d = sampleDrawing();
         d.comment = c.comment;
         ASSERT_TRUE(saveDrawing(path, d));
         EXPECT_TRUE(readBytes(path).contains(QByteArray("\r\n") + c.written + "\r\n"));
-        TTreeDrawing loaded;
+        TreeDrawing loaded;
         ASSERT_TRUE(loadDrawing(path, loaded).ok);
         EXPECT_EQ(loaded.comment, c.readBack);
     }
@@ -676,14 +676,14 @@ TEST_F(DrawingFile, CommentLineBreaksBecomeBr)
 TEST_F(DrawingFile, TextOutsideWindows1252IsSavedAsUtf16)
 {
     const QString path = pathOf(QStringLiteral("wide.qlf"));
-    TTreeDrawing d = sampleDrawing();
+    TreeDrawing d = sampleDrawing();
     d.nameLocal = QString::fromUtf8("Dąb szypułkowy 橡树");
     ASSERT_TRUE(saveDrawing(path, d));
     const QByteArray bytes = readBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     EXPECT_TRUE(bytes.contains(utf16LeWithBom(u"\r\n[Root]\r\n"_qs).mid(2)));
 
-    TTreeDrawing loaded;
+    TreeDrawing loaded;
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
     expectSameStoredFields(loaded, d);
 
@@ -698,8 +698,8 @@ TEST_F(DrawingFile, TextOutsideWindows1252IsSavedAsUtf16)
 
 TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
 {
-    const TTreeDrawing before = [] {
-        TTreeDrawing d = sampleDrawing();
+    const TreeDrawing before = [] {
+        TreeDrawing d = sampleDrawing();
         d.zoom = 2.0;
         d.originX = 123;
         return d;
@@ -710,18 +710,18 @@ TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
     const struct {
         const char* name;
         std::optional<QByteArray> content; // none: the path is a folder
-        TLoadFailure failure;
+        LoadFailure failure;
         const char* message;
     } cases[] = {
-        {"empty file", QByteArray(), TLoadFailure::NotADrawing, "%1 ist keine Quercula-Zeichnung"},
-        {"foreign INI file", QByteArray("[Other]\r\nRadiusX1=3\r\n"), TLoadFailure::NotADrawing,
+        {"empty file", QByteArray(), LoadFailure::NotADrawing, "%1 ist keine Quercula-Zeichnung"},
+        {"foreign INI file", QByteArray("[Other]\r\nRadiusX1=3\r\n"), LoadFailure::NotADrawing,
          "%1 ist keine Quercula-Zeichnung"},
-        {"Tree keys without their section", QByteArray("RadiusX1=3\r\n"), TLoadFailure::NotADrawing,
+        {"Tree keys without their section", QByteArray("RadiusX1=3\r\n"), LoadFailure::NotADrawing,
          "%1 ist keine Quercula-Zeichnung"},
-        {"binary data", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), TLoadFailure::NotADrawing,
+        {"binary data", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), LoadFailure::NotADrawing,
          "%1 ist keine Quercula-Zeichnung"},
-        {"larger than any drawing", tooLarge, TLoadFailure::NotADrawing, "%1 ist keine Quercula-Zeichnung"},
-        {"a folder", std::nullopt, TLoadFailure::Unreadable, "%1 kann nicht gelesen werden"},
+        {"larger than any drawing", tooLarge, LoadFailure::NotADrawing, "%1 ist keine Quercula-Zeichnung"},
+        {"a folder", std::nullopt, LoadFailure::Unreadable, "%1 kann nicht gelesen werden"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -730,8 +730,8 @@ TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
             writeBytes(path, *c.content);
         else
             ASSERT_TRUE(QDir().mkdir(path));
-        TTreeDrawing d = before;
-        const TLoadResult result = loadDrawing(path, d);
+        TreeDrawing d = before;
+        const LoadResult result = loadDrawing(path, d);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.error, QString::fromLatin1(c.message).arg(path));
@@ -740,7 +740,7 @@ TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
         EXPECT_EQ(d.originX, 123);
     }
 
-    TTreeDrawing d = before;
+    TreeDrawing d = before;
     const QString missing = pathOf(QStringLiteral("missing.qlf"));
     EXPECT_EQ(loadDrawing(missing, d).error, missing + u" kann nicht gelesen werden"_qs);
     expectSameStoredFields(d, before);
@@ -806,7 +806,7 @@ TEST_F(DrawingFile, SaveIntoReadOnlyFolderLeavesTheOldFile)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "permissions do not bind this user (root); covered by the failures above";
     }
-    TTreeDrawing changed = sampleDrawing();
+    TreeDrawing changed = sampleDrawing();
     changed.customer = QStringLiteral("Someone else");
     QString error;
     EXPECT_FALSE(saveDrawing(path, changed, &error));

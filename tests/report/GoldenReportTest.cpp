@@ -35,9 +35,9 @@ const QByteArray dataUrlPlaceholder = "@TEST_DATA_URL@";
 //       |                     +----+ -2
 //  -5.5 +----------------------------+
 //     -4.5                        4   6.5  x
-TTreeDrawing fixtureDrawing()
+TreeDrawing fixtureDrawing()
 {
-    TTreeDrawing drawing;
+    TreeDrawing drawing;
     drawing.radiusX1 = 5;
     drawing.radiusX2 = 3;
     drawing.radiusY1 = 4;
@@ -100,8 +100,8 @@ TEST_P(GoldenReportTest, MatchesTheGoldenFile)
     reloadLanguageTable();
     setUserDecimalSeparator(QChar::fromLatin1(c.separator));
 
-    const TTreeDrawing drawing = fixtureDrawing();
-    TReportInput input;
+    const TreeDrawing drawing = fixtureDrawing();
+    ReportInput input;
     input.drawing = &drawing;
     input.figures = computeReportFigures(drawing);
     input.line1 = QStringLiteral(u"Baumgutachten Jörg Beispiel");

@@ -22,7 +22,7 @@ class ReportPathsTest : public ::testing::TestWithParam<PathsCase> {};
 TEST_P(ReportPathsTest, ReplaceOrAppendTheExtension)
 {
     const PathsCase& c = GetParam();
-    const TReportPaths paths = reportPathsFor(QString::fromUtf8(c.drawing));
+    const ReportPaths paths = reportPathsFor(QString::fromUtf8(c.drawing));
     EXPECT_EQ(paths.bitmap.toStdString(), c.bitmap);
     EXPECT_EQ(paths.html.toStdString(), c.html);
 }
@@ -113,8 +113,8 @@ protected:
         return buildReportLines(m_input);
     }
 
-    TTreeDrawing m_drawing;
-    TReportInput m_input;
+    TreeDrawing m_drawing;
+    ReportInput m_input;
 };
 
 TEST_F(ReportLinesTest, TitleAndPictureNameTheReportFiles)

@@ -12,23 +12,23 @@
 
 namespace {
 
-TPointDoubleArray polygonOf(std::initializer_list<double> xy)
+PolygonF polygonOf(std::initializer_list<double> xy)
 {
-    TPointDoubleArray poly;
+    PolygonF poly;
     for (auto it = xy.begin(); it != xy.end(); it += 2)
         poly.push_back({*it, *(it + 1)});
     return poly;
 }
 
-TPointDoubleArray square(double x0, double y0, double side)
+PolygonF square(double x0, double y0, double side)
 {
     return polygonOf({x0, y0, x0 + side, y0, x0 + side, y0 + side, x0, y0 + side});
 }
 
 // A drawing with its outlines built from the given radii, as after New.
-TTreeDrawing treeWithRadii(double x1, double x2, double y1, double y2, int points)
+TreeDrawing treeWithRadii(double x1, double x2, double y1, double y2, int points)
 {
-    TTreeDrawing drawing;
+    TreeDrawing drawing;
     drawing.radiusX1 = x1;
     drawing.radiusX2 = x2;
     drawing.radiusY1 = y1;
@@ -111,7 +111,7 @@ class ShownColumnsTest : public ::testing::TestWithParam<ShownCase> {};
 TEST_P(ShownColumnsTest, DecidedOnTheCrownRadii)
 {
     const ShownCase& c = GetParam();
-    TTreeDrawing drawing;
+    TreeDrawing drawing;
     drawing.radiusX1 = c.x1;
     drawing.radiusX2 = c.x2;
     drawing.radiusY1 = c.y1;
@@ -133,14 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReportFigures, RadiusRowsCarryCrownRadiiAndRootZone)
 {
-    TTreeDrawing drawing;
+    TreeDrawing drawing;
     drawing.radiusX1 = 5;
     drawing.radiusX2 = 3;
     drawing.radiusY1 = 4;
     drawing.radiusY2 = 2;
     drawing.rootOffset = 1.5;
     drawing.trunkPerimeter = 314.159;
-    const TReportFigures f = computeReportFigures(drawing);
+    const ReportFigures f = computeReportFigures(drawing);
     EXPECT_EQ(f.dripLine, (std::array<double, 4>{5, 3, 4, 2}));
     EXPECT_EQ(f.rootZone, (std::array<double, 4>{6.5, 4.5, 5.5, 3.5}));
     EXPECT_EQ(f.trunkPerimeter, 314.159);
@@ -159,7 +159,7 @@ class CrownAreaTest : public ::testing::TestWithParam<CrownCase> {};
 TEST_P(CrownAreaTest, IsTheAreaOfTheSampledOutline)
 {
     const CrownCase& c = GetParam();
-    const TReportFigures f = computeReportFigures(treeWithRadii(c.x1, c.x2, c.y1, c.y2, c.points));
+    const ReportFigures f = computeReportFigures(treeWithRadii(c.x1, c.x2, c.y1, c.y2, c.points));
     const double quarters = c.x1 * c.y1 + c.x2 * c.y1 + c.x2 * c.y2 + c.x1 * c.y2;
     const double expected = c.points / 8.0 * std::sin(2 * std::numbers::pi / c.points) * quarters;
     EXPECT_NEAR(f.crownArea, expected, 1e-9);
@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrownAreaTest,
 
 struct LossCase {
     const char* name;
-    TPointDoubleArray root;
-    std::vector<TPointDoubleArray> damage;
+    PolygonF root;
+    std::vector<PolygonF> damage;
     double loss;
     double share;
 };
@@ -183,11 +183,11 @@ class RootLossTest : public ::testing::TestWithParam<LossCase> {};
 TEST_P(RootLossTest, SumsTheDamageAreas)
 {
     const LossCase& c = GetParam();
-    TTreeDrawing drawing;
+    TreeDrawing drawing;
     drawing.rootPolygon = c.root;
     drawing.damageAreas = c.damage;
     drawing.activeDamage = static_cast<int>(c.damage.size()) - 1;
-    const TReportFigures f = computeReportFigures(drawing);
+    const ReportFigures f = computeReportFigures(drawing);
     EXPECT_DOUBLE_EQ(f.rootLoss, c.loss);
     EXPECT_DOUBLE_EQ(f.rootLossShare, c.share);
 }

@@ -41,7 +41,7 @@ protected:
         reloadLanguageTable();
         m_savedLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        m_dialog = std::make_unique<TfrmParameter>(m_drawing);
+        m_dialog = std::make_unique<TreeDataDialog>(m_drawing);
         m_dialog->setScrollBoxClientSize({816, 466});
     }
 
@@ -68,7 +68,7 @@ protected:
         EXPECT_NE(field, nullptr) << name;
         return field;
     }
-    TSpinEdit* spinEdit(const char* name) const { return field<TSpinEdit>(name); }
+    SpinEdit* spinEdit(const char* name) const { return field<SpinEdit>(name); }
     QString fieldText(const char* name) const { return field(name)->text(); }
 
     // Replaces the field's text key by key; an empty text clears it.
@@ -112,8 +112,8 @@ protected:
 
     QString m_savedLanguage;
     QLocale m_savedLocale;
-    TTreeDrawing m_drawing;
-    std::unique_ptr<TfrmParameter> m_dialog;
+    TreeDrawing m_drawing;
+    std::unique_ptr<TreeDataDialog> m_dialog;
 };
 
 TEST_F(FrmParameterTest, NewDrawingWithOnlyRadiusX1GetsTheDefaults)
@@ -359,7 +359,7 @@ TEST_F(FrmParameterTest, SpinEditsOutOfRangeAreMarked)
         show(true);
         field<QCheckBox>("chkAutofit")->setChecked(false);
         type("leRadiusX1", QStringLiteral("5"));
-        TSpinEdit* spin = spinEdit(c.name);
+        SpinEdit* spin = spinEdit(c.name);
         type(spin, QString::fromLatin1(c.text));
         EXPECT_EQ(spin->text(), QString::fromLatin1(c.text));
         EXPECT_TRUE(isRed(spin));
@@ -467,7 +467,7 @@ TEST_F(FrmParameterTest, UntouchedFieldsKeepTheExactValues)
         m_drawing.radiusTrunk = 0.4999;
         if (damaged)
             m_drawing.damageAreas.push_back({{0, 0}, {1, 0}, {1, 1}});
-        const TTreeDrawing before = m_drawing;
+        const TreeDrawing before = m_drawing;
 
         show(false);
         EXPECT_EQ(fieldText("leRadiusX1"), QStringLiteral("1,3"));
@@ -591,7 +591,7 @@ TEST_F(FrmParameterTest, EveryTextComesFromTheLanguageTable)
     setCurrentLanguage(QStringLiteral("EN"));
     reloadLanguageTable();
     {
-        TfrmParameter english(m_drawing);
+        TreeDataDialog english(m_drawing);
         english.isNew = true;
         english.show();
         QTest::keyClicks(english.findChild<QLineEdit*>(QStringLiteral("leRadiusX1")),

@@ -87,18 +87,18 @@ Qt::CursorShape overrideShape()
     return cursor ? cursor->shape() : Qt::ArrowCursor;
 }
 
-double maxY(const TPointDoubleArray& polygon)
+double maxY(const PolygonF& polygon)
 {
     double result = -1e300;
-    for (const TPointDouble& p : polygon)
+    for (const PointF& p : polygon)
         result = std::max(result, p.y);
     return result;
 }
 
-double minY(const TPointDoubleArray& polygon)
+double minY(const PolygonF& polygon)
 {
     double result = 1e300;
-    for (const TPointDouble& p : polygon)
+    for (const PointF& p : polygon)
         result = std::min(result, p.y);
     return result;
 }
@@ -145,7 +145,7 @@ protected:
     // The window without a drawing, shown and active (shortcuts need that).
     void openWindow()
     {
-        m_form = std::make_unique<TmainForm>(m_drawing, m_settings, *m_store);
+        m_form = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
         m_form->bFirst = false;
         m_form->showReportPage = [this](const QString& page) { m_shownPages << page; };
         m_form->show();
@@ -208,9 +208,9 @@ protected:
     QString m_previousLanguage;
     QTemporaryDir m_temp;
     std::unique_ptr<QSettings> m_store;
-    TTreeDrawing m_drawing;
-    TAppSettings m_settings;
-    std::unique_ptr<TmainForm> m_form;
+    TreeDrawing m_drawing;
+    AppSettings m_settings;
+    std::unique_ptr<MainWindow> m_form;
     QString m_knownFile;
     QStringList m_shownPages;
 };
@@ -254,21 +254,21 @@ TEST_F(MainFormStartTest, FirstActivationMaximisesUnlessADrawingWasLoaded)
     const QString file = m_temp.filePath(QStringLiteral("start.qlf"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/ui/known.qlf"), file));
 
-    struct TCase {
+    struct Case {
         const char* name;
         QString argument;
         bool maximised;
         bool loaded;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"no argument", QString(), true, false},
         {"missing file is ignored", m_temp.filePath(QStringLiteral("missing.qlf")), true, false},
         {"existing drawing", file, false, true},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_drawing = TTreeDrawing();
-        m_form = std::make_unique<TmainForm>(m_drawing, m_settings, *m_store);
+        m_drawing = TreeDrawing();
+        m_form = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
         m_form->loadCommandLineFile(c.argument);
         m_form->show();
         m_form->activateWindow();
@@ -292,7 +292,7 @@ TEST_F(MainFormNewTest, NewWithOnlyRadiusX1BuildsTheDrawingFromTheDefaults)
     openWindow();
     QString preview;
     bool okEnabledBefore = true;
-    onNextModal<TfrmParameter>([&](TfrmParameter* dialog) {
+    onNextModal<TreeDataDialog>([&](TreeDataDialog* dialog) {
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btOK"));
         auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("leRadiusX1"));
         ASSERT_TRUE(ok && radius);
@@ -317,7 +317,7 @@ TEST_F(MainFormNewTest, NewWithOnlyRadiusX1BuildsTheDrawingFromTheDefaults)
 
     // The picture is built and fits the scroll area at zoom 1.0.
     ASSERT_FALSE(m_form->bmp.isNull());
-    const TPictureSize size = pictureSize(m_drawing);
+    const PictureSize size = pictureSize(m_drawing);
     EXPECT_EQ(m_form->bmp.size(), QSize(int(size.width), int(size.height)));
     EXPECT_LE(m_form->bmp.width(), m_form->scrollBox1->contentsRect().width());
     EXPECT_EQ(status(0), QStringLiteral("Bild: %1 x %2").arg(m_form->bmp.width()).arg(m_form->bmp.height()));
@@ -352,7 +352,7 @@ TEST_F(MainFormNewTest, CancelledTreeDataAfterNewKeepsTheEditedRootZone)
     const auto root = m_drawing.rootPolygon;
 
     onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-    onNextModal<TfrmParameter>([](TfrmParameter* dialog) { dialog->reject(); });
+    onNextModal<TreeDataDialog>([](TreeDataDialog* dialog) { dialog->reject(); });
     keys(Qt::Key_N, Qt::ControlModifier);
 
     EXPECT_TRUE(m_drawing.rootCut);
@@ -379,7 +379,7 @@ TEST_F(MainFormNewTest, NewAnsweredNoChangesNothing)
 TEST_F(MainFormNewTest, EditTreeDataRebuildsAnUntouchedDrawing)
 {
     openKnownDrawing();
-    onNextModal<TfrmParameter>([](TfrmParameter* dialog) {
+    onNextModal<TreeDataDialog>([](TreeDataDialog* dialog) {
         auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("leRadiusX1"));
         radius->selectAll();
         QTest::keyClicks(radius, QStringLiteral("6"));
@@ -402,10 +402,10 @@ TEST_F(MainFormNewTest, EditTreeDataWithDamageAreasKeepsThemAndFollowsTheView)
     drawDamageLine(2);
     const auto area = m_drawing.damageAreas.at(0);
     const auto crown = m_drawing.crownPolygon;
-    const TPointArray upright = m_form->northArrowPoints;
+    const PixelPolygon upright = m_form->northArrowPoints;
     m_form->mnuViewDouble->trigger();
 
-    onNextModal<TfrmParameter>([](TfrmParameter* dialog) {
+    onNextModal<TreeDataDialog>([](TreeDataDialog* dialog) {
         dialog->findChild<QSpinBox*>(QStringLiteral("seNorthArrow"))->setValue(90);
         dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
     });
@@ -518,18 +518,18 @@ TEST_F(MainFormEditingTest, EscapeDiscardsTheLineButNotInEditNothingMode)
 TEST_F(MainFormEditingTest, HandlesFollowTheDragInDamageModeOnly)
 {
     openKnownDrawing();
-    struct TCase {
+    struct Case {
         const char* name;
         QAction* mode;
         bool draggable;
     };
-    const TCase cases[] = {{"damage", m_form->tbDamage, true}, {"root zone", m_form->tbRoot, false}};
-    for (const TCase& c : cases) {
+    const Case cases[] = {{"damage", m_form->tbDamage, true}, {"root zone", m_form->tbRoot, false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.mode->trigger();
         click(px(-8, 2));
         ASSERT_EQ(m_form->handleWidgets.size(), 1u);
-        TLineHandle* handle = m_form->handleWidgets[0];
+        LineHandle* handle = m_form->handleWidgets[0];
         EXPECT_EQ(handle->testAttribute(Qt::WA_TransparentForMouseEvents), !c.draggable);
         if (!c.draggable)
             continue;
@@ -590,16 +590,16 @@ TEST_F(MainFormEditingTest, ContextMenuDeletesTheLastThenAllDamageAreas)
 TEST_F(MainFormEditingTest, StatusBarShowsThePointerInPixelsAndMetres)
 {
     openKnownDrawing();
-    struct TCase {
+    struct Case {
         QPoint pixel;
         const char* pixels;
         const char* metres;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {{182, 142}, "x: 182 y: 142", "x: 1.00 m y: 1.00 m"},
         {{112, 172}, "x: 112 y: 172", "x: -2.50 m y: -0.50 m"},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pixels);
         move(c.pixel);
         EXPECT_EQ(status(1), QLatin1String(c.pixels));
@@ -614,16 +614,16 @@ TEST_F(MainFormEditingTest, ShiftHoldsTheSegmentOnTheNearerAxis)
     click(px(-8, 2));  // the vertex at pixel (2, 122)
     const QPoint vertex = px(-8, 2);
 
-    struct TCase {
+    struct Case {
         const char* name;
         QPoint pointer;
         QPoint held;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"3 m right, 1 m down: horizontal", px(-5, 1), {px(-5, 1).x(), vertex.y()}},
         {"1 m right, 1 m down: vertical", px(-7, 1), {vertex.x(), px(-7, 1).y()}},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         move(c.pointer, Qt::ShiftModifier);
         EXPECT_EQ(QPoint(m_form->editor.lastMousePoint.x, m_form->editor.lastMousePoint.y), c.held);
@@ -700,16 +700,16 @@ TEST_F(MainFormZoomTest, TooLargeAPictureIsRefusedAndTheViewStays)
 
 TEST(PictureLimitTest, RefusesTooLongSidesAndTooManyPixels)
 {
-    struct TCase {
+    struct Case {
         std::int64_t width, height;
         bool allowed;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {32767, 1, true},   {32768, 1, false},       {1, 32768, false},
         {14142, 14142, true}, {14143, 14143, false},  // 199.99 / 200.02 megapixels
         {0, 0, true},       {-1, 100, false},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         EXPECT_EQ(pictureSizeAllowed({c.width, c.height}), c.allowed);
     }
@@ -802,11 +802,11 @@ TEST_F(MainFormFileTest, ReportShortcutWritesThePageAndRestoresTheView)
 
 TEST(FileDialogFilterTest, TablePairsBecomeQtFilters)
 {
-    struct TCase {
+    struct Case {
         const char* pairs;
         const char* filter;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"Quercula Dateien (*.qlf)|*.qlf", "Quercula Dateien (*.qlf)"},
         {"Bitmap files  (*.bmp)|*.bmp", "Bitmap files  (*.bmp)"},
         {"Bilder|*.png;*.jpg", "Bilder (*.png *.jpg)"},
@@ -814,7 +814,7 @@ TEST(FileDialogFilterTest, TablePairsBecomeQtFilters)
          "JPEG-Dateien (*.jpg *.jpeg);;Bitmap-Dateien (*.bmp)"},
         {"Alle|*.*|unpaired", "Alle (*.*)"},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pairs);
         EXPECT_EQ(qtFileDialogFilter(QString::fromUtf8(c.pairs)), QString::fromUtf8(c.filter));
     }
@@ -826,22 +826,22 @@ class MainFormLocalizeTest : public MainFormTest {};
 
 TEST_F(MainFormLocalizeTest, WindowTextsFollowTheLanguage)
 {
-    struct TCase {
+    struct Case {
         const char* language;
         const char* status;
         const char* company;
         const char* report;
         const char* crownLegend;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"DE", "Bild: 325 x 325", "Gutachtendaten", "Bericht erstellen", "Kronentraufe"},
         {"EN", "Image: 325 x 325", "Report data", "Create report", "Crown area"},
         {"FR", "Image: 325 x 325", "Date du rapport", "Créer le rapport", "Surface du houppier"},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         useLanguage(QLatin1String(c.language));
-        m_drawing = TTreeDrawing();
+        m_drawing = TreeDrawing();
         openKnownDrawing();
         EXPECT_EQ(status(0), QString::fromUtf8(c.status));
         EXPECT_EQ(m_form->mnuEditCompany->text(), QString::fromUtf8(c.company));

@@ -9,22 +9,22 @@
 
 #include <vector>
 
-struct TRecordedLine {
-    TPoint from;
-    TPoint to;
-    TPen pen;
+struct RecordedLine {
+    PixelPoint from;
+    PixelPoint to;
+    Pen pen;
 };
 
-struct TRecordedText {
-    TPoint at;
+struct RecordedText {
+    PixelPoint at;
     QString text;
-    TTextAlign align;
+    TextAlign align;
     int fontSize;
 };
 
-class TRecordingCanvas final : public TCanvas {
+class RecordingCanvas final : public Canvas {
 public:
-    TRecordingCanvas(int width, int height, int textWidth)
+    RecordingCanvas(int width, int height, int textWidth)
         : m_width(width), m_height(height), m_textWidth(textWidth)
     {
     }
@@ -32,26 +32,26 @@ public:
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     void fillRect(int, int, int, int) override {}
-    void moveTo(int x, int y) override { m_current = TPoint{x, y}; }
+    void moveTo(int x, int y) override { m_current = PixelPoint{x, y}; }
     void lineTo(int x, int y) override
     {
-        lines.push_back(TRecordedLine{m_current, TPoint{x, y}, pen});
-        m_current = TPoint{x, y};
+        lines.push_back(RecordedLine{m_current, PixelPoint{x, y}, pen});
+        m_current = PixelPoint{x, y};
     }
-    void polygon(const TPointArray&) override {}
+    void polygon(const PixelPolygon&) override {}
     void rectangle(int, int, int, int) override {}
     void textOut(int x, int y, const QString& text) override
     {
-        texts.push_back(TRecordedText{TPoint{x, y}, text, textAlign, fontSize});
+        texts.push_back(RecordedText{PixelPoint{x, y}, text, textAlign, fontSize});
     }
     int textWidth(const QString&) override { return m_textWidth; }
 
-    std::vector<TRecordedLine> lines;
-    std::vector<TRecordedText> texts;
+    std::vector<RecordedLine> lines;
+    std::vector<RecordedText> texts;
 
 private:
     int m_width;
     int m_height;
     int m_textWidth;
-    TPoint m_current;
+    PixelPoint m_current;
 };

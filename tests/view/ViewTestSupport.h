@@ -11,7 +11,7 @@
 #include <string>
 
 // A picture of the given size filled with one colour.
-inline QImage filledImage(int width, int height, TColor color)
+inline QImage filledImage(int width, int height, ColorRef color)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(toQColor(color));
@@ -19,14 +19,14 @@ inline QImage filledImage(int width, int height, TColor color)
 }
 
 // The pixel at (x, y) as 0x00BBGGRR, for comparison with settings colours.
-inline TColor pixelColor(const QImage& image, int x, int y)
+inline ColorRef pixelColor(const QImage& image, int x, int y)
 {
     const QRgb rgb = image.pixel(x, y);
-    return TColor(qRed(rgb)) | TColor(qGreen(rgb)) << 8 | TColor(qBlue(rgb)) << 16;
+    return ColorRef(qRed(rgb)) | ColorRef(qGreen(rgb)) << 8 | ColorRef(qBlue(rgb)) << 16;
 }
 
 // One row of pixels as characters: '#' for `ink`, '.' for anything else.
-inline std::string rowText(const QImage& image, int y, int x0, int x1, TColor ink)
+inline std::string rowText(const QImage& image, int y, int x0, int x1, ColorRef ink)
 {
     std::string text;
     for (int x = x0; x < x1; ++x)
@@ -34,7 +34,7 @@ inline std::string rowText(const QImage& image, int y, int x0, int x1, TColor in
     return text;
 }
 
-inline std::string columnText(const QImage& image, int x, int y0, int y1, TColor ink)
+inline std::string columnText(const QImage& image, int x, int y0, int y1, ColorRef ink)
 {
     std::string text;
     for (int y = y0; y < y1; ++y)

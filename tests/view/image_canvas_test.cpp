@@ -11,18 +11,18 @@
 
 namespace {
 
-constexpr TColor white = 0xFFFFFF;
-constexpr TColor black = 0x000000;
-constexpr TColor red = 0x0000FF;
-constexpr TColor blue = 0xFF0000;
-constexpr TColor olive = 0x008080;
+constexpr ColorRef white = 0xFFFFFF;
+constexpr ColorRef black = 0x000000;
+constexpr ColorRef red = 0x0000FF;
+constexpr ColorRef blue = 0xFF0000;
+constexpr ColorRef olive = 0x008080;
 
 // Paints on a fresh white 16 x 16 picture and returns it.
-QImage paint(const std::function<void(TCanvas&)>& paint, int size = 16)
+QImage paint(const std::function<void(Canvas&)>& paint, int size = 16)
 {
     QImage image = filledImage(size, size, white);
     {
-        TImageCanvas canvas(image);
+        ImageCanvas canvas(image);
         paint(canvas);
     }
     return image;
@@ -50,9 +50,9 @@ TEST(ImageCanvas, ThinLineLeavesOutItsEndPixel)
 {
     struct Case {
         const char* name;
-        TPoint from, to;
-        std::vector<TPoint> painted;
-        TPoint left;
+        PixelPoint from, to;
+        std::vector<PixelPoint> painted;
+        PixelPoint left;
     };
     const Case cases[] = {
         {"left to right", {2, 5}, {6, 5}, {{2, 5}, {3, 5}, {4, 5}, {5, 5}}, {6, 5}},
@@ -65,8 +65,8 @@ TEST(ImageCanvas, ThinLineLeavesOutItsEndPixel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = paint([&](TCanvas& canvas) {
-            canvas.pen = TPen{black, 1, psSolid};
+        const QImage image = paint([&](Canvas& canvas) {
+            canvas.pen = Pen{black, 1, PenStyle::Solid};
             canvas.moveTo(c.from.x, c.from.y);
             canvas.lineTo(c.to.x, c.to.y);
         });
@@ -75,7 +75,7 @@ TEST(ImageCanvas, ThinLineLeavesOutItsEndPixel)
             for (int x = 0; x < 16; ++x)
                 blackPixels += pixelColor(image, x, y) == black;
         EXPECT_EQ(blackPixels, int(c.painted.size()));
-        for (const TPoint& p : c.painted)
+        for (const PixelPoint& p : c.painted)
             EXPECT_EQ(pixelColor(image, p.x, p.y), black) << p.x << "," << p.y;
         EXPECT_EQ(pixelColor(image, c.left.x, c.left.y), white);
     }
@@ -83,8 +83,8 @@ TEST(ImageCanvas, ThinLineLeavesOutItsEndPixel)
 
 TEST(ImageCanvas, LineToContinuesFromTheLastEndPoint)
 {
-    const QImage image = paint([](TCanvas& canvas) {
-        canvas.pen = TPen{black, 1, psSolid};
+    const QImage image = paint([](Canvas& canvas) {
+        canvas.pen = Pen{black, 1, PenStyle::Solid};
         canvas.moveTo(2, 2);
         canvas.lineTo(8, 2);
         canvas.lineTo(8, 8);
@@ -97,8 +97,8 @@ TEST(ImageCanvas, LineToContinuesFromTheLastEndPoint)
 // reaches one pixel beyond both ends.
 TEST(ImageCanvas, TwoPixelLineCoversTwoRows)
 {
-    const QImage image = paint([](TCanvas& canvas) {
-        canvas.pen = TPen{black, 2, psSolid};
+    const QImage image = paint([](Canvas& canvas) {
+        canvas.pen = Pen{black, 2, PenStyle::Solid};
         canvas.moveTo(3, 6);
         canvas.lineTo(9, 6);
         canvas.moveTo(12, 2);
@@ -113,8 +113,8 @@ TEST(ImageCanvas, TwoPixelLineCoversTwoRows)
 
 TEST(ImageCanvas, DottedLineAlternatesPixels)
 {
-    const QImage image = paint([](TCanvas& canvas) {
-        canvas.pen = TPen{red, 1, psDot};
+    const QImage image = paint([](Canvas& canvas) {
+        canvas.pen = Pen{red, 1, PenStyle::Dot};
         canvas.moveTo(2, 4);
         canvas.lineTo(12, 4);
     });
@@ -123,9 +123,9 @@ TEST(ImageCanvas, DottedLineAlternatesPixels)
 
 TEST(ImageCanvas, RectangleRightAndBottomAreExclusive)
 {
-    const QImage image = paint([](TCanvas& canvas) {
-        canvas.pen = TPen{red, 1, psSolid};
-        canvas.brush = TBrush{blue, bsSolid};
+    const QImage image = paint([](Canvas& canvas) {
+        canvas.pen = Pen{red, 1, PenStyle::Solid};
+        canvas.brush = Brush{blue, SolidFill};
         canvas.rectangle(2, 3, 7, 8);
     });
     EXPECT_EQ(rowText(image, 3, 0, 9, red), "..#####..");
@@ -137,9 +137,9 @@ TEST(ImageCanvas, RectangleRightAndBottomAreExclusive)
 
 TEST(ImageCanvas, FillRectUsesTheBrushOnly)
 {
-    const QImage image = paint([](TCanvas& canvas) {
-        canvas.pen = TPen{red, 2, psSolid};
-        canvas.brush = TBrush{olive, bsSolid};
+    const QImage image = paint([](Canvas& canvas) {
+        canvas.pen = Pen{red, 2, PenStyle::Solid};
+        canvas.brush = Brush{olive, SolidFill};
         canvas.fillRect(1, 1, 4, 3);
     });
     EXPECT_EQ(rowText(image, 1, 0, 6, olive), ".###..");
@@ -148,11 +148,11 @@ TEST(ImageCanvas, FillRectUsesTheBrushOnly)
 }
 
 // A square outline in the pen colour; the interior shows what the brush did.
-QImage square(TColor background, TBrush brush)
+QImage square(ColorRef background, Brush brush)
 {
     QImage image = filledImage(32, 32, background);
-    TImageCanvas canvas(image);
-    canvas.pen = TPen{black, 2, psSolid};
+    ImageCanvas canvas(image);
+    canvas.pen = Pen{black, 2, PenStyle::Solid};
     canvas.brush = brush;
     canvas.polygon({{4, 4}, {28, 4}, {28, 28}, {4, 28}});
     return image;
@@ -160,12 +160,12 @@ QImage square(TColor background, TBrush brush)
 
 TEST(ImageCanvas, PolygonFillsSolidOrNotAtAll)
 {
-    const QImage solid = square(white, TBrush{blue, bsSolid});
+    const QImage solid = square(white, Brush{blue, SolidFill});
     EXPECT_EQ(pixelColor(solid, 16, 16), blue);
     EXPECT_EQ(pixelColor(solid, 4, 16), black);   // the outline lies on top
     EXPECT_EQ(pixelColor(solid, 1, 1), white);
 
-    const QImage clear = square(olive, TBrush{blue, bsClear});
+    const QImage clear = square(olive, Brush{blue, NoFill});
     EXPECT_EQ(pixelColor(clear, 16, 16), olive);
     EXPECT_EQ(pixelColor(clear, 4, 16), black);
 }
@@ -183,24 +183,24 @@ TEST(ImageCanvas, HatchesRepeatEveryEightPixelsOverTheBackground)
     };
     auto ink = [](const QImage& image, int x, int y) { return pixelColor(image, x, y) == red; };
     const Case cases[] = {
-        {bsHorizontal, "horizontal", [&](const QImage& im, int x, int y) { return ink(im, x + 1, y); }, 8},
-        {bsVertical, "vertical", [&](const QImage& im, int x, int y) { return ink(im, x, y + 1); }, 8},
-        {bsFDiagonal, "forward diagonal \\", [&](const QImage& im, int x, int y) { return ink(im, x + 1, y + 1); }, 8},
-        {bsBDiagonal, "backward diagonal /", [&](const QImage& im, int x, int y) { return ink(im, x + 1, y - 1); }, 8},
-        {bsCross, "cross",
+        {HorizontalHatch, "horizontal", [&](const QImage& im, int x, int y) { return ink(im, x + 1, y); }, 8},
+        {VerticalHatch, "vertical", [&](const QImage& im, int x, int y) { return ink(im, x, y + 1); }, 8},
+        {ForwardDiagonalHatch, "forward diagonal \\", [&](const QImage& im, int x, int y) { return ink(im, x + 1, y + 1); }, 8},
+        {BackwardDiagonalHatch, "backward diagonal /", [&](const QImage& im, int x, int y) { return ink(im, x + 1, y - 1); }, 8},
+        {CrossHatch, "cross",
          [&](const QImage& im, int x, int y) { return ink(im, x + 1, y) || ink(im, x, y + 1); }, 15},
-        {bsDiagCross, "diagonal cross",
+        {DiagonalCrossHatch, "diagonal cross",
          [&](const QImage& im, int x, int y) { return ink(im, x + 1, y + 1) || ink(im, x + 1, y - 1); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = square(olive, TBrush{red, c.style});
+        const QImage image = square(olive, Brush{red, c.style});
         int inkCount = 0;
         int background = 0;
         // The 8 x 8 tile at (8, 8) and its neighbours lie well inside the outline.
         for (int y = 8; y < 16; ++y) {
             for (int x = 8; x < 16; ++x) {
-                const TColor p = pixelColor(image, x, y);
+                const ColorRef p = pixelColor(image, x, y);
                 ASSERT_TRUE(p == red || p == olive) << x << "," << y;
                 EXPECT_EQ(p, pixelColor(image, x + 8, y)) << x << "," << y;
                 EXPECT_EQ(p, pixelColor(image, x, y + 8)) << x << "," << y;
@@ -227,13 +227,13 @@ TEST(ImageCanvas, HatchIsAlignedToThePicture)
     QImage a = filledImage(40, 40, white);
     QImage b = filledImage(40, 40, white);
     {
-        TImageCanvas canvas(a);
-        canvas.brush = TBrush{black, bsBDiagonal};
+        ImageCanvas canvas(a);
+        canvas.brush = Brush{black, BackwardDiagonalHatch};
         canvas.fillRect(0, 0, 40, 40);
     }
     {
-        TImageCanvas canvas(b);
-        canvas.brush = TBrush{black, bsBDiagonal};
+        ImageCanvas canvas(b);
+        canvas.brush = Brush{black, BackwardDiagonalHatch};
         canvas.fillRect(5, 3, 33, 31);
     }
     for (int y = 3; y < 31; ++y)
@@ -255,36 +255,36 @@ QRect inkBox(const QImage& image)
 // canvas does internally to batch whole rows and thin columns.
 TEST(ImageCanvas, LaterPaintingCoversEarlierPainting)
 {
-    auto background = [](TCanvas& c) {
-        c.brush = TBrush{olive, bsSolid};
+    auto background = [](Canvas& c) {
+        c.brush = Brush{olive, SolidFill};
         c.fillRect(0, 0, 16, 16);
     };
-    auto row = [](TColor color, int width) {
-        return [=](TCanvas& c) {
-            c.pen = TPen{color, width, psSolid};
+    auto row = [](ColorRef color, int width) {
+        return [=](Canvas& c) {
+            c.pen = Pen{color, width, PenStyle::Solid};
             c.moveTo(0, 8);
             c.lineTo(16, 8);
         };
     };
-    auto column = [](TColor color, int top, int bottom) {
-        return [=](TCanvas& c) {
-            c.pen = TPen{color, 1, psSolid};
+    auto column = [](ColorRef color, int top, int bottom) {
+        return [=](Canvas& c) {
+            c.pen = Pen{color, 1, PenStyle::Solid};
             c.moveTo(5, top);
             c.lineTo(5, bottom);
         };
     };
-    auto dot = [](TColor color) {
-        return [=](TCanvas& c) {
-            c.brush = TBrush{color, bsSolid};
+    auto dot = [](ColorRef color) {
+        return [=](Canvas& c) {
+            c.brush = Brush{color, SolidFill};
             c.fillRect(5, 8, 6, 9);
         };
     };
     struct Case {
         const char* name;
-        std::vector<std::function<void(TCanvas&)>> steps;
-        TColor crossing;  // pixel (5, 8)
-        TColor above;     // pixel (5, 2)
-        TColor beside;    // pixel (9, 8)
+        std::vector<std::function<void(Canvas&)>> steps;
+        ColorRef crossing;  // pixel (5, 8)
+        ColorRef above;     // pixel (5, 2)
+        ColorRef beside;    // pixel (9, 8)
     };
     const Case cases[] = {
         {"row, then column", {background, row(red, 1), column(blue, 0, 16)}, blue, blue, red},
@@ -296,7 +296,7 @@ TEST(ImageCanvas, LaterPaintingCoversEarlierPainting)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = paint([&](TCanvas& canvas) {
+        const QImage image = paint([&](Canvas& canvas) {
             for (const auto& step : c.steps)
                 step(canvas);
         });
@@ -309,14 +309,14 @@ TEST(ImageCanvas, LaterPaintingCoversEarlierPainting)
 TEST(ImageCanvas, TextLandsOnWhatWasPaintedBefore)
 {
     const QImage image = paint(
-        [](TCanvas& canvas) {
-            canvas.brush = TBrush{olive, bsSolid};
+        [](Canvas& canvas) {
+            canvas.brush = Brush{olive, SolidFill};
             canvas.fillRect(0, 0, 32, 32);
-            canvas.pen = TPen{blue, 1, psSolid};
+            canvas.pen = Pen{blue, 1, PenStyle::Solid};
             canvas.moveTo(30, 0);
             canvas.lineTo(30, 32);
             canvas.fontSize = 10;
-            canvas.brush.style = bsClear;
+            canvas.brush.style = NoFill;
             canvas.textOut(2, 2, QStringLiteral("H"));
         },
         32);
@@ -327,11 +327,11 @@ TEST(ImageCanvas, TextLandsOnWhatWasPaintedBefore)
 
 TEST(ImageCanvas, ShapesBeyondThePictureAreClipped)
 {
-    const QImage image = paint([](TCanvas& canvas) {
-        canvas.pen = TPen{black, 2, psSolid};
-        canvas.brush = TBrush{blue, bsSolid};
+    const QImage image = paint([](Canvas& canvas) {
+        canvas.pen = Pen{black, 2, PenStyle::Solid};
+        canvas.brush = Brush{blue, SolidFill};
         canvas.polygon({{-20, -20}, {8, -20}, {8, 8}, {-20, 8}});
-        canvas.pen = TPen{red, 1, psSolid};
+        canvas.pen = Pen{red, 1, PenStyle::Solid};
         canvas.moveTo(-100, 12);
         canvas.lineTo(100, 12);
         canvas.moveTo(14, -50);
@@ -340,7 +340,7 @@ TEST(ImageCanvas, ShapesBeyondThePictureAreClipped)
         canvas.lineTo(40, 60);
         canvas.moveTo(1000, 1000);
         canvas.lineTo(1003, 1000);
-        canvas.brush = TBrush{red, bsCross};
+        canvas.brush = Brush{red, CrossHatch};
         canvas.fillRect(-5, 20, 50, 40);
     });
     EXPECT_EQ(pixelColor(image, 0, 0), blue);
@@ -356,8 +356,8 @@ TEST(ImageCanvas, TwentyFourBitPictureIsPaintedToo)
     QImage image(16, 16, QImage::Format_RGB888);
     image.fill(Qt::white);
     {
-        TImageCanvas canvas(image);
-        canvas.pen = TPen{red, 1, psSolid};
+        ImageCanvas canvas(image);
+        canvas.pen = Pen{red, 1, PenStyle::Solid};
         canvas.moveTo(2, 5);
         canvas.lineTo(6, 5);
     }
@@ -369,10 +369,10 @@ TEST(ImageCanvas, TextHangsFromItsTopAndIsAlignedLeftOrCentred)
 {
     int width = 0;
     const QImage left = paint(
-        [&](TCanvas& canvas) {
+        [&](Canvas& canvas) {
             canvas.fontSize = 10;
-            canvas.brush.style = bsClear;
-            canvas.textAlign = TA_LEFT;
+            canvas.brush.style = NoFill;
+            canvas.textAlign = TextAlign::Left;
             canvas.textOut(20, 10, QStringLiteral("HH"));
             width = canvas.textWidth(QStringLiteral("HH"));
         },
@@ -384,13 +384,13 @@ TEST(ImageCanvas, TextHangsFromItsTopAndIsAlignedLeftOrCentred)
     EXPECT_LE(l.top(), 10 + 13 / 2);     // capitals start in the upper part of the line
     EXPECT_GE(l.left(), 20);
     EXPECT_LE(l.right(), 20 + width);
-    EXPECT_EQ(pixelColor(left, 40, 40), white);  // no background box with bsClear
+    EXPECT_EQ(pixelColor(left, 40, 40), white);  // no background box with NoFill
 
     const QImage centred = paint(
-        [](TCanvas& canvas) {
+        [](Canvas& canvas) {
             canvas.fontSize = 10;
-            canvas.brush.style = bsClear;
-            canvas.textAlign = TA_CENTER;
+            canvas.brush.style = NoFill;
+            canvas.textAlign = TextAlign::Center;
             canvas.textOut(32, 10, QStringLiteral("HH"));
         },
         64);
@@ -402,7 +402,7 @@ TEST(ImageCanvas, TextHangsFromItsTopAndIsAlignedLeftOrCentred)
 TEST(ImageCanvas, TextWidthFollowsTheFontSize)
 {
     QImage image = filledImage(8, 8, white);
-    TImageCanvas canvas(image);
+    ImageCanvas canvas(image);
     canvas.fontSize = 10;
     const int ten = canvas.textWidth(QStringLiteral("10 m"));
     canvas.fontSize = 20;
@@ -417,9 +417,9 @@ TEST(ImageCanvas, TextWidthFollowsTheFontSize)
 TEST(ImageCanvas, OpaqueTextFillsItsBox)
 {
     const QImage image = paint(
-        [](TCanvas& canvas) {
+        [](Canvas& canvas) {
             canvas.fontSize = 10;
-            canvas.brush = TBrush{blue, bsSolid};
+            canvas.brush = Brush{blue, SolidFill};
             canvas.textOut(4, 4, QStringLiteral("i"));
         },
         32);

@@ -30,9 +30,9 @@ TEST(MetreScale, LabelStepIsTheSmallestEvenStepWideEnoughForALabel)
     }
 }
 
-TTreeGeometry drawing(double radius, double rootOffset, double pixelSize)
+TreeGeometry drawing(double radius, double rootOffset, double pixelSize)
 {
-    TTreeGeometry d;
+    TreeGeometry d;
     d.radiusX1 = d.radiusX2 = d.radiusY1 = d.radiusY2 = radius;
     d.rootOffset = rootOffset;
     d.pixelSize = pixelSize;
@@ -42,12 +42,12 @@ TTreeGeometry drawing(double radius, double rootOffset, double pixelSize)
 }
 
 // Lines of the scale whose centre lies strictly on one side of the middle.
-int ticksWhere(const TRecordingCanvas& canvas, bool (*side)(TPoint centre, int cx, int cy))
+int ticksWhere(const RecordingCanvas& canvas, bool (*side)(PixelPoint centre, int cx, int cy))
 {
     const int cx = canvas.width() / 2;
     const int cy = canvas.height() / 2;
-    return int(std::count_if(canvas.lines.begin(), canvas.lines.end(), [&](const TRecordedLine& l) {
-        return side(TPoint{(l.from.x + l.to.x) / 2, (l.from.y + l.to.y) / 2}, cx, cy);
+    return int(std::count_if(canvas.lines.begin(), canvas.lines.end(), [&](const RecordedLine& l) {
+        return side(PixelPoint{(l.from.x + l.to.x) / 2, (l.from.y + l.to.y) / 2}, cx, cy);
     }));
 }
 
@@ -61,12 +61,12 @@ TEST(MetreScale, OneTickPerWholeMetreOfTheExtent)
     const Case cases[] = {{5.0, 1.0, 6}, {5.0, 1.5, 6}, {5.0, 2.0, 7}, {0.4, 0.5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " offset " << c.rootOffset);
-        TRecordingCanvas canvas(1000, 1000, 30);
+        RecordingCanvas canvas(1000, 1000, 30);
         drawMetreScale(canvas, drawing(c.radius, c.rootOffset, 10.0), 0);
-        EXPECT_EQ(ticksWhere(canvas, [](TPoint p, int cx, int) { return p.x > cx; }), c.ticks);
-        EXPECT_EQ(ticksWhere(canvas, [](TPoint p, int cx, int) { return p.x < cx; }), c.ticks);
-        EXPECT_EQ(ticksWhere(canvas, [](TPoint p, int, int cy) { return p.y < cy; }), c.ticks);
-        EXPECT_EQ(ticksWhere(canvas, [](TPoint p, int, int cy) { return p.y > cy; }), c.ticks);
+        EXPECT_EQ(ticksWhere(canvas, [](PixelPoint p, int cx, int) { return p.x > cx; }), c.ticks);
+        EXPECT_EQ(ticksWhere(canvas, [](PixelPoint p, int cx, int) { return p.x < cx; }), c.ticks);
+        EXPECT_EQ(ticksWhere(canvas, [](PixelPoint p, int, int cy) { return p.y < cy; }), c.ticks);
+        EXPECT_EQ(ticksWhere(canvas, [](PixelPoint p, int, int cy) { return p.y > cy; }), c.ticks);
     }
 }
 
@@ -74,29 +74,29 @@ TEST(MetreScale, TicksAndLabelsSitOnTheAxes)
 {
     // 400 px high: font 10 points, ticks 5 px either side; 10 px per metre
     // with a 30-px label gives a label every 4 m.
-    TRecordingCanvas canvas(400, 400, 30);
-    TTreeGeometry d = drawing(5.0, 1.0, 10.0);
+    RecordingCanvas canvas(400, 400, 30);
+    TreeGeometry d = drawing(5.0, 1.0, 10.0);
     d.radiusX2 = 9.0;
     drawMetreScale(canvas, d, 0x00FF00);
 
     ASSERT_FALSE(canvas.lines.empty());
-    const TRecordedLine& firstEast = canvas.lines.front();
-    EXPECT_EQ(firstEast.from, (TPoint{210, 195}));
-    EXPECT_EQ(firstEast.to, (TPoint{210, 205}));
+    const RecordedLine& firstEast = canvas.lines.front();
+    EXPECT_EQ(firstEast.from, (PixelPoint{210, 195}));
+    EXPECT_EQ(firstEast.to, (PixelPoint{210, 205}));
     EXPECT_EQ(firstEast.pen.color, 0x00FF00u);
     EXPECT_EQ(firstEast.pen.width, 2);
 
     struct Label {
-        TPoint at;
+        PixelPoint at;
         const char* text;
-        TTextAlign align;
+        TextAlign align;
     };
     const Label expected[] = {
-        {{240, 205}, "4 m", TA_CENTER},   // east
-        {{160, 205}, "4 m", TA_CENTER},   // west, the number without sign
-        {{120, 205}, "8 m", TA_CENTER},
-        {{210, 150}, "4 m", TA_LEFT},     // north: (cx + 10, y - 10)
-        {{210, 230}, "4 m", TA_LEFT},     // south
+        {{240, 205}, "4 m", TextAlign::Center},   // east
+        {{160, 205}, "4 m", TextAlign::Center},   // west, the number without sign
+        {{120, 205}, "8 m", TextAlign::Center},
+        {{210, 150}, "4 m", TextAlign::Left},     // north: (cx + 10, y - 10)
+        {{210, 230}, "4 m", TextAlign::Left},     // south
     };
     ASSERT_EQ(canvas.texts.size(), std::size(expected));
     for (std::size_t k = 0; k < std::size(expected); ++k) {

@@ -4,14 +4,14 @@
 
 namespace {
 
-using Points = std::vector<TPoint>;
+using Points = std::vector<PixelPoint>;
 
 TEST(NorthArrow, PointsOfTheDocumentedArrows)
 {
     struct Case {
         const char* name;
         int size;
-        TPoint anchor;
+        PixelPoint anchor;
         int degrees;
         Points expected;  // tail, tip, barb, notch
     };
@@ -31,11 +31,11 @@ TEST(NorthArrow, PointsOfTheDocumentedArrows)
 
 TEST(NorthArrow, TurnsClockwise)
 {
-    const TPoint anchor{500, 500};
+    const PixelPoint anchor{500, 500};
     // 180: tip down, barb on the right of the shaft (seen on the picture).
     const Points south = buildNorthArrow(100, anchor, 180);
-    EXPECT_EQ(south[0], (TPoint{500, 450}));
-    EXPECT_EQ(south[1], (TPoint{500, 550}));
+    EXPECT_EQ(south[0], (PixelPoint{500, 450}));
+    EXPECT_EQ(south[1], (PixelPoint{500, 550}));
     EXPECT_GT(south[2].x, 500);
     // 30: the tip lies up and to the right.
     const Points turned = buildNorthArrow(100, anchor, 30);
@@ -47,7 +47,7 @@ TEST(NorthArrow, TurnsClockwise)
 
 TEST(NorthArrow, SizeAndAnchorFollowTheScale)
 {
-    TTreeGeometry drawing;
+    TreeGeometry drawing;
     drawing.pixelSize = 1.0;
     drawing.margin = 1.25;
     drawing.zoom = 1.0;
@@ -57,8 +57,8 @@ TEST(NorthArrow, SizeAndAnchorFollowTheScale)
     drawing.zoom = 4.0;
     EXPECT_EQ(arrowSize(drawing), 166);
 
-    EXPECT_EQ(arrowAnchor(1000, 800, 100), (TPoint{925, 725}));
-    EXPECT_EQ(arrowAnchor(1000, 800, 41), (TPoint{970, 770}));  // Trunc(30.75) = 30
+    EXPECT_EQ(arrowAnchor(1000, 800, 100), (PixelPoint{925, 725}));
+    EXPECT_EQ(arrowAnchor(1000, 800, 41), (PixelPoint{970, 770}));  // Trunc(30.75) = 30
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 namespace {
 
 // Counts the pixels of a square of the given half size around p that satisfy `match`.
-int countAround(const QImage& image, TPoint p, int half, const std::function<bool(TColor)>& match)
+int countAround(const QImage& image, PixelPoint p, int half, const std::function<bool(ColorRef)>& match)
 {
     int count = 0;
     for (int y = p.y - half; y <= p.y + half; ++y)
@@ -33,7 +33,7 @@ int countAround(const QImage& image, TPoint p, int half, const std::function<boo
 TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
 {
     // A new drawing of a 5-m crown at 2 cm per pixel: 812 x 812 pixels.
-    TTreeDrawing drawing;
+    TreeDrawing drawing;
     drawing.radiusX1 = drawing.radiusY1 = drawing.radiusX2 = drawing.radiusY2 = 5.0;
     drawing.rootOffset = NewDrawingDefaults::rootOffset;
     drawing.radiusTrunk = NewDrawingDefaults::radiusTrunk;
@@ -41,7 +41,7 @@ TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
     drawing.initialPoints = NewDrawingDefaults::initialPoints;
     drawing.pixelSize = 2.0;
     drawing.northArrow = 30;
-    const TPictureSize size = pictureSize(drawing);
+    const PictureSize size = pictureSize(drawing);
     ASSERT_EQ(size.width, 812);
     const int width = int(size.width);
     const int height = int(size.height);
@@ -52,8 +52,8 @@ TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
     appendDamageSlot(drawing);
     ASSERT_TRUE(cutDamageArea(drawing, {{2.0, 7.5}, {5.0, 3.0}, {8.0, 2.0}}, drawing.rootPolygon, {}));
 
-    const TAppSettings settings;  // the default colours and fill styles
-    TSceneInput input;
+    const AppSettings settings;  // the default colours and fill styles
+    SceneInput input;
     input.drawing = &drawing;
     input.settings = &settings;
     const int arrow = arrowSize(drawing);
@@ -73,11 +73,11 @@ TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
     ASSERT_TRUE(image.save(path)) << path.toStdString();
     EXPECT_FALSE(QImage(path).isNull());
 
-    auto at = [&](double x, double y) { return worldToScreen(drawing, TPointDouble{x, y}); };
-    auto is = [](TColor c) { return [c](TColor p) { return p == c; }; };
+    auto at = [&](double x, double y) { return worldToScreen(drawing, PointF{x, y}); };
+    auto is = [](ColorRef c) { return [c](ColorRef p) { return p == c; }; };
     // The root zone between crown and root outline in the south-west: black
     // slashes over white and the silver grid, which show through.
-    const TPoint rootRing = at(-4.2, -4.2);
+    const PixelPoint rootRing = at(-4.2, -4.2);
     EXPECT_GT(countAround(image, rootRing, 8, is(settings.rootStyleColor)), 10);
     EXPECT_GT(countAround(image, rootRing, 8, is(settings.canvasColor)), 100);
     EXPECT_GT(countAround(image, rootRing, 8, is(settings.gridColor)), 10);

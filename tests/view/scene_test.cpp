@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr TColor white = 0xFFFFFF;
-constexpr TColor black = 0x000000;
-constexpr TColor red = 0x0000FF;
+constexpr ColorRef white = 0xFFFFFF;
+constexpr ColorRef black = 0x000000;
+constexpr ColorRef red = 0x0000FF;
 
 // A drawing without extent: no ticks, so that the probes below see only what
 // they look for. Outlines are set by the tests in pixels.
@@ -35,9 +35,9 @@ struct SceneFixture {
         return image;
     }
 
-    TTreeDrawing drawing;
-    TAppSettings settings;
-    TSceneInput input;
+    TreeDrawing drawing;
+    AppSettings settings;
+    SceneInput input;
     bool reportEnabled = false;
 };
 
@@ -107,7 +107,7 @@ TEST(Scene, NoGridWhenSwitchedOff)
 TEST(Scene, NorthArrowIsAFilledBlackPolygon)
 {
     SceneFixture scene(1.0, 1.0);
-    scene.input.northArrowPoints = buildNorthArrow(100, TPoint{925, 693}, 0);
+    scene.input.northArrowPoints = buildNorthArrow(100, PixelPoint{925, 693}, 0);
     scene.settings.showNorthArrow = true;
     const QImage shown = scene.paint(1000, 800);
     EXPECT_EQ(pixelColor(shown, 925, 700), black);   // the shaft
@@ -119,7 +119,7 @@ TEST(Scene, NorthArrowIsAFilledBlackPolygon)
     EXPECT_EQ(pixelColor(hidden, 925, 700), white);
 }
 
-TPointArray square(int left, int top, int size)
+PixelPolygon square(int left, int top, int size)
 {
     return {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}};
 }
@@ -129,13 +129,13 @@ TPointArray square(int left, int top, int size)
 TEST(Scene, AreasArePaintedRootCrownTrunkDamage)
 {
     SceneFixture scene(1.0, 1.0);
-    TAppSettings& s = scene.settings;
+    AppSettings& s = scene.settings;
     s.rootStyleColor = 0x000011;
     s.crownStyleColor = 0x000022;
     s.trunkStyleColor = 0x000033;
     s.damageStyleColor = 0x000044;
-    s.rootStyleBrush = s.crownStyleBrush = s.trunkStyleBrush = s.damageStyleBrush = bsSolid;
-    TTreeDrawing& d = scene.drawing;
+    s.rootStyleBrush = s.crownStyleBrush = s.trunkStyleBrush = s.damageStyleBrush = SolidFill;
+    TreeDrawing& d = scene.drawing;
     d.rootPixels = square(20, 20, 60);
     d.crownPixels = square(30, 30, 50);
     d.trunkPixels = square(40, 40, 40);
@@ -172,19 +172,19 @@ TEST(Scene, ReportIsAvailableOnceThereIsADamageArea)
 TEST(Scene, LegendRowsFollowThePictureHeight)
 {
     SceneFixture scene(1.0, 1.0);
-    TAppSettings& s = scene.settings;
+    AppSettings& s = scene.settings;
     s.trunkStyleColor = 0x000011;
     s.crownStyleColor = 0x000022;
     s.rootStyleColor = 0x000033;
     s.damageStyleColor = 0x000044;
-    s.rootStyleBrush = s.crownStyleBrush = s.trunkStyleBrush = s.damageStyleBrush = bsSolid;
+    s.rootStyleBrush = s.crownStyleBrush = s.trunkStyleBrush = s.damageStyleBrush = SolidFill;
     scene.input.legend = {QStringLiteral("Stamm"), QStringLiteral("Krone"), QStringLiteral("Wurzel"),
                           QStringLiteral("Schadensfläche")};
     const QImage image = scene.paint(400, 400);
 
     std::string column;
     for (int y = 355; y < 392; ++y) {
-        const TColor p = pixelColor(image, 7, y);
+        const ColorRef p = pixelColor(image, 7, y);
         column += p == 0x000011 ? 'T' : p == 0x000022 ? 'C' : p == 0x000033 ? 'R' : p == 0x000044 ? 'D' : '.';
     }
     //                  355  360  365  370  375  380  385  390
@@ -205,7 +205,7 @@ TEST(Scene, HatchedLegendSwatchHasAnOutline)
 {
     SceneFixture scene(1.0, 1.0);
     scene.settings.trunkStyleColor = 0x0000AA;
-    scene.settings.trunkStyleBrush = bsClear;
+    scene.settings.trunkStyleBrush = NoFill;
     const QImage image = scene.paint(800, 800);  // s = 10: swatch 10..19 x 720..729
     EXPECT_EQ(rowText(image, 720, 8, 22, 0x0000AA), "..##########..");
     EXPECT_EQ(rowText(image, 725, 8, 22, 0x0000AA), "..#........#..");
