@@ -90,7 +90,7 @@ void bmDraw16WithDamage(benchmark::State& state, double zoom)
 }
 
 // CPU time of the whole process, so that work Qt hands to helper threads
-// counts too; the ratio Draw16 / PlainFill of the same size is the figure
+// counts too; the ratio draw16 / PlainFill of the same size is the figure
 // to watch.
 BENCHMARK_CAPTURE(bmPlainFill, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bmDraw16, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

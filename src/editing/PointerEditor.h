@@ -4,40 +4,40 @@
 // into these calls and applies what they return (cursor, status texts,
 // repaint, beep, enabling of the root tool); nothing here touches a widget.
 //
-// Call order for one click: MouseMove (decides the cursor), MouseDown (adds a
-// vertex exactly when the cursor is the cross), MouseUp (completes the line
+// Call order for one click: mouseMove (decides the cursor), mouseDown (adds a
+// vertex exactly when the cursor is the cross), mouseUp (completes the line
 // when the vertex lies outside the root zone and runs the cut).
 //
 // The window's part, event by event:
-//  - pointer move over the picture: MouseMove with the picture pixel and the
+//  - pointer move over the picture: mouseMove with the picture pixel and the
 //    Shift state; show Pixel and World of the result in the status bar
 //    ("x: %d y: %d", "x: %.2f m y: %.2f m") and set the application cursor
 //    from Cursor. No repaint (the timer brings the pending segment).
-//  - left press on the picture: MouseDown; on true create a 7 x 7 handle
-//    widget at LineHandles.back() and repaint. After every MouseDown set the
+//  - left press on the picture: mouseDown; on true create a 7 x 7 handle
+//    widget at lineHandles.back() and repaint. After every mouseDown set the
 //    application cursor from Cursor again (EditMode::None resets it to the default).
-//  - left release on the picture: MouseUp; when Completed: beep if CutFailed,
-//    drop every handle widget (LineHandles is empty again), enable tbRoot
-//    as RootToolEnabled, repaint.
-//  - pointer leaving the picture: MouseLeave with the screen size, set the
+//  - left release on the picture: mouseUp; when Completed: beep if cutFailed,
+//    drop every handle widget (lineHandles is empty again), enable tbRoot
+//    as rootToolEnabled, repaint.
+//  - pointer leaving the picture: mouseLeave with the screen size, set the
 //    cursor from Cursor, repaint.
-//  - Shift pressed: ShiftPressed, then as for a move. Shift released: deliver
-//    a fresh move at the current pointer position (MouseMove, shift false).
+//  - Shift pressed: shiftPressed, then as for a move. Shift released: deliver
+//    a fresh move at the current pointer position (mouseMove, shift false).
 //  - Escape: Escape; on true drop the handle widgets and repaint.
-//  - mode buttons: SetMode; drop the handle widgets when LineHandles became
+//  - mode buttons: setMode; drop the handle widgets when lineHandles became
 //    empty; repaint.
-//  - handle widgets (draggable only while HandlesDraggable()): press ->
-//    HandleMouseDown, release -> HandleMouseUp, move -> HandleMouseMove with
+//  - handle widgets (draggable only while handlesDraggable()): press ->
+//    handleMouseDown, release -> handleMouseUp, move -> handleMouseMove with
 //    the position inside the handle; on true move the widget to
-//    LineHandles[index], beep and repaint.
-//  - context menu of the picture: both entries enabled as DamageMenuEnabled;
-//    DeleteLastDamageArea / DeleteAllDamageAreas return the enabling of
+//    lineHandles[index], beep and repaint.
+//  - context menu of the picture: both entries enabled as damageMenuEnabled;
+//    deleteLastDamageArea / deleteAllDamageAreas return the enabling of
 //    tbRoot; repaint.
 //
 // Beyond the first sketch of this class: the drawing parameters take the
 // geometric base TreeGeometry (a TreeDrawing binds to it), and these were
-// added: isDown, HandlesDraggable, HandleMouseDown, HandleMouseUp,
-// HandleMouseMove, ShiftPressed, DeleteLastDamageArea, DeleteAllDamageAreas.
+// added: isDown, handlesDraggable, handleMouseDown, handleMouseUp,
+// handleMouseMove, shiftPressed, deleteLastDamageArea, deleteAllDamageAreas.
 
 #include "geometry/GeometryTypes.h"
 #include "geometry/TreeGeometry.h"
@@ -89,7 +89,7 @@ public:
         bool cutFailed = false;        // the cut reported failure: beep
         bool rootToolEnabled = true;   // the drawing has no damage areas (tbRoot), valid in every result
     };
-    // Left button released. Runs CutRootZone or CutDamageArea (with the
+    // Left button released. Runs cutRootZone or cutDamageArea (with the
     // containment check) when the line is complete.
     ReleaseResult mouseUp(TreeGeometry& drawing, const TraceSink& trace);
 
@@ -123,7 +123,7 @@ public:
     PixelPolygon handleCentres() const;
 
     // The context menu's two entries; each does nothing unless
-    // DamageMenuEnabled holds. Both return the new enabling of the root tool.
+    // damageMenuEnabled holds. Both return the new enabling of the root tool.
     bool deleteLastDamageArea(TreeGeometry& drawing) const;
     bool deleteAllDamageAreas(TreeGeometry& drawing) const;
 

@@ -1,15 +1,15 @@
 #pragma once
-// The list of damage areas of a drawing: DamageAreas with their pixel copies
-// DamagePixels, and ActiveDamage, the index of the last area (-1 when there
+// The list of damage areas of a drawing: damageAreas with their pixel copies
+// damagePixels, and activeDamage, the index of the last area (-1 when there
 // is none). Every operation changes both lists alike and leaves
-// ActiveDamage == count - 1. An entry may be empty after a failed cut.
+// activeDamage == count - 1. An entry may be empty after a failed cut.
 // Repainting and enabling the root tool (only while the list is empty) are
 // the caller's business.
 
 #include "GeometryTypes.h"
 #include "TreeGeometry.h"
 
-// Appends an empty last entry for CutDamageArea to fill.
+// Appends an empty last entry for cutDamageArea to fill.
 void appendDamageSlot(TreeGeometry& drawing);
 
 // Drops the last area; does nothing on an empty list.
@@ -21,7 +21,7 @@ void deleteAllDamageAreas(TreeGeometry& drawing);
 // An index outside the list does nothing.
 void deleteDamageArea(TreeGeometry& drawing, int index);
 
-// Removes every area that lies inside another one (PolygonInsidePolygon),
+// Removes every area that lies inside another one (polygonInsidePolygon),
 // writing "Damage area #i conatins all points of area #j" for each, and starts
 // over after every removal, so it ends when no area of the list lies inside
 // another. Of two identical areas the one with the higher index goes; an area

@@ -75,9 +75,9 @@ bool isFinite(PointF p)
 }
 
 // Orientation used for the offset: the sign of the polygon's area (the
-// shoelace sum in the form PolygonArea uses is negative when the polygon runs
+// shoelace sum in the form polygonArea uses is negative when the polygon runs
 // counter-clockwise). For the convex crown outlines this is exactly what
-// IsClockwise reports. They differ where vertex 1 is straight or reflex: zero
+// isClockwise reports. They differ where vertex 1 is straight or reflex: zero
 // crown radii make vertex 1 straight, or bent the wrong way by the rounding
 // of cos 90 degrees, and the turn there would then shrink the zone instead of
 // growing it. A polygon without area counts as counter-clockwise, the way the

@@ -2,8 +2,8 @@
 // Vector helpers on PointF and the mitre offset of a polygon.
 //
 // Vectors are PointF values (metres). Orientation words are meant in the
-// y-up world frame: RightNormal turns a vector a quarter turn clockwise,
-// LeftNormal counter-clockwise. Comparisons are exact, without tolerances.
+// y-up world frame: rightNormal turns a vector a quarter turn clockwise,
+// leftNormal counter-clockwise. Comparisons are exact, without tolerances.
 
 #include "GeometryTypes.h"
 
@@ -26,7 +26,7 @@ PointF leftNormal(PointF v);  // (-Y, X)
 bool isRightTurn(PointF a, PointF b, PointF c);
 
 // The orientation of a polygon judged by the turn at vertex 1 alone:
-// IsRightTurn(P[0], P[1], P[2]); false below three vertices. True orientation
+// isRightTurn(P[0], P[1], P[2]); false below three vertices. True orientation
 // for convex polygons; the opposite one when vertex 1 is a reflex corner.
 bool isClockwise(const PolygonF& poly);
 
@@ -34,14 +34,14 @@ bool isClockwise(const PolygonF& poly);
 // taken on the first line at parameter t from P1 towards P2 (t may lie outside
 // 0..1). Parallel lines (zero denominator) have no meeting point; the result
 // is then P2, the end of the first line, which is exactly where two collinear
-// offset edges of OffsetPolygon meet.
+// offset edges of offsetPolygon meet.
 PointF lineIntersection(PointF p1, PointF p2, PointF p3, PointF p4);
 
 // Mitre offset: output vertex i is where the two edges at input vertex i,
-// each moved outward by `offset` metres, meet. Outward is LeftNormal for a
-// clockwise polygon and RightNormal otherwise, so a positive offset grows the
+// each moved outward by `offset` metres, meet. Outward is leftNormal for a
+// clockwise polygon and rightNormal otherwise, so a positive offset grows the
 // polygon whichever way it runs; the orientation is taken from the sign of the
-// polygon's area (for the convex crown outlines the same as IsClockwise).
+// polygon's area (for the convex crown outlines the same as isClockwise).
 // `out` receives poly.size() vertices (it is resized to that length and may be
 // `poly` itself); index -1 computes every vertex, another index only
 // out[index].

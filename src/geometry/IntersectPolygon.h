@@ -27,15 +27,15 @@ bool splitRootZone(const PolygonF& linePoints, const PolygonF& root, CutPieces& 
                    const TraceSink& trace);
 
 // Damage mode: stores the piece that does not hold the trunk centre in the
-// last damage slot, DamageAreas[ActiveDamage] with its pixels, which the
-// caller appended beforehand (AppendDamageSlot). False when nothing was
+// last damage slot, damageAreas[activeDamage] with its pixels, which the
+// caller appended beforehand (appendDamageSlot). False when nothing was
 // stored; the slot then stays empty. `pieces`, when given, receives the two
 // pieces of this cut.
 bool cutDamageArea(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF root,
                    const TraceSink& trace, CutPieces* pieces = nullptr);
 
-// Root zone mode: the piece that holds the trunk centre replaces RootPolygon
-// and RootPixels. False when nothing was stored. Setting RootCut is the
+// Root zone mode: the piece that holds the trunk centre replaces rootPolygon
+// and rootPixels. False when nothing was stored. Setting RootCut is the
 // caller's business, whatever the result.
 bool cutRootZone(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF root,
                  const TraceSink& trace, CutPieces* pieces = nullptr);

@@ -7,7 +7,7 @@
 
 namespace {
 
-// One coordinate of WorldToScreen: origin + Round(100 / pixelSize * v * zoom)
+// One coordinate of worldToScreen: origin + Round(100 / pixelSize * v * zoom)
 // for the x axis (sign +1) or origin - ... for the y axis (sign -1).
 // Falls back to the origin when any step fails.
 int screenCoordinate(int origin, int sign, double pixelSize, double zoom, double v)

@@ -22,16 +22,16 @@ ScreenMapping screenMappingOf(const TreeGeometry& drawing);
 // Round to nearest, halves to even (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);
 
-// X = OriginX + Round(100 / PixelSize * p.X * Zoom),
-// Y = OriginY - Round(100 / PixelSize * p.Y * Zoom).
+// X = originX + Round(100 / PixelSize * p.X * Zoom),
+// Y = originY - Round(100 / PixelSize * p.Y * Zoom).
 // Never fails: a coordinate whose conversion fails (PixelSize 0, a value that
 // is not finite, a result outside the 32-bit pixel range) is the origin's
 // coordinate; the other coordinate is still computed.
 PixelPoint worldToScreen(const ScreenMapping& mapping, PointF p);
 PixelPoint worldToScreen(const TreeGeometry& drawing, PointF p);
 
-// X = (p.X - OriginX) / (100 * Zoom / PixelSize), Y likewise with the row
-// counted upwards from OriginY. No rounding. Requires Zoom > 0 and PixelSize > 0.
+// X = (p.X - originX) / (100 * Zoom / PixelSize), Y likewise with the row
+// counted upwards from originY. No rounding. Requires Zoom > 0 and PixelSize > 0.
 PointF screenToWorld(const ScreenMapping& mapping, PixelPoint p);
 PointF screenToWorld(const TreeGeometry& drawing, PixelPoint p);
 
@@ -46,7 +46,7 @@ struct PictureSize {
 };
 PictureSize pictureSize(const TreeGeometry& drawing);
 
-// Sets OriginX = width div 2 and OriginY = height div 2 for a picture of the
+// Sets originX = width div 2 and originY = height div 2 for a picture of the
 // given size.
 void setOrigin(TreeGeometry& drawing, int width, int height);
 

@@ -5,15 +5,15 @@
 // operation declared on TreeGeometry also takes the drawing itself.
 //
 // Invariants kept by the operations that change these fields:
-//  1. DamageAreas.size() == DamagePixels.size() == ActiveDamage + 1.
+//  1. damageAreas.size() == damagePixels.size() == activeDamage + 1.
 //  2. Every pixel outline has as many points as its world outline, and point k
-//     is WorldToScreen of world point k under the current PixelSize, Zoom,
-//     OriginX and OriginY. Whoever changes an outline or one of those four
+//     is worldToScreen of world point k under the current PixelSize, Zoom,
+//     originX and originY. Whoever changes an outline or one of those four
 //     values recomputes the affected pixel copies before the next paint.
-//  3. CrownPolygon.size() == TrunkPolygon.size() == InitialPoints after every
+//  3. crownPolygon.size() == trunkPolygon.size() == InitialPoints after every
 //     rebuild of the outlines.
-//  4. While RootCut is false, RootPolygon is the crown outline widened by
-//     RootOffset (OffsetPolygon).
+//  4. While RootCut is false, rootPolygon is the crown outline widened by
+//     RootOffset (offsetPolygon).
 // Start values are the values before any drawing exists.
 
 #include "GeometryTypes.h"
@@ -44,7 +44,7 @@ struct TreeGeometry {
     PixelPolygon trunkPixels;
     PixelPolygon rootPixels;
 
-    // Damage areas, oldest first, with their picture copies; ActiveDamage is
+    // Damage areas, oldest first, with their picture copies; activeDamage is
     // the index of the last one, -1 when there is none.
     std::vector<PolygonF> damageAreas;
     std::vector<PixelPolygon> damagePixels;

@@ -3,14 +3,14 @@
 
 #include "TreeGeometry.h"
 
-// Builds CrownPolygon, TrunkPolygon and RootPolygon with InitialPoints
+// Builds crownPolygon, trunkPolygon and rootPolygon with InitialPoints
 // vertices each, vertex i at the parameter angle i * 360 / InitialPoints
 // degrees counted counter-clockwise from +X, and their pixel copies with the
-// drawing's current PixelSize, Zoom, OriginX and OriginY. The crown is four
+// drawing's current PixelSize, Zoom, originX and originY. The crown is four
 // quarter-ellipses meeting on the axes (each quarter includes its lower bound
 // angle), the trunk a circle of RadiusTrunk, and the root zone the crown
-// widened by RootOffset with OffsetPolygon (vertex i is the offset of crown
-// vertex i). Empties the damage list (ActiveDamage = -1). Enabling the root
+// widened by RootOffset with offsetPolygon (vertex i is the offset of crown
+// vertex i). Empties the damage list (activeDamage = -1). Enabling the root
 // tool and repainting are the caller's business.
 //
 // InitialPoints of 0 or less gives empty outlines; 1 and 2 give degenerate

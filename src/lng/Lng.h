@@ -12,9 +12,9 @@
 QString currentLanguage();
 void setCurrentLanguage(const QString& code);
 
-// Empties the table and fills it for CurrentLanguage().
+// Empties the table and fills it for currentLanguage().
 void reloadLanguageTable();
-// Adds the texts of CurrentLanguage() (compared in upper case): German for
+// Adds the texts of currentLanguage() (compared in upper case): German for
 // "DE", French for "FR", English for "EN", nothing for any other code.
 void fillLanguageTable();
 
@@ -39,7 +39,7 @@ QString languageFromAbbreviation(const QString& abbreviation);
 // name ("C", "POSIX", "es_ES", a bare "de") gives an empty text, which
 // selects English like every other unknown abbreviation.
 QString abbreviationFromLocaleName(const QString& localeName);
-// Sets CurrentLanguage from the abbreviation (LanguageFromAbbreviation) and
+// Sets currentLanguage from the abbreviation (languageFromAbbreviation) and
 // reloads the table.
 void chooseLanguage(const QString& abbreviation);
 // Chooses the language from the user's locale (QLocale::system(), which on
@@ -50,7 +50,7 @@ void chooseLanguageFromSystemLocale();
 // tab-separated Windows-1252 file with CR LF line ends, replacing an existing
 // file. Leaves the table in French, as the export ends. When the file cannot
 // be created it returns false with *error naming the file, and the table and
-// CurrentLanguage stay as they were.
+// currentLanguage stay as they were.
 bool exportLanguageTable(const QString& fileName, QString* error = nullptr);
 // Where the export goes: C:\Temp\Quercula.csv on Windows, the temporary
 // folder elsewhere.

@@ -64,11 +64,11 @@ struct AppSettings {
 // "Deutschland/Germany"); an existing empty text stays empty. A colour, fill style,
 // boolean or SnapSize that is not an integer gives its default; a fill style
 // outside 0..7 gives its default; SnapSize is clamped to 1..100.
-// defaultLogo is the data folder followed by "splash.bmp" (DefaultLogoPath()).
+// defaultLogo is the data folder followed by "splash.bmp" (defaultLogoPath()).
 void loadAppSettings(QSettings& store, AppSettings& settings, const QString& defaultLogo);
 
 // The three store operations. Each returns false when the store could not be
-// written (the caller beeps). StoreCompanyBlock trims Line1..Line4 in memory
+// written (the caller beeps). storeCompanyBlock trims Line1..Line4 in memory
 // first, then writes Line1..Line4 and Logo.
 bool storeCompanyBlock(QSettings& store, AppSettings& settings);
 bool storeDrawingStyles(QSettings& store, const AppSettings& settings);
@@ -80,5 +80,5 @@ bool storeSnap(QSettings& store, const AppSettings& settings);
 // share/quercula when that folder exists (an installed program); otherwise
 // the program's own folder. Needs the QCoreApplication to exist.
 QString programDataFolder();
-// ProgramDataFolder() + "splash.bmp": the default Logo.
+// programDataFolder() + "splash.bmp": the default Logo.
 QString defaultLogoPath();

@@ -158,7 +158,7 @@ void readTree(const Reader& in, TreeDrawing& d)
     d.crown = in.text(s, QStringLiteral("Crown"));
 }
 
-// OriginX/OriginY of the picture at the drawing's current Zoom. A size beyond
+// originX/originY of the picture at the drawing's current Zoom. A size beyond
 // what an int holds (only from absurd values) is taken at the int limit so the
 // origin stays defined; such a picture is the caller's to refuse.
 void placeOrigin(TreeDrawing& d)

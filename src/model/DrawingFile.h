@@ -31,9 +31,9 @@ struct LoadResult {
 };
 
 // Reads fileName into drawing. Steps: read [Tree]; rebuild the outlines at
-// the current Zoom (picture origin from the picture size, BuildTreeOutlines);
+// the current Zoom (picture origin from the picture size, buildTreeOutlines);
 // take the stored root zone when RootCut is set and root points exist; read
-// the damage areas; drop areas lying inside another (CheckDamageContainment,
+// the damage areas; drop areas lying inside another (checkDamageContainment,
 // its lines to trace); select Zoom 1.0 with its origin and pixels. The
 // picture itself (bitmap, north arrow, repaint) and enabling the Save command
 // are the caller's.

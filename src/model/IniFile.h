@@ -6,7 +6,7 @@
 // inside a section. Section and key names are matched without regard to case
 // and the first section or key of a name wins. A value is the text after the
 // first "=", with surrounding blanks removed and one enclosing pair of
-// matching double or single quotes dropped, cut to MaxValueLength characters.
+// matching double or single quotes dropped, cut to maxValueLength characters.
 // Lines before the first section, comment lines (";") and lines without "="
 // are kept but carry no item.
 //

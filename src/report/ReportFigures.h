@@ -10,10 +10,10 @@
 #include <array>
 
 struct ReportFigures {
-    double crownArea = 0.0;      // m², area of CrownPolygon
-    double rootArea = 0.0;       // m², area of RootPolygon (the rootable area)
+    double crownArea = 0.0;      // m², area of crownPolygon
+    double rootArea = 0.0;       // m², area of rootPolygon (the rootable area)
     double rootLoss = 0.0;       // m², sum of the damage areas' areas
-    double rootLossShare = 0.0;  // %, RootLoss / RootArea * 100 (0 when RootArea is 0)
+    double rootLossShare = 0.0;  // %, rootLoss / rootArea * 100 (0 when rootArea is 0)
     std::array<double, 4> dripLine{};  // RadiusX1, RadiusX2, RadiusY1, RadiusY2
     std::array<double, 4> rootZone{};  // each of those + RootOffset
     std::array<bool, 4> shown{};       // which radius columns carry a value
@@ -25,7 +25,7 @@ ReportFigures computeReportFigures(const TreeDrawing& drawing);
 // Fixed-point text with one decimal / no decimals: decimal rounding half
 // away from zero after expanding to 18 significant digits, no digit grouping,
 // no minus sign on an all-zero result. The separator is the user's regional
-// one (UserDecimalSeparator()) unless given. Values of any size come out in
+// one (userDecimalSeparator()) unless given. Values of any size come out in
 // plain digits (1e20 gives 21 integer digits). NaN and infinities give "NaN",
 // "INF" and "-INF".
 QString formatOneDecimal(double value);
@@ -34,7 +34,7 @@ QString formatOneDecimal(double value, QChar decimalSeparator);
 QString formatNoDecimals(double value, QChar decimalSeparator);
 
 // The decimal separator of the user's regional settings (system locale).
-// SetUserDecimalSeparator overrides it (tests, or a platform whose locale
+// setUserDecimalSeparator overrides it (tests, or a platform whose locale
 // does not say); a null QChar returns to the system's separator.
 QChar userDecimalSeparator();
 void setUserDecimalSeparator(QChar separator);

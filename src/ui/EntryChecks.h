@@ -39,7 +39,7 @@ bool isValidFloatEdit(const QLineEdit* edit, bool allowEmpty, bool allowNegative
 bool isValidSpinEdit(const QSpinBox* edit, bool allowEmpty);
 
 // A spin box that keeps whatever integer the user types, also one outside
-// its range or an empty text, so that IsValidSpinEdit can mark it; letters
+// its range or an empty text, so that isValidSpinEdit can mark it; letters
 // and other characters are refused as they are typed. value() stays at the
 // last text that was in range. When the box loses the focus with a text out
 // of range, Qt puts the last valid value back.

@@ -21,7 +21,7 @@ void FramePanel::paintEvent(QPaintEvent*)
         return;
 
     // The shadow: the frame's rectangle moved by the offset, in layers that
-    // reach 2, 4, ... ShadowOffset pixels beyond the frame, so it is darkest
+    // reach 2, 4, ... shadowOffset pixels beyond the frame, so it is darkest
     // next to the frame and fades towards its outer edge.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 36));

@@ -1,9 +1,9 @@
 #pragma once
 // FramePanel: the white frame around the picture - white fill, a black
-// border of BorderWidth pixels, square corners and a soft shadow reaching
-// ShadowOffset pixels to the right and below. The picture sits inside the
-// border at (BorderWidth, BorderWidth); the panel is the picture's size plus
-// ShadowOffset plus twice BorderWidth each way.
+// border of borderWidth pixels, square corners and a soft shadow reaching
+// shadowOffset pixels to the right and below. The picture sits inside the
+// border at (borderWidth, borderWidth); the panel is the picture's size plus
+// shadowOffset plus twice borderWidth each way.
 
 #include <QWidget>
 

@@ -596,7 +596,7 @@ void TreeDataDialog::btOKClick()
     m_drawing.rootOffset = numberIn(m_leWurzel);
 
     // 4. Scale: fitted to the scroll area, or as chosen. AutoFit follows the
-    // box already, unless FormShow left the box on for a new drawing.
+    // box already, unless formShow left the box on for a new drawing.
     m_drawing.autoFit = m_chkAutofit->isChecked();
     if (m_chkAutofit->isChecked()) {
         const QSize image = computeImageSize();

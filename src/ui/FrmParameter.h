@@ -5,14 +5,14 @@
 // Created once and reused. Before each exec() the caller sets isNew (true
 // for a new drawing, false to edit the open one) and the client size of its
 // scroll area for the fit to the window. Showing the dialog fills the fields
-// (FormShow); invalid entries turn red while the user types and keep OK
+// (formShow); invalid entries turn red while the user types and keep OK
 // disabled; OK writes every value into the drawing (btOKClick) and accepts.
 // Cancel writes nothing, with one exception: the "fit to window" box changes
 // the drawing's AutoFit at once. Building the picture from the new values,
 // and enabling the View menu after an accepted exec(), are the caller's.
 //
 // Numbers are read and shown with the decimal separator of QLocale() (see
-// EntryChecks.h). A field the user leaves as FormShow filled it gives back
+// EntryChecks.h). A field the user leaves as formShow filled it gives back
 // the drawing's exact value on OK, not the rounded text it shows, so
 // confirming the dialog without changes keeps the drawing as it was.
 
@@ -63,7 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What FormShow put into a field of an existing drawing: the text and the
+    // What formShow put into a field of an existing drawing: the text and the
     // drawing's exact value behind it.
     struct ShownValue {
         QString text;

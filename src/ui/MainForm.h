@@ -9,10 +9,10 @@
 // is built: a drawing exists exactly when bmp does), the north arrow, the
 // line under construction (in `editor`) and its handle widgets.
 //
-// Painting: every change repaints at once through Draw16, and a 100 ms timer
+// Painting: every change repaints at once through draw16, and a 100 ms timer
 // repaints as well, so the pending segment and the pointer cross follow the
 // mouse. The picture is rebuilt (new size, origin, pixel copies, arrow) only
-// by RebuildDrawing (new outlines) and ResizeScreenData (zoom, report, load).
+// by rebuildDrawing (new outlines) and resizeScreenData (zoom, report, load).
 //
 // The class is spread over several files by concern: MainForm.cpp (building
 // the window, texts, painting), MainForm_File.cpp (New, Open, Save, tree
@@ -68,11 +68,11 @@ public:
     bool reportMode = false;               // the report picture is being made: no overlay
     PointerEditor editor;                 // edit mode, line under construction, pointer state
 
-    // Shows the written report page (ShowReportPage unless replaced, so that
+    // Shows the written report page (openReportInBrowser unless replaced, so that
     // tests need no browser).
     std::function<void(const QString& htmlFile)> showReportPage;
     // Runs a prepared file dialog and returns the chosen file, or an empty
-    // text when it was cancelled (RunFileDialog unless replaced, so that tests
+    // text when it was cancelled (execFileDialog unless replaced, so that tests
     // answer without a modal loop).
     std::function<QString(QFileDialog& dialog)> runFileDialog;
 
@@ -116,7 +116,7 @@ public:
     QScrollArea* scrollBox1 = nullptr;
     FramePanel* panelImage = nullptr;     // at (2, 2) in the scroll area
     PictureWidget* image = nullptr;       // at (1, 1) in the panel
-    std::vector<LineHandle*> handleWidgets;  // one per entry of editor.LineHandles
+    std::vector<LineHandle*> handleWidgets;  // one per entry of editor.lineHandles
     QPlainTextEdit* memoTrace = nullptr;   // hidden trace pane
     std::array<QLabel*, 4> statusPanels{}; // picture size, pixel, metres, unused
 
@@ -207,7 +207,7 @@ private:
     void showPictureOrClear();
     void setRootToolEnabled(bool enabled);
     void applyCursor(CursorShape shape);
-    // Makes the handle widgets match editor.LineHandles.
+    // Makes the handle widgets match editor.lineHandles.
     void syncLineHandles();
     void handlePressed(int index, bool leftButton);
     void handleMoved(int index, QPoint posInHandle);

@@ -2,7 +2,7 @@
 // The largest picture the program makes. A large tree at a fine scale and a
 // high zoom asks for pictures of tens of thousands of pixels a side; every
 // one is repainted ten times a second, so the program refuses pictures above
-// MaxPicturePixels pixels or with a side above MaxPictureSide, and the
+// maxPicturePixels pixels or with a side above maxPictureSide, and the
 // picture shown stays as it is.
 
 #include "geometry/ScreenMapping.h"

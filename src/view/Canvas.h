@@ -2,25 +2,25 @@
 // Canvas: the few drawing operations the scene needs, with the semantics of
 // a classic raster canvas so that the picture has crisp, predictable pixels.
 //
-// Like such a canvas it carries its drawing state (Pen, Brush, FontSize,
-// TextAlign) as plain fields that the caller sets before each operation.
+// Like such a canvas it carries its drawing state (Pen, Brush, fontSize,
+// textAlign) as plain fields that the caller sets before each operation.
 // Coordinates are picture pixels, x to the right and y downwards; a
 // coordinate names the pixel whose top-left corner it is.
 //
-//  - LineTo draws from the current position to (x, y) without painting the
+//  - lineTo draws from the current position to (x, y) without painting the
 //    end pixel, and makes (x, y) the current position.
 //  - Polygon fills the closed outline with the brush (even-odd rule) and then
 //    strokes it with the pen.
 //  - Rectangle does the same for an axis-parallel rectangle whose right and
 //    bottom edges are exclusive: Rectangle(0, 0, 5, 5) covers pixels 0..4.
-//  - FillRect fills (right and bottom exclusive) with the brush only.
+//  - fillRect fills (right and bottom exclusive) with the brush only.
 //  - Hatched brushes draw only their lines; the pixels between keep what was
 //    painted before. Hatches repeat every 8 pixels, aligned to the picture.
-//  - TextOut writes black text whose top is at y; with TextAlign::Left x is the
+//  - textOut writes black text whose top is at y; with TextAlign::Left x is the
 //    left edge, with TextAlign::Center the horizontal centre. With a NoFill brush
 //    the text has no background, otherwise its box is filled with the brush
 //    colour first.
-//  - FontSize is in points at 96 dots per inch; 0 means the default height.
+//  - fontSize is in points at 96 dots per inch; 0 means the default height.
 
 #include "geometry/GeometryTypes.h"
 #include "model/AppSettings.h"

@@ -6,7 +6,7 @@
 // rules exact and a full repaint cheap (the scene repaints ten times a
 // second). The rules:
 //  - A pixel (x, y) is the unit square with top-left corner (x, y).
-//  - Fills (Polygon, FillRect, Rectangle) paint the pixels whose centres lie
+//  - Fills (Polygon, fillRect, Rectangle) paint the pixels whose centres lie
 //    inside the shape, even-odd rule; so a shape's right and bottom edges
 //    are exclusive.
 //  - Hatches: 8 x 8 tiles aligned to the picture: horizontal lines on rows
@@ -88,7 +88,7 @@ private:
     int m_height = 0;
     QPoint m_current;
 
-    std::vector<std::uint8_t> m_rowPending;  // 1: row y is all rowPixel[y], not yet written
+    std::vector<std::uint8_t> m_rowPending;  // 1: row y is all m_rowPixel[y], not yet written
     std::vector<QRgb> m_rowPixel;
     int m_pendingRowCount = 0;
     struct ColumnRun {

@@ -1,8 +1,8 @@
 #pragma once
-// Draw16: paints the complete scene into the picture bitmap, from the model,
+// draw16: paints the complete scene into the picture bitmap, from the model,
 // the pixel copies, the settings and the interaction state. Nothing is painted
 // incrementally: every call repaints everything. The same routine with
-// ReportMode set produces the report picture (no grid is the caller's choice
+// reportMode set produces the report picture (no grid is the caller's choice
 // through the settings; no overlay here).
 
 #include "geometry/GeometryTypes.h"
@@ -20,13 +20,13 @@ struct SceneOverlay {
     PixelPoint lastMousePoint;         // pointer position after snapping and constraint
     bool lastMouseValid = false;   // the pending segment is allowed (black) or refused (red)
     int screenWidth = 0;           // the pointer is over the picture while
-    int screenHeight = 0;          //   LastMousePoint.X < ScreenWidth and .Y < ScreenHeight
+    int screenHeight = 0;          //   lastMousePoint.X < screenWidth and .Y < screenHeight
 };
 
 struct SceneInput {
     const TreeDrawing* drawing = nullptr;
     const AppSettings* settings = nullptr;
-    PixelPolygon northArrowPoints;            // four points from BuildNorthArrow
+    PixelPolygon northArrowPoints;            // four points from buildNorthArrow
     std::array<QString, 4> legend;           // trunk, crown, root zone, damage area (no ":")
     SceneOverlay overlay;
     bool reportMode = false;
@@ -39,12 +39,12 @@ bool draw16(QImage& bmp, const SceneInput& input);
 
 class Canvas;
 
-// What Draw16 does once it has a canvas on the picture, in this order:
+// What draw16 does once it has a canvas on the picture, in this order:
 // background, grid (Settings->ShowGrid), axes, north arrow
 // (Settings->ShowNorthArrow), root zone, crown, trunk, damage areas, metre
-// scale, legend, and unless ReportMode the line under construction and the
-// pointer cross. Returns the same as Draw16.
+// scale, legend, and unless reportMode the line under construction and the
+// pointer cross. Returns the same as draw16.
 bool paintScene(Canvas& canvas, const SceneInput& input);
 
-// A new picture of the given size in the format Draw16 expects.
+// A new picture of the given size in the format draw16 expects.
 QImage makePictureImage(int width, int height);

@@ -85,7 +85,7 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
     };
     EXPECT_EQ(run.trace, expected);
 
-    // The trunk centre lies in CutArea2: the damage area is CutArea1, with
+    // The trunk centre lies in cutArea2: the damage area is cutArea1, with
     // its pixels, and the root zone is untouched.
     expectPolygonNear(d.damageAreas[0], run.pieces.cutArea1, 0);
     ASSERT_EQ(d.damagePixels[0].size(), 7u);
@@ -105,7 +105,7 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
 TEST(CutRootZone, WalkAgainstTheOutlineLeavesAClockwiseZone)
 {
     // The same line drawn north to south: idx1 = 2 < idx2 = 6. The walk of
-    // CutArea1 runs upwards past N and traces the index before reduction.
+    // cutArea1 runs upwards past N and traces the index before reduction.
     TreeGeometry d = octagonDrawing();
     const CutRun run = runRootCut(d, polygonOf({-1, 5, 1, 1, 1, -5}));
     ASSERT_TRUE(run.result);

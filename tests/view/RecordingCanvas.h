@@ -1,6 +1,6 @@
 #pragma once
 // A canvas that paints nothing and remembers the lines and texts it was
-// asked for, with the state they were drawn in. TextWidth is whatever the
+// asked for, with the state they were drawn in. textWidth is whatever the
 // test says, so that layout rules can be checked with round numbers.
 
 #include "view/Canvas.h"
