@@ -66,37 +66,37 @@ void bmPlainFill(benchmark::State& state, double zoom)
     setPixelCounter(state, scene.image);
 }
 
-void bmDraw16(benchmark::State& state, double zoom)
+void bmRenderScene(benchmark::State& state, double zoom)
 {
     SampleScene scene(zoom);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(draw16(scene.image, scene.input));
+        benchmark::DoNotOptimize(renderScene(scene.image, scene.input));
         benchmark::ClobberMemory();
     }
     setPixelCounter(state, scene.image);
 }
 
 // The same with a damage area cut off in the north-east, as after the first cut.
-void bmDraw16WithDamage(benchmark::State& state, double zoom)
+void bmRenderSceneWithDamage(benchmark::State& state, double zoom)
 {
     SampleScene scene(zoom);
     appendDamageSlot(scene.drawing);
     cutDamageArea(scene.drawing, {{2.0, 7.5}, {5.0, 3.0}, {8.0, 2.0}}, scene.drawing.rootPolygon, {});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(draw16(scene.image, scene.input));
+        benchmark::DoNotOptimize(renderScene(scene.image, scene.input));
         benchmark::ClobberMemory();
     }
     setPixelCounter(state, scene.image);
 }
 
 // CPU time of the whole process, so that work Qt hands to helper threads
-// counts too; the ratio draw16 / PlainFill of the same size is the figure
+// counts too; the ratio renderScene / PlainFill of the same size is the figure
 // to watch.
 BENCHMARK_CAPTURE(bmPlainFill, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bmDraw16, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bmDraw16WithDamage, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmRenderScene, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmRenderSceneWithDamage, default_drawing, 1.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bmPlainFill, zoom_400, 4.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(bmDraw16, zoom_400, 4.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmRenderScene, zoom_400, 4.0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
-#include "ui/MainForm.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,14 +74,14 @@ int main(int argc, char* argv[])
     TreeDrawing drawing;
     drawing.showNorthArrow = settings.showNorthArrow;
 
-    auto form = std::make_unique<MainWindow>(drawing, settings, settingsStore);
+    auto window = std::make_unique<MainWindow>(drawing, settings, settingsStore);
     // Only the first argument counts; a name that is no file is ignored.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
-        form->loadCommandLineFile(arguments.at(1));
-    form->show();
+        window->loadCommandLineFile(arguments.at(1));
+    window->show();
 
     const int result = QApplication::exec();
-    form.reset();
+    window.reset();
     return result;
 }

@@ -148,13 +148,13 @@ PointerEditor::ReleaseResult PointerEditor::mouseUp(TreeGeometry& drawing, const
         // Even a failed cut marks the root zone as the user's own.
         drawing.rootCut = true;
         setPoint = false;
-        cleanUpLineHandles();
+        discardLine();
     } else if (editMode == EditMode::Damage) {
         result.completed = true;
         appendDamageSlot(drawing);
         result.cutFailed = !cutDamageArea(drawing, linePoints, drawing.rootPolygon, trace);
         setPoint = false;
-        cleanUpLineHandles();
+        discardLine();
         // A failed cut leaves an empty slot, which the check removes when
         // another area exists.
         checkDamageContainment(drawing, trace);
@@ -177,14 +177,14 @@ void PointerEditor::setMode(EditMode mode)
     // "Nothing" keeps a line under construction visible until another mode
     // is chosen.
     if (mode != EditMode::None)
-        cleanUpLineHandles();
+        discardLine();
 }
 
 bool PointerEditor::escape()
 {
     if (editMode == EditMode::None)
         return false;
-    cleanUpLineHandles();
+    discardLine();
     return true;
 }
 
@@ -208,7 +208,7 @@ void PointerEditor::dragHandle(int index, PixelPoint centre, int pictureWidth, i
         handle.y = pictureHeight - 3;
 }
 
-void PointerEditor::cleanUpLineHandles()
+void PointerEditor::discardLine()
 {
     lineHandles.clear();
     linePoints.clear();

@@ -107,7 +107,7 @@ public:
     // not move: the preview follows the handle, the cut uses the click.
     void dragHandle(int index, PixelPoint centre, int pictureWidth, int pictureHeight);
     // Discards the line: no vertices, no handles, no handle held.
-    void cleanUpLineHandles();
+    void discardLine();
 
     // Handles are draggable when the line was drawn in damage mode.
     bool handlesDraggable() const;

@@ -74,7 +74,7 @@ class Reader {
 public:
     explicit Reader(const IniFile& ini) : m_ini(ini) {}
 
-    double Float(const QString& section, const QString& key, double fallback) const
+    double number(const QString& section, const QString& key, double fallback) const
     {
         const auto text = m_ini.value(section, key);
         const auto value = text ? parseFileFloat(*text) : std::nullopt;
@@ -114,7 +114,7 @@ public:
     {
         PolygonF points(static_cast<std::size_t>(count));
         for (qsizetype i = 0; i < count; ++i)
-            points[static_cast<std::size_t>(i)] = PointF{Float(section, xKey(i), 0.0), Float(section, yKey(i), 0.0)};
+            points[static_cast<std::size_t>(i)] = PointF{number(section, xKey(i), 0.0), number(section, yKey(i), 0.0)};
         return points;
     }
 
@@ -130,17 +130,17 @@ double positiveOr(double value, double fallback)
 void readTree(const Reader& in, TreeDrawing& d)
 {
     const QString& s = treeSection;
-    d.radiusX1 = in.Float(s, QStringLiteral("RadiusX1"), FileDefaults::radius);
-    d.radiusY1 = in.Float(s, QStringLiteral("RadiusY1"), FileDefaults::radius);
-    d.radiusX2 = in.Float(s, QStringLiteral("RadiusX2"), FileDefaults::radius);
-    d.radiusY2 = in.Float(s, QStringLiteral("RadiusY2"), FileDefaults::radius);
-    d.rootOffset = in.Float(s, QStringLiteral("RootOffset"), FileDefaults::rootOffset);
+    d.radiusX1 = in.number(s, QStringLiteral("RadiusX1"), FileDefaults::radius);
+    d.radiusY1 = in.number(s, QStringLiteral("RadiusY1"), FileDefaults::radius);
+    d.radiusX2 = in.number(s, QStringLiteral("RadiusX2"), FileDefaults::radius);
+    d.radiusY2 = in.number(s, QStringLiteral("RadiusY2"), FileDefaults::radius);
+    d.rootOffset = in.number(s, QStringLiteral("RootOffset"), FileDefaults::rootOffset);
     d.initialPoints = std::clamp(in.integer(s, QStringLiteral("InitialPoints"), FileDefaults::initialPoints),
                                  minInitialPoints, maxInitialPoints);
-    d.pixelSize = positiveOr(in.Float(s, QStringLiteral("PixelSize"), FileDefaults::pixelSize), FileDefaults::pixelSize);
-    d.margin = positiveOr(in.Float(s, QStringLiteral("Margin"), FileDefaults::margin), FileDefaults::margin);
-    d.radiusTrunk = in.Float(s, QStringLiteral("RadiusTrunk"), FileDefaults::radiusTrunk);
-    d.trunkPerimeter = in.Float(s, QStringLiteral("TrunkPerimeter"), FileDefaults::trunkPerimeter);
+    d.pixelSize = positiveOr(in.number(s, QStringLiteral("PixelSize"), FileDefaults::pixelSize), FileDefaults::pixelSize);
+    d.margin = positiveOr(in.number(s, QStringLiteral("Margin"), FileDefaults::margin), FileDefaults::margin);
+    d.radiusTrunk = in.number(s, QStringLiteral("RadiusTrunk"), FileDefaults::radiusTrunk);
+    d.trunkPerimeter = in.number(s, QStringLiteral("TrunkPerimeter"), FileDefaults::trunkPerimeter);
     d.autoFit = in.boolean(s, QStringLiteral("AutoFit"), FileDefaults::autoFit);
     d.northArrow = in.integer(s, QStringLiteral("NorthArrow"), FileDefaults::northArrow);
     d.showNorthArrow = in.boolean(s, QStringLiteral("ShowNorthArrow"), FileDefaults::showNorthArrow);

@@ -4,7 +4,6 @@
 
 FramePanel::FramePanel(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("panelImage"));
 }
 
 QSize FramePanel::sizeAround(QSize picture)

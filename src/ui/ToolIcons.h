@@ -4,8 +4,8 @@
 
 #include <QIcon>
 
-QIcon editToolIcon();     // tbEdit: a mouse pointer - nothing is edited
-QIcon rootToolIcon();     // tbRoot: a hatched root zone trimmed by a red line
-QIcon damageToolIcon();   // tbDamage: a root zone with a cross-hatched damage area cut off by a red line
-QIcon reportToolIcon();   // tbTest: a report sheet with text lines and a figure
-QIcon pointToolIcon();    // tbOk: a point with a tick
+QIcon editToolIcon();     // "Nichts bearbeiten": a mouse pointer - nothing is edited
+QIcon rootToolIcon();     // root zone mode: a hatched root zone trimmed by a red line
+QIcon damageToolIcon();   // damage mode: a root zone with a cross-hatched damage area cut off by a red line
+QIcon reportToolIcon();   // the report command: a report sheet with text lines and a figure
+QIcon pointToolIcon();    // adding a typed point: a point with a tick

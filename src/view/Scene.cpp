@@ -140,11 +140,11 @@ bool paintScene(Canvas& canvas, const SceneInput& input)
     return reportEnabled;
 }
 
-bool draw16(QImage& bmp, const SceneInput& input)
+bool renderScene(QImage& picture, const SceneInput& input)
 {
-    if (bmp.isNull())
+    if (picture.isNull())
         return input.drawing != nullptr && !input.drawing->damageAreas.empty();
-    ImageCanvas canvas(bmp);
+    ImageCanvas canvas(picture);
     return paintScene(canvas, input);
 }
 

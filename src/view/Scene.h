@@ -1,5 +1,5 @@
 #pragma once
-// draw16: paints the complete scene into the picture bitmap, from the model,
+// renderScene: paints the complete scene into the picture bitmap, from the model,
 // the pixel copies, the settings and the interaction state. Nothing is painted
 // incrementally: every call repaints everything. The same routine with
 // reportMode set produces the report picture (no grid is the caller's choice
@@ -32,19 +32,19 @@ struct SceneInput {
     bool reportMode = false;
 };
 
-// Paints into bmp (24-bit capable, already sized). Does nothing for a null
+// Paints into picture (24-bit capable, already sized). Does nothing for a null
 // image. Returns whether the report command is available: true exactly when
 // the drawing has at least one damage area.
-bool draw16(QImage& bmp, const SceneInput& input);
+bool renderScene(QImage& picture, const SceneInput& input);
 
 class Canvas;
 
-// What draw16 does once it has a canvas on the picture, in this order:
+// What renderScene does once it has a canvas on the picture, in this order:
 // background, grid (Settings->ShowGrid), axes, north arrow
 // (Settings->ShowNorthArrow), root zone, crown, trunk, damage areas, metre
 // scale, legend, and unless reportMode the line under construction and the
-// pointer cross. Returns the same as draw16.
+// pointer cross. Returns the same as renderScene.
 bool paintScene(Canvas& canvas, const SceneInput& input);
 
-// A new picture of the given size in the format draw16 expects.
+// A new picture of the given size in the format renderScene expects.
 QImage makePictureImage(int width, int height);

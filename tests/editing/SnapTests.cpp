@@ -102,7 +102,7 @@ TEST_F(AxisConstraint, FollowsTheCloserAxisFromTheLastVertex)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_editor.cleanUpLineHandles();
+        m_editor.discardLine();
         ASSERT_FALSE(click(-8.0, -3.0).completed);
         ASSERT_EQ(m_editor.linePoints.size(), 1u);
 

@@ -63,7 +63,7 @@ TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
     input.overlay.lastMousePoint = {100000, 100000};
 
     QImage image = makePictureImage(width, height);
-    EXPECT_TRUE(draw16(image, input));
+    EXPECT_TRUE(renderScene(image, input));
 
     QTemporaryDir temporary;
     const QString folder = qEnvironmentVariableIsSet("QUERCULA_SAMPLE_DIR")

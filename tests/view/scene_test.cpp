@@ -31,7 +31,7 @@ struct SceneFixture {
     QImage paint(int width, int height)
     {
         QImage image = makePictureImage(width, height);
-        reportEnabled = draw16(image, input);
+        reportEnabled = renderScene(image, input);
         return image;
     }
 
@@ -221,7 +221,7 @@ TEST(Scene, TinyPictureStillPaints)
     EXPECT_FALSE(image.isNull());
 
     QImage nothing;
-    EXPECT_FALSE(draw16(nothing, scene.input));
+    EXPECT_FALSE(renderScene(nothing, scene.input));
     EXPECT_TRUE(nothing.isNull());
 }
 

@@ -2,7 +2,7 @@
 // a picture of about 1024 x 768 pixels without grid and overlay, writes it
 // and the HTML page next to the drawing file, and shows the page.
 
-#include "MainForm.h"
+#include "MainWindow.h"
 
 #include "lng/Lng.h"
 #include "report/HtmlReport.h"
@@ -45,15 +45,15 @@ void MainWindow::openReportInBrowser(const QString& htmlFile)
     QMessageBox::information(this, applicationTitle(), text.arg(QDir::toNativeSeparators(htmlFile)));
 }
 
-void MainWindow::tbTestClick()
+void MainWindow::createReport()
 {
-    if (bmp.isNull() || bmp.width() <= 0 || bmp.height() <= 0 || m_drawing.damageAreas.empty())
+    if (m_picture.isNull() || m_picture.width() <= 0 || m_picture.height() <= 0 || m_drawing.damageAreas.empty())
         return;
     resetPointer();
 
     // The report files go next to the drawing file, so a new drawing is
     // saved first; cancelling the dialog ends the command.
-    if (lastFilename.isEmpty()) {
+    if (m_fileName.isEmpty()) {
         const QString fileName = askSaveFileName();
         if (fileName.isEmpty() || !saveDrawingTo(fileName))
             return;
@@ -61,16 +61,16 @@ void MainWindow::tbTestClick()
 
     const bool gridWasShown = m_settings.showGrid;
     const double viewZoom = m_drawing.zoom;
-    reportMode = true;
+    m_reportMode = false;
     m_settings.showGrid = false;
-    m_drawing.zoom = reportZoom(viewZoom, bmp.width(), bmp.height());
+    m_drawing.zoom = reportZoom(viewZoom, m_picture.width(), m_picture.height());
 
     QString error;
     ReportPaths paths;
-    const bool pictureMade = resizeScreenData();
+    const bool pictureMade = rebuildPicture();
     if (pictureMade) {
-        paths = reportPathsFor(lastFilename);
-        if (saveBitmapFile(bmp, paths.bitmap, &error)) {
+        paths = reportPathsFor(m_fileName);
+        if (saveBitmapFile(m_picture, paths.bitmap, &error)) {
             ReportInput input;
             input.drawing = &m_drawing;
             input.figures = computeReportFigures(m_drawing);
@@ -80,17 +80,17 @@ void MainWindow::tbTestClick()
             input.line4 = m_settings.line4;
             input.logo = m_settings.logo;
             input.paths = paths;
-            input.bitmapWidth = bmp.width();
-            input.bitmapHeight = bmp.height();
+            input.bitmapWidth = m_picture.width();
+            input.bitmapHeight = m_picture.height();
             writeReportFile(paths.html, buildReportLines(input), &error);
         }
     }
 
     // The view as before, whatever happened above.
-    reportMode = false;
+    m_reportMode = false;
     m_settings.showGrid = gridWasShown;
     m_drawing.zoom = viewZoom;
-    resizeScreenData();
+    rebuildPicture();
 
     if (!pictureMade)
         return;  // the refusal has been shown already
@@ -98,6 +98,6 @@ void MainWindow::tbTestClick()
         showError(error);
         return;
     }
-    if (showReportPage)
-        showReportPage(paths.html);
+    if (m_showReportPage)
+        m_showReportPage(paths.html);
 }

@@ -2,17 +2,17 @@
 // TreeDataDialog: the modal "Baumdaten" dialog in which the expert enters the
 // tree's measurements and texts, the drawing scale and the picture margin.
 //
-// Created once and reused. Before each exec() the caller sets isNew (true
-// for a new drawing, false to edit the open one) and the client size of its
-// scroll area for the fit to the window. Showing the dialog fills the fields
-// (formShow); invalid entries turn red while the user types and keep OK
-// disabled; OK writes every value into the drawing (btOKClick) and accepts.
+// Created once and reused. Before each exec() the caller says whether the
+// drawing is new (setNewDrawing) and gives the client size of its scroll area
+// for the fit to the window (setFitAreaSize). Showing the dialog fills the fields
+// (fillFields); invalid entries turn red while the user types and keep OK
+// disabled; OK writes every value into the drawing (applyAndAccept) and accepts.
 // Cancel writes nothing, with one exception: the "fit to window" box changes
 // the drawing's AutoFit at once. Building the picture from the new values,
 // and enabling the View menu after an accepted exec(), are the caller's.
 //
 // Numbers are read and shown with the decimal separator of QLocale() (see
-// EntryChecks.h). A field the user leaves as formShow filled it gives back
+// EntryChecks.h). A field the user leaves as fillFields filled it gives back
 // the drawing's exact value on OK, not the rounded text it shows, so
 // confirming the dialog without changes keeps the drawing as it was.
 
@@ -37,33 +37,35 @@ class TreeDataDialog : public QDialog {
 public:
     explicit TreeDataDialog(TreeDrawing& drawing, QWidget* parent = nullptr);
 
-    bool isNew = false;                       // set by the caller before each showing
+    // True for a new drawing, false to edit the open one; set before each
+    // showing.
+    void setNewDrawing(bool isNew) { m_isNew = isNew; }
 
     // Client size of the main window's scroll area viewport, for AutoFit.
     // Until it is set, the available size of the primary screen stands in.
-    void setScrollBoxClientSize(QSize size);
+    void setFitAreaSize(QSize size);
 
     // Sets every text from the language table; run once by the constructor.
     void localize();
     // Fills the fields from the drawing (or with a new drawing's defaults);
     // run when the dialog is shown.
-    void formShow();
+    void fillFields();
     // Picture size in pixels at the dialog's radii, margin and scale; writes
     // the preview label. Writes nothing into the drawing.
-    QSize computeImageSize();
+    QSize previewPictureSize();
     // Enables OK when every watched field is valid and refreshes the preview.
     void updateOkState();
 
 public slots:
     // Writes the fields into the drawing and accepts the dialog.
-    void btOKClick();
+    void applyAndAccept();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What formShow put into a field of an existing drawing: the text and the
+    // What fillFields put into a field of an existing drawing: the text and the
     // drawing's exact value behind it.
     struct ShownValue {
         QString text;
@@ -75,10 +77,10 @@ private:
     void connectHandlers();
 
     bool checkField(QLineEdit* edit);
-    void fieldChange(QLineEdit* edit);
-    void spinEditChange(SpinEdit* edit);
-    void chkAutofitClick(bool checked);
-    void memo1KeyUp();
+    void fieldChanged(QLineEdit* edit);
+    void spinEditChanged(SpinEdit* edit);
+    void fitToWindowToggled(bool checked);
+    void limitRemarks();
 
     void setMarked(QWidget* field, bool valid);
     bool isMarked(const QWidget* field) const;
@@ -92,44 +94,45 @@ private:
     QSize fitClientSize() const;
 
     TreeDrawing& m_drawing;
-    QSize m_scrollBoxClientSize;
+    bool m_isNew = false;
+    QSize m_fitAreaSize;
     bool m_geometryEditable = true;
     QSet<const QWidget*> m_markedRed;
     QHash<const QWidget*, ShownValue> m_shownValues;
 
-    QLineEdit* m_leCustomer1 = nullptr;
-    QLineEdit* m_leCustomer2 = nullptr;
-    QLineEdit* m_leLocation1 = nullptr;
-    QLineEdit* m_leLocation2 = nullptr;
-    QLineEdit* m_leTreeNameLat = nullptr;
-    QLineEdit* m_leTreeNameLocal = nullptr;
-    QLineEdit* m_leTreeNumber = nullptr;
-    QLineEdit* m_leHeight = nullptr;
-    QLineEdit* m_leCrown = nullptr;
-    QLineEdit* m_leRadiusX1 = nullptr;
-    QLineEdit* m_leRadiusY1 = nullptr;
-    QLineEdit* m_leRadiusX2 = nullptr;
-    QLineEdit* m_leRadiusY2 = nullptr;
-    QLineEdit* m_leWurzel = nullptr;
-    QLineEdit* m_leTrunkPerimeter = nullptr;
-    QLineEdit* m_leStamm = nullptr;
-    QCheckBox* m_chkAutofit = nullptr;
-    SpinEdit* m_sePunkte = nullptr;
-    SpinEdit* m_seMassstab = nullptr;
-    SpinEdit* m_seMargin = nullptr;
-    SpinEdit* m_seNorthArrow = nullptr;
-    QLabel* m_lblImageSize = nullptr;
-    QPlainTextEdit* m_memo1 = nullptr;
-    QPushButton* m_btOk = nullptr;
-    QPushButton* m_btCancel = nullptr;
+    QLineEdit* m_customerLine1Edit = nullptr;
+    QLineEdit* m_customerLine2Edit = nullptr;
+    QLineEdit* m_locationLine1Edit = nullptr;
+    QLineEdit* m_locationLine2Edit = nullptr;
+    QLineEdit* m_botanicalNameEdit = nullptr;
+    QLineEdit* m_commonNameEdit = nullptr;
+    QLineEdit* m_treeNumberEdit = nullptr;
+    QLineEdit* m_heightEdit = nullptr;
+    QLineEdit* m_crownBaseEdit = nullptr;
+    QLineEdit* m_radiusX1Edit = nullptr;
+    QLineEdit* m_radiusY1Edit = nullptr;
+    QLineEdit* m_radiusX2Edit = nullptr;
+    QLineEdit* m_radiusY2Edit = nullptr;
+    QLineEdit* m_rootOffsetEdit = nullptr;
+    QLineEdit* m_trunkCircumferenceEdit = nullptr;
+    QLineEdit* m_trunkDiameterEdit = nullptr;
+    QCheckBox* m_fitToWindowBox = nullptr;
+    SpinEdit* m_outlinePointsSpin = nullptr;
+    SpinEdit* m_scaleSpin = nullptr;
+    SpinEdit* m_marginSpin = nullptr;
+    SpinEdit* m_northArrowSpin = nullptr;
+    QLabel* m_pictureSizePreview = nullptr;
+    QPlainTextEdit* m_remarksEdit = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 
-    // Captions: those of the labelled edits by edit, and Label1..Label5 of
-    // the spin edits and the memo.
+    // Captions: those of the line edits by edit; the spin boxes and the
+    // remarks have their own labels below.
     QHash<const QWidget*, QLabel*> m_captions;
     QGridLayout* m_fieldGrid = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label5 = nullptr;
+    QLabel* m_outlinePointsLabel = nullptr;
+    QLabel* m_scaleLabel = nullptr;
+    QLabel* m_marginLabel = nullptr;
+    QLabel* m_northArrowLabel = nullptr;
+    QLabel* m_remarksLabel = nullptr;
 };

@@ -1,7 +1,7 @@
 // MainWindow: the picture - its size and zoom, the frame around it, the north
 // arrow, and saving it as a bitmap.
 
-#include "MainForm.h"
+#include "MainWindow.h"
 
 #include "FileDialogFilter.h"
 #include "FramePanel.h"
@@ -42,8 +42,8 @@ QSize pixelSizeOf(const PictureSize& size)
 
 void MainWindow::rebuildDrawing()
 {
-    mnuViewBest->setChecked(true);
-    m_currentZoomEntry = mnuViewBest;
+    m_fitZoomAction->setChecked(true);
+    m_currentZoomEntry = m_fitZoomAction;
 
     const PictureSize size = pictureSize(m_drawing);
     QImage picture;
@@ -63,19 +63,19 @@ void MainWindow::rebuildDrawing()
         return;
     }
 
-    bmp = std::move(picture);
-    image->fitToPicture();
-    image->show();
+    m_picture = std::move(picture);
+    m_pictureWidget->fitToPicture();
+    m_pictureWidget->show();
     sizePanelAroundPicture();
-    setStatusPictureSize();
-    setOrigin(m_drawing, bmp.width(), bmp.height());
-    buildArrow();
+    showPictureSize();
+    setOrigin(m_drawing, m_picture.width(), m_picture.height());
+    placeNorthArrow();
     buildTreeOutlines(m_drawing);
     setRootToolEnabled(true);
-    draw16();
+    paintScene();
 }
 
-bool MainWindow::resizeScreenData()
+bool MainWindow::rebuildPicture()
 {
     const PictureSize size = pictureSize(m_drawing);
     if (!pictureSizeAllowed(size)) {
@@ -92,37 +92,37 @@ bool MainWindow::resizeScreenData()
         return false;
     }
 
-    image->hide();
-    bmp = std::move(picture);
-    image->fitToPicture();
+    m_pictureWidget->hide();
+    m_picture = std::move(picture);
+    m_pictureWidget->fitToPicture();
     sizePanelAroundPicture();
-    setStatusPictureSize();
-    setOrigin(m_drawing, bmp.width(), bmp.height());
+    showPictureSize();
+    setOrigin(m_drawing, m_picture.width(), m_picture.height());
     updatePixelCopies(m_drawing);
     placeHandlesOnVertices();
-    buildArrow();
-    image->show();
-    draw16();
+    placeNorthArrow();
+    m_pictureWidget->show();
+    paintScene();
     QGuiApplication::restoreOverrideCursor();
 
     // The pixel under the pointer now shows another place: the next press
     // counts only after a move has judged it again.
-    editor.cursor = CursorShape::Default;
-    applyCursor(editor.cursor);
+    m_editor.cursor = CursorShape::Default;
+    applyCursor(m_editor.cursor);
     return true;
 }
 
-void MainWindow::showPictureOrClear()
+void MainWindow::rebuildPictureOrClear()
 {
-    if (!resizeScreenData())
+    if (!rebuildPicture())
         clearPicture();
 }
 
-void MainWindow::setZoom(QAction* entry, double factor)
+void MainWindow::applyZoom(QAction* entry, double factor)
 {
     const double previous = m_drawing.zoom;
     m_drawing.zoom = factor;
-    if (resizeScreenData()) {
+    if (rebuildPicture()) {
         m_currentZoomEntry = entry;
         entry->setChecked(true);
         return;
@@ -132,53 +132,53 @@ void MainWindow::setZoom(QAction* entry, double factor)
         m_currentZoomEntry->setChecked(true);
 }
 
-void MainWindow::buildArrow()
+void MainWindow::placeNorthArrow()
 {
-    arrowSize = ::arrowSize(m_drawing);
-    northArrowPoints = buildNorthArrow(arrowSize, arrowAnchor(bmp.width(), bmp.height(), arrowSize), m_drawing.northArrow);
+    m_arrowSize = ::arrowSize(m_drawing);
+    m_northArrowPoints = buildNorthArrow(m_arrowSize, arrowAnchor(m_picture.width(), m_picture.height(), m_arrowSize), m_drawing.northArrow);
 }
 
 void MainWindow::placeHandlesOnVertices()
 {
-    const std::size_t count = std::min(editor.linePoints.size(), editor.lineHandles.size());
+    const std::size_t count = std::min(m_editor.linePoints.size(), m_editor.lineHandles.size());
     constexpr int half = PointerEditor::handleSize / 2;
     for (std::size_t i = 0; i < count; ++i) {
-        const PixelPoint vertex = worldToScreen(m_drawing, editor.linePoints[i]);
-        editor.lineHandles[i] = {vertex.x - half, vertex.y - half};
+        const PixelPoint vertex = worldToScreen(m_drawing, m_editor.linePoints[i]);
+        m_editor.lineHandles[i] = {vertex.x - half, vertex.y - half};
     }
     syncLineHandles();
 }
 
-void MainWindow::setStatusPictureSize()
+void MainWindow::showPictureSize()
 {
-    statusPanels[0]->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
-                             QStringLiteral(" %1 x %2").arg(bmp.width()).arg(bmp.height()));
+    m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
+                             QStringLiteral(" %1 x %2").arg(m_picture.width()).arg(m_picture.height()));
 }
 
 void MainWindow::sizePanelAroundPicture()
 {
-    panelImage->resize(FramePanel::sizeAround(bmp.size()));
-    m_scrollContent->resize(panelImage->size() + QSize(2 * kPanelOffset, 2 * kPanelOffset));
+    m_picturePanel->resize(FramePanel::sizeAround(m_picture.size()));
+    m_scrollContent->resize(m_picturePanel->size() + QSize(2 * kPanelOffset, 2 * kPanelOffset));
 }
 
-void MainWindow::formResize()
+void MainWindow::fitEmptyPictureArea()
 {
-    if (isMinimized() || !image->isHidden())
+    if (isMinimized() || !m_pictureWidget->isHidden())
         return;
-    const QSize client = scrollBox1->viewport()->size();
+    const QSize client = m_pictureScrollArea->viewport()->size();
     const QSize panel(std::max(0, client.width() - kEmptyAreaInset), std::max(0, client.height() - kEmptyAreaInset));
-    panelImage->resize(panel);
+    m_picturePanel->resize(panel);
     m_scrollContent->resize(panel + QSize(kPanelOffset, kPanelOffset));
 }
 
 void MainWindow::clearPicture()
 {
-    cleanUpLineHandles();
-    bmp = QImage();
-    image->hide();
-    image->fitToPicture();
-    formResize();
-    statusPanels[0]->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
+    discardLine();
+    m_picture = QImage();
+    m_pictureWidget->hide();
+    m_pictureWidget->fitToPicture();
+    fitEmptyPictureArea();
+    m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
 }
 
 void MainWindow::showPictureTooLarge(const PictureSize& size)
@@ -192,9 +192,9 @@ void MainWindow::showPictureTooLarge(const PictureSize& size)
     m_paintingHeld = false;
 }
 
-void MainWindow::mnuOptionSaveClick()
+void MainWindow::exportPicture()
 {
-    if (bmp.isNull())
+    if (m_picture.isNull())
         return;
     resetPointer();
     QFileDialog dialog(this);
@@ -204,13 +204,13 @@ void MainWindow::mnuOptionSaveClick()
     dialog.setNameFilter(qtFileDialogFilter(
         getLngText(QStringLiteral("MAINFORM_SAVEBMPDLG_FLT"), QStringLiteral("Bitmap Dateien (*.bmp)|*.bmp"))));
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (!lastFilename.isEmpty())
-        dialog.setDirectory(QFileInfo(lastFilename).absolutePath());
-    const QString fileName = runFileDialog(dialog);
+    if (!m_fileName.isEmpty())
+        dialog.setDirectory(QFileInfo(m_fileName).absolutePath());
+    const QString fileName = m_runFileDialog(dialog);
     if (fileName.isEmpty())
         return;
 
     QString error;
-    if (!saveBitmapFile(bmp, fileName, &error))
+    if (!saveBitmapFile(m_picture, fileName, &error))
         showError(error);
 }

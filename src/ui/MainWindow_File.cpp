@@ -1,10 +1,10 @@
 // MainWindow: New, Open, Save, Exit, the tree data command and the start with
 // a drawing named on the command line.
 
-#include "MainForm.h"
+#include "MainWindow.h"
 
 #include "FileDialogFilter.h"
-#include "FrmParameter.h"
+#include "TreeDataDialog.h"
 
 #include "lng/Lng.h"
 #include "model/DrawingFile.h"
@@ -36,10 +36,10 @@ void prepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QStr
 
 }  // namespace
 
-void MainWindow::mnuFileNewClick()
+void MainWindow::newDrawing()
 {
     resetPointer();
-    if (!bmp.isNull()) {
+    if (!m_picture.isNull()) {
         const auto answer = QMessageBox::question(
             this, applicationTitle(),
             getLngText(QStringLiteral("MSG_ASK_NEW_TREE"),
@@ -55,38 +55,38 @@ void MainWindow::mnuFileNewClick()
     // root zone.
     const bool previousRootCut = m_drawing.rootCut;
     m_drawing.rootCut = false;
-    frmParameter->isNew = true;
-    frmParameter->setScrollBoxClientSize(scrollBox1->contentsRect().size());
-    if (frmParameter->exec() != QDialog::Accepted) {
+    m_treeDataDialog->setNewDrawing(true);
+    m_treeDataDialog->setFitAreaSize(m_pictureScrollArea->contentsRect().size());
+    if (m_treeDataDialog->exec() != QDialog::Accepted) {
         m_drawing.rootCut = previousRootCut;
-        draw16();
+        paintScene();
         return;
     }
 
-    lastFilename.clear();
-    cleanUpLineHandles();
-    mnuView->menuAction()->setEnabled(true);
+    m_fileName.clear();
+    discardLine();
+    m_viewMenu->menuAction()->setEnabled(true);
     rebuildDrawing();
-    mnuEditData->setEnabled(true);
+    m_treeDataAction->setEnabled(true);
 }
 
-void MainWindow::mnuEditDataClick()
+void MainWindow::editTreeData()
 {
     resetPointer();
     const bool outlinesConstructed = !m_drawing.rootCut && m_drawing.damageAreas.empty();
 
-    frmParameter->isNew = false;
-    frmParameter->setScrollBoxClientSize(scrollBox1->contentsRect().size());
-    if (frmParameter->exec() != QDialog::Accepted) {
-        draw16();
+    m_treeDataDialog->setNewDrawing(false);
+    m_treeDataDialog->setFitAreaSize(m_pictureScrollArea->contentsRect().size());
+    if (m_treeDataDialog->exec() != QDialog::Accepted) {
+        paintScene();
         return;
     }
-    mnuView->menuAction()->setEnabled(true);
+    m_viewMenu->menuAction()->setEnabled(true);
 
     if (outlinesConstructed) {
-        cleanUpLineHandles();
+        discardLine();
         rebuildDrawing();
-        mnuEditData->setEnabled(true);
+        m_treeDataAction->setEnabled(true);
         return;
     }
 
@@ -94,19 +94,19 @@ void MainWindow::mnuEditDataClick()
     // have changed the scale, the margin and (to 1.0) the zoom, so the
     // picture follows those at once rather than at the next zoom command:
     // its size, the pixel copies and the north arrow are rebuilt.
-    mnuViewBest->setChecked(true);
-    m_currentZoomEntry = mnuViewBest;
-    showPictureOrClear();
+    m_fitZoomAction->setChecked(true);
+    m_currentZoomEntry = m_fitZoomAction;
+    rebuildPictureOrClear();
 }
 
-void MainWindow::mnuFileOpenClick()
+void MainWindow::open()
 {
     resetPointer();
     QFileDialog dialog(this);
-    prepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), lastFilename);
+    prepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), m_fileName);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QString fileName = runFileDialog(dialog);
+    const QString fileName = m_runFileDialog(dialog);
     if (!fileName.isEmpty())
         openDrawing(fileName);
 }
@@ -120,15 +120,15 @@ bool MainWindow::openDrawing(const QString& fileName)
         return false;
     }
 
-    lastFilename = path;
-    cleanUpLineHandles();
+    m_fileName = path;
+    discardLine();
     m_settings.showNorthArrow = m_drawing.showNorthArrow;
-    mnuFileSave->setEnabled(true);
-    mnuView->menuAction()->setEnabled(true);
-    mnuEditData->setEnabled(true);
-    mnuViewBest->setChecked(true);
-    m_currentZoomEntry = mnuViewBest;
-    showPictureOrClear();
+    m_saveAction->setEnabled(true);
+    m_viewMenu->menuAction()->setEnabled(true);
+    m_treeDataAction->setEnabled(true);
+    m_fitZoomAction->setChecked(true);
+    m_currentZoomEntry = m_fitZoomAction;
+    rebuildPictureOrClear();
     setRootToolEnabled(result.rootToolEnabled);
     return true;
 }
@@ -139,19 +139,19 @@ void MainWindow::loadCommandLineFile(const QString& fileName)
     if (fileName.isEmpty() || !file.exists() || !file.isFile())
         return;
     if (openDrawing(fileName))
-        bFirst = false;
+        m_firstActivationPending = false;
 }
 
 QString MainWindow::askSaveFileName()
 {
     resetPointer();
     QFileDialog dialog(this);
-    prepareFileDialog(dialog, QLatin1String(kSaveFilterKey), QStringLiteral("qlf"), lastFilename);
+    prepareFileDialog(dialog, QLatin1String(kSaveFilterKey), QStringLiteral("qlf"), m_fileName);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (lastFilename.isEmpty())
+    if (m_fileName.isEmpty())
         dialog.setDirectory(QDir::homePath());
-    return runFileDialog(dialog);
+    return m_runFileDialog(dialog);
 }
 
 QString MainWindow::execFileDialog(QFileDialog& dialog)
@@ -161,11 +161,11 @@ QString MainWindow::execFileDialog(QFileDialog& dialog)
     return dialog.selectedFiles().constFirst();
 }
 
-void MainWindow::mnuFileSaveClick()
+void MainWindow::save()
 {
-    if (bmp.isNull())
+    if (m_picture.isNull())
         return;
-    const QString fileName = lastFilename.isEmpty() ? askSaveFileName() : lastFilename;
+    const QString fileName = m_fileName.isEmpty() ? askSaveFileName() : m_fileName;
     if (!fileName.isEmpty())
         saveDrawingTo(fileName);
 }
@@ -178,11 +178,6 @@ bool MainWindow::saveDrawingTo(const QString& fileName)
         showError(error);
         return false;
     }
-    lastFilename = path;
+    m_fileName = path;
     return true;
-}
-
-void MainWindow::mnuFileEndClick()
-{
-    close();
 }

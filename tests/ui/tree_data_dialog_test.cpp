@@ -2,7 +2,7 @@
 // clicking OK, Cancel and the fit-to-window box. Under German settings
 // (texts and decimal comma) unless a test says otherwise.
 
-#include "ui/FrmParameter.h"
+#include "ui/TreeDataDialog.h"
 
 #include "lng/Lng.h"
 #include "model/TreeDrawing.h"
@@ -42,7 +42,7 @@ protected:
         m_savedLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         m_dialog = std::make_unique<TreeDataDialog>(m_drawing);
-        m_dialog->setScrollBoxClientSize({816, 466});
+        m_dialog->setFitAreaSize({816, 466});
     }
 
     void TearDown() override
@@ -57,7 +57,7 @@ protected:
     void show(bool isNew)
     {
         m_dialog->hide();
-        m_dialog->isNew = isNew;
+        m_dialog->setNewDrawing(isNew);
         m_dialog->show();
     }
 
@@ -86,15 +86,15 @@ protected:
     }
     bool isRed(const char* name) const { return isRed(field<QWidget>(name)); }
 
-    bool okEnabled() const { return field<QPushButton>("btOK")->isEnabled(); }
-    QString preview() const { return field<QLabel>("lblImageSize")->text(); }
-    void clickOk() const { QTest::mouseClick(field<QPushButton>("btOK"), Qt::LeftButton); }
+    bool okEnabled() const { return field<QPushButton>("okButton")->isEnabled(); }
+    QString preview() const { return field<QLabel>("pictureSizePreview")->text(); }
+    void clickOk() const { QTest::mouseClick(field<QPushButton>("okButton"), Qt::LeftButton); }
 
     // A new drawing with only RadiusX1 typed, confirmed.
     void newDrawing(const QString& radiusX1)
     {
         show(true);
-        type("leRadiusX1", radiusX1);
+        type("radiusX1Edit", radiusX1);
         clickOk();
     }
 
@@ -122,12 +122,12 @@ TEST_F(FrmParameterTest, NewDrawingWithOnlyRadiusX1GetsTheDefaults)
     show(true);
     EXPECT_FALSE(okEnabled());
     EXPECT_EQ(preview(), QStringLiteral("Bildgröße:"));
-    EXPECT_EQ(fieldText("leWurzel"), QStringLiteral("1,5"));
-    EXPECT_EQ(fieldText("leStamm"), QStringLiteral("100"));
-    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("314"));
-    EXPECT_TRUE(field<QCheckBox>("chkAutofit")->isChecked());
+    EXPECT_EQ(fieldText("rootOffsetEdit"), QStringLiteral("1,5"));
+    EXPECT_EQ(fieldText("trunkDiameterEdit"), QStringLiteral("100"));
+    EXPECT_EQ(fieldText("trunkCircumferenceEdit"), QStringLiteral("314"));
+    EXPECT_TRUE(field<QCheckBox>("fitToWindowBox")->isChecked());
 
-    type("leRadiusX1", QStringLiteral("5"));
+    type("radiusX1Edit", QStringLiteral("5"));
     EXPECT_TRUE(okEnabled());
     EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 1625 x 1625"));
 
@@ -168,10 +168,10 @@ TEST_F(FrmParameterTest, EmptyOptionalRadiusTakesItsPartner)
                          .arg(c.x1, c.y1, c.x2, c.y2)
                          .toStdString());
         show(true);
-        type("leRadiusX1", QString::fromLatin1(c.x1));
-        type("leRadiusY1", QString::fromLatin1(c.y1));
-        type("leRadiusX2", QString::fromLatin1(c.x2));
-        type("leRadiusY2", QString::fromLatin1(c.y2));
+        type("radiusX1Edit", QString::fromLatin1(c.x1));
+        type("radiusY1Edit", QString::fromLatin1(c.y1));
+        type("radiusX2Edit", QString::fromLatin1(c.x2));
+        type("radiusY2Edit", QString::fromLatin1(c.y2));
         clickOk();
         EXPECT_EQ(m_drawing.radiusX2, c.radiusX2);
         EXPECT_EQ(m_drawing.radiusY1, c.radiusY1);
@@ -182,18 +182,18 @@ TEST_F(FrmParameterTest, EmptyOptionalRadiusTakesItsPartner)
 TEST_F(FrmParameterTest, TrunkDiameterAndCircumferenceFollowEachOther)
 {
     show(true);
-    type("leRadiusX1", QStringLiteral("5"));
+    type("radiusX1Edit", QStringLiteral("5"));
 
-    type("leStamm", QStringLiteral("50"));
-    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("157"));
-    type("leStamm", QStringLiteral("100"));
-    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("314"));
+    type("trunkDiameterEdit", QStringLiteral("50"));
+    EXPECT_EQ(fieldText("trunkCircumferenceEdit"), QStringLiteral("157"));
+    type("trunkDiameterEdit", QStringLiteral("100"));
+    EXPECT_EQ(fieldText("trunkCircumferenceEdit"), QStringLiteral("314"));
 
     // The guard keeps the diameter written from "300" from writing the
     // circumference back (95 cm would give 298).
-    type("leTrunkPerimeter", QStringLiteral("300"));
-    EXPECT_EQ(fieldText("leStamm"), QStringLiteral("95"));
-    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("300"));
+    type("trunkCircumferenceEdit", QStringLiteral("300"));
+    EXPECT_EQ(fieldText("trunkDiameterEdit"), QStringLiteral("95"));
+    EXPECT_EQ(fieldText("trunkCircumferenceEdit"), QStringLiteral("300"));
     EXPECT_TRUE(okEnabled());
 
     clickOk();
@@ -203,13 +203,13 @@ TEST_F(FrmParameterTest, TrunkDiameterAndCircumferenceFollowEachOther)
 
 TEST_F(FrmParameterTest, ClearingOrSpoilingOneTrunkFieldEmptiesTheOther)
 {
-    for (const char* typed : {"leStamm", "leTrunkPerimeter"}) {
-        const char* partner = QLatin1String(typed) == QLatin1String("leStamm") ? "leTrunkPerimeter"
-                                                                               : "leStamm";
+    for (const char* typed : {"trunkDiameterEdit", "trunkCircumferenceEdit"}) {
+        const char* partner = QLatin1String(typed) == QLatin1String("trunkDiameterEdit") ? "trunkCircumferenceEdit"
+                                                                               : "trunkDiameterEdit";
         for (const char* text : {"", "abc", "-5"}) {
             SCOPED_TRACE(std::string(typed) + " := \"" + text + "\"");
             show(true);
-            type("leRadiusX1", QStringLiteral("5"));
+            type("radiusX1Edit", QStringLiteral("5"));
             type(typed, QString::fromLatin1(text));
             EXPECT_EQ(fieldText(partner), QString());
             EXPECT_TRUE(isRed(typed));
@@ -224,12 +224,12 @@ TEST_F(FrmParameterTest, InvalidNumbersTurnRedAndHoldOkBack)
 {
     // Required fields and optional ones alike; "1.5" has the wrong separator
     // for German settings.
-    for (const char* name : {"leRadiusX1", "leRadiusY1", "leRadiusY2", "leWurzel", "leHeight",
-                             "leCrown"}) {
+    for (const char* name : {"radiusX1Edit", "radiusY1Edit", "radiusY2Edit", "rootOffsetEdit", "heightEdit",
+                             "crownBaseEdit"}) {
         for (const char* text : {"1.5", "abc", "-1", "1.500", "1,5 m"}) {
             SCOPED_TRACE(std::string(name) + " := \"" + text + "\"");
             show(true);
-            type("leRadiusX1", QStringLiteral("5"));
+            type("radiusX1Edit", QStringLiteral("5"));
             type(name, QString::fromLatin1(text));
             EXPECT_TRUE(isRed(name));
             EXPECT_FALSE(okEnabled());
@@ -249,13 +249,13 @@ TEST_F(FrmParameterTest, OnlyRequiredFieldsMustBeFilled)
         const char* name;
         bool required;
     };
-    const Case cases[] = {{"leRadiusX1", true},  {"leWurzel", true},   {"leRadiusY1", false},
-                          {"leRadiusX2", false}, {"leRadiusY2", false}, {"leHeight", false},
-                          {"leCrown", false}};
+    const Case cases[] = {{"radiusX1Edit", true},  {"rootOffsetEdit", true},   {"radiusY1Edit", false},
+                          {"radiusX2Edit", false}, {"radiusY2Edit", false}, {"heightEdit", false},
+                          {"crownBaseEdit", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         show(true);
-        type("leRadiusX1", QStringLiteral("5"));
+        type("radiusX1Edit", QStringLiteral("5"));
         type(c.name, QStringLiteral("2"));
         type(c.name, QString());
         EXPECT_EQ(isRed(c.name), c.required);
@@ -266,16 +266,16 @@ TEST_F(FrmParameterTest, OnlyRequiredFieldsMustBeFilled)
 TEST_F(FrmParameterTest, HeightAndCrownAreStoredAsTyped)
 {
     show(true);
-    type("leRadiusX1", QStringLiteral("5"));
+    type("radiusX1Edit", QStringLiteral("5"));
     clickOk();
     EXPECT_EQ(m_drawing.height, QString());
     EXPECT_EQ(m_drawing.crown, QString());
 
     show(true);
-    type("leRadiusX1", QStringLiteral("5"));
-    type("leHeight", QStringLiteral("12,5"));
-    type("leCrown", QStringLiteral(" 3 "));
-    type("leCustomer1", QStringLiteral(" Stadt "));
+    type("radiusX1Edit", QStringLiteral("5"));
+    type("heightEdit", QStringLiteral("12,5"));
+    type("crownBaseEdit", QStringLiteral(" 3 "));
+    type("customerLine1Edit", QStringLiteral(" Stadt "));
     clickOk();
     EXPECT_EQ(m_drawing.height, QStringLiteral("12,5"));
     EXPECT_EQ(m_drawing.crown, QStringLiteral(" 3 "));
@@ -285,10 +285,10 @@ TEST_F(FrmParameterTest, HeightAndCrownAreStoredAsTyped)
 TEST_F(FrmParameterTest, ChosenScaleWithoutAutoFit)
 {
     show(true);
-    QTest::mouseClick(field<QCheckBox>("chkAutofit"), Qt::LeftButton);
-    EXPECT_TRUE(spinEdit("seMassstab")->isEnabled());
-    type("leRadiusX1", QStringLiteral("5"));
-    type(spinEdit("seMassstab"), QStringLiteral("3"));
+    QTest::mouseClick(field<QCheckBox>("fitToWindowBox"), Qt::LeftButton);
+    EXPECT_TRUE(spinEdit("scaleSpin")->isEnabled());
+    type("radiusX1Edit", QStringLiteral("5"));
+    type(spinEdit("scaleSpin"), QStringLiteral("3"));
     // 100 div 3 = 33 pixels per metre: Round(6.5 * 2 * 1.25 * 33) = 536.
     EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 536 x 536"));
 
@@ -308,12 +308,12 @@ TEST_F(FrmParameterTest, AutoFitScalesThePreviewToTheScrollBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         show(true);
-        auto* autoFit = field<QCheckBox>("chkAutofit");
+        auto* autoFit = field<QCheckBox>("fitToWindowBox");
         autoFit->setChecked(false);
-        type(spinEdit("seMassstab"), QString::number(c.scale));
+        type(spinEdit("scaleSpin"), QString::number(c.scale));
         autoFit->setChecked(true);
-        EXPECT_FALSE(spinEdit("seMassstab")->isEnabled());
-        type("leRadiusX1", QStringLiteral("5"));
+        EXPECT_FALSE(spinEdit("scaleSpin")->isEnabled());
+        type("radiusX1Edit", QStringLiteral("5"));
         clickOk();
         EXPECT_DOUBLE_EQ(m_drawing.pixelSize, c.pixelSize);
     }
@@ -323,7 +323,7 @@ TEST_F(FrmParameterTest, AutoFitBoxWritesTheDrawingAtOnceEvenWhenCancelled)
 {
     m_drawing.autoFit = true;
     show(true);
-    QTest::mouseClick(field<QCheckBox>("chkAutofit"), Qt::LeftButton);
+    QTest::mouseClick(field<QCheckBox>("fitToWindowBox"), Qt::LeftButton);
     EXPECT_FALSE(m_drawing.autoFit);
     m_dialog->reject();
     EXPECT_FALSE(m_drawing.autoFit);
@@ -332,12 +332,12 @@ TEST_F(FrmParameterTest, AutoFitBoxWritesTheDrawingAtOnceEvenWhenCancelled)
     // the box left on: the open drawing keeps its AutoFit. Confirmed, the new
     // drawing is fitted.
     show(true);
-    EXPECT_TRUE(field<QCheckBox>("chkAutofit")->isChecked());
+    EXPECT_TRUE(field<QCheckBox>("fitToWindowBox")->isChecked());
     m_drawing.autoFit = false;
     m_dialog->reject();
     show(true);
     EXPECT_FALSE(m_drawing.autoFit);
-    type("leRadiusX1", QStringLiteral("5"));
+    type("radiusX1Edit", QStringLiteral("5"));
     clickOk();
     EXPECT_TRUE(m_drawing.autoFit);
 }
@@ -350,15 +350,15 @@ TEST_F(FrmParameterTest, SpinEditsOutOfRangeAreMarked)
         bool blocksOk;
     };
     const Case cases[] = {
-        {"seMassstab", "0", true},    {"seMassstab", "11", true},   {"seMassstab", "", true},
-        {"seMargin", "60", false},    {"seMargin", "", false},      {"seNorthArrow", "400", false},
-        {"seNorthArrow", "-30", false},
+        {"scaleSpin", "0", true},    {"scaleSpin", "11", true},   {"scaleSpin", "", true},
+        {"marginSpin", "60", false},    {"marginSpin", "", false},      {"northArrowSpin", "400", false},
+        {"northArrowSpin", "-30", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " := \"" + c.text + "\"");
         show(true);
-        field<QCheckBox>("chkAutofit")->setChecked(false);
-        type("leRadiusX1", QStringLiteral("5"));
+        field<QCheckBox>("fitToWindowBox")->setChecked(false);
+        type("radiusX1Edit", QStringLiteral("5"));
         SpinEdit* spin = spinEdit(c.name);
         type(spin, QString::fromLatin1(c.text));
         EXPECT_EQ(spin->text(), QString::fromLatin1(c.text));
@@ -374,15 +374,15 @@ TEST_F(FrmParameterTest, SpinEditsOutOfRangeAreMarked)
 
     // Letters are refused as they are typed.
     show(true);
-    type(spinEdit("seMargin"), QStringLiteral("3x0"));
-    EXPECT_EQ(spinEdit("seMargin")->text(), QStringLiteral("30"));
+    type(spinEdit("marginSpin"), QStringLiteral("3x0"));
+    EXPECT_EQ(spinEdit("marginSpin")->text(), QStringLiteral("30"));
 }
 
 TEST_F(FrmParameterTest, RemarksAreCutToFiveLinesOnKeyRelease)
 {
     show(true);
-    type("leRadiusX1", QStringLiteral("5"));
-    auto* memo = field<QPlainTextEdit>("Memo1");
+    type("radiusX1Edit", QStringLiteral("5"));
+    auto* memo = field<QPlainTextEdit>("remarksEdit");
     memo->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));  // pasted
     EXPECT_EQ(memo->document()->blockCount(), 10);
 
@@ -399,17 +399,17 @@ TEST_F(FrmParameterTest, ExistingDrawingFillsTheFields)
     m_drawing.trunkPerimeter = 314.159;
     show(false);
 
-    EXPECT_EQ(fieldText("leCustomer1"), QStringLiteral("Stadt Neuburg"));
-    EXPECT_EQ(fieldText("leHeight"), QStringLiteral("18,5"));
-    EXPECT_EQ(fieldText("leTreeNumber"), QStringLiteral("B 17"));
-    EXPECT_EQ(fieldText("leRadiusX1"), QStringLiteral("5,0"));
-    EXPECT_EQ(fieldText("leRadiusY2"), QStringLiteral("5,0"));
-    EXPECT_EQ(fieldText("leWurzel"), QStringLiteral("1,5"));
-    EXPECT_EQ(fieldText("leTrunkPerimeter"), QStringLiteral("314,2"));
-    EXPECT_EQ(fieldText("leStamm"), QStringLiteral("100"));  // from the circumference
-    EXPECT_EQ(spinEdit("seNorthArrow")->text(), QStringLiteral("90"));
-    EXPECT_TRUE(field<QCheckBox>("chkAutofit")->isChecked());
-    EXPECT_EQ(field<QPlainTextEdit>("Memo1")->toPlainText(),
+    EXPECT_EQ(fieldText("customerLine1Edit"), QStringLiteral("Stadt Neuburg"));
+    EXPECT_EQ(fieldText("heightEdit"), QStringLiteral("18,5"));
+    EXPECT_EQ(fieldText("treeNumberEdit"), QStringLiteral("B 17"));
+    EXPECT_EQ(fieldText("radiusX1Edit"), QStringLiteral("5,0"));
+    EXPECT_EQ(fieldText("radiusY2Edit"), QStringLiteral("5,0"));
+    EXPECT_EQ(fieldText("rootOffsetEdit"), QStringLiteral("1,5"));
+    EXPECT_EQ(fieldText("trunkCircumferenceEdit"), QStringLiteral("314,2"));
+    EXPECT_EQ(fieldText("trunkDiameterEdit"), QStringLiteral("100"));  // from the circumference
+    EXPECT_EQ(spinEdit("northArrowSpin")->text(), QStringLiteral("90"));
+    EXPECT_TRUE(field<QCheckBox>("fitToWindowBox")->isChecked());
+    EXPECT_EQ(field<QPlainTextEdit>("remarksEdit")->toPlainText(),
               QStringLiteral("Linde\nGraben an der Ostseite"));
     EXPECT_TRUE(okEnabled());
     EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 1625 x 1625"));
@@ -436,16 +436,16 @@ TEST_F(FrmParameterTest, GeometryIsLockedOnceTheRootZoneIsEdited)
         if (c.damage)
             m_drawing.damageAreas.push_back({{0, 0}, {1, 0}, {1, 1}});
         show(c.isNew);
-        for (const char* name : {"leRadiusX1", "leRadiusX2", "leRadiusY1", "leRadiusY2",
-                                 "leWurzel", "leTrunkPerimeter", "leStamm", "chkAutofit",
-                                 "seMargin"})
+        for (const char* name : {"radiusX1Edit", "radiusX2Edit", "radiusY1Edit", "radiusY2Edit",
+                                 "rootOffsetEdit", "trunkCircumferenceEdit", "trunkDiameterEdit", "fitToWindowBox",
+                                 "marginSpin"})
             EXPECT_EQ(field<QWidget>(name)->isEnabled(), c.editable) << name;
         // The scale also waits for the fit to the window to be switched off.
-        const bool fitted = field<QCheckBox>("chkAutofit")->isChecked();
+        const bool fitted = field<QCheckBox>("fitToWindowBox")->isChecked();
         EXPECT_EQ(fitted, c.isNew);
-        EXPECT_EQ(spinEdit("seMassstab")->isEnabled(), c.editable && !fitted);
-        for (const char* name : {"leCustomer1", "leLocation2", "leTreeNameLat", "leTreeNumber",
-                                 "leHeight", "leCrown", "seNorthArrow", "Memo1"})
+        EXPECT_EQ(spinEdit("scaleSpin")->isEnabled(), c.editable && !fitted);
+        for (const char* name : {"customerLine1Edit", "locationLine2Edit", "botanicalNameEdit", "treeNumberEdit",
+                                 "heightEdit", "crownBaseEdit", "northArrowSpin", "remarksEdit"})
             EXPECT_TRUE(field<QWidget>(name)->isEnabled()) << name;
         m_drawing.damageAreas.clear();
         m_drawing.rootCut = false;
@@ -470,8 +470,8 @@ TEST_F(FrmParameterTest, UntouchedFieldsKeepTheExactValues)
         const TreeDrawing before = m_drawing;
 
         show(false);
-        EXPECT_EQ(fieldText("leRadiusX1"), QStringLiteral("1,3"));
-        EXPECT_EQ(fieldText("leRadiusX2"), QStringLiteral("0,0"));
+        EXPECT_EQ(fieldText("radiusX1Edit"), QStringLiteral("1,3"));
+        EXPECT_EQ(fieldText("radiusX2Edit"), QStringLiteral("0,0"));
         clickOk();
         EXPECT_EQ(m_drawing.radiusX1, before.radiusX1);
         EXPECT_EQ(m_drawing.radiusY1, before.radiusY1);
@@ -491,8 +491,8 @@ TEST_F(FrmParameterTest, ChangedFieldsWriteWhatTheyShow)
     m_drawing.radiusY1 = 1.25;
     m_drawing.trunkPerimeter = 314.159;
     show(false);
-    type("leRadiusX1", QStringLiteral("1,4"));
-    type("leStamm", QStringLiteral("80"));
+    type("radiusX1Edit", QStringLiteral("1,4"));
+    type("trunkDiameterEdit", QStringLiteral("80"));
     clickOk();
     EXPECT_EQ(m_drawing.radiusX1, 1.4);
     EXPECT_EQ(m_drawing.radiusY1, 1.25);  // untouched
@@ -504,7 +504,7 @@ TEST_F(FrmParameterTest, ChangedFieldsWriteWhatTheyShow)
     show(false);
     m_dialog->reject();
     show(true);
-    type("leRadiusX1", QStringLiteral("1,3"));
+    type("radiusX1Edit", QStringLiteral("1,3"));
     clickOk();
     EXPECT_EQ(m_drawing.radiusX1, 1.3);
 }
@@ -532,8 +532,8 @@ TEST_F(FrmParameterTest, ExistingDrawingKeepsItsMarginAndScale)
         m_drawing.margin = c.margin;
         m_drawing.pixelSize = c.pixelSize;
         show(false);
-        EXPECT_EQ(spinEdit("seMargin")->text(), QString::fromLatin1(c.marginShown));
-        EXPECT_EQ(spinEdit("seMassstab")->text(), QString::fromLatin1(c.scaleShown));
+        EXPECT_EQ(spinEdit("marginSpin")->text(), QString::fromLatin1(c.marginShown));
+        EXPECT_EQ(spinEdit("scaleSpin")->text(), QString::fromLatin1(c.scaleShown));
         EXPECT_EQ(preview(), QString::fromUtf8(c.preview));
 
         // Showing and cancelling writes nothing.
@@ -546,8 +546,8 @@ TEST_F(FrmParameterTest, ExistingDrawingKeepsItsMarginAndScale)
         EXPECT_EQ(m_drawing.pixelSize, c.pixelSize);
 
         show(false);
-        type(spinEdit("seMargin"), QStringLiteral("30"));
-        type(spinEdit("seMassstab"), QStringLiteral("5"));
+        type(spinEdit("marginSpin"), QStringLiteral("30"));
+        type(spinEdit("scaleSpin"), QStringLiteral("5"));
         clickOk();
         EXPECT_EQ(m_drawing.margin, 1.3);
         EXPECT_EQ(m_drawing.pixelSize, 5.0);
@@ -559,24 +559,24 @@ TEST_F(FrmParameterTest, ExistingFittedDrawingIsFittedAgain)
     openDrawing();
     m_drawing.pixelSize = 7.0;
     show(false);
-    EXPECT_EQ(spinEdit("seMassstab")->text(), QStringLiteral("1"));
+    EXPECT_EQ(spinEdit("scaleSpin")->text(), QStringLiteral("1"));
     clickOk();
     EXPECT_DOUBLE_EQ(m_drawing.pixelSize, 1625.0 / 450);
 }
 
 TEST_F(FrmParameterTest, ExecShowsTheDialogAndOkOrEscapeEndsIt)
 {
-    m_dialog->isNew = true;
+    m_dialog->setNewDrawing(true);
     QTimer::singleShot(0, m_dialog.get(), [this] {
-        type("leRadiusX1", QStringLiteral("6"));
-        QTest::keyClick(field("leRadiusX1"), Qt::Key_Return);  // the default button
+        type("radiusX1Edit", QStringLiteral("6"));
+        QTest::keyClick(field("radiusX1Edit"), Qt::Key_Return);  // the default button
     });
     EXPECT_EQ(m_dialog->exec(), QDialog::Accepted);
     EXPECT_EQ(m_drawing.radiusX1, 6.0);
 
-    m_dialog->isNew = false;
+    m_dialog->setNewDrawing(false);
     QTimer::singleShot(0, m_dialog.get(), [this] {
-        type("leRadiusX1", QStringLiteral("7"));
+        type("radiusX1Edit", QStringLiteral("7"));
         QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
     });
     EXPECT_EQ(m_dialog->exec(), QDialog::Rejected);
@@ -592,12 +592,12 @@ TEST_F(FrmParameterTest, EveryTextComesFromTheLanguageTable)
     reloadLanguageTable();
     {
         TreeDataDialog english(m_drawing);
-        english.isNew = true;
+        english.setNewDrawing(true);
         english.show();
-        QTest::keyClicks(english.findChild<QLineEdit*>(QStringLiteral("leRadiusX1")),
+        QTest::keyClicks(english.findChild<QLineEdit*>(QStringLiteral("radiusX1Edit")),
                          QStringLiteral("5"));
         EXPECT_EQ(english.windowTitle(), QStringLiteral("Tree data"));
-        EXPECT_EQ(english.findChild<QLabel*>(QStringLiteral("lblImageSize"))->text(),
+        EXPECT_EQ(english.findChild<QLabel*>(QStringLiteral("pictureSizePreview"))->text(),
                   QStringLiteral("Image size: 1625 x 1625"));
     }
     setDebugMode(false);

@@ -5,9 +5,9 @@
 
 #include "ui/FileDialogFilter.h"
 #include "ui/FramePanel.h"
-#include "ui/FrmParameter.h"
+#include "ui/TreeDataDialog.h"
 #include "ui/LineHandle.h"
-#include "ui/MainForm.h"
+#include "ui/MainWindow.h"
 #include "ui/PictureLimit.h"
 #include "ui/PictureWidget.h"
 
@@ -16,9 +16,11 @@
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
 #include "report/ReportFigures.h"
+#include "view/NorthArrow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
@@ -116,7 +118,7 @@ QPoint px(double x, double y)
             kKnownOrigin - static_cast<int>(std::lround(y * kKnownPixelsPerMetre))};
 }
 
-class MainFormTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -129,7 +131,7 @@ protected:
 
     void TearDown() override
     {
-        m_form.reset();
+        m_window.reset();
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
         useLanguage(m_previousLanguage);
@@ -145,10 +147,10 @@ protected:
     // The window without a drawing, shown and active (shortcuts need that).
     void openWindow()
     {
-        m_form = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
-        m_form->bFirst = false;
-        m_form->showReportPage = [this](const QString& page) { m_shownPages << page; };
-        m_form->show();
+        m_window = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
+        m_window->setFirstActivationPending(false);
+        m_window->setReportPageHandler([this](const QString& page) { m_shownPages << page; });
+        m_window->show();
         activate();
     }
 
@@ -158,28 +160,45 @@ protected:
         openWindow();
         m_knownFile = m_temp.filePath(QStringLiteral("known.qlf"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/ui/known.qlf"), m_knownFile));
-        ASSERT_TRUE(m_form->openDrawing(m_knownFile));
-        ASSERT_EQ(m_form->bmp.size(), QSize(kKnownSide, kKnownSide));
+        ASSERT_TRUE(m_window->openDrawing(m_knownFile));
+        ASSERT_EQ(m_window->picture().size(), QSize(kKnownSide, kKnownSide));
+        ASSERT_EQ(m_drawing.originX, kKnownOrigin);
+    }
+
+    // A new drawing with known.qlf's measurements, typed into the tree data
+    // dialog: the same picture, but no file yet.
+    void newKnownDrawing()
+    {
+        openWindow();
+        onNextModal<TreeDataDialog>([](TreeDataDialog* dialog) {
+            dialog->findChild<QCheckBox*>(QStringLiteral("fitToWindowBox"))->setChecked(false);
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("radiusX1Edit")), QStringLiteral("5"));
+            dialog->findChild<QSpinBox*>(QStringLiteral("scaleSpin"))->setValue(5);
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        keys(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(m_window->fileName().isEmpty());
+        ASSERT_EQ(m_window->picture().size(), QSize(kKnownSide, kKnownSide));
         ASSERT_EQ(m_drawing.originX, kKnownOrigin);
     }
 
     void activate()
     {
-        m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
 
     void keys(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         activate();
-        QTest::keyClick(m_form.get(), static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(m_window.get(), static_cast<Qt::Key>(key), modifiers);
     }
 
     void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
     {
         const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, pos, m_form->image->mapToGlobal(pos), button, held, modifiers);
-        QApplication::sendEvent(m_form->image, &event);
+        QMouseEvent event(type, pos, picture()->mapToGlobal(pos), button, held, modifiers);
+        QApplication::sendEvent(picture(), &event);
     }
 
     void move(QPoint pos, Qt::KeyboardModifiers modifiers = {})
@@ -198,58 +217,86 @@ protected:
     // A damage line straight across the root zone at height y (metres).
     void drawDamageLine(double y)
     {
-        m_form->tbDamage->trigger();
+        action("damageAction")->trigger();
         click(px(-8, y));
         click(px(8, y));
     }
 
-    QString status(int panel) const { return m_form->statusPanels[static_cast<std::size_t>(panel)]->text(); }
+    QString status(int panel) const
+    {
+        static const char* const names[] = {"pictureSizeLabel", "pixelPositionLabel", "metrePositionLabel"};
+        return child<QLabel>(names[panel])->text();
+    }
+
+    // Widgets, actions and menus as a user reaches them, by object name.
+    template <class T>
+    T* child(const char* name) const
+    {
+        T* found = m_window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QAction* action(const char* name) const { return child<QAction>(name); }
+    QMenu* menu(const char* name) const { return child<QMenu>(name); }
+    PictureWidget* picture() const { return child<PictureWidget>("picture"); }
+
+    // The line's handles on the picture, in vertex order (a discarded handle
+    // is hidden at once and deleted later).
+    std::vector<LineHandle*> handles() const
+    {
+        std::vector<LineHandle*> shown;
+        for (LineHandle* handle : m_window->findChildren<LineHandle*>())
+            if (!handle->isHidden())
+                shown.push_back(handle);
+        std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->index() < b->index(); });
+        return shown;
+    }
 
     QString m_previousLanguage;
     QTemporaryDir m_temp;
     std::unique_ptr<QSettings> m_store;
     TreeDrawing m_drawing;
     AppSettings m_settings;
-    std::unique_ptr<MainWindow> m_form;
+    std::unique_ptr<MainWindow> m_window;
     QString m_knownFile;
     QStringList m_shownPages;
 };
 
 // --- Start ---------------------------------------------------------------
 
-class MainFormStartTest : public MainFormTest {};
+class MainWindowStartTest : public MainWindowTest {};
 
-TEST_F(MainFormStartTest, StartsWithoutDrawingAndOnlyNewAndOpenAvailable)
+TEST_F(MainWindowStartTest, StartsWithoutDrawingAndOnlyNewAndOpenAvailable)
 {
     openWindow();
-    EXPECT_TRUE(m_form->bmp.isNull());
-    EXPECT_TRUE(m_form->image->isHidden());
-    EXPECT_FALSE(m_form->mnuView->menuAction()->isEnabled());
-    EXPECT_FALSE(m_form->mnuEditData->isEnabled());
-    EXPECT_FALSE(m_form->tbTest->isEnabled());
-    EXPECT_FALSE(m_form->mnuFile->actions().contains(m_form->mnuFilePrint));
-    EXPECT_TRUE(m_form->tbEdit->isChecked());
-    EXPECT_FALSE(m_form->mnuDebug->menuAction()->isVisible());
+    EXPECT_TRUE(m_window->picture().isNull());
+    EXPECT_TRUE(picture()->isHidden());
+    EXPECT_FALSE(menu("viewMenu")->menuAction()->isEnabled());
+    EXPECT_FALSE(action("treeDataAction")->isEnabled());
+    EXPECT_FALSE(action("reportAction")->isEnabled());
+    EXPECT_FALSE(menu("fileMenu")->actions().contains(action("printAction")));
+    EXPECT_TRUE(action("noEditAction")->isChecked());
+    EXPECT_FALSE(menu("debugMenu")->menuAction()->isVisible());
     EXPECT_EQ(status(0), QStringLiteral("Bild:"));
 
     // The menus' opening rules: nothing to save, no picture to export.
-    m_form->mnuFileClick();
-    m_form->mnuOptionClick();
-    EXPECT_FALSE(m_form->mnuFileSave->isEnabled());
-    EXPECT_FALSE(m_form->mnuOptionSave->isEnabled());
+    emit menu("fileMenu")->aboutToShow();
+    emit menu("optionsMenu")->aboutToShow();
+    EXPECT_FALSE(action("saveAction")->isEnabled());
+    EXPECT_FALSE(action("exportPictureAction")->isEnabled());
 
     // Without a picture the frame fills the scroll area less 16 pixels, also
     // after the window was resized.
-    m_form->resize(700, 500);
+    m_window->resize(700, 500);
     QApplication::processEvents();
-    EXPECT_EQ(m_form->panelImage->size(), m_form->scrollBox1->viewport()->size() - QSize(16, 16));
+    EXPECT_EQ(child<QWidget>("picturePanel")->size(), child<QScrollArea>("pictureScrollArea")->viewport()->size() - QSize(16, 16));
 
     // The report shortcut does nothing without a damage area.
     keys(Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(m_shownPages.isEmpty());
 }
 
-TEST_F(MainFormStartTest, FirstActivationMaximisesUnlessADrawingWasLoaded)
+TEST_F(MainWindowStartTest, FirstActivationMaximisesUnlessADrawingWasLoaded)
 {
     const QString file = m_temp.filePath(QStringLiteral("start.qlf"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/ui/known.qlf"), file));
@@ -268,37 +315,37 @@ TEST_F(MainFormStartTest, FirstActivationMaximisesUnlessADrawingWasLoaded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_drawing = TreeDrawing();
-        m_form = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
-        m_form->loadCommandLineFile(c.argument);
-        m_form->show();
-        m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-        EXPECT_EQ(m_form->isMaximized(), c.maximised);
-        EXPECT_EQ(!m_form->bmp.isNull(), c.loaded);
-        EXPECT_EQ(m_form->lastFilename, c.loaded ? file : QString());
-        EXPECT_EQ(m_form->mnuView->menuAction()->isEnabled(), c.loaded);
-        EXPECT_EQ(m_form->mnuEditData->isEnabled(), c.loaded);
+        m_window = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
+        m_window->loadCommandLineFile(c.argument);
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        EXPECT_EQ(m_window->isMaximized(), c.maximised);
+        EXPECT_EQ(!m_window->picture().isNull(), c.loaded);
+        EXPECT_EQ(m_window->fileName(), c.loaded ? file : QString());
+        EXPECT_EQ(menu("viewMenu")->menuAction()->isEnabled(), c.loaded);
+        EXPECT_EQ(action("treeDataAction")->isEnabled(), c.loaded);
         EXPECT_EQ(status(0), c.loaded ? QStringLiteral("Bild: 325 x 325") : QStringLiteral("Bild:"));
-        m_form.reset();
+        m_window.reset();
     }
 }
 
 // --- New and the tree data dialog -----------------------------------------
 
-class MainFormNewTest : public MainFormTest {};
+class MainWindowNewTest : public MainWindowTest {};
 
-TEST_F(MainFormNewTest, NewWithOnlyRadiusX1BuildsTheDrawingFromTheDefaults)
+TEST_F(MainWindowNewTest, NewWithOnlyRadiusX1BuildsTheDrawingFromTheDefaults)
 {
     openWindow();
     QString preview;
     bool okEnabledBefore = true;
     onNextModal<TreeDataDialog>([&](TreeDataDialog* dialog) {
-        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btOK"));
-        auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("leRadiusX1"));
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+        auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("radiusX1Edit"));
         ASSERT_TRUE(ok && radius);
         okEnabledBefore = ok->isEnabled();
         QTest::keyClicks(radius, QStringLiteral("5"));
-        preview = dialog->findChild<QLabel*>(QStringLiteral("lblImageSize"))->text();
+        preview = dialog->findChild<QLabel*>(QStringLiteral("pictureSizePreview"))->text();
         ok->click();
     });
     keys(Qt::Key_N, Qt::ControlModifier);
@@ -316,36 +363,36 @@ TEST_F(MainFormNewTest, NewWithOnlyRadiusX1BuildsTheDrawingFromTheDefaults)
     EXPECT_EQ(m_drawing.initialPoints, 180);
 
     // The picture is built and fits the scroll area at zoom 1.0.
-    ASSERT_FALSE(m_form->bmp.isNull());
+    ASSERT_FALSE(m_window->picture().isNull());
     const PictureSize size = pictureSize(m_drawing);
-    EXPECT_EQ(m_form->bmp.size(), QSize(int(size.width), int(size.height)));
-    EXPECT_LE(m_form->bmp.width(), m_form->scrollBox1->contentsRect().width());
-    EXPECT_EQ(status(0), QStringLiteral("Bild: %1 x %2").arg(m_form->bmp.width()).arg(m_form->bmp.height()));
+    EXPECT_EQ(m_window->picture().size(), QSize(int(size.width), int(size.height)));
+    EXPECT_LE(m_window->picture().width(), child<QScrollArea>("pictureScrollArea")->contentsRect().width());
+    EXPECT_EQ(status(0), QStringLiteral("Bild: %1 x %2").arg(m_window->picture().width()).arg(m_window->picture().height()));
     EXPECT_EQ(m_drawing.crownPolygon.size(), 180u);
-    EXPECT_TRUE(m_form->mnuView->menuAction()->isEnabled());
-    EXPECT_TRUE(m_form->mnuEditData->isEnabled());
-    EXPECT_TRUE(m_form->mnuViewBest->isChecked());
-    EXPECT_TRUE(m_form->lastFilename.isEmpty());
+    EXPECT_TRUE(menu("viewMenu")->menuAction()->isEnabled());
+    EXPECT_TRUE(action("treeDataAction")->isEnabled());
+    EXPECT_TRUE(action("zoomFitAction")->isChecked());
+    EXPECT_TRUE(m_window->fileName().isEmpty());
 
     // Ctrl+S works before the File menu was ever opened: its opening rule
     // runs first and enables Save, which asks for a name.
-    EXPECT_FALSE(m_form->mnuFileSave->isEnabled());
+    EXPECT_FALSE(action("saveAction")->isEnabled());
     bool asked = false;
-    m_form->runFileDialog = [&](QFileDialog& dialog) {
+    m_window->setFileDialogRunner([&](QFileDialog& dialog) {
         asked = dialog.acceptMode() == QFileDialog::AcceptSave;
         return QString();  // cancelled
-    };
+    });
     keys(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(m_form->mnuFileSave->isEnabled());
+    EXPECT_TRUE(action("saveAction")->isEnabled());
 }
 
 // Guards the mend: New agreed, then the tree data dialog cancelled, must not
 // leave RootCut false on the old drawing, or saving drops its root zone.
-TEST_F(MainFormNewTest, CancelledTreeDataAfterNewKeepsTheEditedRootZone)
+TEST_F(MainWindowNewTest, CancelledTreeDataAfterNewKeepsTheEditedRootZone)
 {
     openKnownDrawing();
-    m_form->tbRoot->trigger();
+    action("rootZoneAction")->trigger();
     click(px(-8, 2));
     click(px(8, 2));
     ASSERT_TRUE(m_drawing.rootCut);
@@ -357,14 +404,14 @@ TEST_F(MainFormNewTest, CancelledTreeDataAfterNewKeepsTheEditedRootZone)
 
     EXPECT_TRUE(m_drawing.rootCut);
     EXPECT_EQ(m_drawing.rootPolygon.size(), root.size());
-    EXPECT_EQ(m_form->lastFilename, m_knownFile);
-    ASSERT_TRUE(m_form->saveDrawingTo(m_knownFile));
+    EXPECT_EQ(m_window->fileName(), m_knownFile);
+    ASSERT_TRUE(m_window->saveDrawingTo(m_knownFile));
     QFile saved(m_knownFile);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("[Root]"));
 }
 
-TEST_F(MainFormNewTest, NewAnsweredNoChangesNothing)
+TEST_F(MainWindowNewTest, NewAnsweredNoChangesNothing)
 {
     openKnownDrawing();
     drawDamageLine(2);
@@ -373,21 +420,21 @@ TEST_F(MainFormNewTest, NewAnsweredNoChangesNothing)
     onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     keys(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(m_drawing.damageAreas.size(), 1u);
-    EXPECT_EQ(m_form->lastFilename, m_knownFile);
+    EXPECT_EQ(m_window->fileName(), m_knownFile);
 }
 
-TEST_F(MainFormNewTest, EditTreeDataRebuildsAnUntouchedDrawing)
+TEST_F(MainWindowNewTest, EditTreeDataRebuildsAnUntouchedDrawing)
 {
     openKnownDrawing();
     onNextModal<TreeDataDialog>([](TreeDataDialog* dialog) {
-        auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("leRadiusX1"));
+        auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("radiusX1Edit"));
         radius->selectAll();
         QTest::keyClicks(radius, QStringLiteral("6"));
-        dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     keys(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(m_drawing.radiusX1, 6.0);
-    EXPECT_EQ(m_form->bmp.size(), QSize(375, 325));  // (6 + 1.5) * 2 * 1.25 * 20 wide
+    EXPECT_EQ(m_window->picture().size(), QSize(375, 325));  // (6 + 1.5) * 2 * 1.25 * 20 wide
     EXPECT_EQ(m_drawing.originX, 187);
     EXPECT_EQ(m_drawing.crownPixels.front(), worldToScreen(m_drawing, m_drawing.crownPolygon.front()));
     EXPECT_NEAR(m_drawing.crownPolygon.front().x, 6.0, 1e-9);  // vertex 0 lies on +X
@@ -396,126 +443,126 @@ TEST_F(MainFormNewTest, EditTreeDataRebuildsAnUntouchedDrawing)
 // With a damage area the outlines and the areas stay. The dialog has set the
 // zoom back to 1.0, so the picture follows at once: its size, the pixel
 // copies and the north arrow with its new angle.
-TEST_F(MainFormNewTest, EditTreeDataWithDamageAreasKeepsThemAndFollowsTheView)
+TEST_F(MainWindowNewTest, EditTreeDataWithDamageAreasKeepsThemAndFollowsTheView)
 {
     openKnownDrawing();
     drawDamageLine(2);
     const auto area = m_drawing.damageAreas.at(0);
     const auto crown = m_drawing.crownPolygon;
-    const PixelPolygon upright = m_form->northArrowPoints;
-    m_form->mnuViewDouble->trigger();
+    const PixelPolygon upright = m_window->northArrowPoints();
+    action("zoom200Action")->trigger();
 
     onNextModal<TreeDataDialog>([](TreeDataDialog* dialog) {
-        dialog->findChild<QSpinBox*>(QStringLiteral("seNorthArrow"))->setValue(90);
-        dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+        dialog->findChild<QSpinBox*>(QStringLiteral("northArrowSpin"))->setValue(90);
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     keys(Qt::Key_E, Qt::ControlModifier);
 
     EXPECT_EQ(m_drawing.northArrow, 90);
     EXPECT_EQ(m_drawing.zoom, 1.0);
-    EXPECT_TRUE(m_form->mnuViewBest->isChecked());
-    EXPECT_EQ(m_form->bmp.size(), QSize(kKnownSide, kKnownSide));
+    EXPECT_TRUE(action("zoomFitAction")->isChecked());
+    EXPECT_EQ(m_window->picture().size(), QSize(kKnownSide, kKnownSide));
     ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
     ASSERT_EQ(m_drawing.damageAreas[0].size(), area.size());
     EXPECT_EQ(m_drawing.crownPolygon.size(), crown.size());
     for (std::size_t k = 0; k < area.size(); ++k)
         EXPECT_EQ(m_drawing.damagePixels[0][k], worldToScreen(m_drawing, m_drawing.damageAreas[0][k]));
-    EXPECT_EQ(m_form->northArrowPoints.size(), upright.size());
-    EXPECT_NE(m_form->northArrowPoints, upright);
+    EXPECT_EQ(m_window->northArrowPoints().size(), upright.size());
+    EXPECT_NE(m_window->northArrowPoints(), upright);
 }
 
 // --- Drawing lines with the mouse -----------------------------------------
 
-class MainFormEditingTest : public MainFormTest {};
+class MainWindowEditingTest : public MainWindowTest {};
 
-TEST_F(MainFormEditingTest, DamageLineAcrossTheRootZoneCutsOffOneArea)
+TEST_F(MainWindowEditingTest, DamageLineAcrossTheRootZoneCutsOffOneArea)
 {
     openKnownDrawing();
-    EXPECT_FALSE(m_form->tbTest->isEnabled());
-    m_form->tbDamage->trigger();
+    EXPECT_FALSE(action("reportAction")->isEnabled());
+    action("damageAction")->trigger();
 
     click(px(-8, 2));
-    ASSERT_EQ(m_form->handleWidgets.size(), 1u);
+    ASSERT_EQ(handles().size(), 1u);
     // The handle is centred on the vertex; the panel holds the picture at (1, 1).
-    EXPECT_EQ(m_form->handleWidgets[0]->geometry(), QRect(px(-8, 2) - QPoint(3, 3) + QPoint(1, 1), QSize(7, 7)));
+    EXPECT_EQ(handles()[0]->geometry(), QRect(px(-8, 2) - QPoint(3, 3) + QPoint(1, 1), QSize(7, 7)));
 
     click(px(8, 2));
     ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
     EXPECT_GE(minY(m_drawing.damageAreas[0]), 2.0 - 1e-9);  // the piece without the trunk
-    EXPECT_TRUE(m_form->handleWidgets.empty());
-    EXPECT_TRUE(m_form->editor.linePoints.empty());
-    EXPECT_TRUE(m_form->tbTest->isEnabled());
-    EXPECT_TRUE(m_form->mnuFilePrint->isEnabled());
-    EXPECT_FALSE(m_form->tbRoot->isEnabled());
+    EXPECT_TRUE(handles().empty());
+    EXPECT_TRUE(m_window->pointerEditor().linePoints.empty());
+    EXPECT_TRUE(action("reportAction")->isEnabled());
+    EXPECT_TRUE(action("printAction")->isEnabled());
+    EXPECT_FALSE(action("rootZoneAction")->isEnabled());
 }
 
-TEST_F(MainFormEditingTest, RefusedPositionsShowTheNoEntryPointerAndAddNothing)
+TEST_F(MainWindowEditingTest, RefusedPositionsShowTheNoEntryPointerAndAddNothing)
 {
     openKnownDrawing();
-    m_form->tbDamage->trigger();
+    action("damageAction")->trigger();
 
     // A line starts outside the root zone.
     click(px(1, 1));
     EXPECT_EQ(overrideShape(), Qt::ForbiddenCursor);
-    EXPECT_TRUE(m_form->editor.linePoints.empty());
-    EXPECT_TRUE(m_form->handleWidgets.empty());
+    EXPECT_TRUE(m_window->pointerEditor().linePoints.empty());
+    EXPECT_TRUE(handles().empty());
 
     // A segment through the trunk is refused, one beside it allowed.
     click(px(-8, 0));
-    ASSERT_EQ(m_form->editor.linePoints.size(), 1u);
+    ASSERT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
     EXPECT_EQ(overrideShape(), Qt::CrossCursor);
     click(px(8, 0));
     EXPECT_EQ(overrideShape(), Qt::ForbiddenCursor);
-    EXPECT_EQ(m_form->editor.linePoints.size(), 1u);
+    EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
     EXPECT_TRUE(m_drawing.damageAreas.empty());
     move(px(8, 2));
     EXPECT_EQ(overrideShape(), Qt::CrossCursor);
 
     // Leaving the picture gives the pointer back to everything else.
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(m_form->image, &leave);
+    QApplication::sendEvent(picture(), &leave);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(MainFormEditingTest, RootZoneLineTrimsTheRootZone)
+TEST_F(MainWindowEditingTest, RootZoneLineTrimsTheRootZone)
 {
     openKnownDrawing();
     ASSERT_FALSE(m_drawing.rootCut);
-    m_form->tbRoot->trigger();
+    action("rootZoneAction")->trigger();
     click(px(-8, 2));
     click(px(8, 2));
     EXPECT_TRUE(m_drawing.rootCut);
     EXPECT_LE(maxY(m_drawing.rootPolygon), 2.0 + 1e-9);  // the piece holding the trunk stays
     EXPECT_EQ(m_drawing.rootPixels.size(), m_drawing.rootPolygon.size());
-    EXPECT_TRUE(m_form->handleWidgets.empty());
+    EXPECT_TRUE(handles().empty());
     EXPECT_TRUE(m_drawing.damageAreas.empty());
 }
 
-TEST_F(MainFormEditingTest, EscapeDiscardsTheLineButNotInEditNothingMode)
+TEST_F(MainWindowEditingTest, EscapeDiscardsTheLineButNotInEditNothingMode)
 {
     openKnownDrawing();
-    m_form->tbDamage->trigger();
+    action("damageAction")->trigger();
     click(px(-8, 2));
     click(px(0, 3));  // inside the root zone: the line goes on
-    ASSERT_EQ(m_form->editor.linePoints.size(), 2u);
-    ASSERT_EQ(m_form->handleWidgets.size(), 2u);
+    ASSERT_EQ(m_window->pointerEditor().linePoints.size(), 2u);
+    ASSERT_EQ(handles().size(), 2u);
 
     // "Nothing" keeps the line, and Escape leaves it alone there.
-    m_form->tbEdit->trigger();
+    action("noEditAction")->trigger();
     keys(Qt::Key_Escape);
-    EXPECT_EQ(m_form->handleWidgets.size(), 2u);
+    EXPECT_EQ(handles().size(), 2u);
 
-    m_form->tbDamage->trigger();  // a mode button discards it
-    EXPECT_TRUE(m_form->handleWidgets.empty());
+    action("damageAction")->trigger();  // a mode button discards it
+    EXPECT_TRUE(handles().empty());
     click(px(-8, 2));
-    ASSERT_EQ(m_form->handleWidgets.size(), 1u);
+    ASSERT_EQ(handles().size(), 1u);
     keys(Qt::Key_Escape);
-    EXPECT_TRUE(m_form->editor.linePoints.empty());
-    EXPECT_TRUE(m_form->handleWidgets.empty());
+    EXPECT_TRUE(m_window->pointerEditor().linePoints.empty());
+    EXPECT_TRUE(handles().empty());
     EXPECT_TRUE(m_drawing.damageAreas.empty());
 }
 
-TEST_F(MainFormEditingTest, HandlesFollowTheDragInDamageModeOnly)
+TEST_F(MainWindowEditingTest, HandlesFollowTheDragInDamageModeOnly)
 {
     openKnownDrawing();
     struct Case {
@@ -523,13 +570,13 @@ TEST_F(MainFormEditingTest, HandlesFollowTheDragInDamageModeOnly)
         QAction* mode;
         bool draggable;
     };
-    const Case cases[] = {{"damage", m_form->tbDamage, true}, {"root zone", m_form->tbRoot, false}};
+    const Case cases[] = {{"damage", action("damageAction"), true}, {"root zone", action("rootZoneAction"), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.mode->trigger();
         click(px(-8, 2));
-        ASSERT_EQ(m_form->handleWidgets.size(), 1u);
-        LineHandle* handle = m_form->handleWidgets[0];
+        ASSERT_EQ(handles().size(), 1u);
+        LineHandle* handle = handles()[0];
         EXPECT_EQ(handle->testAttribute(Qt::WA_TransparentForMouseEvents), !c.draggable);
         if (!c.draggable)
             continue;
@@ -541,12 +588,12 @@ TEST_F(MainFormEditingTest, HandlesFollowTheDragInDamageModeOnly)
         QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(8, 13));
         EXPECT_EQ(handle->pos(), before + QPoint(5, 10));
         // The vertex stays where it was clicked.
-        EXPECT_NEAR(m_form->editor.linePoints[0].x, -8.0, 1e-9);
-        EXPECT_NEAR(m_form->editor.linePoints[0].y, 2.0, 1e-9);
+        EXPECT_NEAR(m_window->pointerEditor().linePoints[0].x, -8.0, 1e-9);
+        EXPECT_NEAR(m_window->pointerEditor().linePoints[0].y, 2.0, 1e-9);
     }
 }
 
-TEST_F(MainFormEditingTest, ContextMenuDeletesTheLastThenAllDamageAreas)
+TEST_F(MainWindowEditingTest, ContextMenuDeletesTheLastThenAllDamageAreas)
 {
     openKnownDrawing();
     drawDamageLine(2);
@@ -555,39 +602,39 @@ TEST_F(MainFormEditingTest, ContextMenuDeletesTheLastThenAllDamageAreas)
     const auto first = m_drawing.damageAreas[0];
 
     auto openMenu = [this] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, px(0, 0), m_form->image->mapToGlobal(px(0, 0)));
-        QApplication::sendEvent(m_form->image, &event);
-        EXPECT_TRUE(m_form->pmDamage->isVisible());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, px(0, 0), picture()->mapToGlobal(px(0, 0)));
+        QApplication::sendEvent(picture(), &event);
+        EXPECT_TRUE(menu("damageMenu")->isVisible());
     };
 
     // Outside damage mode both entries are disabled.
-    m_form->tbEdit->trigger();
+    action("noEditAction")->trigger();
     openMenu();
-    EXPECT_FALSE(m_form->mnuDamageDeleteActive->isEnabled());
-    EXPECT_FALSE(m_form->mnuDamageDeleteAll->isEnabled());
-    m_form->pmDamage->close();
+    EXPECT_FALSE(action("deleteLastDamageAction")->isEnabled());
+    EXPECT_FALSE(action("deleteAllDamageAction")->isEnabled());
+    menu("damageMenu")->close();
 
-    m_form->tbDamage->trigger();
+    action("damageAction")->trigger();
     openMenu();
-    ASSERT_TRUE(m_form->mnuDamageDeleteActive->isEnabled());
-    m_form->mnuDamageDeleteActive->trigger();
-    m_form->pmDamage->close();
+    ASSERT_TRUE(action("deleteLastDamageAction")->isEnabled());
+    action("deleteLastDamageAction")->trigger();
+    menu("damageMenu")->close();
     ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
     EXPECT_EQ(m_drawing.damageAreas[0].size(), first.size());
-    EXPECT_FALSE(m_form->tbRoot->isEnabled());
+    EXPECT_FALSE(action("rootZoneAction")->isEnabled());
 
     drawDamageLine(-2);
     openMenu();
-    ASSERT_TRUE(m_form->mnuDamageDeleteAll->isEnabled());
-    m_form->mnuDamageDeleteAll->trigger();
-    m_form->pmDamage->close();
+    ASSERT_TRUE(action("deleteAllDamageAction")->isEnabled());
+    action("deleteAllDamageAction")->trigger();
+    menu("damageMenu")->close();
     EXPECT_TRUE(m_drawing.damageAreas.empty());
     EXPECT_EQ(m_drawing.activeDamage, -1);
-    EXPECT_TRUE(m_form->tbRoot->isEnabled());
-    EXPECT_FALSE(m_form->tbTest->isEnabled());
+    EXPECT_TRUE(action("rootZoneAction")->isEnabled());
+    EXPECT_FALSE(action("reportAction")->isEnabled());
 }
 
-TEST_F(MainFormEditingTest, StatusBarShowsThePointerInPixelsAndMetres)
+TEST_F(MainWindowEditingTest, StatusBarShowsThePointerInPixelsAndMetres)
 {
     openKnownDrawing();
     struct Case {
@@ -607,10 +654,10 @@ TEST_F(MainFormEditingTest, StatusBarShowsThePointerInPixelsAndMetres)
     }
 }
 
-TEST_F(MainFormEditingTest, ShiftHoldsTheSegmentOnTheNearerAxis)
+TEST_F(MainWindowEditingTest, ShiftHoldsTheSegmentOnTheNearerAxis)
 {
     openKnownDrawing();
-    m_form->tbDamage->trigger();
+    action("damageAction")->trigger();
     click(px(-8, 2));  // the vertex at pixel (2, 122)
     const QPoint vertex = px(-8, 2);
 
@@ -626,46 +673,48 @@ TEST_F(MainFormEditingTest, ShiftHoldsTheSegmentOnTheNearerAxis)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         move(c.pointer, Qt::ShiftModifier);
-        EXPECT_EQ(QPoint(m_form->editor.lastMousePoint.x, m_form->editor.lastMousePoint.y), c.held);
+        EXPECT_EQ(QPoint(m_window->pointerEditor().lastMousePoint.x, m_window->pointerEditor().lastMousePoint.y), c.held);
     }
 
     // Pressing Shift holds the pending segment at once; releasing it judges
     // the pointer's real position again.
     const QPoint pointer = px(-5, 1);
-    QCursor::setPos(m_form->image->mapToGlobal(pointer));
+    QCursor::setPos(picture()->mapToGlobal(pointer));
     move(pointer);
-    ASSERT_EQ(m_form->editor.lastMousePoint.y, pointer.y());
+    ASSERT_EQ(m_window->pointerEditor().lastMousePoint.y, pointer.y());
     activate();
-    QTest::keyPress(m_form.get(), Qt::Key_Shift);
-    EXPECT_EQ(m_form->editor.lastMousePoint.y, vertex.y());
-    QTest::keyRelease(m_form.get(), Qt::Key_Shift);
-    EXPECT_EQ(m_form->editor.lastMousePoint.y, pointer.y());
+    QTest::keyPress(m_window.get(), Qt::Key_Shift);
+    EXPECT_EQ(m_window->pointerEditor().lastMousePoint.y, vertex.y());
+    QTest::keyRelease(m_window.get(), Qt::Key_Shift);
+    EXPECT_EQ(m_window->pointerEditor().lastMousePoint.y, pointer.y());
 }
 
 // --- Zoom -------------------------------------------------------------------
 
-class MainFormZoomTest : public MainFormTest {};
+class MainWindowZoomTest : public MainWindowTest {};
 
-TEST_F(MainFormZoomTest, ZoomEntriesRebuildThePictureAtTheirFactor)
+TEST_F(MainWindowZoomTest, ZoomEntriesRebuildThePictureAtTheirFactor)
 {
     openKnownDrawing();
     drawDamageLine(2);
 
-    m_form->mnuViewDouble->trigger();
+    action("zoom200Action")->trigger();
     EXPECT_EQ(m_drawing.zoom, 2.0);
-    EXPECT_EQ(m_form->bmp.size(), QSize(650, 650));
+    EXPECT_EQ(m_window->picture().size(), QSize(650, 650));
     EXPECT_EQ(status(0), QStringLiteral("Bild: 650 x 650"));
     EXPECT_EQ(m_drawing.originX, 325);
-    EXPECT_EQ(m_form->panelImage->size(), QSize(650 + 12, 650 + 12));
+    EXPECT_EQ(child<QWidget>("picturePanel")->size(), QSize(650 + 12, 650 + 12));
     EXPECT_EQ(m_drawing.damagePixels[0][0], worldToScreen(m_drawing, m_drawing.damageAreas[0][0]));
-    EXPECT_EQ(m_form->arrowSize, 2 * 25);  // 100 / 5 * 1.25 * 2
+    EXPECT_EQ(arrowSize(m_drawing), 2 * 25);  // 100 / 5 * 1.25 * 2
+    EXPECT_EQ(m_window->northArrowPoints(),
+              buildNorthArrow(2 * 25, arrowAnchor(650, 650, 2 * 25), m_drawing.northArrow));
 
-    m_form->mnuViewHalf->trigger();
-    EXPECT_EQ(m_form->bmp.size(), QSize(162, 162));  // 162.5 rounds to the even 162
-    EXPECT_TRUE(m_form->mnuViewHalf->isChecked());
+    action("zoom50Action")->trigger();
+    EXPECT_EQ(m_window->picture().size(), QSize(162, 162));  // 162.5 rounds to the even 162
+    EXPECT_TRUE(action("zoom50Action")->isChecked());
 }
 
-TEST_F(MainFormZoomTest, TooLargeAPictureIsRefusedAndTheViewStays)
+TEST_F(MainWindowZoomTest, TooLargeAPictureIsRefusedAndTheViewStays)
 {
     // A flat, wide tree: 12688 x 312 pixels at zoom 1.0, 38062 wide at 300 %.
     const QString flat = m_temp.filePath(QStringLiteral("flat.qlf"));
@@ -675,27 +724,27 @@ TEST_F(MainFormZoomTest, TooLargeAPictureIsRefusedAndTheViewStays)
                "PixelSize=2\r\nMargin=1.25\r\nInitialPoints=36\r\nRootCut=0\r\n");
     file.close();
     openWindow();
-    ASSERT_TRUE(m_form->openDrawing(flat));
-    ASSERT_EQ(m_form->bmp.size(), QSize(12688, 312));
+    ASSERT_TRUE(m_window->openDrawing(flat));
+    ASSERT_EQ(m_window->picture().size(), QSize(12688, 312));
 
     QTest::qWait(50);  // pointer events from showing the window settle first
-    m_form->draw16();
-    const QImage before = m_form->bmp.copy();
+    m_window->paintScene();
+    const QImage before = m_window->picture().copy();
     QString message;
     bool repaintedWhileAsking = false;
     onNextModal<QMessageBox>([&](QMessageBox* box) {
         message = box->text();
         QTest::qWait(250);  // the repaint timer would have run twice
-        repaintedWhileAsking = m_form->bmp != before;
+        repaintedWhileAsking = m_window->picture() != before;
         box->accept();
     });
-    m_form->mnuView300->trigger();
+    action("zoom300Action")->trigger();
     EXPECT_FALSE(repaintedWhileAsking);
     EXPECT_TRUE(message.contains(QStringLiteral("38062 x 938"))) << message.toStdString();
     EXPECT_EQ(m_drawing.zoom, 1.0);
-    EXPECT_TRUE(m_form->mnuViewBest->isChecked());
-    EXPECT_EQ(m_form->bmp.size(), QSize(12688, 312));
-    EXPECT_FALSE(m_form->image->isHidden());
+    EXPECT_TRUE(action("zoomFitAction")->isChecked());
+    EXPECT_EQ(m_window->picture().size(), QSize(12688, 312));
+    EXPECT_FALSE(picture()->isHidden());
 }
 
 TEST(PictureLimitTest, RefusesTooLongSidesAndTooManyPixels)
@@ -717,34 +766,33 @@ TEST(PictureLimitTest, RefusesTooLongSidesAndTooManyPixels)
 
 // --- Files --------------------------------------------------------------
 
-class MainFormFileTest : public MainFormTest {};
+class MainWindowFileTest : public MainWindowTest {};
 
-TEST_F(MainFormFileTest, SavedAndOpenedDrawingHasItsDamageAreasAtZoomOne)
+TEST_F(MainWindowFileTest, SavedAndOpenedDrawingHasItsDamageAreasAtZoomOne)
 {
-    openKnownDrawing();
+    newKnownDrawing();
     drawDamageLine(2);
     const auto areas = m_drawing.damageAreas;
-    m_form->mnuViewDouble->trigger();
+    action("zoom200Action")->trigger();
 
     const QString saved = m_temp.filePath(QStringLiteral("saved.qlf"));
-    m_form->lastFilename.clear();
-    m_form->runFileDialog = [&](QFileDialog& dialog) {
+    m_window->setFileDialogRunner([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("qlf"));
         return saved;
-    };
+    });
     keys(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(m_form->lastFilename, saved);
+    ASSERT_EQ(m_window->fileName(), saved);
     ASSERT_TRUE(QFile::exists(saved));
 
-    m_form->mnuDamageDeleteAll->trigger();
+    action("deleteAllDamageAction")->trigger();
     ASSERT_TRUE(m_drawing.damageAreas.empty());
 
-    m_form->runFileDialog = [&](QFileDialog& dialog) {
+    m_window->setFileDialogRunner([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
         return saved;
-    };
+    });
     keys(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(m_drawing.damageAreas.size(), areas.size());
     for (std::size_t k = 0; k < areas[0].size(); ++k) {
@@ -752,13 +800,13 @@ TEST_F(MainFormFileTest, SavedAndOpenedDrawingHasItsDamageAreasAtZoomOne)
         EXPECT_NEAR(m_drawing.damageAreas[0][k].y, areas[0][k].y, 1e-12);
     }
     EXPECT_EQ(m_drawing.zoom, 1.0);
-    EXPECT_TRUE(m_form->mnuViewBest->isChecked());
-    EXPECT_EQ(m_form->bmp.size(), QSize(kKnownSide, kKnownSide));
-    EXPECT_FALSE(m_form->tbRoot->isEnabled());
-    EXPECT_EQ(m_form->lastFilename, saved);
+    EXPECT_TRUE(action("zoomFitAction")->isChecked());
+    EXPECT_EQ(m_window->picture().size(), QSize(kKnownSide, kKnownSide));
+    EXPECT_FALSE(action("rootZoneAction")->isEnabled());
+    EXPECT_EQ(m_window->fileName(), saved);
 }
 
-TEST_F(MainFormFileTest, FileThatIsNoDrawingIsReportedAndChangesNothing)
+TEST_F(MainWindowFileTest, FileThatIsNoDrawingIsReportedAndChangesNothing)
 {
     openKnownDrawing();
     drawDamageLine(2);
@@ -773,18 +821,18 @@ TEST_F(MainFormFileTest, FileThatIsNoDrawingIsReportedAndChangesNothing)
         message = box->text();
         box->accept();
     });
-    EXPECT_FALSE(m_form->openDrawing(notes));
+    EXPECT_FALSE(m_window->openDrawing(notes));
     EXPECT_TRUE(message.contains(QStringLiteral("notes.qlf")));
     EXPECT_EQ(m_drawing.damageAreas.size(), 1u);
-    EXPECT_EQ(m_form->lastFilename, m_knownFile);
+    EXPECT_EQ(m_window->fileName(), m_knownFile);
     EXPECT_EQ(m_drawing.radiusX1, 5.0);
 }
 
-TEST_F(MainFormFileTest, ReportShortcutWritesThePageAndRestoresTheView)
+TEST_F(MainWindowFileTest, ReportShortcutWritesThePageAndRestoresTheView)
 {
     openKnownDrawing();
     drawDamageLine(2);
-    m_form->mnuViewDouble->trigger();
+    action("zoom200Action")->trigger();
     ASSERT_TRUE(m_settings.showGrid);
 
     keys(Qt::Key_P, Qt::ControlModifier);
@@ -795,9 +843,20 @@ TEST_F(MainFormFileTest, ReportShortcutWritesThePageAndRestoresTheView)
     EXPECT_EQ(QImage(m_temp.filePath(QStringLiteral("known.bmp"))).size(), QSize(768, 768));
 
     EXPECT_EQ(m_drawing.zoom, 2.0);
-    EXPECT_EQ(m_form->bmp.size(), QSize(650, 650));
+    EXPECT_EQ(m_window->picture().size(), QSize(650, 650));
     EXPECT_TRUE(m_settings.showGrid);
-    EXPECT_FALSE(m_form->reportMode);
+
+    // The line under construction shows again: a refused segment (through
+    // the trunk) is painted red. At 200 % a metre is 40 pixels.
+    action("damageAction")->trigger();
+    click(QPoint(325 - 8 * 40, 325));
+    move(QPoint(325 + 8 * 40, 325));
+    m_window->paintScene();
+    const QImage shown = m_window->picture();
+    int red = 0;
+    for (int x = 0; x < shown.width(); ++x)
+        red += shown.pixel(x, 325) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 0);
 }
 
 TEST(FileDialogFilterTest, TablePairsBecomeQtFilters)
@@ -822,9 +881,9 @@ TEST(FileDialogFilterTest, TablePairsBecomeQtFilters)
 
 // --- Texts --------------------------------------------------------------
 
-class MainFormLocalizeTest : public MainFormTest {};
+class MainWindowLocalizeTest : public MainWindowTest {};
 
-TEST_F(MainFormLocalizeTest, WindowTextsFollowTheLanguage)
+TEST_F(MainWindowLocalizeTest, WindowTextsFollowTheLanguage)
 {
     struct Case {
         const char* language;
@@ -844,14 +903,14 @@ TEST_F(MainFormLocalizeTest, WindowTextsFollowTheLanguage)
         m_drawing = TreeDrawing();
         openKnownDrawing();
         EXPECT_EQ(status(0), QString::fromUtf8(c.status));
-        EXPECT_EQ(m_form->mnuEditCompany->text(), QString::fromUtf8(c.company));
-        EXPECT_EQ(m_form->tbTest->toolTip(), QString::fromUtf8(c.report));
-        EXPECT_EQ(m_form->legende[1], QString::fromUtf8(c.crownLegend));
-        for (const QString& legend : m_form->legende)
+        EXPECT_EQ(action("companyDataAction")->text(), QString::fromUtf8(c.company));
+        EXPECT_EQ(action("reportAction")->toolTip(), QString::fromUtf8(c.report));
+        EXPECT_EQ(m_window->legendTexts()[1], QString::fromUtf8(c.crownLegend));
+        for (const QString& legend : m_window->legendTexts())
             EXPECT_FALSE(legend.contains(QLatin1Char(':'))) << legend.toStdString();
         // Menu items with a key show it in the menu.
-        EXPECT_TRUE(m_form->mnuFileSave->text().contains(QLatin1Char('\t')));
-        m_form.reset();
+        EXPECT_TRUE(action("saveAction")->text().contains(QLatin1Char('\t')));
+        m_window.reset();
         QFile::remove(m_knownFile);
     }
 }

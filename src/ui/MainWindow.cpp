@@ -1,0 +1,532 @@
+// MainWindow: building the window, its texts, the trace pane and painting.
+
+#include "MainWindow.h"
+
+#include "FramePanel.h"
+#include "TreeDataDialog.h"
+#include "LineHandle.h"
+#include "PictureWidget.h"
+#include "ToolIcons.h"
+
+#include "lng/Lng.h"
+#include "view/Scene.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A menu caption from the language table: "&" is shown as such, and the
+// shortcut, when there is one, goes into the menu's shortcut column.
+QString menuText(const QString& caption, const QKeySequence& keys = {})
+{
+    QString text = caption;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!keys.isEmpty())
+        text += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+    return text;
+}
+
+const QKeySequence kKeysNew(Qt::CTRL | Qt::Key_N);
+const QKeySequence kKeysOpen(Qt::CTRL | Qt::Key_O);
+const QKeySequence kKeysSave(Qt::CTRL | Qt::Key_S);
+const QKeySequence kKeysPrint(Qt::CTRL | Qt::Key_P);
+const QKeySequence kKeysEditData(Qt::CTRL | Qt::Key_E);
+
+// The View menu's zoom levels with their texts; 1.0 is "Ganzer Bildschirm".
+struct ZoomEntry {
+    double factor;
+    const char* objectName;
+    const char* textKey;
+    const char* germanText;
+};
+constexpr ZoomEntry kZoomEntries[] = {
+    {0.5, "zoom50Action", "MAINFORM_MNUVIEWHALF_CAP", "50 %"},
+    {0.75, "zoom75Action", "MAINFORM_MNUVIEW75_CAP", "75 %"},
+    {1.0, "zoomFitAction", "MAINFORM_MNUVIEWBEST_CAP", "Ganzer Bildschirm"},
+    {1.5, "zoom150Action", "MAINFORM_MNUVIEW150_CAP", "150 %"},
+    {2.0, "zoom200Action", "MAINFORM_MNUVIEW200_CAP", "200 %"},
+    {3.0, "zoom300Action", "MAINFORM_MNUVIEW300_CAP", "300 %"},
+    {4.0, "zoom400Action", "MAINFORM_MNUVIEW400_CAP", "400 %"},
+};
+
+constexpr int kClientWidth = 832;
+constexpr int kClientHeight = 606;
+constexpr int kTracePaneHeight = 89;
+constexpr int kRepaintIntervalMs = 100;
+
+}  // namespace
+
+MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& settingsStore, QWidget* parent)
+    : QMainWindow(parent), m_drawing(drawing), m_settings(settings), m_settingsStore(settingsStore)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    m_showReportPage = [this](const QString& htmlFile) { openReportInBrowser(htmlFile); };
+    m_runFileDialog = &MainWindow::execFileDialog;
+
+    buildMenus();
+    buildToolBar();
+    buildPictureArea();
+    buildStatusBar();
+
+    m_debugMenu->menuAction()->setVisible(debugMode());
+    m_traceView->hide();
+
+    setWindowTitle(applicationTitle());
+    setWindowIcon(damageToolIcon());
+    resize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    localize();
+    fitEmptyPictureArea();
+
+    // The pointer cross and pending segment stay out of sight until the
+    // pointer first moves over the picture.
+    m_editor.mouseLeave(1 << 20, 1 << 20);
+
+    m_treeDataDialog = new TreeDataDialog(drawing, this);
+
+    m_overlayTimer = new QTimer(this);
+    m_overlayTimer->setInterval(kRepaintIntervalMs);
+    connect(m_overlayTimer, &QTimer::timeout, this, &MainWindow::paintScene);
+    m_overlayTimer->start();
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_cursorOverridden)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void MainWindow::setFileDialogRunner(FileDialogRunner runner)
+{
+    m_runFileDialog = std::move(runner);
+}
+
+void MainWindow::setReportPageHandler(ReportPageHandler handler)
+{
+    m_showReportPage = std::move(handler);
+}
+
+void MainWindow::setFirstActivationPending(bool pending)
+{
+    m_firstActivationPending = pending;
+}
+
+QString MainWindow::applicationTitle() const
+{
+    const QString title = QStringLiteral("Tannwell - Quercula");
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? title : title + QLatin1Char(' ') + version;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    m_fileMenu = bar->addMenu(QString());
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    m_newAction = m_fileMenu->addAction(QString(), this, &MainWindow::newDrawing);
+    m_openAction = m_fileMenu->addAction(QString(), this, &MainWindow::open);
+    m_saveAction = m_fileMenu->addAction(QString(), this, &MainWindow::save);
+    m_saveAction->setEnabled(false);
+    m_fileMenu->addSeparator();
+    // Print is never shown: it lives outside the menu (a hidden QAction
+    // could not be enabled) and is reached by Ctrl+P only.
+    m_printAction = new QAction(this);
+    connect(m_printAction, &QAction::triggered, this, &MainWindow::createReport);
+    m_printAction->setEnabled(false);
+    m_exitAction = m_fileMenu->addAction(QString(), this, &QWidget::close);
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateFileMenu);
+
+    m_editMenu = bar->addMenu(QString());
+    m_editMenu->setObjectName(QStringLiteral("editMenu"));
+    m_treeDataAction = m_editMenu->addAction(QString(), this, &MainWindow::editTreeData);
+    m_treeDataAction->setEnabled(false);
+    // The company dialog comes with a later version; the item is shown but
+    // cannot be chosen yet.
+    m_companyDataAction = m_editMenu->addAction(QString());
+    m_companyDataAction->setEnabled(false);
+
+    m_optionsMenu = bar->addMenu(QString());
+    m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
+    // The colours and snap dialogs come with a later version as well.
+    m_stylesAction = m_optionsMenu->addAction(QString());
+    m_stylesAction->setEnabled(false);
+    m_snapAction = m_optionsMenu->addAction(QString());
+    m_snapAction->setEnabled(false);
+    m_exportPictureAction = m_optionsMenu->addAction(QString(), this, &MainWindow::exportPicture);
+    m_exportPictureAction->setEnabled(false);
+    connect(m_optionsMenu, &QMenu::aboutToShow, this, &MainWindow::updateOptionsMenu);
+
+    m_viewMenu = bar->addMenu(QString());
+    m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    m_viewMenu->menuAction()->setEnabled(false);
+    m_zoomGroup = new QActionGroup(this);
+    m_zoomGroup->setExclusive(true);
+    for (const ZoomEntry& entry : kZoomEntries) {
+        QAction* action = addZoomEntry(entry.factor, entry.objectName);
+        if (entry.factor == 1.0)
+            m_fitZoomAction = action;
+    }
+    m_fitZoomAction->setChecked(true);
+    m_currentZoomEntry = m_fitZoomAction;
+
+    // Not localised: a tool for the developers only.
+    m_debugMenu = bar->addMenu(QStringLiteral("Debug"));
+    m_debugMenu->setObjectName(QStringLiteral("debugMenu"));
+    m_exportLanguageAction =
+        m_debugMenu->addAction(QStringLiteral("Export LNG"), this, &MainWindow::exportLanguageTexts);
+
+    const std::pair<QAction*, const char*> names[] = {
+        {m_newAction, "newAction"},
+        {m_openAction, "openAction"},
+        {m_saveAction, "saveAction"},
+        {m_printAction, "printAction"},
+        {m_exitAction, "exitAction"},
+        {m_treeDataAction, "treeDataAction"},
+        {m_companyDataAction, "companyDataAction"},
+        {m_stylesAction, "stylesAction"},
+        {m_snapAction, "snapAction"},
+        {m_exportPictureAction, "exportPictureAction"},
+        {m_exportLanguageAction, "exportLanguageAction"},
+    };
+    for (const auto& [action, name] : names)
+        action->setObjectName(QLatin1String(name));
+
+    addMenuShortcut(kKeysNew, m_fileMenu, m_newAction);
+    addMenuShortcut(kKeysOpen, m_fileMenu, m_openAction);
+    addMenuShortcut(kKeysSave, m_fileMenu, m_saveAction);
+    addMenuShortcut(kKeysPrint, m_fileMenu, m_printAction);
+    addMenuShortcut(kKeysEditData, m_editMenu, m_treeDataAction);
+
+    // The picture's context menu.
+    m_damageMenu = new QMenu(this);
+    m_damageMenu->setObjectName(QStringLiteral("damageMenu"));
+    m_deleteLastDamageAction = m_damageMenu->addAction(QString(), this, &MainWindow::deleteLastDamageArea);
+    m_deleteLastDamageAction->setObjectName(QStringLiteral("deleteLastDamageAction"));
+    m_deleteAllDamageAction = m_damageMenu->addAction(QString(), this, &MainWindow::deleteAllDamageAreas);
+    m_deleteAllDamageAction->setObjectName(QStringLiteral("deleteAllDamageAction"));
+    connect(m_damageMenu, &QMenu::aboutToShow, this, &MainWindow::updateDamageMenu);
+}
+
+QAction* MainWindow::addZoomEntry(double factor, const char* objectName)
+{
+    QAction* entry = m_viewMenu->addAction(QString());
+    entry->setObjectName(QLatin1String(objectName));
+    entry->setCheckable(true);
+    m_zoomGroup->addAction(entry);
+    connect(entry, &QAction::triggered, this, [this, entry, factor] { applyZoom(entry, factor); });
+    return entry;
+}
+
+// A shortcut key works like opening the item's menu and choosing the item:
+// the menu's opening rule runs first (so Save works right after New, before
+// the File menu was ever opened), then the item if it is enabled. The menu
+// only shows the keys; the window's shortcut does the work, which also makes
+// the hidden Print item reachable.
+void MainWindow::addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item)
+{
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, menu, item] {
+        emit menu->aboutToShow();
+        if (item->isEnabled())
+            item->trigger();
+    });
+}
+
+void MainWindow::buildToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("toolBar"));
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(20, 20));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    m_editModeGroup = new QActionGroup(this);
+    m_editModeGroup->setExclusive(true);
+    auto addMode = [this](const QIcon& icon, const char* name, EditMode mode) {
+        QAction* action = m_toolBar->addAction(icon, QString());
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        m_editModeGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, mode] { setEditMode(mode); });
+        return action;
+    };
+    m_noEditAction = addMode(editToolIcon(), "noEditAction", EditMode::None);
+    m_rootZoneAction = addMode(rootToolIcon(), "rootZoneAction", EditMode::RootZone);
+    m_damageAction = addMode(damageToolIcon(), "damageAction", EditMode::Damage);
+    m_noEditAction->setChecked(true);
+    m_toolBar->addSeparator();
+    m_reportAction = m_toolBar->addAction(reportToolIcon(), QString(), this, &MainWindow::createReport);
+    m_reportAction->setObjectName(QStringLiteral("reportAction"));
+    m_reportAction->setEnabled(false);
+
+    // The point entry of an earlier design: never shown, without behaviour;
+    // only their texts are kept up to date.
+    m_pointEntryLabel = new QLabel(this);
+    m_pointEntryLabel->setObjectName(QStringLiteral("pointEntryLabel"));
+    m_pointXEdit = new QLineEdit(this);
+    m_pointXEdit->setObjectName(QStringLiteral("pointXEdit"));
+    m_pointXEdit->setEnabled(false);
+    m_pointYEdit = new QLineEdit(this);
+    m_pointYEdit->setObjectName(QStringLiteral("pointYEdit"));
+    m_pointYEdit->setEnabled(false);
+    for (QWidget* hidden : {static_cast<QWidget*>(m_pointEntryLabel), static_cast<QWidget*>(m_pointXEdit),
+                            static_cast<QWidget*>(m_pointYEdit)})
+        m_toolBar->addWidget(hidden)->setVisible(false);
+    m_addPointAction = m_toolBar->addAction(pointToolIcon(), QString());
+    m_addPointAction->setObjectName(QStringLiteral("addPointAction"));
+    m_addPointAction->setEnabled(false);
+    m_addPointAction->setVisible(false);
+}
+
+void MainWindow::buildPictureArea()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_pictureScrollArea = new QScrollArea(central);
+    m_pictureScrollArea->setObjectName(QStringLiteral("pictureScrollArea"));
+    m_pictureScrollArea->setWidgetResizable(false);
+    m_pictureScrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scrollContent = new QWidget;
+    m_picturePanel = new FramePanel(m_scrollContent);
+    m_picturePanel->setObjectName(QStringLiteral("picturePanel"));
+    m_picturePanel->move(2, 2);
+    m_pictureWidget = new PictureWidget(m_picture, m_picturePanel);
+    m_pictureWidget->setObjectName(QStringLiteral("picture"));
+    m_pictureWidget->move(FramePanel::borderWidth, FramePanel::borderWidth);
+    m_pictureWidget->hide();
+    m_pictureScrollArea->setWidget(m_scrollContent);
+    m_pictureScrollArea->viewport()->installEventFilter(this);
+    layout->addWidget(m_pictureScrollArea, 1);
+
+    connect(m_pictureWidget, &PictureWidget::mouseMoved, this,
+            [this](QPoint pos, Qt::KeyboardModifiers modifiers) {
+                pictureMouseMoved(pos, modifiers.testFlag(Qt::ShiftModifier));
+            });
+    connect(m_pictureWidget, &PictureWidget::mousePressed, this,
+            [this](QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers) { picturePressed(pos, button); });
+    connect(m_pictureWidget, &PictureWidget::mouseReleased, this,
+            [this](QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers) { pictureReleased(pos, button); });
+    connect(m_pictureWidget, &PictureWidget::mouseLeft, this, &MainWindow::pointerLeftPicture);
+    connect(m_pictureWidget, &PictureWidget::contextMenuRequested, this, &MainWindow::showContextMenu);
+
+    m_traceView = new QPlainTextEdit(central);
+    m_traceView->setObjectName(QStringLiteral("traceView"));
+    m_traceView->setReadOnly(true);
+    m_traceView->setFixedHeight(kTracePaneHeight);
+    m_traceView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_traceView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_traceView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_traceView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(m_traceView);
+
+    setCentralWidget(central);
+}
+
+void MainWindow::buildStatusBar()
+{
+    auto addPanel = [this](const char* name, int stretch) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QLatin1String(name));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addWidget(panel, stretch);
+        return panel;
+    };
+    m_pictureSizeLabel = addPanel("pictureSizeLabel", 0);
+    m_pixelPositionLabel = addPanel("pixelPositionLabel", 0);
+    m_metrePositionLabel = addPanel("metrePositionLabel", 0);
+    m_spareStatusLabel = addPanel("spareStatusLabel", 1);
+    m_pixelPositionLabel->setText(QStringLiteral("x: 0 y: 0"));
+    m_metrePositionLabel->setText(QStringLiteral("x: 0 m y: 0 m"));
+}
+
+// The first three panels are 100, 100 and 120 pixels wide, or as wide as
+// their longest text in the window's font, so that no figure is cut off.
+void MainWindow::fitStatusPanels()
+{
+    const QString widest[3] = {
+        getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
+            QStringLiteral(" 32767 x 32767"),
+        QStringLiteral("x: 32767 y: 32767"),
+        QStringLiteral("x: -888,88 m y: -888,88 m"),
+    };
+    static constexpr int designed[3] = {100, 100, 120};
+    QLabel* const panels[3] = {m_pictureSizeLabel, m_pixelPositionLabel, m_metrePositionLabel};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QLabel* panel = panels[i];
+        const int frame = 2 * panel->frameWidth() + panel->margin() * 2 + 8;
+        panel->setFixedWidth(std::max(designed[i], panel->fontMetrics().horizontalAdvance(widest[i]) + frame));
+    }
+}
+
+void MainWindow::localize()
+{
+    m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
+    m_noEditAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBEDIT_HNT"), QStringLiteral("Nichts bearbeiten")));
+    m_rootZoneAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBROOT_HNT"), QStringLiteral("Wurzelfläche bearbeiten")));
+    m_damageAction->setToolTip(
+        getLngText(QStringLiteral("MAINFORM_TBDAMAGE_HNT"), QStringLiteral("Schadensfläche bearbeiten")));
+    m_reportAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBTEST_HNT"), QStringLiteral("Bericht erstellen")));
+    m_pointEntryLabel->setText(getLngText(QStringLiteral("MAINFORM_LABEL1_CAP"), QStringLiteral("   Fixpunkteigabe")));
+    m_pointXEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_EDX_HNT"), QStringLiteral("X-Koordinate")));
+    m_pointYEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_EDY_HNT"), QStringLiteral("Y-Koordinate")));
+    m_addPointAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBOK_HNT"), QStringLiteral("Punkt einfügen")));
+    for (QAction* tool : {m_noEditAction, m_rootZoneAction, m_damageAction, m_reportAction, m_addPointAction})
+        tool->setText(tool->toolTip());
+
+    auto text = [](const char* key, const char* german) {
+        return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    };
+    m_fileMenu->setTitle(menuText(text("MAINFORM_MNUFILE_CAP", "Datei")));
+    m_newAction->setText(menuText(text("MAINFORM_MNUFILENEW_CAP", "Neu"), kKeysNew));
+    m_openAction->setText(menuText(text("MAINFORM_MNUFILEOPEN_CAP", "Öffnen"), kKeysOpen));
+    m_saveAction->setText(menuText(text("MAINFORM_MNUFILESAVE_CAP", "Speichern"), kKeysSave));
+    m_printAction->setText(menuText(text("MAINFORM_MNUFILEPRINT_CAP", "Drucken"), kKeysPrint));
+    m_exitAction->setText(menuText(text("MAINFORM_MNUFILEEND_CAP", "Beenden")));
+    m_editMenu->setTitle(menuText(text("MAINFORM_MNUEDIT_CAP", "Bearbeiten")));
+    m_treeDataAction->setText(menuText(text("MAINFORM_MNUEDITDATA_CAP", "Baumdaten"), kKeysEditData));
+    m_companyDataAction->setText(menuText(text("MAINFORM_MNUEDITCOMPANY_CAP", "Gutachtendaten")));
+    m_optionsMenu->setTitle(menuText(text("MAINFORM_MNUOPTION_CAP", "Optionen")));
+    m_stylesAction->setText(
+        menuText(text("MAINFORM_MNUOPTIONBRUSHSTYLES_CAP", "Farben und Zeichenstile")));
+    m_snapAction->setText(menuText(text("MAINFORM_MNUOPTIONGRID_CAP", "Punktfang")));
+    m_exportPictureAction->setText(menuText(text("MAINFORM_MNUOPTIONSAVE_CAP", "Zeichnung speichern")));
+    m_viewMenu->setTitle(menuText(text("MAINFORM_MNUVIEW_CAP", "Ansicht")));
+    const QList<QAction*> zoomActions = m_zoomGroup->actions();
+    for (std::size_t i = 0; i < std::size(kZoomEntries); ++i)
+        zoomActions[static_cast<qsizetype>(i)]->setText(
+            menuText(text(kZoomEntries[i].textKey, kZoomEntries[i].germanText)));
+    m_deleteLastDamageAction->setText(
+        menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
+    m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
+
+    m_legendTexts[0] = text("COLORFORM_LBTRUNK_CAP", "Stamm:");
+    m_legendTexts[1] = text("COLORFORM_LABEL3_CAP", "Krone:");
+    m_legendTexts[2] = text("COLORFORM_LABEL6_CAP", "Wurzel:");
+    m_legendTexts[3] = text("COLORFORM_LABEL9_CAP", "Schadensfläche:");
+    for (QString& caption : m_legendTexts)
+        caption.remove(QLatin1Char(':'));
+
+    fitStatusPanels();
+}
+
+void MainWindow::trace(const QString& msg)
+{
+    m_traceView->appendPlainText(msg);
+}
+
+TraceSink MainWindow::traceSink()
+{
+    return [this](const std::string& line) { trace(QString::fromStdString(line)); };
+}
+
+void MainWindow::paintScene()
+{
+    if (m_picture.isNull() || m_pictureWidget->isHidden() || m_paintingHeld)
+        return;
+    SceneInput input;
+    input.drawing = &m_drawing;
+    input.settings = &m_settings;
+    input.northArrowPoints = m_northArrowPoints;
+    input.legend = m_legendTexts;
+    input.overlay.handleCentres = m_editor.handleCentres();
+    input.overlay.lastMousePoint = m_editor.lastMousePoint;
+    input.overlay.lastMouseValid = m_editor.lastMouseValid;
+    const QScreen* screen = this->screen();
+    const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
+    input.overlay.screenWidth = screenSize.width();
+    input.overlay.screenHeight = screenSize.height();
+    input.reportMode = m_reportMode;
+
+    const bool reportAvailable = renderScene(m_picture, input);
+    m_reportAction->setEnabled(reportAvailable);
+    m_printAction->setEnabled(reportAvailable);
+    m_pictureWidget->update();
+}
+
+void MainWindow::updateFileMenu()
+{
+    m_saveAction->setEnabled(!m_picture.isNull());
+}
+
+void MainWindow::updateOptionsMenu()
+{
+    m_exportPictureAction->setEnabled(!m_picture.isNull() && !m_pictureWidget->isHidden());
+}
+
+void MainWindow::exportLanguageTexts()
+{
+    QString error;
+    if (!exportLanguageTable(defaultExportPath(), &error))
+        showError(error);
+}
+
+void MainWindow::showError(const QString& message)
+{
+    resetPointer();
+    QMessageBox::critical(this, applicationTitle(), message);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    fitEmptyPictureArea();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Resize)
+        fitEmptyPictureArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (m_firstActivationPending) {
+            m_firstActivationPending = false;
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+        break;
+    case QEvent::WindowDeactivate:
+        // A dialog or another program has the keyboard: no editing pointer
+        // over it.
+        resetPointer();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}

@@ -1,0 +1,261 @@
+#pragma once
+// MainWindow: the program's main window and command shell - menu bar, tool
+// bar, the picture of the drawing in a scroll area, the hidden trace pane and
+// the status bar.
+//
+// It works on the one drawing and the user's settings it is given (both
+// outlive it); the settings store is only handed on to the dialogs that write
+// settings. The window owns the picture (null until the first drawing is
+// built: a drawing exists exactly when the picture does), the north arrow,
+// the line under construction (in the pointer editor) and its handle widgets.
+//
+// Painting: every change repaints at once through paintScene, and a 100 ms
+// timer repaints as well, so the pending segment and the pointer cross follow
+// the mouse. The picture is rebuilt (new size, origin, pixel copies, arrow)
+// only by rebuildDrawing (new outlines) and rebuildPicture (zoom, report,
+// load).
+//
+// The class is spread over several files by concern: MainWindow.cpp (building
+// the window, texts, painting), MainWindow_File.cpp (New, Open, Save, tree
+// data, start with a file), MainWindow_View.cpp (picture size and zoom, bitmap
+// export), MainWindow_Mouse.cpp (pointer, keys, handles, context menu) and
+// MainWindow_Report.cpp (the report command).
+//
+// Tests drive the window through its public commands, through widgets and
+// actions found by object name, and through pointer events on the picture
+// widget ("picture"); the few seams below replace what would need a modal
+// loop or another program.
+
+#include "editing/PointerEditor.h"
+#include "geometry/GeometryTypes.h"
+#include "geometry/ScreenMapping.h"
+#include "model/AppSettings.h"
+#include "model/TreeDrawing.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QFileDialog;
+class QKeySequence;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QScrollArea;
+class QSettings;
+class QTimer;
+class QToolBar;
+class FramePanel;
+class LineHandle;
+class PictureWidget;
+class TreeDataDialog;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& settingsStore, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs a prepared file dialog and returns the chosen file, or an empty
+    // text when it was cancelled. The default runs it modally.
+    using FileDialogRunner = std::function<QString(QFileDialog& dialog)>;
+    void setFileDialogRunner(FileDialogRunner runner);
+    // Shows the written report page. The default opens it in the desktop's
+    // browser.
+    using ReportPageHandler = std::function<void(const QString& htmlFile)>;
+    void setReportPageHandler(ReportPageHandler handler);
+    // Whether the first activation is still to come (it maximises the
+    // window). A start with a drawing clears it.
+    void setFirstActivationPending(bool pending);
+
+    // Read-only views of the window's state.
+    const QImage& picture() const { return m_picture; }
+    QString fileName() const { return m_fileName; }   // empty for a new drawing
+    const PointerEditor& pointerEditor() const { return m_editor; }
+    const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
+    // Trunk, crown, root zone and damage area, as the legend shows them.
+    const std::array<QString, 4>& legendTexts() const { return m_legendTexts; }
+
+    // The start with a drawing named on the command line: loads it when the
+    // file exists, ignores the name silently otherwise.
+    void loadCommandLineFile(const QString& fileName);
+    // Open and Save without their dialogs. Both show failures in a message box.
+    bool openDrawing(const QString& fileName);
+    bool saveDrawingTo(const QString& fileName);
+
+public slots:
+    // The commands of the menus and the tool bar.
+    void newDrawing();
+    void open();
+    void save();
+    void editTreeData();
+    // Saves the picture as a bitmap file chosen by the user.
+    void exportPicture();
+    // The report command, also Ctrl+P.
+    void createReport();
+    void setEditMode(EditMode mode);
+    void deleteLastDamageArea();
+    void deleteAllDamageAreas();
+    // Repaints the picture (nothing while there is none) and enables the
+    // report command exactly when a damage area exists.
+    void paintScene();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildPictureArea();
+    void buildStatusBar();
+    void fitStatusPanels();
+    QAction* addZoomEntry(double factor, const char* objectName);
+    void addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item);
+    void localize();
+
+    // The opening rules of the File and Options menus and of the context menu.
+    void updateFileMenu();
+    void updateOptionsMenu();
+    void updateDamageMenu();
+    // Debug menu: writes the language table's export.
+    void exportLanguageTexts();
+
+    // Appends msg as the trace pane's new last line.
+    void trace(const QString& msg);
+    TraceSink traceSink();
+
+    // New picture at the current zoom for the current tree data, new outlines
+    // (the damage list is emptied), "Ganzer Bildschirm" checked.
+    void rebuildDrawing();
+    // Rebuilds the picture at the current zoom with every pixel copy and the
+    // north arrow. Refuses a picture above the size limit (PictureLimit.h)
+    // with a message and returns false; nothing changes then.
+    bool rebuildPicture();
+    // Rebuilds the picture after new tree data or a load; a refused picture
+    // leaves none.
+    void rebuildPictureOrClear();
+    // A zoom entry: sets the zoom and rebuilds the picture; a refused picture
+    // keeps the previous zoom, its entry and the picture.
+    void applyZoom(QAction* entry, double factor);
+    // The picture area while no picture exists: the panel fills the scroll
+    // area's client size less 16 pixels each way.
+    void fitEmptyPictureArea();
+    void sizePanelAroundPicture();
+    // Drops the picture after a drawing whose picture was refused.
+    void clearPicture();
+    void showPictureSize();
+    void placeNorthArrow();
+    void showPictureTooLarge(const PictureSize& size);
+
+    // Pointer on the picture (picture pixels).
+    void pictureMouseMoved(QPoint pos, bool shift);
+    void picturePressed(QPoint pos, Qt::MouseButton button);
+    void pictureReleased(QPoint pos, Qt::MouseButton button);
+    void pointerLeftPicture();
+    void showContextMenu(QPoint globalPos);
+    void setRootToolEnabled(bool enabled);
+    void applyCursor(CursorShape shape);
+    // Puts the application pointer back to the default before a dialog opens.
+    void resetPointer();
+    bool pointerOverPicture() const;
+    void showPointerPosition(const PointerEditor::MoveResult& moved);
+
+    // Discards the line under construction with its handles.
+    void discardLine();
+    // Makes the handle widgets match the editor's line handles.
+    void syncLineHandles();
+    // Moves the handles onto their vertices after the scale changed.
+    void placeHandlesOnVertices();
+    void handlePressed(int index, bool leftButton);
+    void handleMoved(int index, QPoint posInHandle);
+    void handleReleased(int index);
+
+    QString askSaveFileName();
+    static QString execFileDialog(QFileDialog& dialog);
+    QString applicationTitle() const;
+    void showError(const QString& message);
+    // Opens the written report page in the desktop's browser.
+    void openReportInBrowser(const QString& htmlFile);
+
+    // --- The drawing, the settings and the window's state -------------------
+    TreeDrawing& m_drawing;
+    AppSettings& m_settings;
+    QSettings& m_settingsStore;
+
+    QString m_fileName;                      // file the drawing belongs to; empty for a new drawing
+    QImage m_picture;                        // null until the first drawing is built
+    int m_arrowSize = 0;                     // north arrow size, pixels
+    PixelPolygon m_northArrowPoints;         // the arrow's four points on the picture
+    std::array<QString, 4> m_legendTexts;    // trunk, crown, root zone, damage area (without ":")
+    bool m_firstActivationPending = true;
+    bool m_reportMode = false;               // the report picture is being made: no overlay
+    PointerEditor m_editor;                  // edit mode, line under construction, pointer state
+    FileDialogRunner m_runFileDialog;
+    ReportPageHandler m_showReportPage;
+    QAction* m_currentZoomEntry = nullptr;
+    bool m_cursorOverridden = false;         // an application-wide cross or no-entry pointer is set
+    bool m_paintingHeld = false;             // a refused picture size is being reported
+
+    // --- Menus ----------------------------------------------------------------
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_newAction = nullptr;
+    QAction* m_openAction = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_printAction = nullptr;        // never shown; Ctrl+P runs it while it is enabled
+    QAction* m_exitAction = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QAction* m_treeDataAction = nullptr;
+    QAction* m_companyDataAction = nullptr;
+    QMenu* m_optionsMenu = nullptr;
+    QAction* m_stylesAction = nullptr;
+    QAction* m_snapAction = nullptr;
+    QAction* m_exportPictureAction = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QActionGroup* m_zoomGroup = nullptr;
+    QAction* m_fitZoomAction = nullptr;      // "Ganzer Bildschirm", zoom 1.0
+    QMenu* m_debugMenu = nullptr;
+    QAction* m_exportLanguageAction = nullptr;
+    QMenu* m_damageMenu = nullptr;           // context menu of the picture
+    QAction* m_deleteLastDamageAction = nullptr;
+    QAction* m_deleteAllDamageAction = nullptr;
+
+    // --- Tool bar -------------------------------------------------------------
+    QToolBar* m_toolBar = nullptr;
+    QActionGroup* m_editModeGroup = nullptr;
+    QAction* m_noEditAction = nullptr;
+    QAction* m_rootZoneAction = nullptr;
+    QAction* m_damageAction = nullptr;
+    QAction* m_reportAction = nullptr;
+    // The point entry: hidden, only their texts are kept up to date.
+    QLabel* m_pointEntryLabel = nullptr;
+    QLineEdit* m_pointXEdit = nullptr;
+    QLineEdit* m_pointYEdit = nullptr;
+    QAction* m_addPointAction = nullptr;
+
+    // --- Picture, trace pane, status bar ----------------------------------------
+    QScrollArea* m_pictureScrollArea = nullptr;
+    QWidget* m_scrollContent = nullptr;      // holds the panel inside the scroll area
+    FramePanel* m_picturePanel = nullptr;    // at (2, 2) in the scroll area
+    PictureWidget* m_pictureWidget = nullptr; // at (1, 1) in the panel
+    std::vector<LineHandle*> m_handleWidgets; // one per entry of the editor's line handles
+    QPlainTextEdit* m_traceView = nullptr;   // hidden trace pane
+    QLabel* m_pictureSizeLabel = nullptr;
+    QLabel* m_pixelPositionLabel = nullptr;
+    QLabel* m_metrePositionLabel = nullptr;
+    QLabel* m_spareStatusLabel = nullptr;
+
+    TreeDataDialog* m_treeDataDialog = nullptr; // created once
+    QTimer* m_overlayTimer = nullptr;        // 100 ms repaint
+};

@@ -1,0 +1,244 @@
+// MainWindow: the pointer on the picture, the keys, the line handles, the
+// mode buttons and the picture's context menu. What an event means is
+// decided by the pointer m_editor; this file turns Qt's events into its calls
+// and shows the result (cursor, status bar, handle widgets, repaint, beep).
+
+#include "MainWindow.h"
+
+#include "FramePanel.h"
+#include "LineHandle.h"
+#include "PictureWidget.h"
+
+#include "report/ReportFigures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+
+// Two decimals with the user's decimal separator, as the status bar shows
+// metres.
+QString twoDecimals(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    text.replace(QLatin1Char('.'), userDecimalSeparator());
+    return text;
+}
+
+}  // namespace
+
+void MainWindow::applyCursor(CursorShape shape)
+{
+    if (shape == CursorShape::Default) {
+        if (m_cursorOverridden) {
+            QGuiApplication::restoreOverrideCursor();
+            m_cursorOverridden = false;
+        }
+        return;
+    }
+    const QCursor cursor(shape == CursorShape::Cross ? Qt::CrossCursor : Qt::ForbiddenCursor);
+    if (m_cursorOverridden) {
+        QGuiApplication::changeOverrideCursor(cursor);
+    } else {
+        QGuiApplication::setOverrideCursor(cursor);
+        m_cursorOverridden = true;
+    }
+}
+
+void MainWindow::resetPointer()
+{
+    m_editor.cursor = CursorShape::Default;
+    applyCursor(m_editor.cursor);
+}
+
+bool MainWindow::pointerOverPicture() const
+{
+    if (m_picture.isNull() || m_pictureWidget->isHidden())
+        return false;
+    const PixelPoint p = m_editor.lastMousePoint;
+    return p.x >= 0 && p.y >= 0 && p.x < m_picture.width() && p.y < m_picture.height();
+}
+
+void MainWindow::showPointerPosition(const PointerEditor::MoveResult& moved)
+{
+    m_pixelPositionLabel->setText(QStringLiteral("x: %1 y: %2").arg(moved.pixel.x).arg(moved.pixel.y));
+    m_metrePositionLabel->setText(QStringLiteral("x: %1 m y: %2 m").arg(twoDecimals(moved.world.x), twoDecimals(moved.world.y)));
+}
+
+void MainWindow::pictureMouseMoved(QPoint pos, bool shift)
+{
+    if (m_picture.isNull() || m_pictureWidget->isHidden())
+        return;
+    showPointerPosition(m_editor.mouseMove(m_drawing, m_settings, {pos.x(), pos.y()}, shift));
+    applyCursor(m_editor.cursor);
+}
+
+void MainWindow::picturePressed(QPoint, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton || m_picture.isNull())
+        return;
+    if (m_editor.mouseDown(m_drawing)) {
+        syncLineHandles();
+        paintScene();
+    }
+    applyCursor(m_editor.cursor);
+}
+
+void MainWindow::pictureReleased(QPoint, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton || m_picture.isNull())
+        return;
+    const PointerEditor::ReleaseResult result = m_editor.mouseUp(m_drawing, traceSink());
+    if (!result.completed)
+        return;
+    if (result.cutFailed)
+        QApplication::beep();
+    syncLineHandles();
+    setRootToolEnabled(result.rootToolEnabled);
+    paintScene();
+}
+
+void MainWindow::pointerLeftPicture()
+{
+    const QScreen* screen = this->screen();
+    const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
+    m_editor.mouseLeave(screenSize.width(), screenSize.height());
+    applyCursor(m_editor.cursor);
+    paintScene();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Shift && !event->isAutoRepeat()) {
+        // The constraint takes effect at once - but only while the pointer is
+        // over the picture; elsewhere there is no pending segment to hold.
+        if (pointerOverPicture()) {
+            showPointerPosition(m_editor.shiftPressed(m_drawing, m_settings));
+            applyCursor(m_editor.cursor);
+        }
+    } else if (event->key() == Qt::Key_Escape) {
+        if (m_editor.escape()) {
+            syncLineHandles();
+            paintScene();
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Shift && !event->isAutoRepeat() && !m_picture.isNull() && !m_pictureWidget->isHidden()) {
+        // Judge the pointer's real position again, now without the constraint.
+        const QPoint pos = m_pictureWidget->mapFromGlobal(QCursor::pos());
+        if (m_pictureWidget->rect().contains(pos))
+            pictureMouseMoved(pos, false);
+    }
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void MainWindow::discardLine()
+{
+    m_editor.discardLine();
+    syncLineHandles();
+}
+
+void MainWindow::syncLineHandles()
+{
+    const std::size_t count = m_editor.lineHandles.size();
+    while (m_handleWidgets.size() > count) {
+        // Deleted later: the handle may be the one whose event runs now.
+        LineHandle* handle = m_handleWidgets.back();
+        m_handleWidgets.pop_back();
+        handle->hide();
+        handle->deleteLater();
+    }
+    while (m_handleWidgets.size() < count) {
+        const int index = static_cast<int>(m_handleWidgets.size());
+        auto* handle = new LineHandle(index, m_editor.handlesDraggable(), m_picturePanel);
+        connect(handle, &LineHandle::handlePressed, this, &MainWindow::handlePressed);
+        connect(handle, &LineHandle::handleMoved, this, &MainWindow::handleMoved);
+        connect(handle, &LineHandle::handleReleased, this, &MainWindow::handleReleased);
+        m_handleWidgets.push_back(handle);
+        handle->show();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const PixelPoint topLeft = m_editor.lineHandles[i];
+        m_handleWidgets[i]->move(topLeft.x + FramePanel::borderWidth, topLeft.y + FramePanel::borderWidth);
+        m_handleWidgets[i]->raise();
+    }
+}
+
+void MainWindow::handlePressed(int, bool leftButton)
+{
+    m_editor.handleMouseDown(leftButton);
+}
+
+void MainWindow::handleMoved(int index, QPoint posInHandle)
+{
+    if (!m_editor.handleMouseMove(index, {posInHandle.x(), posInHandle.y()}, m_picture.width(), m_picture.height()))
+        return;
+    syncLineHandles();
+    QApplication::beep();
+    paintScene();
+}
+
+void MainWindow::handleReleased(int)
+{
+    m_editor.handleMouseUp();
+}
+
+void MainWindow::setRootToolEnabled(bool enabled)
+{
+    m_rootZoneAction->setEnabled(enabled);
+    // A root zone cannot be edited once damage areas depend on it.
+    if (!enabled && m_rootZoneAction->isChecked()) {
+        setEditMode(EditMode::None);
+    }
+}
+
+void MainWindow::setEditMode(EditMode mode)
+{
+    QAction* const button = mode == EditMode::RootZone ? m_rootZoneAction
+                            : mode == EditMode::Damage ? m_damageAction
+                                                       : m_noEditAction;
+    button->setChecked(true);
+    m_editor.setMode(mode);
+    syncLineHandles();
+    paintScene();
+}
+
+void MainWindow::showContextMenu(QPoint globalPos)
+{
+    if (m_picture.isNull())
+        return;
+    m_damageMenu->popup(globalPos);
+}
+
+void MainWindow::updateDamageMenu()
+{
+    const bool enabled = damageMenuEnabled(m_editor.editMode, m_drawing);
+    m_deleteLastDamageAction->setEnabled(enabled);
+    m_deleteAllDamageAction->setEnabled(enabled);
+}
+
+void MainWindow::deleteLastDamageArea()
+{
+    if (!damageMenuEnabled(m_editor.editMode, m_drawing))
+        return;
+    setRootToolEnabled(m_editor.deleteLastDamageArea(m_drawing));
+    paintScene();
+}
+
+void MainWindow::deleteAllDamageAreas()
+{
+    if (!damageMenuEnabled(m_editor.editMode, m_drawing))
+        return;
+    setRootToolEnabled(m_editor.deleteAllDamageAreas(m_drawing));
+    paintScene();
+}

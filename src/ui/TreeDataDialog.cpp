@@ -1,0 +1,633 @@
+#include "ui/TreeDataDialog.h"
+
+#include "lng/Lng.h"
+#include "model/TreeDrawing.h"
+#include "report/ReportFigures.h"
+#include "ui/EntryChecks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.1415926535897932385;
+constexpr int maxRemarkLines = 5;
+// The scroll area keeps this much of its client size free around the picture.
+constexpr int fitAllowance = 16;
+
+// Writing one trunk field writes its partner, whose change handler must not
+// write back. One guard for the whole program, as there is one dialog.
+bool trunkCouplingActive = false;
+
+class TrunkCouplingScope {
+public:
+    TrunkCouplingScope() { trunkCouplingActive = true; }
+    ~TrunkCouplingScope() { trunkCouplingActive = false; }
+    TrunkCouplingScope(const TrunkCouplingScope&) = delete;
+    TrunkCouplingScope& operator=(const TrunkCouplingScope&) = delete;
+};
+
+bool isBlank(const QLineEdit* edit)
+{
+    return trimEntry(edit->text()).isEmpty();
+}
+
+QString commentFromRemarks(const QString& plain)
+{
+    return plain.split(QChar('\n')).join(QStringLiteral("\r\n"));
+}
+
+QString remarksFromComment(QString comment)
+{
+    comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    comment.replace(QChar('\r'), QChar('\n'));
+    return comment;
+}
+
+}  // namespace
+
+TreeDataDialog::TreeDataDialog(TreeDrawing& drawing, QWidget* parent)
+    : QDialog(parent), m_drawing(drawing)
+{
+    setObjectName(QStringLiteral("treeDataDialog"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+
+    buildLayout();
+    m_fitToWindowBox->setChecked(true);
+    m_scaleSpin->setEnabled(!m_fitToWindowBox->isChecked());
+    localize();
+    equalColumns();
+    connectHandlers();
+
+    // Fixed dialog border: the size the captions of the chosen language
+    // need, kept whatever the preview label shows later.
+    setFixedSize(sizeHint());
+}
+
+void TreeDataDialog::setFitAreaSize(QSize size)
+{
+    m_fitAreaSize = size;
+}
+
+void TreeDataDialog::buildLayout()
+{
+    auto lineEdit = [this](QLineEdit*& edit, const char* name) {
+        edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        auto* caption = new QLabel(this);
+        caption->setObjectName(QLatin1String(name) + QLatin1String("Label"));
+        caption->setTextFormat(Qt::PlainText);
+        caption->setBuddy(edit);
+        m_captions.insert(edit, caption);
+        return edit;
+    };
+    auto spinEdit = [this](SpinEdit*& edit, const char* name, int minimum, int maximum) {
+        edit = new SpinEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setRange(minimum, maximum);
+        edit->setMinimumWidth(90);
+        return edit;
+    };
+    auto label = [this](QLabel*& caption, const char* name, QWidget* buddy) {
+        caption = new QLabel(this);
+        caption->setObjectName(QLatin1String(name));
+        caption->setTextFormat(Qt::PlainText);
+        caption->setBuddy(buddy);
+        return caption;
+    };
+    auto bold = [](QLabel* caption) {
+        QFont font = caption->font();
+        font.setBold(true);
+        caption->setFont(font);
+    };
+
+    // Created row by row, left to right, which gives the tab order.
+    lineEdit(m_customerLine1Edit, "customerLine1Edit");
+    lineEdit(m_customerLine2Edit, "customerLine2Edit");
+    lineEdit(m_locationLine1Edit, "locationLine1Edit");
+    lineEdit(m_locationLine2Edit, "locationLine2Edit");
+    lineEdit(m_botanicalNameEdit, "botanicalNameEdit");
+    lineEdit(m_commonNameEdit, "commonNameEdit");
+    lineEdit(m_treeNumberEdit, "treeNumberEdit");
+    lineEdit(m_heightEdit, "heightEdit");
+    lineEdit(m_crownBaseEdit, "crownBaseEdit");
+    lineEdit(m_radiusX1Edit, "radiusX1Edit");
+    lineEdit(m_radiusY1Edit, "radiusY1Edit");
+    lineEdit(m_radiusX2Edit, "radiusX2Edit");
+    lineEdit(m_radiusY2Edit, "radiusY2Edit");
+    lineEdit(m_rootOffsetEdit, "rootOffsetEdit");
+    lineEdit(m_trunkCircumferenceEdit, "trunkCircumferenceEdit");
+    lineEdit(m_trunkDiameterEdit, "trunkDiameterEdit");
+    m_fitToWindowBox = new QCheckBox(this);
+    m_fitToWindowBox->setObjectName(QStringLiteral("fitToWindowBox"));
+    spinEdit(m_outlinePointsSpin, "outlinePointsSpin", 4, 360)->setValue(NewDrawingDefaults::initialPoints);
+    spinEdit(m_scaleSpin, "scaleSpin", 1, 10)->setValue(1);
+    spinEdit(m_marginSpin, "marginSpin", 25, 50)->setValue(25);
+    m_pictureSizePreview = new QLabel(this);
+    m_pictureSizePreview->setObjectName(QStringLiteral("pictureSizePreview"));
+    m_pictureSizePreview->setTextFormat(Qt::PlainText);
+    spinEdit(m_northArrowSpin, "northArrowSpin", 0, 360)->setSingleStep(30);
+    m_remarksEdit = new QPlainTextEdit(this);
+    m_remarksEdit->setObjectName(QStringLiteral("remarksEdit"));
+    m_remarksEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_remarksEdit->setTabChangesFocus(true);
+    m_okButton = new QPushButton(this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+
+    label(m_outlinePointsLabel, "outlinePointsLabel", m_outlinePointsSpin);
+    label(m_scaleLabel, "scaleLabel", m_scaleSpin);
+    label(m_marginLabel, "marginLabel", m_marginSpin);
+    label(m_northArrowLabel, "northArrowLabel", m_northArrowSpin);
+    label(m_remarksLabel, "remarksLabel", m_remarksEdit);
+    for (QLabel* caption : {m_captions.value(m_radiusX1Edit), m_captions.value(m_rootOffsetEdit),
+                            m_captions.value(m_trunkCircumferenceEdit), m_captions.value(m_trunkDiameterEdit), m_scaleLabel,
+                            m_marginLabel, m_northArrowLabel})
+        bold(caption);
+    m_outlinePointsSpin->hide();
+    m_outlinePointsLabel->hide();
+
+    // Four columns; each field in the grid row below its caption. A caption
+    // may reach over more columns than its field.
+    m_fieldGrid = new QGridLayout;
+    m_fieldGrid->setHorizontalSpacing(12);
+    m_fieldGrid->setVerticalSpacing(3);
+    for (int column = 0; column < 4; ++column)
+        m_fieldGrid->setColumnStretch(column, 1);
+    int row = 0;
+    auto place = [this, &row](QWidget* field, int column, int fieldSpan, QLabel* caption,
+                              int captionSpan, Qt::Alignment alignment = {}) {
+        if (caption) {
+            caption->setContentsMargins(0, row == 0 ? 0 : 8, 0, 0);
+            m_fieldGrid->addWidget(caption, row, column, 1, captionSpan, Qt::AlignBottom);
+        }
+        m_fieldGrid->addWidget(field, row + 1, column, 1, fieldSpan, alignment);
+    };
+    auto edit = [&](QLineEdit* field, int column, int fieldSpan = 1, int captionSpan = 1) {
+        place(field, column, fieldSpan, m_captions.value(field), captionSpan);
+    };
+    edit(m_customerLine1Edit, 0, 2, 2);
+    edit(m_customerLine2Edit, 2, 2, 2);
+    row += 2;
+    edit(m_locationLine1Edit, 0, 2, 2);
+    edit(m_locationLine2Edit, 2, 2, 2);
+    row += 2;
+    edit(m_botanicalNameEdit, 0);
+    edit(m_commonNameEdit, 1);
+    edit(m_treeNumberEdit, 2);
+    row += 2;
+    edit(m_heightEdit, 0);
+    edit(m_crownBaseEdit, 1);
+    row += 2;
+    edit(m_radiusX1Edit, 0);
+    edit(m_radiusY1Edit, 1);
+    edit(m_radiusX2Edit, 2);
+    edit(m_radiusY2Edit, 3);
+    row += 2;
+    edit(m_rootOffsetEdit, 0, 1, 2);
+    row += 2;
+    edit(m_trunkCircumferenceEdit, 0);
+    edit(m_trunkDiameterEdit, 1);
+    row += 2;
+    m_fieldGrid->setRowMinimumHeight(row, 4);
+    place(m_fitToWindowBox, 0, 2, nullptr, 0, Qt::AlignLeft);
+    row += 2;
+    place(m_scaleSpin, 0, 1, m_scaleLabel, 1, Qt::AlignLeft);
+    place(m_marginSpin, 1, 1, m_marginLabel, 1, Qt::AlignLeft);
+    place(m_pictureSizePreview, 2, 2, nullptr, 0);
+    row += 2;
+    place(m_northArrowSpin, 0, 1, m_northArrowLabel, 2, Qt::AlignLeft);
+    place(m_outlinePointsSpin, 2, 1, m_outlinePointsLabel, 1, Qt::AlignLeft);
+    row += 2;
+    place(m_remarksEdit, 0, 4, m_remarksLabel, 4);
+    // Room for the five lines the remarks may hold, and a little more.
+    const QFontMetrics metrics(m_remarksEdit->font());
+    m_remarksEdit->setFixedHeight(metrics.lineSpacing() * (maxRemarkLines + 1) + 2 * m_remarksEdit->frameWidth() +
+                          8);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    m_okButton->setMinimumWidth(90);
+    m_cancelButton->setMinimumWidth(90);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(14);
+    outer->addLayout(m_fieldGrid);
+    outer->addLayout(buttons);
+}
+
+void TreeDataDialog::equalColumns()
+{
+    // As wide as the widest caption that stays within one column, in the
+    // language the texts are in.
+    int widest = 160;
+    for (const QLabel* caption :
+         {m_captions.value(m_botanicalNameEdit), m_captions.value(m_commonNameEdit),
+          m_captions.value(m_treeNumberEdit), m_captions.value(m_heightEdit), m_captions.value(m_crownBaseEdit),
+          m_captions.value(m_radiusX1Edit), m_captions.value(m_radiusY1Edit), m_captions.value(m_radiusX2Edit),
+          m_captions.value(m_radiusY2Edit), m_captions.value(m_trunkCircumferenceEdit), m_captions.value(m_trunkDiameterEdit),
+          m_scaleLabel, m_marginLabel})
+        widest = std::max(widest, caption->sizeHint().width());
+    for (int column = 0; column < 4; ++column)
+        m_fieldGrid->setColumnMinimumWidth(column, widest);
+}
+
+void TreeDataDialog::localize()
+{
+    auto caption = [this](const QWidget* edit, const char* key, const char* german) {
+        m_captions.value(edit)->setText(getLngText(QLatin1String(key), QString::fromUtf8(german)));
+    };
+    setWindowTitle(getLngText(QStringLiteral("FRMPARAMETER_CAP"), QStringLiteral("Baumdaten")));
+    caption(m_customerLine1Edit, "FRMPARAMETER_LECUSTOMER_CAP", "Auftraggeber");
+    caption(m_locationLine1Edit, "FRMPARAMETER_LELOCATION_CAP", "Baumstandort");
+    caption(m_botanicalNameEdit, "FRMPARAMETER_LETREENAMELAT_CAP", "Baumart (bot.)");
+    caption(m_commonNameEdit, "FRMPARAMETER_LETREENAMELOCAL_CAP", "Baumart (dt.)");
+    caption(m_treeNumberEdit, "FRMPARAMETER_TREENUMBER_CAP", "Baumnummer:");
+    caption(m_heightEdit, "FRMPARAMETER_LEHEIGHT_CAP", "Höhe in m");
+    caption(m_crownBaseEdit, "FRMPARAMETER_LECROWN_CAP", "Kronenansatz in m");
+    caption(m_radiusX1Edit, "FRMPARAMETER_LERADIUSX1_CAP", "X-Radius in m");
+    caption(m_radiusY1Edit, "FRMPARAMETER_LERADIUSY1_CAP", "Y-Radius (optional) in m");
+    caption(m_radiusX2Edit, "FRMPARAMETER_LERADIUSX2_CAP", "Negativer X-Radius (optional) in m");
+    caption(m_radiusY2Edit, "FRMPARAMETER_LERADIUSY2_CAP", "Negativer Y-Radius (optional) in m");
+    caption(m_rootOffsetEdit, "FRMPARAMETER_LEWURZEL_CAP", "Zusatz für Wurzelschutzbereich in m");
+    caption(m_trunkCircumferenceEdit, "FRMPARAMETER_LETRUNKPERIMETER_CAP", "Stammumfang in cm");
+    caption(m_trunkDiameterEdit, "FRMPARAMETER_LESTAMM_CAP", "Stammdurchmesser in cm");
+    m_fitToWindowBox->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_CHKAUTOFIT_CAP"), QStringLiteral("Bild an Fenster anpassen")));
+    m_outlinePointsLabel->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL1_CAP"), QStringLiteral("Anzahl Zeichenpunkte")));
+    m_scaleLabel->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL2_CAP"), QStringLiteral("Maßstab (1 Pixel = cm)")));
+    m_marginLabel->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL3_CAP"), QStringLiteral("Zeichenrand in %")));
+    m_northArrowLabel->setText(getLngText(QStringLiteral("FRMPARAMETER_LABEL4_CAP"),
+                               QStringLiteral("Nordpfeil-Drehung im Uhrzeigersinn")));
+    m_remarksLabel->setText(getLngText(QStringLiteral("FRMPARAMETER_COMMENT_CAP"), QStringLiteral("Bemerkungen")));
+    m_pictureSizePreview->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP"), QStringLiteral("---")));
+    m_okButton->setText(getLngText(QStringLiteral("MSG_OK"), QStringLiteral("Ok")));
+    m_cancelButton->setText(getLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("Abbrechen")));
+}
+
+void TreeDataDialog::connectHandlers()
+{
+    for (QLineEdit* edit : {m_radiusX1Edit, m_radiusY1Edit, m_radiusX2Edit, m_radiusY2Edit, m_rootOffsetEdit, m_trunkDiameterEdit,
+                            m_trunkCircumferenceEdit, m_heightEdit, m_crownBaseEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { fieldChanged(edit); });
+
+    // See SpinEdit: typed text, values set by code and the focus-out
+    // correction arrive by different signals.
+    for (SpinEdit* edit : {m_scaleSpin, m_outlinePointsSpin, m_marginSpin, m_northArrowSpin}) {
+        auto check = [this, edit] { spinEditChanged(edit); };
+        connect(edit->editor(), &QLineEdit::textChanged, this, check);
+        connect(edit, &QSpinBox::textChanged, this, check);
+        connect(edit, &QAbstractSpinBox::editingFinished, this, check);
+    }
+
+    connect(m_fitToWindowBox, &QCheckBox::toggled, this, &TreeDataDialog::fitToWindowToggled);
+    connect(m_okButton, &QPushButton::clicked, this, &TreeDataDialog::applyAndAccept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_remarksEdit->installEventFilter(this);
+}
+
+void TreeDataDialog::showEvent(QShowEvent* event)
+{
+    // A window coming back from being minimised is no new showing.
+    if (!event->spontaneous())
+        fillFields();
+    QDialog::showEvent(event);
+}
+
+bool TreeDataDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_remarksEdit && event->type() == QEvent::KeyRelease)
+        limitRemarks();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TreeDataDialog::fillFields()
+{
+    // What an earlier showing remembered belongs to that showing's drawing.
+    m_shownValues.clear();
+
+    m_geometryEditable = m_isNew || (!m_drawing.rootCut && m_drawing.damageAreas.empty());
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             m_radiusX1Edit, m_radiusX2Edit, m_radiusY1Edit, m_radiusY2Edit, m_rootOffsetEdit, m_trunkCircumferenceEdit, m_trunkDiameterEdit,
+             m_fitToWindowBox, m_scaleSpin, m_marginSpin})
+        field->setEnabled(m_geometryEditable);
+
+    const QChar separator = userEntryDecimalSeparator();
+    auto oneDecimal = [separator](double value) { return formatOneDecimal(value, separator); };
+
+    if (m_isNew) {
+        for (QLineEdit* edit : {m_customerLine1Edit, m_customerLine2Edit, m_locationLine1Edit, m_locationLine2Edit, m_botanicalNameEdit,
+                                m_commonNameEdit, m_heightEdit, m_crownBaseEdit, m_radiusX1Edit, m_radiusX2Edit,
+                                m_radiusY1Edit, m_radiusY2Edit})
+            edit->clear();
+        m_rootOffsetEdit->setText(formatGeneralNumber(NewDrawingDefaults::rootOffset));
+        m_trunkDiameterEdit->setText(QStringLiteral("100"));
+        m_trunkCircumferenceEdit->setText(QStringLiteral("314"));
+        m_fitToWindowBox->setChecked(true);
+        m_scaleSpin->setValue(1);
+        m_marginSpin->setValue(25);
+        m_northArrowSpin->setValue(0);
+        m_treeNumberEdit->clear();
+        m_remarksEdit->clear();
+    } else {
+        m_customerLine1Edit->setText(m_drawing.customer);
+        m_customerLine2Edit->setText(m_drawing.customer2);
+        m_locationLine1Edit->setText(m_drawing.location);
+        m_locationLine2Edit->setText(m_drawing.location2);
+        m_botanicalNameEdit->setText(m_drawing.nameLat);
+        m_commonNameEdit->setText(m_drawing.nameLocal);
+        m_heightEdit->setText(m_drawing.height);
+        m_crownBaseEdit->setText(m_drawing.crown);
+        m_radiusX1Edit->setText(oneDecimal(m_drawing.radiusX1));
+        m_radiusX2Edit->setText(oneDecimal(m_drawing.radiusX2));
+        m_radiusY1Edit->setText(oneDecimal(m_drawing.radiusY1));
+        m_radiusY2Edit->setText(oneDecimal(m_drawing.radiusY2));
+        m_rootOffsetEdit->setText(oneDecimal(m_drawing.rootOffset));
+        // Emptying the diameter first makes the circumference a change, so
+        // the coupling fills the diameter from it.
+        m_trunkDiameterEdit->clear();
+        m_trunkCircumferenceEdit->setText(oneDecimal(m_drawing.trunkPerimeter));
+        m_fitToWindowBox->setChecked(m_drawing.autoFit);
+
+        // The drawing's own scale and margin where the fields can show them;
+        // otherwise 1 and 25, while OK keeps the drawing's values as long as
+        // the fields are left as shown.
+        const double scale = m_drawing.pixelSize;
+        const bool scaleFits = scale == std::floor(scale) && scale >= m_scaleSpin->minimum() &&
+                               scale <= m_scaleSpin->maximum();
+        m_scaleSpin->setValue(!m_drawing.autoFit && scaleFits ? static_cast<int>(scale) : 1);
+        const double marginPercent = std::round((m_drawing.margin - 1.0) * 100.0);
+        const bool marginFits =
+            marginPercent >= m_marginSpin->minimum() && marginPercent <= m_marginSpin->maximum();
+        m_marginSpin->setValue(marginFits ? static_cast<int>(marginPercent) : 25);
+
+        m_northArrowSpin->setValue(m_drawing.northArrow);
+        m_treeNumberEdit->setText(m_drawing.number);
+        m_remarksEdit->setPlainText(remarksFromComment(m_drawing.comment));
+
+        // The diameter field keeps the drawing's trunk radius in metres, not a diameter.
+        for (auto [edit, value] :
+             {std::pair{m_radiusX1Edit, m_drawing.radiusX1}, {m_radiusX2Edit, m_drawing.radiusX2},
+              {m_radiusY1Edit, m_drawing.radiusY1}, {m_radiusY2Edit, m_drawing.radiusY2},
+              {m_rootOffsetEdit, m_drawing.rootOffset}, {m_trunkCircumferenceEdit, m_drawing.trunkPerimeter},
+              {m_trunkDiameterEdit, m_drawing.radiusTrunk}})
+            rememberShown(edit, value);
+        rememberShown(m_marginSpin, m_drawing.margin);
+        if (!m_drawing.autoFit)
+            rememberShown(m_scaleSpin, m_drawing.pixelSize);
+    }
+
+    // The box left as it was has not run its handler. The drawing's AutoFit
+    // stays as it is until OK, so a cancelled New leaves the open drawing be.
+    m_scaleSpin->setEnabled(!m_fitToWindowBox->isChecked() && m_geometryEditable);
+    // A field whose text stayed as it was has not been checked by its
+    // handler (the first showing, or a spin box given its old value back).
+    for (QLineEdit* edit : {m_radiusX1Edit, m_radiusY1Edit, m_radiusX2Edit, m_radiusY2Edit, m_rootOffsetEdit, m_trunkDiameterEdit,
+                            m_trunkCircumferenceEdit, m_heightEdit, m_crownBaseEdit})
+        checkField(edit);
+    for (SpinEdit* edit : {m_scaleSpin, m_outlinePointsSpin, m_marginSpin, m_northArrowSpin})
+        setMarked(edit, isValidSpinEdit(edit, false));
+    updateOkState();
+}
+
+bool TreeDataDialog::checkField(QLineEdit* edit)
+{
+    const bool required =
+        edit == m_radiusX1Edit || edit == m_rootOffsetEdit || edit == m_trunkDiameterEdit || edit == m_trunkCircumferenceEdit;
+    const bool valid = isValidFloatEdit(edit, !required, false);
+    setMarked(edit, valid);
+    return valid;
+}
+
+void TreeDataDialog::fieldChanged(QLineEdit* edit)
+{
+    const bool valid = checkField(edit);
+
+    if ((edit == m_trunkDiameterEdit || edit == m_trunkCircumferenceEdit) && !trunkCouplingActive) {
+        const TrunkCouplingScope guard;
+        QLineEdit* partner = edit == m_trunkDiameterEdit ? m_trunkCircumferenceEdit : m_trunkDiameterEdit;
+        double value = 0.0;
+        if (!isBlank(edit) && valid && tryParseUserFloat(edit->text(), value)) {
+            const QChar separator = userEntryDecimalSeparator();
+            // Diameter to circumference and back, as d / 2 = r and c = r * pi * 2.
+            partner->setText(edit == m_trunkDiameterEdit ? formatNoDecimals(value / 2 * pi * 2, separator)
+                                             : formatNoDecimals(value / pi / 2 * 2, separator));
+        } else {
+            partner->clear();
+        }
+    }
+    updateOkState();
+}
+
+void TreeDataDialog::spinEditChanged(SpinEdit* edit)
+{
+    setMarked(edit, isValidSpinEdit(edit, false));
+    updateOkState();
+}
+
+void TreeDataDialog::fitToWindowToggled(bool checked)
+{
+    m_scaleSpin->setEnabled(!checked && m_geometryEditable);
+    m_drawing.autoFit = checked;
+}
+
+void TreeDataDialog::limitRemarks()
+{
+    QTextDocument* document = m_remarksEdit->document();
+    if (document->blockCount() <= maxRemarkLines)
+        return;
+    QTextCursor cursor(document->findBlockByNumber(maxRemarkLines - 1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void TreeDataDialog::setMarked(QWidget* field, bool valid)
+{
+    const QColor normal = QApplication::palette(field).color(QPalette::Active, QPalette::Text);
+    QPalette palette = field->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Text, valid ? normal : QColor(Qt::red));
+    field->setPalette(palette);
+    if (valid)
+        m_markedRed.remove(field);
+    else
+        m_markedRed.insert(field);
+}
+
+bool TreeDataDialog::isMarked(const QWidget* field) const
+{
+    return m_markedRed.contains(field);
+}
+
+void TreeDataDialog::updateOkState()
+{
+    // The margin and north arrow boxes are marked but do not hold OK back.
+    const std::initializer_list<const QWidget*> watched{
+        m_radiusX1Edit, m_radiusY1Edit, m_radiusX2Edit, m_radiusY2Edit, m_crownBaseEdit, m_heightEdit,
+        m_rootOffsetEdit,   m_trunkDiameterEdit,    m_trunkCircumferenceEdit, m_scaleSpin, m_outlinePointsSpin};
+    const bool ok = std::none_of(watched.begin(), watched.end(),
+                                 [this](const QWidget* field) { return isMarked(field); });
+    m_okButton->setEnabled(ok);
+    if (ok)
+        previewPictureSize();
+    else
+        m_pictureSizePreview->setText(
+            getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")));
+}
+
+void TreeDataDialog::rememberShown(QLineEdit* edit, double value)
+{
+    m_shownValues.insert(edit, {edit->text(), value});
+}
+
+void TreeDataDialog::rememberShown(SpinEdit* edit, double value)
+{
+    m_shownValues.insert(edit, {edit->text(), value});
+}
+
+std::optional<double> TreeDataDialog::keptValue(const QWidget* field, const QString& text) const
+{
+    const auto shown = m_shownValues.constFind(field);
+    if (shown == m_shownValues.constEnd() || shown->text != text)
+        return std::nullopt;
+    return shown->value;
+}
+
+double TreeDataDialog::numberIn(const QLineEdit* edit) const
+{
+    if (const auto kept = keptValue(edit, edit->text()))
+        return *kept;
+    double value = 0.0;
+    tryParseUserFloat(edit->text(), value);
+    return value;
+}
+
+double TreeDataDialog::marginFactor() const
+{
+    if (const auto kept = keptValue(m_marginSpin, m_marginSpin->text()))
+        return *kept;
+    return m_marginSpin->value() / 100.0 + 1.0;
+}
+
+double TreeDataDialog::pixelsPerMetre() const
+{
+    // The field's scale gives whole pixels per metre (100 div scale). A kept
+    // scale the field cannot show (not a whole number) is used as it is.
+    if (!m_fitToWindowBox->isChecked()) {
+        if (const auto kept = keptValue(m_scaleSpin, m_scaleSpin->text());
+            kept && *kept != m_scaleSpin->value())
+            return 100.0 / *kept;
+    }
+    return 100 / m_scaleSpin->value();
+}
+
+QSize TreeDataDialog::fitClientSize() const
+{
+    if (m_fitAreaSize.isValid())
+        return m_fitAreaSize;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableSize();
+    return {800, 600};
+}
+
+QSize TreeDataDialog::previewPictureSize()
+{
+    const double x1 = isBlank(m_radiusX1Edit) ? 0.0 : numberIn(m_radiusX1Edit);
+    const double x2 = isBlank(m_radiusX2Edit) ? x1 : numberIn(m_radiusX2Edit);
+    const double y1 = isBlank(m_radiusY1Edit) ? x1 : numberIn(m_radiusY1Edit);
+    const double y2 = isBlank(m_radiusY2Edit) ? y1 : numberIn(m_radiusY2Edit);
+    const double r = numberIn(m_rootOffsetEdit);
+    const double m = marginFactor();
+    const double p = pixelsPerMetre();
+
+    // Halves to the even neighbour (the default rounding mode).
+    const int width = static_cast<int>(std::nearbyint((std::max(x1, x2) + r) * 2 * m * p));
+    const int height = static_cast<int>(std::nearbyint((std::max(y1, y2) + r) * 2 * m * p));
+    m_pictureSizePreview->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")) +
+        QStringLiteral(" %1 x %2").arg(width).arg(height));
+    return {width, height};
+}
+
+void TreeDataDialog::applyAndAccept()
+{
+    // 1. Radii; an empty optional radius takes its partner's new value.
+    if (!isBlank(m_radiusX1Edit))
+        m_drawing.radiusX1 = numberIn(m_radiusX1Edit);
+    m_drawing.radiusX2 = isBlank(m_radiusX2Edit) ? m_drawing.radiusX1 : numberIn(m_radiusX2Edit);
+    m_drawing.radiusY1 = isBlank(m_radiusY1Edit) ? m_drawing.radiusX1 : numberIn(m_radiusY1Edit);
+    m_drawing.radiusY2 = isBlank(m_radiusY2Edit) ? m_drawing.radiusY1 : numberIn(m_radiusY2Edit);
+
+    // 2. Trunk: diameter in cm to radius in m; circumference in cm.
+    if (const auto kept = keptValue(m_trunkDiameterEdit, m_trunkDiameterEdit->text()))
+        m_drawing.radiusTrunk = *kept;
+    else
+        m_drawing.radiusTrunk = numberIn(m_trunkDiameterEdit) / 200;
+    m_drawing.trunkPerimeter = numberIn(m_trunkCircumferenceEdit);
+
+    // 3.
+    m_drawing.margin = marginFactor();
+    m_drawing.rootOffset = numberIn(m_rootOffsetEdit);
+
+    // 4. Scale: fitted to the scroll area, or as chosen. AutoFit follows the
+    // box already, unless fillFields left the box on for a new drawing.
+    m_drawing.autoFit = m_fitToWindowBox->isChecked();
+    if (m_fitToWindowBox->isChecked()) {
+        const QSize image = previewPictureSize();
+        const QSize client = fitClientSize();
+        const double cw = std::max(1, client.width() - fitAllowance);
+        const double ch = std::max(1, client.height() - fitAllowance);
+        const double fitted = std::max(image.width() / cw, image.height() / ch);
+        // A picture of no size has no scale to fit; the model needs one > 0.
+        m_drawing.pixelSize = fitted > 0 ? fitted : m_scaleSpin->value();
+    } else if (const auto kept = keptValue(m_scaleSpin, m_scaleSpin->text())) {
+        m_drawing.pixelSize = *kept;
+    } else {
+        m_drawing.pixelSize = m_scaleSpin->value();
+    }
+
+    // 5.-8.
+    m_drawing.number = m_treeNumberEdit->text();
+    m_drawing.comment = commentFromRemarks(m_remarksEdit->toPlainText());
+    m_drawing.initialPoints = m_outlinePointsSpin->value();
+    m_drawing.zoom = 1.0;
+    m_drawing.northArrow = m_northArrowSpin->value();
+
+    // 9. Texts as typed, not trimmed.
+    m_drawing.customer = m_customerLine1Edit->text();
+    m_drawing.customer2 = m_customerLine2Edit->text();
+    m_drawing.location = m_locationLine1Edit->text();
+    m_drawing.location2 = m_locationLine2Edit->text();
+    m_drawing.nameLat = m_botanicalNameEdit->text();
+    m_drawing.nameLocal = m_commonNameEdit->text();
+    m_drawing.height = m_heightEdit->text();
+    m_drawing.crown = m_crownBaseEdit->text();
+
+    accept();
+}
