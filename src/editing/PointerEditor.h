@@ -17,7 +17,7 @@
 //    widget at lineHandles.back() and repaint. After every mouseDown set the
 //    application cursor from Cursor again (EditMode::None resets it to the default).
 //  - left release on the picture: mouseUp; when Completed: beep if cutFailed,
-//    drop every handle widget (lineHandles is empty again), enable tbRoot
+//    drop every handle widget (lineHandles is empty again), enable the root-zone tool
 //    as rootToolEnabled, repaint.
 //  - pointer leaving the picture: mouseLeave with the screen size, set the
 //    cursor from Cursor, repaint.
@@ -32,7 +32,7 @@
 //    lineHandles[index], beep and repaint.
 //  - context menu of the picture: both entries enabled as damageMenuEnabled;
 //    deleteLastDamageArea / deleteAllDamageAreas return the enabling of
-//    tbRoot; repaint.
+//    the root-zone tool; repaint.
 //
 // Beyond the first sketch of this class: the drawing parameters take the
 // geometric base TreeGeometry (a TreeDrawing binds to it), and these were
@@ -87,7 +87,7 @@ public:
     struct ReleaseResult {
         bool completed = false;        // the line was completed and a cut was run
         bool cutFailed = false;        // the cut reported failure: beep
-        bool rootToolEnabled = true;   // the drawing has no damage areas (tbRoot), valid in every result
+        bool rootToolEnabled = true;   // the drawing has no damage areas (the root-zone tool), valid in every result
     };
     // Left button released. Runs cutRootZone or cutDamageArea (with the
     // containment check) when the line is complete.

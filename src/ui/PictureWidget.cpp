@@ -7,7 +7,6 @@
 PictureWidget::PictureWidget(const QImage& picture, QWidget* parent)
     : QWidget(parent), m_picture(picture)
 {
-    setObjectName(QStringLiteral("Image"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::DefaultContextMenu);
