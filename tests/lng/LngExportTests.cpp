@@ -1,5 +1,7 @@
 #include "LngTestFixture.h"
 
+#include "lng/LngTexts.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
@@ -35,7 +37,8 @@ TEST_F(LngExportTest, WritesSeparatorHintHeaderAndOneCrLfLinePerKey) {
 
   QByteArrayList lines = bytes.split('\n');
   ASSERT_TRUE(lines.takeLast().isEmpty());
-  ASSERT_EQ(lines.size(), 131);
+  // "sep=", the heading, then one line per key.
+  ASSERT_EQ(static_cast<std::size_t>(lines.size()), germanTexts().size() + 2);
   for (QByteArray& line : lines) {
     line.chop(1);  // the CR
   }
@@ -79,7 +82,7 @@ TEST_F(LngExportTest, ReplacesAnExistingFile) {
   ASSERT_TRUE(exportLanguageTable(path));
   const QByteArray bytes = readAll(path);
   EXPECT_FALSE(bytes.contains("xxx"));
-  EXPECT_EQ(bytes.count("\r\n"), 131);
+  EXPECT_EQ(static_cast<std::size_t>(bytes.count("\r\n")), germanTexts().size() + 2);
 }
 
 TEST_F(LngExportTest, MissingFolderFailsAndLeavesTheLanguage) {

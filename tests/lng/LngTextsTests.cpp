@@ -27,7 +27,9 @@ QString textOf(const char* code, const char* key) {
 
 TEST(LngTexts, EveryLanguageHasTheSameKeysInAscendingOrdinalOrder) {
   const std::span<const LanguageText> german = germanTexts();
-  ASSERT_EQ(german.size(), 129u);
+  // The 129 keys the program started with are never dropped; new texts add
+  // keys.
+  ASSERT_GE(german.size(), 129u);
   for (size_t i = 1; i < german.size(); ++i) {
     SCOPED_TRACE(german[i].key);
     // Strictly ascending: also no key twice.
