@@ -1,6 +1,7 @@
 #include "lng/Lng.h"
 
 #include "lng/LngTexts.h"
+#include "lng/Messages.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -156,15 +157,13 @@ bool exportLanguageTable(const QString& fileName, QString* error) {
 
   QStringEncoder encoder("windows-1252");
   if (!encoder.isValid()) {
-    return fail(QStringLiteral("Cannot write \"%1\": the Windows-1252 encoding is not available")
-                    .arg(QDir::toNativeSeparators(fileName)));
+    return fail(fileNotWritableMessage(fileName));
   }
   // Create the file before the table is touched, so that a failure leaves
   // the language as it was.
   QFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    return fail(QStringLiteral("Cannot create \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return fail(fileNotWritableMessage(fileName, file.errorString()));
   }
 
   setCurrentLanguage(QStringLiteral("DE"));
@@ -197,8 +196,7 @@ bool exportLanguageTable(const QString& fileName, QString* error) {
 
   const QByteArray bytes = encoder.encode(content);
   if (file.write(bytes) != bytes.size() || !file.flush()) {
-    return fail(QStringLiteral("Cannot write \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return fail(fileNotWritableMessage(fileName, file.errorString()));
   }
   return true;
 }

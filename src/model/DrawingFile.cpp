@@ -6,6 +6,7 @@
 #include "geometry/DamageList.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
+#include "lng/Messages.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -190,15 +191,14 @@ void writePoints(IniFile& ini, const QString& section, const PolygonF& points)
 
 QString cannotWrite(const QString& fileName)
 {
-    return QStringLiteral("In %1 kann nicht geschrieben werden").arg(fileName);
+    return fileNotWritableMessage(fileName);
 }
 
 LoadResult loadFailed(LoadFailure failure, const QString& fileName)
 {
     LoadResult result;
     result.failure = failure;
-    result.error = failure == LoadFailure::Unreadable ? QStringLiteral("%1 kann nicht gelesen werden").arg(fileName)
-                                                       : QStringLiteral("%1 ist keine Quercula-Zeichnung").arg(fileName);
+    result.error = failure == LoadFailure::Unreadable ? fileNotReadableMessage(fileName) : notADrawingMessage(fileName);
     return result;
 }
 

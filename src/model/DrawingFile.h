@@ -26,7 +26,7 @@ enum class LoadFailure {
 struct LoadResult {
     bool ok = false;
     LoadFailure failure = LoadFailure::None;
-    QString error;               // German message for the user when Ok is false
+    QString error;               // message for the user when ok is false (lng/Messages.h)
     bool rootToolEnabled = true; // the root-zone tool is available (no damage areas left)
 };
 
@@ -48,12 +48,13 @@ struct LoadResult {
 //
 // A file that cannot be read, holds no [Tree] section or is larger than any
 // drawing (over 4 MiB) leaves drawing untouched and returns the failure with
-// its message: "<file> kann nicht gelesen werden" or "<file> ist keine
-// Quercula-Zeichnung".
+// its message in the current language (lng/Messages.h, which also says how a
+// new kind of refusal is added): "<file> kann nicht gelesen werden" or
+// "<file> ist keine Quercula-Zeichnung".
 LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const TraceSink& trace = {});
 
 // Writes drawing into fileName, replacing the file atomically with its
 // updated content. Returns false with *error = "In <file> kann nicht
-// geschrieben werden" when the file cannot be read for the update or cannot
+// geschrieben werden" (in the current language) when the file cannot be read for the update or cannot
 // be written; the old file then stays as it was.
 bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error = nullptr);

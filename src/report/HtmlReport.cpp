@@ -1,6 +1,7 @@
 #include "HtmlReport.h"
 
 #include "lng/Lng.h"
+#include "lng/Messages.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -342,7 +343,7 @@ bool writeReportFile(const QString& fileName, const QStringList& lines, QString*
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
         || file.error() != QFileDevice::NoError || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString());
+            *error = fileNotWritableMessage(fileName, file.errorString());
         return false;
     }
     return true;

@@ -50,5 +50,7 @@ QByteArray encodeWindows1252(const QString& text);
 
 // Writes lines as Windows-1252 without byte-order mark, CR LF after every
 // line including the last; characters outside Windows-1252 become numeric
-// character references (&#NNN;). Returns false with *error on failure.
+// character references (&#NNN;). Returns false with *error on failure: "In
+// <file> kann nicht geschrieben werden" in the current language
+// (lng/Messages.h) and the system's reason.
 bool writeReportFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);

@@ -4,7 +4,7 @@
 
 #include "MainWindow.h"
 
-#include "lng/Lng.h"
+#include "lng/Messages.h"
 #include "report/HtmlReport.h"
 #include "report/ReportFigures.h"
 #include "view/BitmapFile.h"
@@ -38,11 +38,9 @@ void MainWindow::openReportInBrowser(const QString& htmlFile)
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(htmlFile)))
         return;
     // No program to show web pages: at least say where the report is.
-    const QString language = currentLanguage().toUpper();
-    const QString text = language == QLatin1String("DE")   ? QStringLiteral("Der Bericht wurde gespeichert:\n%1")
-                         : language == QLatin1String("FR") ? QStringLiteral("Le rapport a été enregistré :\n%1")
-                                                           : QStringLiteral("The report has been saved:\n%1");
-    QMessageBox::information(this, applicationTitle(), text.arg(QDir::toNativeSeparators(htmlFile)));
+    QMessageBox::information(this, applicationTitle(),
+                             lngFormat("MSG_REPORT_SAVED", "Der Bericht wurde gespeichert:") + QLatin1Char('\n')
+                                 + QDir::toNativeSeparators(htmlFile));
 }
 
 void MainWindow::createReport()

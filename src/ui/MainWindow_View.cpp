@@ -188,7 +188,7 @@ void MainWindow::showPictureTooLarge(const PictureSize& size)
     // message is open.
     resetPointer();
     m_paintingHeld = true;
-    QMessageBox::warning(this, applicationTitle(), pictureTooLargeMessage(size, currentLanguage()));
+    QMessageBox::warning(this, applicationTitle(), pictureTooLargeMessage(size));
     m_paintingHeld = false;
 }
 

@@ -19,6 +19,6 @@ inline constexpr std::int64_t maxPicturePixels = 200'000'000;
 // is refused.
 bool pictureSizeAllowed(const PictureSize& size);
 
-// The refusal for the user, in the language given ("DE", "FR", else
-// English), naming the size asked for and the limits.
-QString pictureTooLargeMessage(const PictureSize& size, const QString& language);
+// The refusal for the user, in the current language, naming the size asked
+// for and the limits.
+QString pictureTooLargeMessage(const PictureSize& size);

@@ -1,6 +1,7 @@
 #include "BitmapFile.h"
 
-#include <QDir>
+#include "lng/Messages.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -25,11 +26,6 @@ void putU32(std::vector<char>& out, std::uint32_t v)
         out.push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
-QString cannotWrite(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("The file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
-}
-
 } // namespace
 
 bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error)
@@ -39,11 +35,11 @@ bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error
         target += QStringLiteral(".bmp");
     auto fail = [&](const QString& reason) {
         if (error != nullptr)
-            *error = cannotWrite(target, reason);
+            *error = fileNotWritableMessage(target, reason);
         return false;
     };
     if (image.isNull())
-        return fail(QStringLiteral("there is no picture"));
+        return fail({});
 
     const QImage pixels = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     const std::uint32_t width = static_cast<std::uint32_t>(pixels.width());
@@ -52,7 +48,7 @@ bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error
     const std::uint64_t imageSize = std::uint64_t(rowSize) * height;
     const std::uint64_t fileSize = fileHeaderSize + infoHeaderSize + imageSize;
     if (fileSize > 0xFFFFFFFFu)
-        return fail(QStringLiteral("the picture is too large for a bitmap file"));
+        return fail({});  // larger than a bitmap file can say
 
     std::vector<char> header;
     header.reserve(fileHeaderSize + infoHeaderSize);

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
-// ".bmp" is appended when fileName has no extension. Returns false with a
-// message naming the file when it cannot be written.
+// ".bmp" is appended when fileName has no extension. Returns false with the
+// message "In <file> kann nicht geschrieben werden" in the current language
+// (lng/Messages.h), with the system's reason when there is one, when the
+// file cannot be written.
 bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error = nullptr);

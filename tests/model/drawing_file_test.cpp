@@ -4,6 +4,7 @@
 
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
+#include "lng/Lng.h"
 
 #include <gtest/gtest.h>
 
@@ -744,6 +745,31 @@ TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
     const QString missing = pathOf(QStringLiteral("missing.qlf"));
     EXPECT_EQ(loadDrawing(missing, d).error, missing + u" kann nicht gelesen werden"_qs);
     expectSameStoredFields(d, before);
+}
+
+// The messages come from the language table: with French texts loaded, the
+// load and save failures speak French (the tests above run on the German
+// defaults of an empty table).
+TEST_F(DrawingFile, FailureMessagesFollowTheLanguage)
+{
+    setCurrentLanguage(QStringLiteral("FR"));
+    reloadLanguageTable();
+    const QString notes = pathOf(QStringLiteral("notes.qlf"));
+    writeBytes(notes, "shopping list\r\n");
+    const QString missing = pathOf(QStringLiteral("missing.qlf"));
+    TreeDrawing d;
+    const QString notADrawing = loadDrawing(notes, d).error;
+    const QString unreadable = loadDrawing(missing, d).error;
+    QString unwritable;
+    saveDrawing(notes + u"/tree.qlf"_qs, sampleDrawing(), &unwritable);
+    // Back to the empty table of the other tests.
+    setCurrentLanguage(QString());
+    reloadLanguageTable();
+    setCurrentLanguage(QStringLiteral("EN"));
+
+    EXPECT_EQ(notADrawing, notes + u" n'est pas un dessin Quercula"_qs);
+    EXPECT_EQ(unreadable, u"Impossible de lire "_qs + missing);
+    EXPECT_EQ(unwritable, u"Impossible d'écrire dans "_qs + notes + u"/tree.qlf"_qs);
 }
 
 TEST_F(DrawingFile, FailedSaveReportsAndLeavesTheOldFile)

@@ -1,0 +1,41 @@
+#include "lng/Messages.h"
+
+#include "lng/Lng.h"
+
+#include <QDir>
+
+QString lngFormat(const char* key, const char* german, const QStringList& args)
+{
+    const QString text = getLngText(QString::fromLatin1(key), QString::fromUtf8(german));
+    QString out;
+    out.reserve(text.size());
+    qsizetype next = 0;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(QLatin1String("%s")); at >= 0 && next < args.size();
+         at = text.indexOf(QLatin1String("%s"), from)) {
+        out += QStringView(text).mid(from, at - from);
+        out += args.at(next++);
+        from = at + 2;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString fileNotReadableMessage(const QString& fileName)
+{
+    return lngFormat("MSG_FILE_NOT_READABLE", "%s kann nicht gelesen werden", {QDir::toNativeSeparators(fileName)});
+}
+
+QString notADrawingMessage(const QString& fileName)
+{
+    return lngFormat("MSG_FILE_NOT_DRAWING", "%s ist keine Quercula-Zeichnung", {QDir::toNativeSeparators(fileName)});
+}
+
+QString fileNotWritableMessage(const QString& fileName, const QString& reason)
+{
+    QString text =
+        lngFormat("MSG_FILE_NOT_WRITABLE", "In %s kann nicht geschrieben werden", {QDir::toNativeSeparators(fileName)});
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The messages the program shows when something fails, built from the
+// language table so that every layer words them the same way in German,
+// English and French.
+//
+// How the layers below the user interface report a failure: the operation
+// returns false (or a result whose kind says what failed) and hands back
+// the finished message for the user, built by one of the functions below in
+// the current language. model, view and report call these functions
+// themselves; they never show anything. The user interface and the command
+// line only pass the text on (a message box, or stderr). A new kind of
+// failure gets a key MSG_<WHAT> in all three blocks of LngTexts.cpp, a
+// function here that looks it up with the German text as default, and a
+// kind in the operation's result when callers must tell it apart.
+//
+// Texts in the table mark their arguments with "%s", filled in order. File
+// names are shown with the platform's separators.
+
+#include <QString>
+#include <QStringList>
+
+// The table text of key (German default german) with each "%s" replaced by
+// the next of args, in order. Surplus "%s" stay as they are; surplus args
+// are ignored.
+QString lngFormat(const char* key, const char* german, const QStringList& args = {});
+
+// "<file> kann nicht gelesen werden"
+QString fileNotReadableMessage(const QString& fileName);
+// "<file> ist keine Quercula-Zeichnung"
+QString notADrawingMessage(const QString& fileName);
+// "In <file> kann nicht geschrieben werden", and the system's reason on a
+// line of its own when one is known.
+QString fileNotWritableMessage(const QString& fileName, const QString& reason = {});
