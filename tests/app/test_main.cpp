@@ -1,0 +1,18 @@
+// Test entry point for the start-up tests: the splash needs a QApplication,
+// which must exist before any test runs and outlive them all.
+#include <QApplication>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    // Never touch the user's settings or files from a test.
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("QUERCULA_NO_REGISTRATION", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
