@@ -54,16 +54,37 @@ QImage SplashScreen::compose(const QImage& picture, const QStringList& lines)
     painter.setPen(kBorder);
     painter.drawRect(0, 0, width - 1, height - 1);
 
-    // The text lines, the first (the product) in bold.
+    // The text lines from 40, 40, the first (the product) in bold: side by
+    // side in one row when that fits, which keeps them in the picture's top
+    // margin instead of over its subject; otherwise one under another.
     painter.setPen(kText);
+    QFont bold = painter.font();
+    bold.setBold(true);
+    const QFont regular = painter.font();
+    const QString separator = QStringLiteral("  \u00b7  ");
+    int rowWidth = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        rowWidth += QFontMetrics(i == 0 ? bold : regular).horizontalAdvance(lines.at(i))
+                    + (i > 0 ? QFontMetrics(regular).horizontalAdvance(separator) : 0);
+    const bool oneRow = kTextLeft + rowWidth <= width - kTextLeft / 2;
+    int x = kTextLeft;
     int top = kTextTop;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QFont font = painter.font();
-        font.setBold(i == 0);
-        painter.setFont(font);
+        const QFont& font = i == 0 ? bold : regular;
         const QFontMetrics metrics(font);
-        painter.drawText(kTextLeft, top + metrics.ascent(), lines.at(i));
-        top += metrics.height();
+        painter.setFont(font);
+        if (oneRow) {
+            if (i > 0) {
+                painter.setFont(regular);
+                painter.drawText(x, top + metrics.ascent(), separator);
+                x += QFontMetrics(regular).horizontalAdvance(separator);
+            }
+            painter.drawText(x, top + metrics.ascent(), lines.at(i));
+            x += metrics.horizontalAdvance(lines.at(i));
+        } else {
+            painter.drawText(kTextLeft, top + metrics.ascent(), lines.at(i));
+            top += metrics.height();
+        }
     }
     return face;
 }
