@@ -7,17 +7,17 @@
 namespace {
 
 // The key's text in one language's block, or defaultText.
-QString textIn(std::span<const TLngText> texts, const char* key, const char* defaultText)
+QString textIn(std::span<const LanguageText> texts, const char* key, const char* defaultText)
 {
-    for (const TLngText& text : texts)
-        if (qstrcmp(text.Key, key) == 0)
-            return QString::fromUtf8(text.Text);
+    for (const LanguageText& text : texts)
+        if (qstrcmp(text.key, key) == 0)
+            return QString::fromUtf8(text.text);
     return QString::fromUtf8(defaultText);
 }
 
-DesktopText textsIn(const QString& locale, std::span<const TLngText> texts)
+DesktopText textsIn(const QString& locale, std::span<const LanguageText> texts)
 {
-    return {locale, textIn(texts, "DESKTOP_GENERIC_NAME", "Wurzelschutzplanung"),
+    return {locale, textIn(texts, "DESKTOP_GENERICNAME", "Wurzelschutzplanung"),
             textIn(texts, "DESKTOP_COMMENT", "Wurzelverlust eines Baums durch Bauarbeiten berechnen")};
 }
 
@@ -25,6 +25,6 @@ DesktopText textsIn(const QString& locale, std::span<const TLngText> texts)
 
 QList<DesktopText> desktopTexts()
 {
-    return {textsIn(QString(), EnglishTexts()), textsIn(QStringLiteral("de"), GermanTexts()),
-            textsIn(QStringLiteral("fr"), FrenchTexts())};
+    return {textsIn(QString(), englishTexts()), textsIn(QStringLiteral("de"), germanTexts()),
+            textsIn(QStringLiteral("fr"), frenchTexts())};
 }

@@ -27,6 +27,8 @@ SplashScreen::SplashScreen(const QImage& picture, const QStringList& lines)
     setObjectName(QStringLiteral("splashScreen"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the main window ends the program at once, splash or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowOpacity(kOpacity / 255.0);
 }
 

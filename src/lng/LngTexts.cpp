@@ -19,6 +19,7 @@
 namespace {
 
 const LanguageText kGermanTexts[] = {
+    {"CMDLINE_DRAWING_ARG", "Zeichnung (.qlf), die beim Start geöffnet wird"},
     {"COLORFORM_CAP", "Farben und Zeichenstile"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Gefüllt"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Ungefüllt"},
@@ -51,6 +52,8 @@ const LanguageText kGermanTexts[] = {
     {"COMPANYFORM_OPENDLG_FLT",
      "Alle (*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff)|*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff|PNG-Dateien  (*.png)|*.png|JPEG-Dateien (*.jpg;*jpeg)|*.jpg;*.jpeg|Bitmap-Dateien (*.bmp)|*.bmp|TIFF-Dateien (*.tif;*tiff)|*.tif;*.tiff"},
     {"COMPANYFROM_LBL_INFO", "Optimale Größe = 320*160 Pixel"},
+    {"DESKTOP_COMMENT", "Wurzelverlust eines Baums durch Bauarbeiten berechnen"},
+    {"DESKTOP_GENERICNAME", "Wurzelschutzplanung"},
     {"FRMPARAMETER_CAP", "Baumdaten"},
     {"FRMPARAMETER_CHKAUTOFIT_CAP", "Bild an Fenster anpassen"},
     {"FRMPARAMETER_COMMENT_CAP", "Bemerkungen"},
@@ -158,6 +161,7 @@ const LanguageText kGermanTexts[] = {
 };
 
 const LanguageText kEnglishTexts[] = {
+    {"CMDLINE_DRAWING_ARG", "Drawing (.qlf) to open at start"},
     {"COLORFORM_CAP", "Colours and drawing styles"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Filled"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Unfilled"},
@@ -190,6 +194,8 @@ const LanguageText kEnglishTexts[] = {
     {"COMPANYFORM_OPENDLG_FLT",
      "All (*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff)|*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff|PNG-files  (*.png)|*.png|JPEG-files (*.jpg;*jpeg)|*.jpg;*.jpeg|Bitmap-files (*.bmp)|*.bmp|TIFF-files (*.tif;*tiff)|*.tif;*.tiff"},
     {"COMPANYFROM_LBL_INFO", "Optimum size = 320*160 pixel"},
+    {"DESKTOP_COMMENT", "Calculate the root loss of a tree caused by building work"},
+    {"DESKTOP_GENERICNAME", "Root protection planner"},
     {"FRMPARAMETER_CAP", "Tree data"},
     {"FRMPARAMETER_CHKAUTOFIT_CAP", "Fit picture to window"},
     {"FRMPARAMETER_COMMENT_CAP", "Remarks"},
@@ -297,6 +303,7 @@ const LanguageText kEnglishTexts[] = {
 };
 
 const LanguageText kFrenchTexts[] = {
+    {"CMDLINE_DRAWING_ARG", "Dessin (.qlf) à ouvrir au démarrage"},
     {"COLORFORM_CAP", "Couleurs et styles de dessin"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Plein"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Vide"},
@@ -329,6 +336,8 @@ const LanguageText kFrenchTexts[] = {
     {"COMPANYFORM_OPENDLG_FLT",
      "Tous (*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff)|*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff|PNG-Fichiers  (*.png)|*.png|JPEG-Fichiers (*.jpg;*jpeg)|*.jpg;*.jpeg|Bitmap-Fichiers (*.bmp)|*.bmp|TIFF-Fichiers (*.tif;*tiff)|*.tif;*.tiff"},
     {"COMPANYFROM_LBL_INFO", "Dimensions optimales"},
+    {"DESKTOP_COMMENT", "Calculer la perte racinaire d'un arbre due aux travaux"},
+    {"DESKTOP_GENERICNAME", "Planification de la protection des racines"},
     {"FRMPARAMETER_CAP", "Données de l'arbre"},
     {"FRMPARAMETER_CHKAUTOFIT_CAP", "Adapter l'image à la fenêtre"},
     {"FRMPARAMETER_COMMENT_CAP", "Remarques"},

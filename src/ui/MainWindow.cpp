@@ -94,7 +94,6 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
     m_traceView->hide();
 
     setWindowTitle(applicationTitle());
-    setWindowIcon(damageToolIcon());
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -133,6 +132,11 @@ void MainWindow::setReportPageHandler(ReportPageHandler handler)
 void MainWindow::setFirstActivationPending(bool pending)
 {
     m_firstActivationPending = pending;
+}
+
+void MainWindow::setFirstActivationHandler(FirstActivationHandler handler)
+{
+    m_onFirstActivation = std::move(handler);
 }
 
 QString MainWindow::applicationTitle() const
@@ -518,6 +522,8 @@ bool MainWindow::event(QEvent* event)
         if (m_firstActivationPending) {
             m_firstActivationPending = false;
             setWindowState(windowState() | Qt::WindowMaximized);
+            if (m_onFirstActivation)
+                m_onFirstActivation();
         }
         break;
     case QEvent::WindowDeactivate:

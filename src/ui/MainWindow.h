@@ -75,6 +75,10 @@ public:
     // Whether the first activation is still to come (it maximises the
     // window). A start with a drawing clears it.
     void setFirstActivationPending(bool pending);
+    // Runs once, on the first activation after the maximise (the start
+    // shows its splash there); never after a start with a drawing.
+    using FirstActivationHandler = std::function<void()>;
+    void setFirstActivationHandler(FirstActivationHandler handler);
 
     // Read-only views of the window's state.
     const QImage& picture() const { return m_picture; }
@@ -204,6 +208,7 @@ private:
     PointerEditor m_editor;                  // edit mode, line under construction, pointer state
     FileDialogRunner m_runFileDialog;
     ReportPageHandler m_showReportPage;
+    FirstActivationHandler m_onFirstActivation;
     QAction* m_currentZoomEntry = nullptr;
     bool m_cursorOverridden = false;         // an application-wide cross or no-entry pointer is set
     bool m_paintingHeld = false;             // a refused picture size is being reported

@@ -296,7 +296,7 @@ TEST_F(MainWindowStartTest, StartsWithoutDrawingAndOnlyNewAndOpenAvailable)
     EXPECT_TRUE(m_shownPages.isEmpty());
 }
 
-TEST_F(MainWindowStartTest, FirstActivationMaximisesUnlessADrawingWasLoaded)
+TEST_F(MainWindowStartTest, FirstActivationMaximisesAndRunsItsHandlerOnceUnlessADrawingWasLoaded)
 {
     const QString file = m_temp.filePath(QStringLiteral("start.qlf"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/ui/known.qlf"), file));
@@ -316,11 +316,21 @@ TEST_F(MainWindowStartTest, FirstActivationMaximisesUnlessADrawingWasLoaded)
         SCOPED_TRACE(c.name);
         m_drawing = TreeDrawing();
         m_window = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
+        int firstActivations = 0;
+        m_window->setFirstActivationHandler([&firstActivations] { ++firstActivations; });
         m_window->loadCommandLineFile(c.argument);
         m_window->show();
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         EXPECT_EQ(m_window->isMaximized(), c.maximised);
+        // The splash's moment: once, and only on a start without a drawing.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        EXPECT_EQ(firstActivations, c.maximised ? 1 : 0);
         EXPECT_EQ(!m_window->picture().isNull(), c.loaded);
         EXPECT_EQ(m_window->fileName(), c.loaded ? file : QString());
         EXPECT_EQ(menu("viewMenu")->menuAction()->isEnabled(), c.loaded);
