@@ -39,3 +39,15 @@ QString fileNotWritableMessage(const QString& fileName, const QString& reason)
         text += QLatin1Char('\n') + reason;
     return text;
 }
+
+QString notAPictureMessage(const QString& fileName)
+{
+    return lngFormat("MSG_FILE_NOT_PICTURE", "%s kann nicht als Bild gelesen werden",
+                     {QDir::toNativeSeparators(fileName)});
+}
+
+QString settingsNotSavedMessage(const QString& location)
+{
+    return lngFormat("MSG_SETTINGS_NOT_SAVED", "Die Einstellungen können nicht gespeichert werden (%s)",
+                     {QDir::toNativeSeparators(location)});
+}

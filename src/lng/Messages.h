@@ -31,3 +31,8 @@ QString notADrawingMessage(const QString& fileName);
 // "In <file> kann nicht geschrieben werden", and the system's reason on a
 // line of its own when one is known.
 QString fileNotWritableMessage(const QString& fileName, const QString& reason = {});
+// "<file> kann nicht als Bild gelesen werden"
+QString notAPictureMessage(const QString& fileName);
+// "Die Einstellungen können nicht gespeichert werden (<location>)": the
+// settings store's file, or its registry key on Windows.
+QString settingsNotSavedMessage(const QString& location);

@@ -74,11 +74,22 @@ QString booleanText(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// Writes what is pending and reports whether the store took it.
-bool flush(QSettings& store)
+// Runs write on a QSettings object of its own for the same location and
+// group, writes it out and reports whether the store took it. A QSettings
+// object keeps the first error it met for good, so writing through the
+// caller's object would report every later write as failed once one has
+// failed, even after the cause (a full disk, a locked file) is gone. Objects
+// on the same location share their data within the program, so the caller's
+// object sees what was written.
+template <class Write>
+bool writeGroup(const QSettings& store, const QString& group, Write write)
 {
-    store.sync();
-    return store.status() == QSettings::NoError;
+    QSettings writer(store.fileName(), store.format());
+    writer.beginGroup(group);
+    write(writer);
+    writer.endGroup();
+    writer.sync();
+    return writer.status() == QSettings::NoError;
 }
 
 } // namespace
@@ -123,14 +134,13 @@ bool storeCompanyBlock(QSettings& store, AppSettings& settings)
     settings.line3 = settings.line3.trimmed();
     settings.line4 = settings.line4.trimmed();
 
-    store.beginGroup(companyGroup);
-    store.setValue(QStringLiteral("Line1"), settings.line1);
-    store.setValue(QStringLiteral("Line2"), settings.line2);
-    store.setValue(QStringLiteral("Line3"), settings.line3);
-    store.setValue(QStringLiteral("Line4"), settings.line4);
-    store.setValue(QStringLiteral("Logo"), settings.logo);
-    store.endGroup();
-    return flush(store);
+    return writeGroup(store, companyGroup, [&settings](QSettings& writer) {
+        writer.setValue(QStringLiteral("Line1"), settings.line1);
+        writer.setValue(QStringLiteral("Line2"), settings.line2);
+        writer.setValue(QStringLiteral("Line3"), settings.line3);
+        writer.setValue(QStringLiteral("Line4"), settings.line4);
+        writer.setValue(QStringLiteral("Logo"), settings.logo);
+    });
 }
 
 bool storeDrawingStyles(QSettings& store, const AppSettings& settings)
@@ -148,22 +158,20 @@ bool storeDrawingStyles(QSettings& store, const AppSettings& settings)
         {"GridColor", settings.gridColor},
         {"AxesColor", settings.axesColor},
     };
-    store.beginGroup(optionsGroup);
-    for (const auto& [key, value] : numbers)
-        store.setValue(QLatin1String(key), QString::number(value));
-    store.setValue(QStringLiteral("ShowGrid"), booleanText(settings.showGrid));
-    store.setValue(QStringLiteral("ShowNorthArrow"), booleanText(settings.showNorthArrow));
-    store.endGroup();
-    return flush(store);
+    return writeGroup(store, optionsGroup, [&settings, &numbers](QSettings& writer) {
+        for (const auto& [key, value] : numbers)
+            writer.setValue(QLatin1String(key), QString::number(value));
+        writer.setValue(QStringLiteral("ShowGrid"), booleanText(settings.showGrid));
+        writer.setValue(QStringLiteral("ShowNorthArrow"), booleanText(settings.showNorthArrow));
+    });
 }
 
 bool storeSnap(QSettings& store, const AppSettings& settings)
 {
-    store.beginGroup(optionsGroup);
-    store.setValue(QStringLiteral("UseSnap"), booleanText(settings.useSnap));
-    store.setValue(QStringLiteral("SnapSize"), QString::number(settings.snapSize));
-    store.endGroup();
-    return flush(store);
+    return writeGroup(store, optionsGroup, [&settings](QSettings& writer) {
+        writer.setValue(QStringLiteral("UseSnap"), booleanText(settings.useSnap));
+        writer.setValue(QStringLiteral("SnapSize"), QString::number(settings.snapSize));
+    });
 }
 
 QString programDataFolder()

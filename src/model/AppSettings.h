@@ -68,8 +68,10 @@ struct AppSettings {
 void loadAppSettings(QSettings& store, AppSettings& settings, const QString& defaultLogo);
 
 // The three store operations. Each returns false when the store could not be
-// written (the caller beeps). storeCompanyBlock trims Line1..Line4 in memory
-// first, then writes Line1..Line4 and Logo.
+// written (the caller tells the user); the in-memory values stay as they are.
+// A failed write does not spoil later ones: once the cause is gone, the next
+// call on the same store succeeds. storeCompanyBlock trims Line1..Line4 in
+// memory first, then writes Line1..Line4 and Logo.
 bool storeCompanyBlock(QSettings& store, AppSettings& settings);
 bool storeDrawingStyles(QSettings& store, const AppSettings& settings);
 bool storeSnap(QSettings& store, const AppSettings& settings);

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 
+#include "CompanyDataDialog.h"
 #include "FramePanel.h"
 #include "TreeDataDialog.h"
 #include "LineHandle.h"
@@ -106,6 +107,7 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
     m_editor.mouseLeave(1 << 20, 1 << 20);
 
     m_treeDataDialog = new TreeDataDialog(drawing, this);
+    m_companyDataDialog = new CompanyDataDialog(settings, settingsStore, this);
 
     m_overlayTimer = new QTimer(this);
     m_overlayTimer->setInterval(kRepaintIntervalMs);
@@ -169,10 +171,7 @@ void MainWindow::buildMenus()
     m_editMenu->setObjectName(QStringLiteral("editMenu"));
     m_treeDataAction = m_editMenu->addAction(QString(), this, &MainWindow::editTreeData);
     m_treeDataAction->setEnabled(false);
-    // The company dialog comes with a later version; the item is shown but
-    // cannot be chosen yet.
-    m_companyDataAction = m_editMenu->addAction(QString());
-    m_companyDataAction->setEnabled(false);
+    m_companyDataAction = m_editMenu->addAction(QString(), this, &MainWindow::editCompanyData);
 
     m_optionsMenu = bar->addMenu(QString());
     m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
@@ -477,6 +476,12 @@ void MainWindow::paintScene()
     m_reportAction->setEnabled(reportAvailable);
     m_printAction->setEnabled(reportAvailable);
     m_pictureWidget->update();
+}
+
+void MainWindow::editCompanyData()
+{
+    resetPointer();
+    m_companyDataDialog->exec();
 }
 
 void MainWindow::updateFileMenu()

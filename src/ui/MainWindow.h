@@ -57,6 +57,7 @@ class FramePanel;
 class LineHandle;
 class PictureWidget;
 class TreeDataDialog;
+class CompanyDataDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -101,6 +102,9 @@ public slots:
     void open();
     void save();
     void editTreeData();
+    // The settings dialogs: letterhead and logo, colours and drawing styles,
+    // point snap. Each is modal; the picture is repainted afterwards.
+    void editCompanyData();
     // Saves the picture as a bitmap file chosen by the user.
     void exportPicture();
     // The report command, also Ctrl+P.
@@ -261,6 +265,8 @@ private:
     QLabel* m_metrePositionLabel = nullptr;
     QLabel* m_spareStatusLabel = nullptr;
 
-    TreeDataDialog* m_treeDataDialog = nullptr; // created once
+    // The dialogs, created once in this order.
+    TreeDataDialog* m_treeDataDialog = nullptr;
+    CompanyDataDialog* m_companyDataDialog = nullptr;
     QTimer* m_overlayTimer = nullptr;        // 100 ms repaint
 };

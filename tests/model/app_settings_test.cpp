@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -190,7 +191,7 @@ TEST_F(AppSettingsStore, ValuesAreStoredAsDecimalTexts)
     EXPECT_FALSE(store->contains(QStringLiteral("Company/Line1")));
 }
 
-TEST_F(AppSettingsStore, FailedWriteIsReported)
+TEST_F(AppSettingsStore, FailedWriteIsReportedAndALaterOneSucceedsOnceTheCauseIsGone)
 {
     // A settings file below a plain file can never be created, whoever runs the test.
     QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
@@ -198,7 +199,18 @@ TEST_F(AppSettingsStore, FailedWriteIsReported)
     blocker.close();
     QSettings store(m_dir.filePath(QStringLiteral("blocker/settings.ini")), QSettings::IniFormat);
     AppSettings s;
+    s.snapSize = 25;
     EXPECT_FALSE(storeSnap(store, s));
+
+    // QSettings keeps its first error; the store must not report the old
+    // failure for a write that now works.
+    ASSERT_TRUE(blocker.remove());
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("blocker")));
+    EXPECT_TRUE(storeSnap(store, s));
+    EXPECT_TRUE(storeDrawingStyles(store, s));
+    EXPECT_TRUE(storeCompanyBlock(store, s));
+    QSettings reread(m_dir.filePath(QStringLiteral("blocker/settings.ini")), QSettings::IniFormat);
+    EXPECT_EQ(reread.value(QStringLiteral("Options/SnapSize")).toString(), "25");
 }
 
 } // namespace

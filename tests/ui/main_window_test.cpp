@@ -3,6 +3,8 @@
 // that waits for them). Every test works on its own drawing, settings file
 // and temporary folder.
 
+#include "ModalDialogs.h"
+
 #include "ui/FileDialogFilter.h"
 #include "ui/FramePanel.h"
 #include "ui/TreeDataDialog.h"
@@ -47,41 +49,6 @@
 #include <memory>
 
 namespace {
-
-// Runs action on the next modal widget of type T as soon as it shows (the
-// test's own call is blocked in the dialog's exec() meanwhile).
-template <class T>
-void onNextModal(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<T*>(modal)) {
-            poll->stop();
-            poll->deleteLater();
-            QPointer<QDialog> answered = dialog;
-            action(dialog);
-            // A dialog the action left open would block the test for good:
-            // report it and close it.
-            QTimer::singleShot(2000, [answered] {
-                if (answered && answered->isVisible()) {
-                    ADD_FAILURE() << "the modal dialog stayed open";
-                    answered->done(QDialog::Rejected);
-                }
-            });
-        } else if (clock->elapsed() > 30000) {
-            poll->stop();
-            poll->deleteLater();
-            ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " appeared";
-            if (auto* other = qobject_cast<QDialog*>(modal))
-                other->done(QDialog::Rejected);
-        }
-    });
-    poll->start();
-}
 
 Qt::CursorShape overrideShape()
 {

@@ -1,0 +1,367 @@
+// The three settings dialogs - company data, colours and drawing styles,
+// point snap - opened from the main window's menus as a user finds them.
+// Every test has its own drawing, settings file and temporary folder; the
+// settings file starts with a letterhead and a logo of its own.
+
+#include "ModalDialogs.h"
+
+#include "ui/CompanyDataDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureWidget.h"
+
+#include "lng/Lng.h"
+#include "model/AppSettings.h"
+#include "model/TreeDrawing.h"
+#include "report/HtmlReport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// known.qlf: a round crown of 5 m with a 1.5 m root margin at 20 pixels a
+// metre; a picture of 325 x 325 pixels with the trunk centre at (162, 162).
+constexpr int kKnownOrigin = 162;
+constexpr double kKnownPixelsPerMetre = 20.0;
+
+QPoint px(double x, double y)
+{
+    return {kKnownOrigin + static_cast<int>(std::lround(x * kKnownPixelsPerMetre)),
+            kKnownOrigin - static_cast<int>(std::lround(y * kKnownPixelsPerMetre))};
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousLanguage = currentLanguage();
+        setCurrentLanguage(QStringLiteral("DE"));
+        reloadLanguageTable();
+        setUserDecimalSeparator(QLatin1Char('.'));
+        ASSERT_TRUE(m_temp.isValid());
+        m_storedLogo = m_temp.filePath(QStringLiteral("stored-logo.png"));
+        ASSERT_TRUE(makePicture(m_storedLogo));
+        m_store = std::make_unique<QSettings>(m_temp.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+        AppSettings stored;
+        stored.line1 = QStringLiteral("Baumbüro Ahorn");
+        stored.line2 = QStringLiteral("Am Hang 2");
+        stored.line3 = QStringLiteral("12345 Waldheim");
+        stored.line4 = QString();
+        stored.logo = m_storedLogo;
+        ASSERT_TRUE(storeCompanyBlock(*m_store, stored));
+        loadAppSettings(*m_store, m_settings, QString());
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        setCurrentLanguage(m_previousLanguage);
+        reloadLanguageTable();
+        setUserDecimalSeparator(QChar());
+    }
+
+    // A 320 x 160 picture, the logo's best size.
+    static bool makePicture(const QString& fileName, QColor color = Qt::darkGreen)
+    {
+        QImage picture(320, 160, QImage::Format_RGB32);
+        picture.fill(color);
+        return picture.save(fileName);
+    }
+
+    void openWindow()
+    {
+        m_window = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
+        m_window->setFirstActivationPending(false);
+        m_window->setReportPageHandler([this](const QString& page) { m_shownPages << page; });
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void openKnownDrawing()
+    {
+        openWindow();
+        const QString file = m_temp.filePath(QStringLiteral("known.qlf"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/ui/known.qlf"), file));
+        ASSERT_TRUE(m_window->openDrawing(file));
+    }
+
+    void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button)
+    {
+        PictureWidget* picture = m_window->findChild<PictureWidget*>(QStringLiteral("picture"));
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, pos, picture->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QApplication::sendEvent(picture, &event);
+    }
+
+    void click(QPoint pos)
+    {
+        sendMouse(QEvent::MouseMove, pos, Qt::NoButton);
+        sendMouse(QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton);
+    }
+
+    // A damage line straight across the root zone at height y (metres).
+    void drawDamageLine(double y)
+    {
+        action("damageAction")->trigger();
+        click(px(-8, y));
+        click(px(8, y));
+        ASSERT_FALSE(m_drawing.damageAreas.empty());
+    }
+
+    // The report's lines, made by the report command.
+    QStringList reportLines()
+    {
+        m_shownPages.clear();
+        m_window->createReport();
+        EXPECT_EQ(m_shownPages.size(), 1);
+        if (m_shownPages.isEmpty())
+            return {};
+        QFile page(m_shownPages.front());
+        EXPECT_TRUE(page.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(page.readAll()).split(QStringLiteral("\r\n"));
+    }
+
+    // The picture half of the report's letterhead.
+    static QString letterheadLogo(const QStringList& lines)
+    {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].endsWith(QLatin1String("style=\"float:right\">")))
+                return lines[i + 1];
+        ADD_FAILURE() << "no letterhead in the report";
+        return {};
+    }
+
+    QAction* action(const char* name) const
+    {
+        QAction* found = m_window->findChild<QAction*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    template <class T>
+    static T* child(const QWidget* parent, const char* name)
+    {
+        T* found = parent->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    CompanyDataDialog* companyDialog() const
+    {
+        auto* dialog = m_window->findChild<CompanyDataDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+
+    // Runs the company dialog from the Edit menu; answer acts on it while it
+    // is open and must close it.
+    void runCompanyDialog(std::function<void(CompanyDataDialog*)> answer)
+    {
+        ASSERT_TRUE(action("companyDataAction")->isEnabled());
+        onNextModal<CompanyDataDialog>(std::move(answer));
+        action("companyDataAction")->trigger();
+    }
+
+    // What a fresh start would load from the store.
+    AppSettings reloaded() const
+    {
+        QSettings store(m_store->fileName(), QSettings::IniFormat);
+        AppSettings settings;
+        loadAppSettings(store, settings, QString());
+        return settings;
+    }
+
+    QString m_previousLanguage;
+    QTemporaryDir m_temp;
+    QString m_storedLogo;
+    std::unique_ptr<QSettings> m_store;
+    TreeDrawing m_drawing;
+    AppSettings m_settings;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_shownPages;
+};
+
+// --- Company data ------------------------------------------------------------
+
+class CompanyDataDialogTest : public SettingsDialogTest {};
+
+TEST_F(CompanyDataDialogTest, OkNeedsMoreThanBlanksInLineOne)
+{
+    openWindow();
+    CompanyDataDialog* dialog = companyDialog();
+    auto* ok = child<QPushButton>(dialog, "okButton");
+    auto* line1 = child<QLineEdit>(dialog, "line1Edit");
+    EXPECT_TRUE(ok->isEnabled());  // filled from the settings at start
+
+    struct Case {
+        const char* text;
+        bool enabled;
+    };
+    const Case cases[] = {{"   ", false}, {"", false}, {" \t ", false}, {"  A  ", true}, {"Baumbüro", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        line1->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(ok->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(CompanyDataDialogTest, OkStoresTheTrimmedLinesAndTheReportShowsThem)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    runCompanyDialog([](CompanyDataDialog* dialog) {
+        child<QLineEdit>(dialog, "line1Edit")->setText(QStringLiteral("  Baumbüro Eiche  "));
+        child<QLineEdit>(dialog, "line2Edit")->setText(QStringLiteral(" "));
+        child<QLineEdit>(dialog, "line3Edit")->setText(QStringLiteral("\t79100 Freiburg"));
+        child<QLineEdit>(dialog, "line4Edit")->setText(QStringLiteral("Deutschland "));
+        child<QPushButton>(dialog, "okButton")->click();
+    });
+    EXPECT_FALSE(companyDialog()->isVisible());
+
+    const AppSettings stored = reloaded();
+    EXPECT_EQ(stored.line1, QStringLiteral("Baumbüro Eiche"));
+    EXPECT_EQ(stored.line2, QString());
+    EXPECT_EQ(stored.line3, QStringLiteral("79100 Freiburg"));
+    EXPECT_EQ(stored.line4, QStringLiteral("Deutschland"));
+    EXPECT_EQ(stored.logo, m_storedLogo);
+    EXPECT_EQ(m_settings.line1, stored.line1);
+
+    const QStringList lines = reportLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Baumb\u00fcro Eiche<BR><BR>79100 Freiburg<BR>Deutschland"
+                                              "</DIV><DIV WIDTH=\"25%\" style=\"float:right\">")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CompanyDataDialogTest, LogoLoadedThenClosedServesThisRunOnly)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    const QString newLogo = m_temp.filePath(QStringLiteral("new logo.png"));
+    ASSERT_TRUE(makePicture(newLogo, Qt::darkRed));
+
+    CompanyDataDialog* dialog = companyDialog();
+    auto* picture = child<QLabel>(dialog, "logoPicture");
+    auto* deleteButton = child<QPushButton>(dialog, "deleteLogoButton");
+    // The stored logo shows from the start.
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_TRUE(deleteButton->isEnabled());
+    EXPECT_EQ(picture->size(), QSize(210, 105));
+
+    dialog->setFileDialogRunner([&](QFileDialog& files) {
+        EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);
+        for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.tif", "*.tiff"})
+            EXPECT_TRUE(files.nameFilters().front().contains(QLatin1String(pattern))) << pattern;
+        return newLogo;
+    });
+    runCompanyDialog([](CompanyDataDialog* shown) {
+        child<QLineEdit>(shown, "line1Edit")->setText(QStringLiteral("Nicht bestätigt"));
+        child<QPushButton>(shown, "loadLogoButton")->click();
+        shown->reject();  // the close box
+    });
+
+    EXPECT_EQ(picture->pixmap().toImage().pixelColor(5, 5), QColor(Qt::darkRed));
+    EXPECT_EQ(m_settings.line1, QStringLiteral("Baumbüro Ahorn"));
+    EXPECT_EQ(letterheadLogo(reportLines()),
+              QStringLiteral("<IMG SRC=\"") + htmlEscape(fileUrl(newLogo)) + QStringLiteral("\"  height=\"60px\">"));
+    EXPECT_EQ(reloaded().logo, m_storedLogo);
+    EXPECT_EQ(reloaded().line1, QStringLiteral("Baumbüro Ahorn"));
+}
+
+TEST_F(CompanyDataDialogTest, DeletedLogoAndOkLeaveTheLetterheadWithoutPicture)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    runCompanyDialog([](CompanyDataDialog* dialog) {
+        auto* deleteButton = child<QPushButton>(dialog, "deleteLogoButton");
+        deleteButton->click();
+        EXPECT_FALSE(deleteButton->isEnabled());
+        EXPECT_TRUE(child<QLabel>(dialog, "logoPicture")->pixmap().isNull());
+        child<QPushButton>(dialog, "okButton")->click();
+    });
+    EXPECT_TRUE(m_store->contains(QStringLiteral("Company/Logo")));
+    EXPECT_EQ(reloaded().logo, QString());
+    EXPECT_EQ(letterheadLogo(reportLines()), QStringLiteral("&nbsp;"));
+}
+
+TEST_F(CompanyDataDialogTest, UnreadablePictureIsRefusedAndTheLogoStays)
+{
+    openWindow();
+    const QString notes = m_temp.filePath(QStringLiteral("notes.png"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture\r\n");
+    file.close();
+
+    CompanyDataDialog* dialog = companyDialog();
+    dialog->setFileDialogRunner([&](QFileDialog&) { return notes; });
+    QString message;
+    runCompanyDialog([&](CompanyDataDialog* shown) {
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            box->accept();
+        });
+        child<QPushButton>(shown, "loadLogoButton")->click();
+        EXPECT_TRUE(child<QPushButton>(shown, "deleteLogoButton")->isEnabled());
+        EXPECT_FALSE(child<QLabel>(shown, "logoPicture")->pixmap().isNull());
+        shown->reject();
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("kann nicht als Bild gelesen werden"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(notes))) << message.toStdString();
+    EXPECT_EQ(m_settings.logo, m_storedLogo);
+}
+
+TEST_F(CompanyDataDialogTest, FailingStoreIsReportedAndTheDialogStaysOpen)
+{
+    // A settings file below a plain file cannot be written, whoever runs the test.
+    const QString blocker = m_temp.filePath(QStringLiteral("blocker"));
+    QFile blockerFile(blocker);
+    ASSERT_TRUE(blockerFile.open(QIODevice::WriteOnly));
+    blockerFile.close();
+    QSettings failing(blocker + QStringLiteral("/s.ini"), QSettings::IniFormat);
+
+    CompanyDataDialog dialog(m_settings, failing);
+    dialog.show();
+    child<QLineEdit>(&dialog, "line1Edit")->setText(QStringLiteral("Baumbüro Linde"));
+    QString message;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        box->accept();
+    });
+    child<QPushButton>(&dialog, "okButton")->click();
+    EXPECT_TRUE(message.contains(QStringLiteral("Einstellungen können nicht gespeichert werden")))
+        << message.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(child<QLineEdit>(&dialog, "line1Edit")->text(), QStringLiteral("Baumbüro Linde"));
+
+    // Once the cause is gone, OK stores and closes.
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir(m_temp.path()).mkdir(QStringLiteral("blocker")));
+    child<QPushButton>(&dialog, "okButton")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(QSettings(failing.fileName(), QSettings::IniFormat).value(QStringLiteral("Company/Line1")).toString(),
+              QStringLiteral("Baumbüro Linde"));
+}
+
+}  // namespace
