@@ -66,6 +66,8 @@ void addPicturePreview(QFileDialog& dialog)
     column->addWidget(size);
     column->addStretch(1);
     grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
+    // Room for the file list beside the preview.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(880, 460)));
 
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [picture, size](const QString& path) {
         QImageReader reader(path);
