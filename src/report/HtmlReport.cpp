@@ -16,6 +16,42 @@ qsizetype fileNameStart(const QString& path)
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
 }
 
+// How a path separates its folders: "/" only (a name may hold "\"), or
+// "\" and "/" alike (Windows).
+enum class UrlPathKind { Slashed, Backslashed };
+
+// The path as the part of a file URL after "file://" or "file:///". Only
+// what would change the URL's meaning is percent-encoded: "%" (would start
+// an escape), "#" (a fragment), "?" (a query), tab, line feed and carriage
+// return (dropped by URL parsers), a "\" inside a name on a "/" system (read
+// as a separator), and blanks or control characters at the end (trimmed
+// from an attribute value). Everything else stays as it is, so an ordinary
+// path reads the same in the URL.
+QString encodeUrlPath(const QString& path, UrlPathKind kind)
+{
+    qsizetype keptEnd = path.size();
+    while (keptEnd > 0 && path.at(keptEnd - 1).unicode() <= 0x20)
+        --keptEnd;
+    QString out;
+    out.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path.at(i).unicode();
+        bool encode = c == u'%' || c == u'#' || c == u'?' || c == u'\t' || c == u'\n' || c == u'\r' || i >= keptEnd;
+        if (c == u'\\') {
+            if (kind == UrlPathKind::Backslashed) {
+                out += u'/';
+                continue;
+            }
+            encode = true;
+        }
+        if (encode)
+            out += QStringLiteral("%%1").arg(static_cast<unsigned>(c), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += QChar(c);
+    }
+    return out;
+}
+
 bool isWindowsPath(const QString& path)
 {
     const QChar first = path.isEmpty() ? QChar() : path.at(0).toUpper();
@@ -93,13 +129,10 @@ ReportPaths reportPathsFor(const QString& drawingFileName)
 
 QString fileUrl(const QString& path)
 {
-    if (isWindowsPath(path)) {
-        QString slashed = path;
-        slashed.replace(u'\\', u'/');
-        return QStringLiteral("file:///") + slashed;
-    }
     if (path.startsWith(u'/'))
-        return QStringLiteral("file://") + path;
+        return QStringLiteral("file://") + encodeUrlPath(path, UrlPathKind::Slashed);
+    if (isWindowsPath(path))
+        return QStringLiteral("file:///") + encodeUrlPath(path, UrlPathKind::Backslashed);
     if (path.isEmpty())
         return QStringLiteral("file://");
     // A relative path is taken from the current folder.

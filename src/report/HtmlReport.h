@@ -19,7 +19,11 @@ ReportPaths reportPathsFor(const QString& drawingFileName);
 // "file:///" + path with "/" separators for Windows paths (a drive letter,
 // or any backslash as in "\\server\share\..."), "file://" + path for paths
 // that begin with "/". A relative path is made absolute from the current
-// folder first. Not percent-encoded: the caller HTML-escapes it like any path.
+// folder first. Only the characters that would break the URL are
+// percent-encoded: "%", "#", "?", tab, line feed, carriage return, a "\"
+// in a name of a path that begins with "/", and blanks or control
+// characters at the end; so an ordinary path, blanks and umlauts included,
+// stays as it reads. The caller HTML-escapes the URL like any path.
 QString fileUrl(const QString& path);
 
 // HTML escaping of & < > and ".

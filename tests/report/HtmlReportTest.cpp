@@ -45,7 +45,9 @@ struct UrlCase {
 
 class FileUrlTest : public ::testing::TestWithParam<UrlCase> {};
 
-TEST_P(FileUrlTest, KeepsThePathReadable)
+// Ordinary paths come out as they read; only the characters that would
+// change what the URL points to are percent-encoded.
+TEST_P(FileUrlTest, EncodesOnlyWhatBreaksTheUrl)
 {
     EXPECT_EQ(fileUrl(QString::fromUtf8(GetParam().path)).toStdString(), GetParam().url);
 }
@@ -57,7 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{R"(\\server\share\Eiche.bmp)", "file://///server/share/Eiche.bmp"},
                       UrlCase{"/home/x/Eiche 12.bmp", "file:///home/x/Eiche 12.bmp"},
                       // Neither percent-encoded nor escaped here.
-                      UrlCase{"/home/x/M\xC3\xBCller & S\xC3\xB6hne.bmp", "file:///home/x/M\xC3\xBCller & S\xC3\xB6hne.bmp"}));
+                      UrlCase{"/home/x/M\xC3\xBCller & S\xC3\xB6hne.bmp", "file:///home/x/M\xC3\xBCller & S\xC3\xB6hne.bmp"},
+                      UrlCase{"/home/x/(a) [b] {c} ;=+,!$'~@.bmp", "file:///home/x/(a) [b] {c} ;=+,!$'~@.bmp"},
+                      // A fragment, a query, an escape.
+                      UrlCase{"/home/x/Baum #12.bmp", "file:///home/x/Baum %2312.bmp"},
+                      UrlCase{"/home/x/Plan?.bmp", "file:///home/x/Plan%3F.bmp"},
+                      UrlCase{"/home/x/100%/a%20b.bmp", "file:///home/x/100%25/a%2520b.bmp"},
+                      UrlCase{R"(C:\Gutachten #3\Plan?%.bmp)", "file:///C:/Gutachten %233/Plan%3F%25.bmp"},
+                      // Dropped or trimmed by URL parsers.
+                      UrlCase{"/home/x/a\tb\nc\rd.bmp", "file:///home/x/a%09b%0Ac%0Dd.bmp"},
+                      UrlCase{"/home/x/logo.png  ", "file:///home/x/logo.png%20%20"},
+                      UrlCase{"/home/x/logo.png \x01", "file:///home/x/logo.png%20%01"},
+                      // On a "/" system a backslash belongs to the name.
+                      UrlCase{R"(/home/x/a\b.bmp)", "file:///home/x/a%5Cb.bmp"}));
 
 TEST(FileUrl, RelativePathIsTakenFromTheCurrentFolder)
 {
