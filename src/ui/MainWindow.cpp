@@ -10,6 +10,7 @@
 #include "ToolIcons.h"
 
 #include "lng/Lng.h"
+#include "view/Legend.h"
 #include "view/Scene.h"
 
 #include <QAction>
@@ -434,12 +435,7 @@ void MainWindow::localize()
         menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
     m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
 
-    m_legendTexts[0] = text("COLORFORM_LBTRUNK_CAP", "Stamm:");
-    m_legendTexts[1] = text("COLORFORM_LABEL3_CAP", "Krone:");
-    m_legendTexts[2] = text("COLORFORM_LABEL6_CAP", "Wurzel:");
-    m_legendTexts[3] = text("COLORFORM_LABEL9_CAP", "Schadensfläche:");
-    for (QString& caption : m_legendTexts)
-        caption.remove(QLatin1Char(':'));
+    m_legendTexts = legendCaptions();
 
     fitStatusPanels();
 }
@@ -470,7 +466,6 @@ void MainWindow::paintScene()
     const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
     input.overlay.screenWidth = screenSize.width();
     input.overlay.screenHeight = screenSize.height();
-    input.reportMode = m_reportMode;
 
     const bool reportAvailable = renderScene(m_picture, input);
     m_reportAction->setEnabled(reportAvailable);

@@ -208,7 +208,6 @@ private:
     PixelPolygon m_northArrowPoints;         // the arrow's four points on the picture
     std::array<QString, 4> m_legendTexts;    // trunk, crown, root zone, damage area (without ":")
     bool m_firstActivationPending = true;
-    bool m_reportMode = false;               // the report picture is being made: no overlay
     PointerEditor m_editor;                  // edit mode, line under construction, pointer state
     FileDialogRunner m_runFileDialog;
     ReportPageHandler m_showReportPage;

@@ -1,6 +1,7 @@
 #include "Legend.h"
 
 #include "geometry/ScreenMapping.h"
+#include "lng/Lng.h"
 
 #include <cmath>
 
@@ -34,4 +35,15 @@ void drawLegend(Canvas& canvas, const AppSettings& settings, const std::array<QS
         canvas.brush.style = NoFill;
         canvas.textOut(3 * s, height - above(row.k) - s / 2, texts[r]);
     }
+}
+
+std::array<QString, 4> legendCaptions()
+{
+    auto text = [](const char* key, const char* german) {
+        QString caption = getLngText(QLatin1String(key), QString::fromUtf8(german));
+        caption.remove(QLatin1Char(':'));
+        return caption;
+    };
+    return {text("COLORFORM_LBTRUNK_CAP", "Stamm:"), text("COLORFORM_LABEL3_CAP", "Krone:"),
+            text("COLORFORM_LABEL6_CAP", "Wurzel:"), text("COLORFORM_LABEL9_CAP", "Schadensfläche:")};
 }

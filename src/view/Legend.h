@@ -12,3 +12,7 @@
 
 // texts: trunk, crown, root zone, damage area, already without ":".
 void drawLegend(Canvas& canvas, const AppSettings& settings, const std::array<QString, 4>& texts);
+
+// The four captions in the current language (trunk, crown, root zone, damage
+// area): the colour dialog's labels without their ":".
+std::array<QString, 4> legendCaptions();

@@ -836,6 +836,25 @@ TEST_F(MainWindowFileTest, ReportShortcutWritesThePageAndRestoresTheView)
     EXPECT_GT(red, 0);
 }
 
+// The report picture leaves out the line under construction and the pointer
+// cross, whatever the window shows at that moment.
+TEST_F(MainWindowFileTest, ReportPictureLeavesOutTheLineUnderConstruction)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    const QString bitmap = m_temp.filePath(QStringLiteral("known.bmp"));
+    keys(Qt::Key_P, Qt::ControlModifier);
+    const QImage plain(bitmap);
+    ASSERT_FALSE(plain.isNull());
+
+    click(px(-8, -2));
+    move(px(8, -2));
+    m_window->paintScene();
+    ASSERT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
+    keys(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(QImage(bitmap), plain);
+}
+
 TEST(FileDialogFilterTest, TablePairsBecomeQtFilters)
 {
     struct Case {
