@@ -12,7 +12,7 @@
 //  - pointer move over the picture: mouseMove with the picture pixel and the
 //    Shift state; show Pixel and World of the result in the status bar
 //    ("x: %d y: %d", "x: %.2f m y: %.2f m") and set the application cursor
-//    from Cursor. No repaint (the timer brings the pending segment).
+//    from Cursor, and show the moved pending segment and cross.
 //  - left press on the picture: mouseDown; on true create a 7 x 7 handle
 //    widget at lineHandles.back() and repaint. After every mouseDown set the
 //    application cursor from Cursor again (EditMode::None resets it to the default).

@@ -31,7 +31,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -76,7 +75,6 @@ constexpr ZoomEntry kZoomEntries[] = {
 constexpr int kClientWidth = 832;
 constexpr int kClientHeight = 606;
 constexpr int kTracePaneHeight = 89;
-constexpr int kRepaintIntervalMs = 100;
 
 }  // namespace
 
@@ -107,13 +105,10 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
     // pointer first moves over the picture.
     m_editor.mouseLeave(1 << 20, 1 << 20);
 
+    updateOverlay();
+
     m_treeDataDialog = new TreeDataDialog(drawing, this);
     m_companyDataDialog = new CompanyDataDialog(settings, settingsStore, this);
-
-    m_overlayTimer = new QTimer(this);
-    m_overlayTimer->setInterval(kRepaintIntervalMs);
-    connect(m_overlayTimer, &QTimer::timeout, this, &MainWindow::paintScene);
-    m_overlayTimer->start();
 }
 
 MainWindow::~MainWindow()
@@ -450,7 +445,7 @@ TraceSink MainWindow::traceSink()
     return [this](const std::string& line) { trace(QString::fromStdString(line)); };
 }
 
-void MainWindow::paintScene()
+void MainWindow::invalidateScene()
 {
     if (m_picture.isNull() || m_pictureWidget->isHidden() || m_paintingHeld)
         return;
@@ -459,15 +454,8 @@ void MainWindow::paintScene()
     input.settings = &m_settings;
     input.northArrowPoints = m_northArrowPoints;
     input.legend = m_legendTexts;
-    input.overlay.handleCentres = m_editor.handleCentres();
-    input.overlay.lastMousePoint = m_editor.lastMousePoint;
-    input.overlay.lastMouseValid = m_editor.lastMouseValid;
-    const QScreen* screen = this->screen();
-    const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
-    input.overlay.screenWidth = screenSize.width();
-    input.overlay.screenHeight = screenSize.height();
 
-    const bool reportAvailable = renderScene(m_picture, input);
+    const bool reportAvailable = renderStaticScene(m_picture, input);
     m_reportAction->setEnabled(reportAvailable);
     m_printAction->setEnabled(reportAvailable);
     m_pictureWidget->update();
@@ -477,6 +465,35 @@ void MainWindow::editCompanyData()
 {
     resetPointer();
     m_companyDataDialog->exec();
+}
+
+void MainWindow::paintScene()
+{
+    invalidateScene();
+    updateOverlay();
+}
+
+SceneOverlay MainWindow::currentOverlay() const
+{
+    SceneOverlay overlay;
+    overlay.handleCentres = m_editor.handleCentres();
+    overlay.lastMousePoint = m_editor.lastMousePoint;
+    overlay.lastMouseValid = m_editor.lastMouseValid;
+    const QScreen* screen = this->screen();
+    const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
+    overlay.screenWidth = screenSize.width();
+    overlay.screenHeight = screenSize.height();
+    return overlay;
+}
+
+void MainWindow::updateOverlay()
+{
+    m_pictureWidget->setOverlay(currentOverlay());
+}
+
+QImage MainWindow::shownPicture() const
+{
+    return m_pictureWidget->composedPicture();
 }
 
 void MainWindow::updateFileMenu()

@@ -9,11 +9,16 @@
 // built: a drawing exists exactly when the picture does), the north arrow,
 // the line under construction (in the pointer editor) and its handle widgets.
 //
-// Painting: every change repaints at once through paintScene, and a 100 ms
-// timer repaints as well, so the pending segment and the pointer cross follow
-// the mouse. The picture is rebuilt (new size, origin, pixel copies, arrow)
-// only by rebuildDrawing (new outlines) and rebuildPicture (zoom, report,
-// load).
+// Painting: the picture holds the scene without the overlay (the line under
+// construction, the pending segment, the pointer cross). It is repainted only
+// when the scene changes - the drawing, the zoom, the colours and styles, the
+// grid or north arrow switch - through invalidateScene (paintScene does the
+// same and refreshes the overlay too); whoever changes one of those calls it.
+// The overlay is painted over the picture by the picture widget, and every
+// pointer event, key or command that changes it repaints just the rectangles
+// it covers (updateOverlay). Nothing repaints while nothing changes. The
+// picture is rebuilt (new size, origin, pixel copies, arrow) only by
+// rebuildDrawing (new outlines) and rebuildPicture (zoom, report, load).
 //
 // The class is spread over several files by concern: MainWindow.cpp (building
 // the window, texts, painting), MainWindow_File.cpp (New, Open, Save, tree
@@ -31,6 +36,7 @@
 #include "geometry/ScreenMapping.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
+#include "view/SceneOverlay.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -51,7 +57,6 @@ class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
 class QSettings;
-class QTimer;
 class QToolBar;
 class FramePanel;
 class LineHandle;
@@ -82,7 +87,10 @@ public:
     void setFirstActivationHandler(FirstActivationHandler handler);
 
     // Read-only views of the window's state.
+    // The scene without the overlay (also the report's picture when made).
     const QImage& picture() const { return m_picture; }
+    // The picture as shown and exported: the scene with the overlay.
+    QImage shownPicture() const;
     QString fileName() const { return m_fileName; }   // empty for a new drawing
     const PointerEditor& pointerEditor() const { return m_editor; }
     const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
@@ -112,8 +120,11 @@ public slots:
     void setEditMode(EditMode mode);
     void deleteLastDamageArea();
     void deleteAllDamageAreas();
-    // Repaints the picture (nothing while there is none) and enables the
-    // report command exactly when a damage area exists.
+    // The scene changed: repaints the picture now (nothing while there is
+    // none), shows it, and enables the report command exactly when a damage
+    // area exists.
+    void invalidateScene();
+    // The full repaint: invalidateScene, and the overlay brought up to date.
     void paintScene();
 
 protected:
@@ -179,6 +190,11 @@ private:
     void resetPointer();
     bool pointerOverPicture() const;
     void showPointerPosition(const PointerEditor::MoveResult& moved);
+
+    // Hands the line under construction and the pointer to the picture
+    // widget, which repaints where they changed.
+    void updateOverlay();
+    SceneOverlay currentOverlay() const;
 
     // Discards the line under construction with its handles.
     void discardLine();
@@ -267,5 +283,4 @@ private:
     // The dialogs, created once in this order.
     TreeDataDialog* m_treeDataDialog = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
-    QTimer* m_overlayTimer = nullptr;        // 100 ms repaint
 };

@@ -1,7 +1,9 @@
 // MainWindow: the pointer on the picture, the keys, the line handles, the
 // mode buttons and the picture's context menu. What an event means is
 // decided by the pointer m_editor; this file turns Qt's events into its calls
-// and shows the result (cursor, status bar, handle widgets, repaint, beep).
+// and shows the result (cursor, status bar, handle widgets, overlay, beep).
+// Only a completed line and the deletion of damage areas change the scene;
+// everything else here changes the overlay alone.
 
 #include "MainWindow.h"
 
@@ -77,16 +79,15 @@ void MainWindow::pictureMouseMoved(QPoint pos, bool shift)
         return;
     showPointerPosition(m_editor.mouseMove(m_drawing, m_settings, {pos.x(), pos.y()}, shift));
     applyCursor(m_editor.cursor);
+    updateOverlay();
 }
 
 void MainWindow::picturePressed(QPoint, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton || m_picture.isNull())
         return;
-    if (m_editor.mouseDown(m_drawing)) {
+    if (m_editor.mouseDown(m_drawing))
         syncLineHandles();
-        paintScene();
-    }
     applyCursor(m_editor.cursor);
 }
 
@@ -110,7 +111,7 @@ void MainWindow::pointerLeftPicture()
     const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
     m_editor.mouseLeave(screenSize.width(), screenSize.height());
     applyCursor(m_editor.cursor);
-    paintScene();
+    updateOverlay();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -121,12 +122,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         if (pointerOverPicture()) {
             showPointerPosition(m_editor.shiftPressed(m_drawing, m_settings));
             applyCursor(m_editor.cursor);
+            updateOverlay();
         }
     } else if (event->key() == Qt::Key_Escape) {
-        if (m_editor.escape()) {
+        if (m_editor.escape())
             syncLineHandles();
-            paintScene();
-        }
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -172,6 +172,7 @@ void MainWindow::syncLineHandles()
         m_handleWidgets[i]->move(topLeft.x + FramePanel::borderWidth, topLeft.y + FramePanel::borderWidth);
         m_handleWidgets[i]->raise();
     }
+    updateOverlay();
 }
 
 void MainWindow::handlePressed(int, bool leftButton)
@@ -185,7 +186,6 @@ void MainWindow::handleMoved(int index, QPoint posInHandle)
         return;
     syncLineHandles();
     QApplication::beep();
-    paintScene();
 }
 
 void MainWindow::handleReleased(int)
@@ -210,7 +210,6 @@ void MainWindow::setEditMode(EditMode mode)
     button->setChecked(true);
     m_editor.setMode(mode);
     syncLineHandles();
-    paintScene();
 }
 
 void MainWindow::showContextMenu(QPoint globalPos)

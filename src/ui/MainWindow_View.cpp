@@ -184,8 +184,7 @@ void MainWindow::clearPicture()
 void MainWindow::showPictureTooLarge(const PictureSize& size)
 {
     // The scale asked for may already be in the drawing: the old picture is
-    // not repainted at it (by the timer or a pointer leaving) while the
-    // message is open.
+    // not repainted at it while the message is open.
     resetPointer();
     m_paintingHeld = true;
     QMessageBox::warning(this, applicationTitle(), pictureTooLargeMessage(size));
@@ -210,7 +209,8 @@ void MainWindow::exportPicture()
     if (fileName.isEmpty())
         return;
 
+    // The picture as shown, with a line under construction.
     QString error;
-    if (!saveBitmapFile(m_picture, fileName, &error))
+    if (!saveBitmapFile(shownPicture(), fileName, &error))
         showError(error);
 }

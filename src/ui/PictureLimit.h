@@ -1,9 +1,9 @@
 #pragma once
 // The largest picture the program makes. A large tree at a fine scale and a
-// high zoom asks for pictures of tens of thousands of pixels a side; every
-// one is repainted ten times a second, so the program refuses pictures above
-// maxPicturePixels pixels or with a side above maxPictureSide, and the
-// picture shown stays as it is.
+// high zoom asks for pictures of tens of thousands of pixels a side, each
+// held in memory and repainted at every change, so the program refuses
+// pictures above maxPicturePixels pixels or with a side above
+// maxPictureSide, and the picture shown stays as it is.
 
 #include "geometry/ScreenMapping.h"
 

@@ -10,6 +10,7 @@ PictureWidget::PictureWidget(const QImage& picture, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_pointerRegion = overlayPointerRegion(m_overlay);
 }
 
 void PictureWidget::fitToPicture()
@@ -17,12 +18,55 @@ void PictureWidget::fitToPicture()
     setFixedSize(m_picture.size().expandedTo(QSize(0, 0)));
 }
 
+void PictureWidget::setOverlay(const SceneOverlay& overlay)
+{
+    if (overlay == m_overlay)
+        return;
+    QRegion changed;
+    if (overlay.handleCentres != m_overlay.handleCentres) {
+        const QRegion lineRegion = overlayLineRegion(overlay);
+        changed += m_lineRegion;
+        changed += lineRegion;
+        m_lineRegion = lineRegion;
+    }
+    const QRegion pointerRegion = overlayPointerRegion(overlay);
+    if (pointerRegion != m_pointerRegion || overlay.lastMouseValid != m_overlay.lastMouseValid) {
+        changed += m_pointerRegion;
+        changed += pointerRegion;
+        m_pointerRegion = pointerRegion;
+    }
+    m_overlay = overlay;
+    changed &= rect();
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+QImage PictureWidget::composedPicture() const
+{
+    QImage composed = m_picture.copy();
+    if (!composed.isNull())
+        paintOverlay(composed, PixelPoint{0, 0}, m_overlay);
+    return composed;
+}
+
 void PictureWidget::paintEvent(QPaintEvent* event)
 {
     if (m_picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_picture, event->rect());
+    const QRegion overlayRegion = m_lineRegion + m_pointerRegion;
+    for (const QRect& dirty : event->region()) {
+        const QRect shown = dirty & m_picture.rect();
+        if (shown.isEmpty())
+            continue;
+        if (!overlayRegion.intersects(shown)) {
+            painter.drawImage(shown.topLeft(), m_picture, shown);
+            continue;
+        }
+        QImage part = m_picture.copy(shown);
+        paintOverlay(part, PixelPoint{shown.x(), shown.y()}, m_overlay);
+        painter.drawImage(shown.topLeft(), part);
+    }
 }
 
 void PictureWidget::mouseMoveEvent(QMouseEvent* event)

@@ -1,10 +1,20 @@
 #pragma once
-// PictureWidget: shows the main window's picture bitmap one to one and
-// forwards the pointer to the window. It paints nothing of its own and keeps
-// no copy of the picture: the window repaints the bitmap and calls update().
+// PictureWidget: shows the main window's picture one to one, with the
+// overlay of the line under construction and the pointer painted over it,
+// and forwards the pointer to the window.
+//
+// The picture (the scene without the overlay) belongs to the window, which
+// repaints it only when the drawing, the zoom or the settings change and
+// then calls update(). The overlay is handed in with setOverlay, which
+// repaints only the rectangles where the old or the new overlay lies; a
+// paint copies the part being shown and paints the overlay on the copy, so
+// the picture itself never holds it.
+
+#include "view/SceneOverlay.h"
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
 class PictureWidget : public QWidget {
@@ -14,6 +24,14 @@ public:
 
     // Takes the picture's size (the picture itself may still be empty).
     void fitToPicture();
+
+    // The overlay to show from now on. Repaints what changed; nothing when
+    // nothing did.
+    void setOverlay(const SceneOverlay& overlay);
+    const SceneOverlay& overlay() const { return m_overlay; }
+
+    // The picture as shown: a copy with the overlay painted over it.
+    QImage composedPicture() const;
 
 signals:
     // Positions are picture pixels.
@@ -33,4 +51,7 @@ protected:
 
 private:
     const QImage& m_picture;
+    SceneOverlay m_overlay;
+    QRegion m_lineRegion;      // where the handle polyline of m_overlay lies
+    QRegion m_pointerRegion;   // where its pending segment and cross lie
 };

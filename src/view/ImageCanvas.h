@@ -3,8 +3,7 @@
 //
 // Lines, outlines and fills are rasterised here, straight into the image's
 // 32-bit pixel rows; only text goes through a QPainter. That keeps the
-// rules exact and a full repaint cheap (the scene repaints ten times a
-// second). The rules:
+// rules exact and a full repaint cheap. The rules:
 //  - A pixel (x, y) is the unit square with top-left corner (x, y).
 //  - Fills (Polygon, fillRect, Rectangle) paint the pixels whose centres lie
 //    inside the shape, even-odd rule; so a shape's right and bottom edges

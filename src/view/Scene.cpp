@@ -10,7 +10,6 @@
 namespace {
 
 constexpr ColorRef clBlack = 0x000000;
-constexpr ColorRef clRed = 0x0000FF;
 
 int roundToInt(double value)
 {
@@ -67,36 +66,8 @@ void drawArea(Canvas& canvas, const PixelPolygon& pixels, ColorRef color, std::u
     canvas.polygon(pixels);
 }
 
-// The line under construction, the pending segment to the pointer and the
-// pointer cross.
-void drawOverlay(Canvas& canvas, const SceneOverlay& overlay)
-{
-    const PixelPoint mouse = overlay.lastMousePoint;
-    if (!overlay.handleCentres.empty()) {
-        canvas.pen = Pen{clBlack, 1, PenStyle::Solid};
-        const PixelPoint first = overlay.handleCentres.front();
-        canvas.moveTo(first.x, first.y);
-        for (std::size_t k = 1; k < overlay.handleCentres.size(); ++k)
-            canvas.lineTo(overlay.handleCentres[k].x, overlay.handleCentres[k].y);
-        if (mouse.x < overlay.screenWidth && mouse.y < overlay.screenHeight) {
-            canvas.pen.style = PenStyle::Dot;
-            if (!overlay.lastMouseValid)
-                canvas.pen.color = clRed;
-            const PixelPoint last = overlay.handleCentres.back();
-            canvas.moveTo(last.x, last.y);
-            canvas.lineTo(mouse.x, mouse.y);
-        }
-    }
-    canvas.pen = Pen{clRed, 1, PenStyle::Solid};
-    canvas.moveTo(mouse.x - 3, mouse.y);
-    canvas.lineTo(mouse.x + 3, mouse.y);
-    canvas.moveTo(mouse.x, mouse.y - 3);
-    canvas.lineTo(mouse.x, mouse.y + 3);
-}
-
-} // namespace
-
-bool paintScene(Canvas& canvas, const SceneInput& input)
+// Everything but the overlay.
+bool paintStaticScene(Canvas& canvas, const SceneInput& input)
 {
     if (input.drawing == nullptr || input.settings == nullptr)
         return false;
@@ -134,8 +105,15 @@ bool paintScene(Canvas& canvas, const SceneInput& input)
 
     drawMetreScale(canvas, drawing, settings.axesColor);
     drawLegend(canvas, settings, input.legend);
+    return reportEnabled;
+}
 
-    if (!input.reportMode)
+} // namespace
+
+bool paintScene(Canvas& canvas, const SceneInput& input)
+{
+    const bool reportEnabled = paintStaticScene(canvas, input);
+    if (input.drawing != nullptr && input.settings != nullptr && !input.reportMode)
         drawOverlay(canvas, input.overlay);
     return reportEnabled;
 }
@@ -146,6 +124,14 @@ bool renderScene(QImage& picture, const SceneInput& input)
         return input.drawing != nullptr && !input.drawing->damageAreas.empty();
     ImageCanvas canvas(picture);
     return paintScene(canvas, input);
+}
+
+bool renderStaticScene(QImage& picture, const SceneInput& input)
+{
+    if (picture.isNull())
+        return input.drawing != nullptr && !input.drawing->damageAreas.empty();
+    ImageCanvas canvas(picture);
+    return paintStaticScene(canvas, input);
 }
 
 QImage makePictureImage(int width, int height)

@@ -1,27 +1,23 @@
 #pragma once
 // renderScene: paints the complete scene into the picture bitmap, from the model,
-// the pixel copies, the settings and the interaction state. Nothing is painted
-// incrementally: every call repaints everything. The same routine with
-// reportMode set produces the report picture (no grid is the caller's choice
-// through the settings; no overlay here).
+// the pixel copies, the settings and the interaction state. Every call
+// repaints everything. The same routine with reportMode set produces the
+// report picture (no grid is the caller's choice through the settings; no
+// overlay here).
+//
+// The window keeps the scene without the overlay (renderStaticScene) as its
+// picture, repaints it only when the drawing, the zoom or the settings
+// change, and paints the overlay (SceneOverlay.h) on top when it shows it.
 
 #include "geometry/GeometryTypes.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
+#include "view/SceneOverlay.h"
 
 #include <QImage>
 #include <QString>
 
 #include <array>
-
-// The line under construction and the pointer, in picture pixels.
-struct SceneOverlay {
-    PixelPolygon handleCentres;     // each handle's left + 3, top + 3, in list order
-    PixelPoint lastMousePoint;         // pointer position after snapping and constraint
-    bool lastMouseValid = false;   // the pending segment is allowed (black) or refused (red)
-    int screenWidth = 0;           // the pointer is over the picture while
-    int screenHeight = 0;          //   lastMousePoint.X < screenWidth and .Y < screenHeight
-};
 
 struct SceneInput {
     const TreeDrawing* drawing = nullptr;
@@ -36,6 +32,11 @@ struct SceneInput {
 // image. Returns whether the report command is available: true exactly when
 // the drawing has at least one damage area.
 bool renderScene(QImage& picture, const SceneInput& input);
+
+// The same without the overlay, whatever reportMode says: the picture the
+// window keeps, the report picture and, with the overlay painted over it, the
+// exported one.
+bool renderStaticScene(QImage& picture, const SceneInput& input);
 
 class Canvas;
 

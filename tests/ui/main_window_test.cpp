@@ -828,8 +828,7 @@ TEST_F(MainWindowFileTest, ReportShortcutWritesThePageAndRestoresTheView)
     action("damageAction")->trigger();
     click(QPoint(325 - 8 * 40, 325));
     move(QPoint(325 + 8 * 40, 325));
-    m_window->paintScene();
-    const QImage shown = m_window->picture();
+    const QImage shown = m_window->shownPicture();
     int red = 0;
     for (int x = 0; x < shown.width(); ++x)
         red += shown.pixel(x, 325) == qRgb(255, 0, 0);
