@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "CompanyDataDialog.h"
+#include "DrawingStylesDialog.h"
 #include "FramePanel.h"
 #include "TreeDataDialog.h"
 #include "LineHandle.h"
@@ -108,6 +109,8 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
     updateOverlay();
 
     m_treeDataDialog = new TreeDataDialog(drawing, this);
+    m_drawingStylesDialog = new DrawingStylesDialog(settings, drawing, settingsStore, this);
+    connect(m_drawingStylesDialog, &DrawingStylesDialog::settingsChanged, this, &MainWindow::invalidateScene);
     m_companyDataDialog = new CompanyDataDialog(settings, settingsStore, this);
 }
 
@@ -171,9 +174,8 @@ void MainWindow::buildMenus()
 
     m_optionsMenu = bar->addMenu(QString());
     m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
-    // The colours and snap dialogs come with a later version as well.
-    m_stylesAction = m_optionsMenu->addAction(QString());
-    m_stylesAction->setEnabled(false);
+    m_stylesAction = m_optionsMenu->addAction(QString(), this, &MainWindow::editDrawingStyles);
+    // The snap dialog comes with a later version.
     m_snapAction = m_optionsMenu->addAction(QString());
     m_snapAction->setEnabled(false);
     m_exportPictureAction = m_optionsMenu->addAction(QString(), this, &MainWindow::exportPicture);
@@ -465,6 +467,12 @@ void MainWindow::editCompanyData()
 {
     resetPointer();
     m_companyDataDialog->exec();
+}
+
+void MainWindow::editDrawingStyles()
+{
+    resetPointer();
+    m_drawingStylesDialog->exec();
 }
 
 void MainWindow::paintScene()

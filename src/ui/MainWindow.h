@@ -63,6 +63,7 @@ class LineHandle;
 class PictureWidget;
 class TreeDataDialog;
 class CompanyDataDialog;
+class DrawingStylesDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -113,6 +114,7 @@ public slots:
     // The settings dialogs: letterhead and logo, colours and drawing styles,
     // point snap. Each is modal; the picture is repainted afterwards.
     void editCompanyData();
+    void editDrawingStyles();
     // Saves the picture as a bitmap file chosen by the user.
     void exportPicture();
     // The report command, also Ctrl+P.
@@ -282,5 +284,6 @@ private:
 
     // The dialogs, created once in this order.
     TreeDataDialog* m_treeDataDialog = nullptr;
+    DrawingStylesDialog* m_drawingStylesDialog = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
 };

@@ -5,7 +5,9 @@
 
 #include "ModalDialogs.h"
 
+#include "ui/ColorSquare.h"
 #include "ui/CompanyDataDialog.h"
+#include "ui/DrawingStylesDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureWidget.h"
 
@@ -15,6 +17,9 @@
 #include "report/HtmlReport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -183,6 +188,33 @@ protected:
         action("companyDataAction")->trigger();
     }
 
+    DrawingStylesDialog* stylesDialog() const
+    {
+        auto* dialog = m_window->findChild<DrawingStylesDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+
+    // Runs the colours dialog from the Options menu, like runCompanyDialog.
+    void runStylesDialog(std::function<void(DrawingStylesDialog*)> answer)
+    {
+        ASSERT_TRUE(action("stylesAction")->isEnabled());
+        onNextModal<DrawingStylesDialog>(std::move(answer));
+        action("stylesAction")->trigger();
+    }
+
+    // Answers every colour chooser with colour (an invalid one cancels)
+    // and notes the colour it started with.
+    void answerColorChooser(QColor colour)
+    {
+        stylesDialog()->setColorDialogRunner([this, colour](QColorDialog& chooser) {
+            m_chooserStartColors << chooser.currentColor();
+            return colour;
+        });
+    }
+
+    QRgb pixel(int x, int y) const { return m_window->picture().pixel(x, y); }
+
     // What a fresh start would load from the store.
     AppSettings reloaded() const
     {
@@ -200,6 +232,7 @@ protected:
     AppSettings m_settings;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_shownPages;
+    QList<QColor> m_chooserStartColors;
 };
 
 // --- Company data ------------------------------------------------------------
@@ -362,6 +395,194 @@ TEST_F(CompanyDataDialogTest, FailingStoreIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(QSettings(failing.fileName(), QSettings::IniFormat).value(QStringLiteral("Company/Line1")).toString(),
               QStringLiteral("Baumbüro Linde"));
+}
+
+// --- Colours and drawing styles ------------------------------------------------
+//
+// known.qlf with the default colours: teal crown outline, black root zone
+// with "/" hatching, orange-red damage areas with cross hatching, silver
+// grid, black axes. The legend's swatch of the crown has its outline at
+// (4, 299)..(7, 302) in the 325-pixel picture.
+
+class DrawingStylesDialogTest : public SettingsDialogTest {};
+
+const QRgb kTeal = qRgb(0, 128, 128);
+const QRgb kOrangeRed = qRgb(255, 69, 0);
+const QRgb kSilver = qRgb(192, 192, 192);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+TEST_F(DrawingStylesDialogTest, NewCrownColourShowsInTheCrownAndTheLegendBeforeOk)
+{
+    openKnownDrawing();
+    QTest::qWait(50);
+    m_window->paintScene();
+    ASSERT_EQ(pixel(4, 300), kTeal);
+    // A pixel of the crown outline, away from the legend.
+    QPoint crownPixel(-1, -1);
+    for (int y = 0; y < 280 && crownPixel.x() < 0; ++y)
+        for (int x = 0; x < 325 && crownPixel.x() < 0; ++x)
+            if (pixel(x, y) == kTeal)
+                crownPixel = QPoint(x, y);
+    ASSERT_GE(crownPixel.x(), 0);
+
+    const QColor plum(142, 69, 133);
+    answerColorChooser(plum);
+    runStylesDialog([&](DrawingStylesDialog* dialog) {
+        child<ColorSquare>(dialog, "crownColorSquare")->click();
+        EXPECT_EQ(child<ColorSquare>(dialog, "crownColorSquare")->color(), plum);
+        EXPECT_EQ(pixel(crownPixel.x(), crownPixel.y()), plum.rgb());
+        EXPECT_EQ(pixel(4, 300), plum.rgb());
+        dialog->reject();
+    });
+    EXPECT_EQ(m_settings.crownStyleColor, 0x85458Eu);  // 0x00BBGGRR
+}
+
+TEST_F(DrawingStylesDialogTest, DamageFillStyleShowsAtOnce)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    // An 8 x 8 block inside the damage area, between crown and root outline
+    // and away from the axes: every hatch crosses it.
+    const QPoint corner = px(-3.5, 4.8);
+    auto block = [&] {
+        int damage = 0;
+        for (int y = corner.y(); y < corner.y() + 8; ++y)
+            for (int x = corner.x(); x < corner.x() + 8; ++x)
+                damage += pixel(x, y) == kOrangeRed;
+        return damage;
+    };
+    m_window->paintScene();
+    ASSERT_GT(block(), 0);  // cross hatching
+
+    struct Case {
+        int style;
+        int damagePixels;
+    };
+    const Case cases[] = {{1, 0}, {0, 64}};  // unfilled; solid, hiding the root zone's hatch
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        runStylesDialog([&](DrawingStylesDialog* dialog) {
+            child<QComboBox>(dialog, "damageStyleList")->setCurrentIndex(c.style);
+            EXPECT_EQ(block(), c.damagePixels);
+            dialog->reject();
+        });
+        EXPECT_EQ(m_settings.damageStyleBrush, c.style);
+    }
+}
+
+TEST_F(DrawingStylesDialogTest, AxesColourReachesAxesAndTicksButNotTheGrid)
+{
+    openKnownDrawing();
+    QTest::qWait(50);
+    m_window->paintScene();
+    const QImage before = m_window->picture().copy();
+    // The horizontal axis, a tick of the 1 m mark above it, and the grid's
+    // 1 m line through that tick further up.
+    ASSERT_EQ(before.pixel(20, 162), kBlack);
+    ASSERT_EQ(before.pixel(182, 158), kBlack);
+    ASSERT_EQ(before.pixel(182, 100), kSilver);
+
+    const QColor green(0, 160, 0);
+    answerColorChooser(green);
+    runStylesDialog([&](DrawingStylesDialog* dialog) {
+        child<ColorSquare>(dialog, "axesColorSquare")->click();
+        dialog->reject();
+    });
+    m_window->paintScene();
+    const QImage& after = m_window->picture();
+    EXPECT_EQ(after.pixel(20, 162), green.rgb());
+    EXPECT_EQ(after.pixel(182, 158), green.rgb());
+    EXPECT_EQ(after.pixel(182, 100), kSilver);
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) == kSilver) {
+                ASSERT_EQ(after.pixel(x, y), kSilver) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(DrawingStylesDialogTest, OkStoresTheStylesAndTheCloseBoxKeepsThemForThisRunOnly)
+{
+    openKnownDrawing();
+    answerColorChooser(QColor(10, 20, 30));
+    auto change = [](DrawingStylesDialog* dialog) {
+        child<ColorSquare>(dialog, "gridColorSquare")->click();
+        child<QComboBox>(dialog, "rootStyleList")->setCurrentIndex(3);
+        child<QCheckBox>(dialog, "showGridBox")->setChecked(false);
+    };
+
+    runStylesDialog([&](DrawingStylesDialog* dialog) {
+        change(dialog);
+        dialog->reject();
+    });
+    EXPECT_EQ(m_settings.gridColor, 0x1E140Au);
+    EXPECT_EQ(m_settings.rootStyleBrush, 3);
+    EXPECT_FALSE(m_settings.showGrid);
+    const AppSettings defaults;
+    EXPECT_EQ(reloaded().gridColor, defaults.gridColor);
+    EXPECT_EQ(reloaded().rootStyleBrush, defaults.rootStyleBrush);
+    EXPECT_TRUE(reloaded().showGrid);
+
+    // The dialog shows what was left in it; OK stores it.
+    runStylesDialog([](DrawingStylesDialog* dialog) {
+        EXPECT_EQ(child<QComboBox>(dialog, "rootStyleList")->currentIndex(), 3);
+        EXPECT_FALSE(child<QCheckBox>(dialog, "showGridBox")->isChecked());
+        child<QPushButton>(dialog, "okButton")->click();
+    });
+    const AppSettings stored = reloaded();
+    EXPECT_EQ(stored.gridColor, 0x1E140Au);
+    EXPECT_EQ(stored.rootStyleBrush, 3);
+    EXPECT_FALSE(stored.showGrid);
+    EXPECT_EQ(stored.canvasColor, defaults.canvasColor);
+    EXPECT_EQ(stored.crownStyleColor, defaults.crownStyleColor);
+}
+
+TEST_F(DrawingStylesDialogTest, ChooserStartsWithTheLastChosenColourAndCancelChangesNothing)
+{
+    openKnownDrawing();
+    const QColor chosen(200, 100, 0);
+    runStylesDialog([&](DrawingStylesDialog* dialog) {
+        answerColorChooser(chosen);
+        child<ColorSquare>(dialog, "trunkColorSquare")->click();
+        m_window->paintScene();
+        const QImage before = m_window->picture().copy();
+        answerColorChooser(QColor());  // cancelled
+        child<ColorSquare>(dialog, "damageColorSquare")->click();
+        EXPECT_EQ(child<ColorSquare>(dialog, "damageColorSquare")->color(), QColor(255, 69, 0));
+        m_window->paintScene();
+        EXPECT_EQ(m_window->picture(), before);
+        dialog->reject();
+    });
+    ASSERT_EQ(m_chooserStartColors.size(), 2);
+    EXPECT_EQ(m_chooserStartColors[0], QColor(Qt::black));  // nothing chosen yet
+    EXPECT_EQ(m_chooserStartColors[1], chosen);             // not the damage square's colour
+    EXPECT_EQ(m_settings.damageStyleColor, AppSettings().damageStyleColor);
+}
+
+// ShowNorthArrow is one value for the drawing and the settings; an opened
+// drawing brings its own, and the switch shows it.
+TEST_F(DrawingStylesDialogTest, NorthArrowSwitchFollowsTheOpenedDrawingAndSetsBothValues)
+{
+    openKnownDrawing();
+    const QString noArrow = m_temp.filePath(QStringLiteral("no-arrow.qlf"));
+    QFile known(m_temp.filePath(QStringLiteral("known.qlf")));
+    ASSERT_TRUE(known.open(QIODevice::ReadOnly));
+    QFile file(noArrow);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(known.readAll().replace("ShowNorthArrow=1", "ShowNorthArrow=0"));
+    file.close();
+    ASSERT_TRUE(m_window->openDrawing(noArrow));
+    ASSERT_FALSE(m_settings.showNorthArrow);
+
+    runStylesDialog([this](DrawingStylesDialog* dialog) {
+        auto* box = child<QCheckBox>(dialog, "showNorthArrowBox");
+        EXPECT_FALSE(box->isChecked());
+        box->setChecked(true);
+        EXPECT_TRUE(m_settings.showNorthArrow);
+        EXPECT_TRUE(m_drawing.showNorthArrow);
+        dialog->reject();
+    });
 }
 
 }  // namespace
