@@ -14,6 +14,7 @@
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
 #include "ui/MainWindow.h"
+#include "ui/WebEngineStart.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -146,6 +147,7 @@ int main(int argc, char* argv[])
         return answerWithText(CommandLine(QCoreApplication::arguments()), version);
     }
 
+    setWebEngineApplicationAttributes();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("quercula"));
     QApplication::setWindowIcon(programIcon());

@@ -83,7 +83,7 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
     : QMainWindow(parent), m_drawing(drawing), m_settings(settings), m_settingsStore(settingsStore)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    m_showReportPage = [this](const QString& htmlFile) { openReportInBrowser(htmlFile); };
+    m_showReportPage = [this](const QString& htmlFile) { showReportWindow(htmlFile); };
     m_runFileDialog = &MainWindow::execFileDialog;
 
     buildMenus();

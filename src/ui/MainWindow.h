@@ -61,6 +61,7 @@ class QToolBar;
 class FramePanel;
 class LineHandle;
 class PictureWidget;
+class ReportWindow;
 class TreeDataDialog;
 class CompanyDataDialog;
 class DrawingStylesDialog;
@@ -75,8 +76,9 @@ public:
     // text when it was cancelled. The default runs it modally.
     using FileDialogRunner = std::function<QString(QFileDialog& dialog)>;
     void setFileDialogRunner(FileDialogRunner runner);
-    // Shows the written report page. The default opens it in the desktop's
-    // browser.
+    // Shows the written report page. The default shows it in the report
+    // window (made on the first report), or offers the desktop's browser
+    // when the web engine cannot show it.
     using ReportPageHandler = std::function<void(const QString& htmlFile)>;
     void setReportPageHandler(ReportPageHandler handler);
     // Whether the first activation is still to come (it maximises the
@@ -95,6 +97,8 @@ public:
     QString fileName() const { return m_fileName; }   // empty for a new drawing
     const PointerEditor& pointerEditor() const { return m_editor; }
     const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
+    // The report window; null until the first report has been shown.
+    ReportWindow* reportWindow() const { return m_reportWindow; }
     // Trunk, crown, root zone and damage area, as the legend shows them.
     const std::array<QString, 4>& legendTexts() const { return m_legendTexts; }
 
@@ -212,6 +216,11 @@ private:
     static QString execFileDialog(QFileDialog& dialog);
     QString applicationTitle() const;
     void showError(const QString& message);
+    // Shows the written report page in the report window.
+    void showReportWindow(const QString& htmlFile);
+    // Says that the page cannot be shown in the program, where it is, and
+    // opens it in the desktop's browser if the user wants.
+    void offerReportInBrowser(const QString& htmlFile);
     // Opens the written report page in the desktop's browser.
     void openReportInBrowser(const QString& htmlFile);
 
@@ -286,4 +295,5 @@ private:
     TreeDataDialog* m_treeDataDialog = nullptr;
     DrawingStylesDialog* m_drawingStylesDialog = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
+    ReportWindow* m_reportWindow = nullptr;  // made on the first report, then reused
 };

@@ -1,9 +1,14 @@
 // MainWindow: the report command ("Bericht erstellen", also Ctrl+P). It
 // writes the report picture and the HTML page next to the drawing file
-// (report/ReportWriter.h) and shows the page. The window's own picture, zoom
-// and grid are not touched: the report picture is made on a copy.
+// (report/ReportWriter.h) and shows the page in the report window, which
+// opens the print preview once the page has loaded. The window's own
+// picture, zoom and grid are not touched: the report picture is made on a
+// copy.
 
 #include "MainWindow.h"
+
+#include "ReportWindow.h"
+#include "WebEngineStart.h"
 
 #include "lng/Messages.h"
 #include "report/ReportWriter.h"
@@ -12,6 +17,35 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QUrl>
+
+void MainWindow::showReportWindow(const QString& htmlFile)
+{
+    if (!m_reportWindow) {
+        // Starting an engine that is not installed would end the program.
+        if (!webEngineInstalled()) {
+            offerReportInBrowser(htmlFile);
+            return;
+        }
+        prepareWebEngineStart();
+        m_reportWindow = new ReportWindow(this);
+        connect(m_reportWindow, &ReportWindow::failed, this, &MainWindow::offerReportInBrowser);
+    }
+    m_reportWindow->showReport(htmlFile);
+}
+
+void MainWindow::offerReportInBrowser(const QString& htmlFile)
+{
+    resetPointer();
+    const QString message =
+        lngFormat("MSG_REPORT_VIEW_FAILED", "Der Bericht kann im Programm nicht angezeigt werden.")
+        + QStringLiteral("\n\n") + lngFormat("MSG_REPORT_SAVED", "Der Bericht wurde gespeichert:")
+        + QLatin1Char('\n') + QDir::toNativeSeparators(htmlFile) + QStringLiteral("\n\n")
+        + lngFormat("MSG_REPORT_OPEN_BROWSER", "Soll er im Browser geöffnet werden?");
+    if (QMessageBox::question(this, applicationTitle(), message, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes)
+        == QMessageBox::Yes)
+        openReportInBrowser(htmlFile);
+}
 
 void MainWindow::openReportInBrowser(const QString& htmlFile)
 {

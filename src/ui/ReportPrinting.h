@@ -1,0 +1,33 @@
+#pragma once
+// The report's pages for paper: the one page layout used for the print
+// preview, printing and PDF files, and drawing the pages of the report's
+// PDF onto a printer.
+//
+// The layout is A4 portrait with 0.4 inch margins on every side; the web
+// engine prints no header or footer, prints backgrounds (the grey heading
+// bars) and lays the page out at the width between the margins, so wider
+// content is shrunk to fit. The program applies this layout every time it
+// prints, whatever the printer held before.
+
+#include <QPageLayout>
+
+class QPdfDocument;
+class QPrinter;
+
+// A4 portrait, margins 0.4 inch.
+QPageLayout reportPageLayout();
+
+// Gives printer the report's layout and makes it paint on the whole sheet
+// (the PDF pages carry their margins themselves).
+void applyReportPageSettings(QPrinter& printer);
+
+// The resolution the pages are drawn at: the printer's own, but at most
+// maxPrintDpi, so that a 1200 dpi device does not get a 140-megapixel
+// picture per page.
+inline constexpr int maxPrintDpi = 600;
+int printDpi(const QPrinter& printer);
+
+// Draws every page of document (or the printer's page range) onto printer,
+// each rendered at printDpi and fitted to the sheet. Returns false when
+// there is nothing to print or the printer cannot be painted on.
+bool paintPdfPages(QPdfDocument& document, QPrinter& printer);

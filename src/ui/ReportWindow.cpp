@@ -1,0 +1,297 @@
+#include "ReportWindow.h"
+
+#include "FileDialogFilter.h"
+#include "ReportPrinting.h"
+#include "ReportWebPage.h"
+
+#include "lng/Lng.h"
+#include "lng/Messages.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace {
+
+QString text(const char* key, const char* german)
+{
+    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+}
+
+// Room for an A4 page at the screen's resolution, within the screen.
+QSize initialSize(const QScreen* screen)
+{
+    const QSize wanted(900, 1000);
+    if (!screen)
+        return wanted;
+    return wanted.boundedTo(screen->availableSize() * 9 / 10);
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("reportWindow"));
+    m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
+    m_runFileDialog = [](QFileDialog& dialog) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+
+    m_profile = createReportProfile(this);
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(QStringLiteral("reportView"));
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_page = new ReportWebPage(m_profile, m_view);
+    m_view->setPage(m_page);
+    setCentralWidget(m_view);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &ReportWindow::loadingChanged);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    fail();
+            });
+
+    QToolBar* tools = addToolBar(QString());
+    tools->setObjectName(QStringLiteral("reportToolBar"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_printAction = tools->addAction(QString(), this, &ReportWindow::print);
+    m_printAction->setObjectName(QStringLiteral("reportPrintAction"));
+    m_printAction->setShortcut(QKeySequence::Print);
+    m_previewAction = tools->addAction(QString(), this, &ReportWindow::printPreview);
+    m_previewAction->setObjectName(QStringLiteral("reportPreviewAction"));
+    m_pdfAction = tools->addAction(QString(), this, &ReportWindow::saveAsPdf);
+    m_pdfAction->setObjectName(QStringLiteral("reportPdfAction"));
+    m_closeAction = tools->addAction(QString(), this, &QWidget::close);
+    m_closeAction->setObjectName(QStringLiteral("reportCloseAction"));
+    m_closeAction->setShortcut(QKeySequence::Close);
+
+    m_loadTimer = new QTimer(this);
+    m_loadTimer->setSingleShot(true);
+    m_loadTimer->setInterval(loadTimeoutMs);
+    connect(m_loadTimer, &QTimer::timeout, this, &ReportWindow::fail);
+
+    m_pdfDocument = new QPdfDocument(this);
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+    resize(initialSize(parent ? parent->screen() : QGuiApplication::primaryScreen()));
+    localize();
+}
+
+ReportWindow::~ReportWindow()
+{
+    // The page goes before the profile it was made with.
+    delete m_view;
+    m_view = nullptr;
+}
+
+void ReportWindow::setDialogRunner(DialogRunner runner)
+{
+    m_runDialog = std::move(runner);
+}
+
+void ReportWindow::setFileDialogRunner(FileDialogRunner runner)
+{
+    m_runFileDialog = std::move(runner);
+}
+
+void ReportWindow::localize()
+{
+    m_printAction->setText(text("REPORTFORM_TBPRINT_CAP", "Drucken…"));
+    m_previewAction->setText(text("REPORTFORM_TBPREVIEW_CAP", "Druckvorschau…"));
+    m_pdfAction->setText(text("REPORTFORM_TBPDF_CAP", "Als PDF speichern…"));
+    m_closeAction->setText(text("REPORTFORM_TBCLOSE_CAP", "Schließen"));
+}
+
+void ReportWindow::showReport(const QString& htmlFile)
+{
+    m_reportFile = htmlFile;
+    m_pageLoaded = false;
+    ++m_generation;
+    m_pdfRequested = false;
+    m_pdf.clear();
+    m_pdfDocument->close();
+    m_waitingForPdf.clear();
+
+    setWindowTitle(text("REPORTFORM_CAP", "Bericht") + QStringLiteral(" - ") + QFileInfo(htmlFile).fileName());
+    if (!isVisible() && parentWidget()) {
+        // Over the main window's centre, inside the screen.
+        QRect frame(QPoint(), size());
+        frame.moveCenter(parentWidget()->geometry().center());
+        if (const QScreen* screen = parentWidget()->screen()) {
+            const QRect available = screen->availableGeometry();
+            frame.moveLeft(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - frame.width())));
+            frame.moveTop(std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - frame.height())));
+        }
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+    m_loadTimer->start();
+    m_page->loadReport(htmlFile);
+}
+
+void ReportWindow::loadingChanged(const QWebEngineLoadingInfo& info)
+{
+    // Reports of an earlier page (a load that a new report replaced) are
+    // not this page's.
+    if (info.url().adjusted(QUrl::RemoveFragment) != m_page->reportUrl())
+        return;
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_loadTimer->stop();
+        m_pageLoaded = true;
+        withPdf([this] { openPreview(); });
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        fail();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReportWindow::fail()
+{
+    m_loadTimer->stop();
+    m_pageLoaded = false;
+    m_waitingForPdf.clear();
+    hide();
+    emit failed(m_reportFile);
+}
+
+void ReportWindow::withPdf(std::function<void()> then)
+{
+    if (!m_pdf.isEmpty()) {
+        then();
+        return;
+    }
+    // While the page loads, the wish waits for it.
+    m_waitingForPdf.push_back(std::move(then));
+    requestPdf();
+}
+
+void ReportWindow::requestPdf()
+{
+    if (!m_pageLoaded || m_pdfRequested || m_waitingForPdf.empty())
+        return;
+    m_pdfRequested = true;
+    const int generation = m_generation;
+    m_page->printToPdf([this, generation](const QByteArray& pdf) { pdfArrived(generation, pdf); },
+                       reportPageLayout());
+}
+
+void ReportWindow::pdfArrived(int generation, const QByteArray& pdf)
+{
+    if (generation != m_generation)
+        return;
+    m_pdfRequested = false;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_waitingForPdf);
+    if (pdf.isEmpty()) {
+        showError(lngFormat("MSG_PDF_FAILED", "Das PDF des Berichts kann nicht erstellt werden."));
+        return;
+    }
+    m_pdf = pdf;
+    auto* buffer = new QBuffer(m_pdfDocument);
+    buffer->setData(m_pdf);
+    buffer->open(QIODevice::ReadOnly);
+    m_pdfDocument->load(buffer);
+    // The callback runs inside the engine's reply; dialogs open afterwards.
+    QTimer::singleShot(0, this, [this, generation, waiting = std::move(waiting)] {
+        if (generation != m_generation)
+            return;
+        for (const auto& then : waiting)
+            then();
+    });
+}
+
+void ReportWindow::printPreview()
+{
+    withPdf([this] { openPreview(); });
+}
+
+void ReportWindow::openPreview()
+{
+    applyReportPageSettings(m_printer);
+    QPrintPreviewDialog dialog(&m_printer, this);
+    dialog.setObjectName(QStringLiteral("reportPreviewDialog"));
+    dialog.setWindowTitle(text("REPORTFORM_TBPREVIEW_CAP", "Druckvorschau…").remove(QChar(0x2026)));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { paintPdfPages(*m_pdfDocument, *printer); });
+    // Large enough to read the page.
+    dialog.resize(initialSize(screen()));
+    m_runDialog(dialog);
+}
+
+void ReportWindow::print()
+{
+    withPdf([this] {
+        applyReportPageSettings(m_printer);
+        QPrintDialog dialog(&m_printer, this);
+        dialog.setObjectName(QStringLiteral("reportPrintDialog"));
+        if (m_runDialog(dialog) != QDialog::Accepted)
+            return;
+        if (!paintPdfPages(*m_pdfDocument, m_printer))
+            showError(lngFormat("MSG_PRINT_FAILED", "Der Bericht kann nicht gedruckt werden."));
+    });
+}
+
+QString ReportWindow::suggestedPdfName() const
+{
+    const QFileInfo page(m_reportFile);
+    return page.dir().filePath(page.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void ReportWindow::saveAsPdf()
+{
+    if (m_reportFile.isEmpty())
+        return;
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("reportPdfDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(qtFileDialogFilter(text("REPORTFORM_SAVEPDFDLG_FLT", "PDF-Dateien (*.pdf)|*.pdf")));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    const QString suggested = suggestedPdfName();
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    const QString fileName = m_runFileDialog(dialog);
+    if (fileName.isEmpty())
+        return;
+
+    withPdf([this, fileName] {
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_pdf) != m_pdf.size() || !file.flush()
+            || file.error() != QFileDevice::NoError || !file.commit()) {
+            showError(fileNotWritableMessage(fileName, file.errorString()));
+            return;
+        }
+        emit pdfSaved(fileName);
+    });
+}
+
+void ReportWindow::showError(const QString& message)
+{
+    QMessageBox::critical(this, windowTitle(), message);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// ReportWindow: the written report shown in the program, with a tool bar to
+// print it, see the print preview, save it as a PDF and close the window.
+//
+// The main window makes one ReportWindow on the first report (that is when
+// the web engine starts; see WebEngineStart.h, which must be consulted
+// first) and reuses it: showReport loads the new page into it. Once a page
+// has loaded, the print preview opens by itself; the user prints from it or
+// closes it and keeps the report window.
+//
+// Printing and the preview draw the pages of the report's PDF, made once per
+// loaded page with the report's page layout (ReportPrinting.h) and kept
+// while the page stays; Save as PDF writes that same PDF. The printer and
+// the user's choices in the print dialog are kept for the run; the report's
+// page layout is applied again each time.
+//
+// When the page cannot be shown (the page fails to load, the engine's page
+// process ends, or nothing has loaded after loadTimeoutMs) the window hides
+// and emits failed; the caller tells the user where the file is.
+//
+// Tests replace the modal dialogs through the two runners, so that the
+// preview, printing and saving can be checked without a modal loop.
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QPrinter>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QDialog;
+class QFileDialog;
+class QPdfDocument;
+class QTimer;
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+class ReportWebPage;
+
+class ReportWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ReportWindow(QWidget* parent = nullptr);
+    ~ReportWindow() override;
+
+    // Shows the window and loads the report page from htmlFile.
+    void showReport(const QString& htmlFile);
+
+    // Runs a prepared modal dialog (print preview, print dialog) and returns
+    // its result. The default runs it modally.
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+    void setDialogRunner(DialogRunner runner);
+    // Runs a prepared file dialog; returns the chosen file or an empty text.
+    using FileDialogRunner = std::function<QString(QFileDialog& dialog)>;
+    void setFileDialogRunner(FileDialogRunner runner);
+
+    QString reportFile() const { return m_reportFile; }
+    // The page of reportFile() has loaded.
+    bool pageLoaded() const { return m_pageLoaded; }
+    QWebEngineView* view() const { return m_view; }
+    QPrinter& printer() { return m_printer; }
+
+    static constexpr int loadTimeoutMs = 30000;
+
+public slots:
+    void print();
+    void printPreview();
+    void saveAsPdf();
+
+signals:
+    // The page of htmlFile cannot be shown; the window has hidden itself.
+    void failed(const QString& htmlFile);
+    // Save as PDF has written fileName.
+    void pdfSaved(const QString& fileName);
+
+private:
+    void localize();
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    void fail();
+    // Runs then once the PDF of the shown page is there (at once when it
+    // is); makes it when needed, after the page has loaded.
+    void withPdf(std::function<void()> then);
+    void requestPdf();
+    void pdfArrived(int generation, const QByteArray& pdf);
+    void openPreview();
+    void showError(const QString& message);
+    QString suggestedPdfName() const;
+
+    QWebEngineProfile* m_profile = nullptr;
+    QWebEngineView* m_view = nullptr;
+    ReportWebPage* m_page = nullptr;          // owned by the view
+    QAction* m_printAction = nullptr;
+    QAction* m_previewAction = nullptr;
+    QAction* m_pdfAction = nullptr;
+    QAction* m_closeAction = nullptr;
+    QTimer* m_loadTimer = nullptr;
+
+    QString m_reportFile;
+    bool m_pageLoaded = false;
+    int m_generation = 0;                     // counts loads; a PDF of an earlier page is dropped
+    bool m_pdfRequested = false;
+    QByteArray m_pdf;                         // the shown page's PDF, empty until made
+    QPdfDocument* m_pdfDocument = nullptr;    // the same, for drawing its pages
+    std::vector<std::function<void()>> m_waitingForPdf;
+
+    QPrinter m_printer{QPrinter::HighResolution};
+    DialogRunner m_runDialog;
+    FileDialogRunner m_runFileDialog;
+};

@@ -1,0 +1,82 @@
+#include "WebEngineStart.h"
+
+#include "lng/Messages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_WIN
+const char* const kProcessName = "QtWebEngineProcess.exe";
+#else
+const char* const kProcessName = "QtWebEngineProcess";
+#endif
+
+// Whether a file exists where Qt looks: only at the path the environment
+// variable gives when it is set, else at any of the usual places.
+bool foundWhereQtLooks(const char* variable, const QString& fileName, const QStringList& folders)
+{
+    if (qEnvironmentVariableIsSet(variable)) {
+        const QString path = qEnvironmentVariable(variable);
+        return QFileInfo(QFileInfo(path).isDir() ? path + QLatin1Char('/') + fileName : path).isFile();
+    }
+    for (const QString& folder : folders)
+        if (QFileInfo(folder + QLatin1Char('/') + fileName).isFile())
+            return true;
+    return false;
+}
+
+bool runsAsRoot()
+{
+#ifdef Q_OS_UNIX
+    return getuid() == 0 || geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+bool sandboxAlreadyOff()
+{
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+}
+
+}  // namespace
+
+void setWebEngineApplicationAttributes()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+bool webEngineInstalled()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    return foundWhereQtLooks("QTWEBENGINEPROCESS_PATH", QString::fromLatin1(kProcessName),
+                             {QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath), appDir})
+        && foundWhereQtLooks("QTWEBENGINE_RESOURCES_PATH", QStringLiteral("qtwebengine_resources.pak"),
+                             {QLibraryInfo::path(QLibraryInfo::DataPath) + QStringLiteral("/resources"),
+                              appDir + QStringLiteral("/resources"), appDir});
+}
+
+void prepareWebEngineStart()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (!runsAsRoot() || sandboxAlreadyOff())
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const QString note = lngFormat("MSG_ROOT_NO_SANDBOX",
+                                   "Quercula läuft als root: Die Sandbox der Berichtsansicht ist für diesen Lauf "
+                                   "abgeschaltet.");
+    std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
+}
