@@ -54,6 +54,14 @@ enum class CursorShape { Default, Cross, No };
 // zero.
 double getSnapValue(double v, int snapSize);
 
+// The snap raster near a picture pixel, to show the raster while snapping is
+// on: the raster points up to `reach` pixels either way of the raster point
+// nearest to pixel (at least two and at most six raster steps), row by row
+// from the top. Empty while snapping is off, and while the raster points lie
+// closer than minimumSpacing pixels (they would cover the picture).
+PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& settings, PixelPoint pixel,
+                            int reach = 48, int minimumSpacing = 5);
+
 class PointerEditor {
 public:
     static constexpr int handleSize = 7;   // handles are 7 x 7 pixels, vertex = top-left + 3

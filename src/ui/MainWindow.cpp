@@ -7,6 +7,7 @@
 #include "FramePanel.h"
 #include "TreeDataDialog.h"
 #include "LineHandle.h"
+#include "SnapDialog.h"
 #include "PictureWidget.h"
 #include "ToolIcons.h"
 
@@ -111,6 +112,7 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
     m_treeDataDialog = new TreeDataDialog(drawing, this);
     m_drawingStylesDialog = new DrawingStylesDialog(settings, drawing, settingsStore, this);
     connect(m_drawingStylesDialog, &DrawingStylesDialog::settingsChanged, this, &MainWindow::invalidateScene);
+    m_snapDialog = new SnapDialog(settings, settingsStore, this);
     m_companyDataDialog = new CompanyDataDialog(settings, settingsStore, this);
 }
 
@@ -175,9 +177,7 @@ void MainWindow::buildMenus()
     m_optionsMenu = bar->addMenu(QString());
     m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
     m_stylesAction = m_optionsMenu->addAction(QString(), this, &MainWindow::editDrawingStyles);
-    // The snap dialog comes with a later version.
-    m_snapAction = m_optionsMenu->addAction(QString());
-    m_snapAction->setEnabled(false);
+    m_snapAction = m_optionsMenu->addAction(QString(), this, &MainWindow::editSnap);
     m_exportPictureAction = m_optionsMenu->addAction(QString(), this, &MainWindow::exportPicture);
     m_exportPictureAction->setEnabled(false);
     connect(m_optionsMenu, &QMenu::aboutToShow, this, &MainWindow::updateOptionsMenu);
@@ -475,6 +475,14 @@ void MainWindow::editDrawingStyles()
     m_drawingStylesDialog->exec();
 }
 
+void MainWindow::editSnap()
+{
+    resetPointer();
+    m_snapDialog->exec();
+    // The snap raster shown near the pointer follows the switch.
+    updateOverlay();
+}
+
 void MainWindow::paintScene()
 {
     invalidateScene();
@@ -491,6 +499,8 @@ SceneOverlay MainWindow::currentOverlay() const
     const QSize screenSize = screen ? screen->size() : QSize(1 << 20, 1 << 20);
     overlay.screenWidth = screenSize.width();
     overlay.screenHeight = screenSize.height();
+    if (pointerOverPicture())
+        overlay.snapPoints = snapRasterNear(m_drawing, m_settings, m_editor.lastMousePoint);
     return overlay;
 }
 

@@ -65,6 +65,7 @@ class ReportWindow;
 class TreeDataDialog;
 class CompanyDataDialog;
 class DrawingStylesDialog;
+class SnapDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -119,6 +120,7 @@ public slots:
     // point snap. Each is modal; the picture is repainted afterwards.
     void editCompanyData();
     void editDrawingStyles();
+    void editSnap();
     // Saves the picture as a bitmap file chosen by the user.
     void exportPicture();
     // The report command, also Ctrl+P.
@@ -294,6 +296,7 @@ private:
     // The dialogs, created once in this order.
     TreeDataDialog* m_treeDataDialog = nullptr;
     DrawingStylesDialog* m_drawingStylesDialog = nullptr;
+    SnapDialog* m_snapDialog = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
     ReportWindow* m_reportWindow = nullptr;  // made on the first report, then reused
 };

@@ -10,6 +10,9 @@ namespace {
 
 constexpr ColorRef clBlack = 0x000000;
 constexpr ColorRef clRed = 0x0000FF;
+// The snap points: a muted blue, visible on white and on the grid without
+// competing with the drawing.
+constexpr ColorRef snapPointColor = 0xD07040;
 
 // Half the cross: it reaches 3 pixels each way from the pointer.
 constexpr int crossReach = 3;
@@ -55,6 +58,11 @@ void drawOverlay(Canvas& canvas, const SceneOverlay& overlay, PixelPoint origin)
     auto moveTo = [&](PixelPoint p) { canvas.moveTo(p.x - origin.x, p.y - origin.y); };
     auto lineTo = [&](PixelPoint p) { canvas.lineTo(p.x - origin.x, p.y - origin.y); };
     const PixelPoint mouse = overlay.lastMousePoint;
+    if (!overlay.snapPoints.empty()) {
+        canvas.brush = Brush{snapPointColor, SolidFill};
+        for (const PixelPoint p : overlay.snapPoints)
+            canvas.fillRect(p.x - origin.x, p.y - origin.y, p.x - origin.x + 1, p.y - origin.y + 1);
+    }
     if (!overlay.handleCentres.empty()) {
         canvas.pen = Pen{clBlack, 1, PenStyle::Solid};
         moveTo(overlay.handleCentres.front());
@@ -96,5 +104,11 @@ QRegion overlayPointerRegion(const SceneOverlay& overlay)
     QRegion region(mouse.x - crossReach, mouse.y - crossReach, 2 * crossReach + 1, 2 * crossReach + 1);
     if (overlay.showsPendingSegment())
         addLine(region, overlay.handleCentres.back(), mouse);
+    if (!overlay.snapPoints.empty()) {
+        QRect points(overlay.snapPoints.front().x, overlay.snapPoints.front().y, 1, 1);
+        for (const PixelPoint p : overlay.snapPoints)
+            points |= QRect(p.x, p.y, 1, 1);
+        region += points;
+    }
     return region;
 }

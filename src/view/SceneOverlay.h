@@ -2,7 +2,8 @@
 // SceneOverlay: what is painted over the scene while the user works - the
 // line under construction (a black polyline through the handle centres), the
 // pending segment from its last vertex to the pointer (dotted, black while
-// allowed, red while refused) and the red pointer cross.
+// allowed, red while refused), the red pointer cross, and while snapping is
+// on the snap raster's points near the pointer as faint single pixels.
 //
 // The scene below changes only with the drawing, the zoom and the settings,
 // so the window keeps it as a finished picture and paints the overlay over a
@@ -21,6 +22,7 @@ struct SceneOverlay {
     bool lastMouseValid = false;   // the pending segment is allowed (black) or refused (red)
     int screenWidth = 0;           // the pointer is over the picture while
     int screenHeight = 0;          //   lastMousePoint.x < screenWidth and .y < screenHeight
+    PixelPolygon snapPoints;       // raster points near the pointer; empty while snapping is off
 
     // The pending segment is drawn: a line exists and the pointer is over the
     // picture.
@@ -40,7 +42,8 @@ void drawOverlay(Canvas& canvas, const SceneOverlay& overlay, PixelPoint origin 
 void paintOverlay(QImage& part, PixelPoint origin, const SceneOverlay& overlay);
 
 // Picture rectangles that hold every pixel the overlay paints: of the handle
-// polyline alone, and of the pending segment with the cross. Long lines are
+// polyline alone, and of the pending segment with the cross and the snap
+// points. Long lines are
 // covered by a chain of small rectangles rather than by their bounding box.
 QRegion overlayLineRegion(const SceneOverlay& overlay);
 QRegion overlayPointerRegion(const SceneOverlay& overlay);

@@ -153,4 +153,44 @@ TEST_F(AxisConstraint, ValidityIsJudgedBeforeTheConstraint)
     EXPECT_FALSE(m_editor.lastMouseValid);
 }
 
+// The raster shown near the pointer (100 pixels a metre in the fixture).
+class SnapRaster : public EditingFixture {};
+
+TEST_F(SnapRaster, PointsAreTheSnappedPositionsAroundThePointer)
+{
+    m_settings.snapSize = 25;
+    EXPECT_TRUE(snapRasterNear(m_drawing, m_settings, pixel(1.1, 0.4)).empty());  // snapping off
+
+    m_settings.useSnap = true;
+    const PixelPolygon points = snapRasterNear(m_drawing, m_settings, pixel(1.1, 0.4));
+    // 25 pixels apart, so two steps each way of the nearest point (1.0, 0.5).
+    ASSERT_EQ(points.size(), 25u);
+    EXPECT_EQ(points.front(), pixel(0.5, 1.0));
+    EXPECT_EQ(points[12], pixel(1.0, 0.5));
+    EXPECT_EQ(points.back(), pixel(1.5, 0.0));
+    // Each point is where a pointer move there snaps to.
+    for (const PixelPoint p : points) {
+        PointerEditor editor;
+        EXPECT_EQ(editor.mouseMove(m_drawing, m_settings, PixelPoint{p.x + 3, p.y - 2}, false).pixel, p);
+    }
+}
+
+TEST_F(SnapRaster, TooFineARasterIsNotShown)
+{
+    m_settings.useSnap = true;
+    struct Case {
+        int snapSize;
+        double zoom;
+        bool shown;
+    };
+    // Points closer than 5 pixels would cover the picture.
+    const Case cases[] = {{5, 1.0, true}, {4, 1.0, false}, {10, 0.5, true}, {1, 4.0, false}, {2, 4.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.snapSize << " cm at zoom " << c.zoom);
+        m_settings.snapSize = c.snapSize;
+        m_drawing.zoom = c.zoom;
+        EXPECT_EQ(snapRasterNear(m_drawing, m_settings, PixelPoint{800, 800}).empty(), !c.shown);
+    }
+}
+
 } // namespace

@@ -8,8 +8,10 @@
 #include "ui/ColorSquare.h"
 #include "ui/CompanyDataDialog.h"
 #include "ui/DrawingStylesDialog.h"
+#include "ui/EntryChecks.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureWidget.h"
+#include "ui/SnapDialog.h"
 
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -211,6 +214,33 @@ protected:
             m_chooserStartColors << chooser.currentColor();
             return colour;
         });
+    }
+
+    SnapDialog* snapDialog() const
+    {
+        auto* dialog = m_window->findChild<SnapDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+
+    void runSnapDialog(std::function<void(SnapDialog*)> answer)
+    {
+        ASSERT_TRUE(action("snapAction")->isEnabled());
+        onNextModal<SnapDialog>(std::move(answer));
+        action("snapAction")->trigger();
+    }
+
+    // Replaces a field's text key by key; an empty text clears it.
+    static void type(QWidget* field, const QString& text)
+    {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    QString metreStatus() const
+    {
+        return m_window->findChild<QLabel*>(QStringLiteral("metrePositionLabel"))->text();
     }
 
     QRgb pixel(int x, int y) const { return m_window->picture().pixel(x, y); }
@@ -583,6 +613,102 @@ TEST_F(DrawingStylesDialogTest, NorthArrowSwitchFollowsTheOpenedDrawingAndSetsBo
         EXPECT_TRUE(m_drawing.showNorthArrow);
         dialog->reject();
     });
+}
+
+// --- Point snap --------------------------------------------------------------------
+
+class SnapDialogTest : public SettingsDialogTest {};
+
+TEST_F(SnapDialogTest, RasterOutsideOneToHundredHoldsOkBack)
+{
+    openWindow();
+    SnapDialog* dialog = snapDialog();
+    dialog->show();
+    auto* spin = child<SpinEdit>(dialog, "rasterSpin");
+    auto* ok = child<QPushButton>(dialog, "okButton");
+    auto isRed = [spin] { return spin->palette().color(QPalette::Active, QPalette::Text) == QColor(Qt::red); };
+    EXPECT_EQ(spin->text(), QStringLiteral("10"));  // from the settings
+    EXPECT_TRUE(ok->isEnabled());
+
+    struct Case {
+        const char* typed;
+        bool valid;
+    };
+    // Letters are refused as they are typed, which leaves the field empty.
+    const Case cases[] = {{"0", false}, {"101", false}, {"", false}, {"abc", false}, {"5", true}, {"100", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(spin, QString::fromLatin1(c.typed));
+        EXPECT_EQ(ok->isEnabled(), c.valid);
+        EXPECT_EQ(isRed(), !c.valid);
+    }
+    dialog->reject();
+}
+
+TEST_F(SnapDialogTest, OkWith25SnapsTheNextMoveAndIsStored)
+{
+    openKnownDrawing();
+    PictureWidget* picture = m_window->findChild<PictureWidget*>(QStringLiteral("picture"));
+    const QPoint pointer = px(1.1, 0.4);
+    sendMouse(QEvent::MouseMove, pointer, Qt::NoButton);
+    EXPECT_EQ(metreStatus(), QStringLiteral("x: 1.10 m y: 0.40 m"));
+    EXPECT_TRUE(picture->overlay().snapPoints.empty());
+
+    runSnapDialog([](SnapDialog* dialog) {
+        type(child<SpinEdit>(dialog, "rasterSpin"), QStringLiteral("25"));
+        child<QCheckBox>(dialog, "useSnapBox")->setChecked(true);
+        child<QPushButton>(dialog, "okButton")->click();
+    });
+    EXPECT_TRUE(m_settings.useSnap);
+    EXPECT_EQ(m_settings.snapSize, 25);
+    EXPECT_TRUE(reloaded().useSnap);
+    EXPECT_EQ(reloaded().snapSize, 25);
+
+    sendMouse(QEvent::MouseMove, pointer, Qt::NoButton);
+    EXPECT_EQ(metreStatus(), QStringLiteral("x: 1.00 m y: 0.50 m"));
+    const PixelPoint snapped = m_window->pointerEditor().lastMousePoint;
+    EXPECT_EQ(QPoint(snapped.x, snapped.y), px(1.0, 0.5));
+    // The raster shows around the pointer, on the snapped position too.
+    const PixelPolygon& points = picture->overlay().snapPoints;
+    EXPECT_NE(std::find(points.begin(), points.end(), snapped), points.end());
+
+    // Switched off again, the pointer moves freely and the raster goes.
+    runSnapDialog([](SnapDialog* dialog) {
+        child<QCheckBox>(dialog, "useSnapBox")->setChecked(false);
+        child<QPushButton>(dialog, "okButton")->click();
+    });
+    sendMouse(QEvent::MouseMove, pointer, Qt::NoButton);
+    EXPECT_EQ(metreStatus(), QStringLiteral("x: 1.10 m y: 0.40 m"));
+    EXPECT_TRUE(picture->overlay().snapPoints.empty());
+    EXPECT_EQ(reloaded().snapSize, 25);
+}
+
+// --- A settings store that cannot be written ---------------------------------------
+
+TEST_F(SettingsDialogTest, FailingStoreKeepsTheStylesAndSnapDialogsOpen)
+{
+    const QString blocker = m_temp.filePath(QStringLiteral("blocker"));
+    QFile blockerFile(blocker);
+    ASSERT_TRUE(blockerFile.open(QIODevice::WriteOnly));
+    blockerFile.close();
+    QSettings failing(blocker + QStringLiteral("/s.ini"), QSettings::IniFormat);
+
+    DrawingStylesDialog styles(m_settings, m_drawing, failing);
+    SnapDialog snap(m_settings, failing);
+    for (QDialog* dialog : {static_cast<QDialog*>(&styles), static_cast<QDialog*>(&snap)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        QString message;
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            box->accept();
+        });
+        child<QPushButton>(dialog, "okButton")->click();
+        EXPECT_TRUE(message.contains(QStringLiteral("Einstellungen können nicht gespeichert werden")))
+            << message.toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    }
 }
 
 }  // namespace
