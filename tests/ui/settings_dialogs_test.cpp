@@ -269,6 +269,13 @@ protected:
 
 class CompanyDataDialogTest : public SettingsDialogTest {};
 
+TEST_F(SettingsDialogTest, TheThreeCommandsAreThereBeforeAnyDrawing)
+{
+    openWindow();
+    for (const char* name : {"companyDataAction", "stylesAction", "snapAction"})
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+}
+
 TEST_F(CompanyDataDialogTest, OkNeedsMoreThanBlanksInLineOne)
 {
     openWindow();
