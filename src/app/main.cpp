@@ -6,18 +6,25 @@
 // command line is loaded before the window shows. The first activation of a
 // start without a drawing maximises the window and shows the splash.
 // Nothing is saved at the end.
+//
+// A command line with --report or --pdf writes reports instead
+// (BatchReport.h) and ends without showing a window; --help and --version
+// only print text (CommandLine.h).
 
+#include "app/BatchReport.h"
+#include "app/CommandLine.h"
 #include "app/FileTypeRegistration.h"
 #include "app/FileVersionInfo.h"
 #include "app/SplashScreen.h"
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
+#include "report/ReportFigures.h"
 #include "ui/MainWindow.h"
 #include "ui/WebEngineStart.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QLocale>
 #include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -76,64 +83,60 @@ void installQtTranslation(QCoreApplication& app)
         delete translator;
 }
 
-// The names every run has, the language chosen from the user's locale and
-// Qt's own texts in it.
+// The language: the one --lang asks for, else the one of the user's locale.
+// With --lang the decimal separator follows the language ("," for German and
+// French, "." for English), in the report and in the entry fields alike.
+void chooseRunLanguage(const QString& requested)
+{
+    if (requested.isEmpty()) {
+        chooseLanguageFromSystemLocale();
+        return;
+    }
+    setCurrentLanguage(requested);
+    reloadLanguageTable();
+    const QLocale locale(requested == QLatin1String("DE")   ? QLocale::German
+                         : requested == QLatin1String("FR") ? QLocale::French
+                                                            : QLocale::English,
+                         requested == QLatin1String("DE")   ? QLocale::Germany
+                         : requested == QLatin1String("FR") ? QLocale::France
+                                                            : QLocale::UnitedStates);
+    QLocale::setDefault(locale);
+    setUserDecimalSeparator(requested == QLatin1String("EN") ? QLatin1Char('.') : QLatin1Char(','));
+}
+
+// The names every run has, the language and Qt's own texts in it.
 void prepareApplication(QCoreApplication& app, const FileVersionInfo& version)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Tannwell"));
     QCoreApplication::setApplicationName(version.productName);
     QCoreApplication::setApplicationVersion(version.fileVersion);
-    chooseLanguageFromSystemLocale();
+    chooseRunLanguage(CommandLine(QCoreApplication::arguments()).languageCode());
     installQtTranslation(app);
 }
 
-// The command line: --help, --version and the drawing to open. Options are
-// looked for anywhere; of the other arguments only the first counts, as the
-// drawing. Unknown options are ignored.
-struct CommandLine {
-    QCommandLineParser parser;
-    QCommandLineOption help = parser.addHelpOption();
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QCoreApplication::translate("QCommandLineParser", "Displays version information.")};
-
-    explicit CommandLine(const QStringList& arguments)
-    {
-        parser.addOption(version);
-        parser.addPositionalArgument(QStringLiteral("drawing"),
-                                     getLngText(QStringLiteral("CMDLINE_DRAWING_ARG"),
-                                                QStringLiteral(u"Zeichnung (.qlf), die beim Start geöffnet wird")),
-                                     QStringLiteral("[drawing.qlf]"));
-        parser.parse(arguments);
-    }
-    QString drawing() const
-    {
-        const QStringList positional = parser.positionalArguments();
-        return positional.isEmpty() ? QString() : positional.constFirst();
-    }
-};
-
-// True when the command line asks only for text (--help, --version), which
-// is answered without a display.
-bool asksOnlyForText(int argc, char* argv[])
+// Prints the help or the version; returns the exit code.
+int answerWithText(const CommandLine& commandLine, const FileVersionInfo& version)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--")
-            return false;
-        if (argument == "-h" || argument == "--help" || argument == "-?" || argument == "--help-all"
-            || argument == "-v" || argument == "--version")
-            return true;
-    }
-    return false;
+    const QString text = commandLine.wantsHelp() ? commandLine.helpText() : versionText(version);
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return 0;
 }
 
-// Prints the help or the version; returns the exit code.
-int answerWithText(CommandLine&& commandLine, const FileVersionInfo& version)
+// Writes the reports the command line asks for; returns the exit code.
+int writeReports(const CommandLine& commandLine)
 {
-    if (commandLine.parser.isSet(commandLine.help))
-        commandLine.parser.showHelp(0);  // exits
-    std::fputs(versionText(version).toLocal8Bit().constData(), stdout);
-    return 0;
+    if (const QString error = commandLine.error(); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    QSettings settingsStore(QStringLiteral("Tannwell"), QStringLiteral("Quercula"));
+    AppSettings settings;
+    loadAppSettings(settingsStore, settings, defaultLogoPath());
+    BatchRequest request;
+    request.drawings = commandLine.drawings();
+    request.pdf = commandLine.wantsPdf();
+    request.pdfFile = commandLine.pdfFile();
+    return runBatchReports(request, settings);
 }
 
 }  // namespace
@@ -141,14 +144,27 @@ int answerWithText(CommandLine&& commandLine, const FileVersionInfo& version)
 int main(int argc, char* argv[])
 {
     const FileVersionInfo& version = programVersionInfo();
-    if (asksOnlyForText(argc, argv)) {
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Run run = CommandLine::runOf(rawArguments);
+
+    if (run == CommandLine::Run::Text) {
         QCoreApplication app(argc, argv);
         prepareApplication(app, version);
         return answerWithText(CommandLine(QCoreApplication::arguments()), version);
     }
 
+    // Reports need no display: without a platform named, none is opened.
+    if (run == CommandLine::Run::Reports && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     setWebEngineApplicationAttributes();
     QApplication app(argc, argv);
+    if (run == CommandLine::Run::Reports) {
+        prepareApplication(app, version);
+        return writeReports(CommandLine(QCoreApplication::arguments()));
+    }
+
     QGuiApplication::setDesktopFileName(QStringLiteral("quercula"));
     QApplication::setWindowIcon(programIcon());
     setDebugMode(debugModeWanted());
@@ -175,8 +191,9 @@ int main(int argc, char* argv[])
             SplashScreen::showFor(defaultLogoPath(), {version.productName, version.fileVersion, version.legalCopyright});
         });
     }
-    if (const QString file = commandLine.drawing(); !file.isEmpty())
-        window->loadCommandLineFile(file);
+    // Only the first drawing counts; a name that is no file is ignored.
+    if (const QStringList files = commandLine.drawings(); !files.isEmpty())
+        window->loadCommandLineFile(files.constFirst());
     window->show();
 
     const int result = QApplication::exec();

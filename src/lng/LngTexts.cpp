@@ -19,7 +19,11 @@
 namespace {
 
 const LanguageText kGermanTexts[] = {
+    {"CMDLINE_DESCRIPTION", "Quercula zeichnet Bäume und ihren Wurzelverlust. Mit --report entstehen die Berichte der genannten Zeichnungen ohne Fenster."},
     {"CMDLINE_DRAWING_ARG", "Zeichnung (.qlf), die beim Start geöffnet wird"},
+    {"CMDLINE_LANG_ARG", "Sprache dieses Laufs: de, en oder fr; das Dezimalzeichen folgt ihr"},
+    {"CMDLINE_PDF_ARG", "Schreibt auch das PDF des Berichts, ohne Namen neben die Zeichnung"},
+    {"CMDLINE_REPORT_ARG", "Schreibt Bild und Bericht neben jede Zeichnung, ohne Fenster"},
     {"COLORFORM_CAP", "Farben und Zeichenstile"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Gefüllt"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Ungefüllt"},
@@ -149,6 +153,9 @@ const LanguageText kGermanTexts[] = {
     {"MAINFORM_TBTEST_HNT", "Bericht erstellen"},
     {"MSG_ASK_NEW_TREE", "Wollen Sie wirklich eine neue Zeichnung anlegen?"},
     {"MSG_CANCEL", "Abbrechen"},
+    {"MSG_CMDLINE_LANGUAGE", "Unbekannte Sprache %s: möglich sind de, en und fr."},
+    {"MSG_CMDLINE_NO_DRAWING", "Keine Zeichnung angegeben."},
+    {"MSG_CMDLINE_PDF_NAME", "Ein Name für das PDF passt nur zu einer einzigen Zeichnung."},
     {"MSG_FILE_NOT_DRAWING", "%s ist keine Quercula-Zeichnung"},
     {"MSG_FILE_NOT_PICTURE", "%s kann nicht als Bild gelesen werden"},
     {"MSG_FILE_NOT_READABLE", "%s kann nicht gelesen werden"},
@@ -174,7 +181,11 @@ const LanguageText kGermanTexts[] = {
 };
 
 const LanguageText kEnglishTexts[] = {
+    {"CMDLINE_DESCRIPTION", "Quercula draws trees and their root loss. With --report it writes the reports of the drawings named, without a window."},
     {"CMDLINE_DRAWING_ARG", "Drawing (.qlf) to open at start"},
+    {"CMDLINE_LANG_ARG", "Language of this run: de, en or fr; the decimal separator follows it"},
+    {"CMDLINE_PDF_ARG", "Also writes the report as PDF, next to the drawing unless a name is given"},
+    {"CMDLINE_REPORT_ARG", "Writes picture and report next to each drawing, without a window"},
     {"COLORFORM_CAP", "Colours and drawing styles"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Filled"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Unfilled"},
@@ -304,6 +315,9 @@ const LanguageText kEnglishTexts[] = {
     {"MAINFORM_TBTEST_HNT", "Create report"},
     {"MSG_ASK_NEW_TREE", "Do you really want to create a new drawing?"},
     {"MSG_CANCEL", "Cancel"},
+    {"MSG_CMDLINE_LANGUAGE", "Unknown language %s: de, en and fr are possible."},
+    {"MSG_CMDLINE_NO_DRAWING", "No drawing given."},
+    {"MSG_CMDLINE_PDF_NAME", "A name for the PDF fits one drawing only."},
     {"MSG_FILE_NOT_DRAWING", "%s is not a Quercula drawing"},
     {"MSG_FILE_NOT_PICTURE", "%s cannot be read as a picture"},
     {"MSG_FILE_NOT_READABLE", "%s cannot be read"},
@@ -329,7 +343,11 @@ const LanguageText kEnglishTexts[] = {
 };
 
 const LanguageText kFrenchTexts[] = {
+    {"CMDLINE_DESCRIPTION", "Quercula dessine les arbres et leur perte racinaire. Avec --report, il écrit les rapports des dessins indiqués, sans fenêtre."},
     {"CMDLINE_DRAWING_ARG", "Dessin (.qlf) à ouvrir au démarrage"},
+    {"CMDLINE_LANG_ARG", "Langue de cette session: de, en ou fr; le séparateur décimal la suit"},
+    {"CMDLINE_PDF_ARG", "Écrit aussi le rapport en PDF, à côté du dessin sans nom indiqué"},
+    {"CMDLINE_REPORT_ARG", "Écrit l'image et le rapport à côté de chaque dessin, sans fenêtre"},
     {"COLORFORM_CAP", "Couleurs et styles de dessin"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Plein"},
     {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Vide"},
@@ -459,6 +477,9 @@ const LanguageText kFrenchTexts[] = {
     {"MAINFORM_TBTEST_HNT", "Créer le rapport"},
     {"MSG_ASK_NEW_TREE", "Voulez-vous vraiment créer un nouveau dessin?"},
     {"MSG_CANCEL", "Annuler"},
+    {"MSG_CMDLINE_LANGUAGE", "Langue inconnue %s: de, en et fr sont possibles."},
+    {"MSG_CMDLINE_NO_DRAWING", "Aucun dessin indiqué."},
+    {"MSG_CMDLINE_PDF_NAME", "Un nom de PDF ne convient qu'à un seul dessin."},
     {"MSG_FILE_NOT_DRAWING", "%s n'est pas un dessin Quercula"},
     {"MSG_FILE_NOT_PICTURE", "Impossible de lire %s comme image"},
     {"MSG_FILE_NOT_READABLE", "Impossible de lire %s"},

@@ -1,0 +1,66 @@
+#include "BatchReport.h"
+
+#include "model/DrawingFile.h"
+#include "model/TreeDrawing.h"
+#include "report/ReportWriter.h"
+#include "ui/ReportPdf.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+void printLine(std::FILE* stream, const QString& text)
+{
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+
+QString pdfNextTo(const QString& htmlFile)
+{
+    const QFileInfo page(htmlFile);
+    return page.dir().filePath(page.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+}  // namespace
+
+int runBatchReports(const BatchRequest& request, const AppSettings& settings, std::FILE* out, std::FILE* err)
+{
+    int exitCode = 0;
+    for (const QString& name : request.drawings) {
+        // As the window opens a drawing: by its absolute path, at zoom 1.0,
+        // the drawing's north arrow switch taking the settings' place.
+        const QString path = QFileInfo(name).absoluteFilePath();
+        TreeDrawing drawing;
+        const LoadResult loaded = loadDrawing(path, drawing);
+        if (!loaded.ok) {
+            printLine(err, loaded.error);
+            exitCode = 1;
+            continue;
+        }
+        AppSettings drawingSettings = settings;
+        drawingSettings.showNorthArrow = drawing.showNorthArrow;
+
+        const ReportOutcome report = writeReport(drawing, drawingSettings, path);
+        if (!report.ok) {
+            printLine(err, report.error);
+            exitCode = 1;
+            continue;
+        }
+        printLine(out, QDir::toNativeSeparators(report.paths.bitmap));
+        printLine(out, QDir::toNativeSeparators(report.paths.html));
+
+        if (request.pdf) {
+            const QString pdf = request.pdfFile.isEmpty() ? pdfNextTo(report.paths.html)
+                                                          : QFileInfo(request.pdfFile).absoluteFilePath();
+            QString error;
+            if (!writeReportPdf(report.paths.html, pdf, &error)) {
+                printLine(err, error);
+                exitCode = 1;
+                continue;
+            }
+            printLine(out, QDir::toNativeSeparators(pdf));
+        }
+    }
+    return exitCode;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Reports from the command line: for each drawing named, the report picture
+// and page next to it (and its PDF when asked), exactly as the window's
+// report command writes them for the drawing opened at zoom 1.0, with the
+// user's settings. No window is shown.
+//
+// Drawings are reported one after the other; a drawing that cannot be read
+// or written is reported on the error stream and the next one goes on. The
+// paths written go to the output stream, one a line.
+
+#include "model/AppSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+struct BatchRequest {
+    QStringList drawings;
+    bool pdf = false;
+    QString pdfFile;    // for a single drawing; empty: next to the drawing
+};
+
+// Returns the exit code: 0 when every drawing was reported, 1 otherwise.
+int runBatchReports(const BatchRequest& request, const AppSettings& settings, std::FILE* out = stdout,
+                    std::FILE* err = stderr);

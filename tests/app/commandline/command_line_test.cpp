@@ -1,0 +1,224 @@
+// The command line: what it asks for, and the program run with --report and
+// --pdf. The reports it writes are compared byte for byte with those the
+// window's report command writes for the same drawing and settings.
+
+#include "app/CommandLine.h"
+
+#include "lng/Lng.h"
+#include "model/AppSettings.h"
+#include "model/TreeDrawing.h"
+#include "report/ReportFigures.h"
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kDamaged = QStringLiteral(QUERCULA_TEST_DATA_DIR "/report/damaged.qlf");
+
+TEST(CommandLineTest, WhatTheLineAsksFor)
+{
+    struct Case {
+        QStringList arguments;
+        CommandLine::Run run;
+        bool reports;
+        bool pdf;
+        const char* pdfFile;
+        const char* language;
+        QStringList drawings;
+    };
+    const Case cases[] = {
+        {{}, CommandLine::Run::Window, false, false, "", "", {}},
+        {{"a.qlf", "b.qlf"}, CommandLine::Run::Window, false, false, "", "", {"a.qlf", "b.qlf"}},
+        {{"--report", "a.qlf", "b.qlf"}, CommandLine::Run::Reports, true, false, "", "", {"a.qlf", "b.qlf"}},
+        {{"a.qlf", "--pdf"}, CommandLine::Run::Reports, true, true, "", "", {"a.qlf"}},
+        {{"--pdf", "a.qlf"}, CommandLine::Run::Reports, true, true, "", "", {"a.qlf"}},
+        {{"--report", "--pdf", "out.PDF", "a.qlf"}, CommandLine::Run::Reports, true, true, "out.PDF", "", {"a.qlf"}},
+        {{"--pdf=out.pdf", "a.qlf"}, CommandLine::Run::Reports, true, true, "out.pdf", "", {"a.qlf"}},
+        {{"--lang", "fr", "--report", "a.qlf"}, CommandLine::Run::Reports, true, false, "", "FR", {"a.qlf"}},
+        {{"--lang=EN", "a.qlf"}, CommandLine::Run::Window, false, false, "", "EN", {"a.qlf"}},
+        {{"--version", "--report", "a.qlf"}, CommandLine::Run::Text, true, false, "", "", {"a.qlf"}},
+        {{"--", "--report"}, CommandLine::Run::Window, false, false, "", "", {"--report"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const QStringList arguments = QStringList{QStringLiteral("quercula")} + c.arguments;
+        EXPECT_EQ(CommandLine::runOf(arguments), c.run);
+        const CommandLine line(arguments);
+        EXPECT_EQ(line.wantsReports(), c.reports);
+        EXPECT_EQ(line.wantsPdf(), c.pdf);
+        EXPECT_EQ(line.pdfFile(), QLatin1String(c.pdfFile));
+        EXPECT_EQ(line.languageCode(), QLatin1String(c.language));
+        EXPECT_EQ(line.drawings(), c.drawings);
+        EXPECT_TRUE(line.error().isEmpty()) << line.error().toStdString();
+    }
+}
+
+TEST(CommandLineTest, LinesThatCannotBeCarriedOut)
+{
+    setCurrentLanguage(QStringLiteral("DE"));
+    reloadLanguageTable();
+    struct Case {
+        QStringList arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--report"}, "Keine Zeichnung angegeben."},
+        {{"--pdf", "out.pdf"}, "Keine Zeichnung angegeben."},
+        {{"--lang", "es", "a.qlf"}, "Unbekannte Sprache es: möglich sind de, en und fr."},
+        {{"--pdf", "out.pdf", "a.qlf", "b.qlf"}, "Ein Name für das PDF passt nur zu einer einzigen Zeichnung."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(CommandLine(QStringList{QStringLiteral("quercula")} + c.arguments).error(), QString::fromUtf8(c.error));
+    }
+}
+
+// The program, run in a temporary home with its own settings file.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        ASSERT_TRUE(QDir().mkpath(m_temp.filePath(QStringLiteral("config/Tannwell"))));
+        m_settingsFile = m_temp.filePath(QStringLiteral("config/Tannwell/Quercula.conf"));
+        QSettings store(m_settingsFile, QSettings::IniFormat);
+        store.setValue(QStringLiteral("Company/Line1"), QStringLiteral(u"Baumbüro Weiß & Söhne"));
+        store.setValue(QStringLiteral("Company/Line2"), QStringLiteral("Am Hang 1"));
+        store.setValue(QStringLiteral("Company/Logo"), QStringLiteral(QUERCULA_TEST_DATA_DIR "/report/logo.png"));
+        store.setValue(QStringLiteral("Options/CrownStyleBrush"), QStringLiteral("6"));
+        // The drawing's own switch (on) wins over this one once it is opened.
+        store.setValue(QStringLiteral("Options/ShowNorthArrow"), QStringLiteral("0"));
+        store.sync();
+    }
+
+    // Runs the program; no display and no platform named, as in a script.
+    int run(const QStringList& arguments)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("HOME"), m_temp.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_temp.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_temp.filePath(QStringLiteral("data")));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(m_temp.path());
+        program.start(QStringLiteral(QUERCULA_PROGRAM), arguments);
+        if (!program.waitForFinished(100000))
+            return -1;
+        m_out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        m_err = QString::fromLocal8Bit(program.readAllStandardError());
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    QString copyOfDamaged(const QString& name) const
+    {
+        const QString file = m_temp.filePath(name);
+        EXPECT_TRUE(QFile::copy(kDamaged, file));
+        return file;
+    }
+
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_temp;
+    QString m_settingsFile;
+    QString m_out;
+    QString m_err;
+};
+
+TEST_F(ProgramTest, ReportIsTheOneTheWindowWrites)
+{
+    const QString drawing = copyOfDamaged(QStringLiteral("Eiche 12.qlf"));
+    const QString bitmap = m_temp.filePath(QStringLiteral("Eiche 12.bmp"));
+    const QString html = m_temp.filePath(QStringLiteral("Eiche 12.html"));
+    // A relative name, as typed in the drawing's folder.
+    ASSERT_EQ(run({QStringLiteral("--report"), QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("Eiche 12.qlf")}), 0)
+        << m_err.toStdString();
+    EXPECT_EQ(m_out, bitmap + QLatin1Char('\n') + html + QLatin1Char('\n'));
+    const QByteArray programHtml = bytesOf(html);
+    const QByteArray programBitmap = bytesOf(bitmap);
+    ASSERT_FALSE(programHtml.isEmpty());
+    ASSERT_FALSE(programBitmap.isEmpty());
+    EXPECT_TRUE(programHtml.contains("Baumb\xFCro Wei\xDF &amp; S\xF6hne"));
+    EXPECT_TRUE(programHtml.contains("anteiliger Wurzelverlust"));
+    ASSERT_TRUE(QFile::remove(html));
+    ASSERT_TRUE(QFile::remove(bitmap));
+
+    // The window, with the same settings and language, writes the same.
+    setCurrentLanguage(QStringLiteral("DE"));
+    reloadLanguageTable();
+    setUserDecimalSeparator(QLatin1Char(','));
+    QSettings store(m_settingsFile, QSettings::IniFormat);
+    AppSettings settings;
+    loadAppSettings(store, settings, QString());
+    TreeDrawing model;
+    {
+        MainWindow window(model, settings, store);
+        window.setFirstActivationPending(false);
+        window.setReportPageHandler([](const QString&) {});
+        ASSERT_TRUE(window.openDrawing(drawing));
+        window.createReport();
+    }
+    setUserDecimalSeparator(QChar());
+    EXPECT_EQ(bytesOf(html), programHtml);
+    EXPECT_EQ(bytesOf(bitmap), programBitmap);
+}
+
+TEST_F(ProgramTest, BadFilesAreReportedAndTheOthersWritten)
+{
+    const QString notes = m_temp.filePath(QStringLiteral("notes.qlf"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("shopping list\r\n");
+    }
+    const QString missing = m_temp.filePath(QStringLiteral("missing.qlf"));
+    copyOfDamaged(QStringLiteral("good.qlf"));
+    EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("--report"), notes, missing,
+                   QStringLiteral("good.qlf")}),
+              1);
+    EXPECT_TRUE(m_err.contains(notes + QStringLiteral(" ist keine Quercula-Zeichnung\n"))) << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains(missing + QStringLiteral(" kann nicht gelesen werden\n"))) << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(m_temp.filePath(QStringLiteral("good.html"))));
+    EXPECT_TRUE(QFile::exists(m_temp.filePath(QStringLiteral("good.html"))));
+    EXPECT_FALSE(QFile::exists(m_temp.filePath(QStringLiteral("notes.html"))));
+
+    // A line that cannot be carried out writes nothing.
+    EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--report")}), 2);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("No drawing given.\n"))) << m_err.toStdString();
+}
+
+TEST_F(ProgramTest, PdfInTheLanguageAsked)
+{
+    copyOfDamaged(QStringLiteral("Baum #12.qlf"));
+    const QString pdf = m_temp.filePath(QStringLiteral("Rapport.pdf"));
+    ASSERT_EQ(run({QStringLiteral("--pdf"), pdf, QStringLiteral("--lang"), QStringLiteral("fr"), QStringLiteral("Baum #12.qlf")}), 0)
+        << m_err.toStdString();
+    EXPECT_TRUE(m_out.endsWith(pdf + QLatin1Char('\n'))) << m_out.toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(content.contains(QStringLiteral(u"Protocole des résultats"))) << content.toStdString();
+    // French figures carry a decimal comma: the damage area of 10 m².
+    EXPECT_TRUE(content.contains(QStringLiteral(u"10,0 m²"))) << content.toStdString();
+}
+
+}  // namespace
