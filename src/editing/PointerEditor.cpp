@@ -80,6 +80,38 @@ void PointerEditor::constrainToAxis(const TreeGeometry& drawing, const AppSettin
     snapPoint(drawing, settings, p);
 }
 
+CursorShape PointerEditor::judge(const TreeGeometry& drawing, PointF p) const
+{
+    if (editMode == EditMode::None)
+        return CursorShape::Default;
+
+    // A line starts outside the root zone.
+    if (linePoints.empty())
+        return pointInPolygon(p, drawing.rootPolygon) ? CursorShape::No : CursorShape::Cross;
+
+    const Segment s{linePoints.back(), p};
+    CursorShape shape = CursorShape::Cross;
+    if (editMode == EditMode::Damage) {
+        if (segmentCrossesPolygon(s, -1, drawing.trunkPolygon))
+            shape = CursorShape::No;
+        if (shape == CursorShape::Cross && segmentCrossesPolyline(s, linePoints))
+            shape = CursorShape::No;
+        if (shape == CursorShape::Cross && segmentCrossesDamageAreas(s, drawing.damageAreas))
+            shape = CursorShape::No;
+    } else {
+        if (segmentCrossesPolygon(s, -1, drawing.trunkPolygon)) {
+            shape = CursorShape::No;
+        } else if (!pointInPolygon(p, drawing.crownPolygon)) {
+            // Outside the crown the first segment must enter the root zone.
+            if (linePoints.size() == 1)
+                shape = segmentCrossesPolygon(s, -1, drawing.rootPolygon) ? CursorShape::Cross : CursorShape::No;
+        }
+        if (shape == CursorShape::Cross && segmentCrossesPolyline(s, linePoints))
+            shape = CursorShape::No;
+    }
+    return shape;
+}
+
 PointerEditor::MoveResult PointerEditor::mouseMove(const TreeGeometry& drawing, const AppSettings& settings,
                                                       PixelPoint pixel, bool shift)
 {
@@ -89,45 +121,13 @@ PointerEditor::MoveResult PointerEditor::mouseMove(const TreeGeometry& drawing, 
     const MoveResult status{lastMousePoint, p};
 
     lastMouseValid = true;
-    cursor = CursorShape::Cross;
-    if (editMode == EditMode::None) {
-        cursor = CursorShape::Default;
-        return status;
-    }
-
-    // A line starts outside the root zone.
-    if (linePoints.empty()) {
-        cursor = pointInPolygon(p, drawing.rootPolygon) ? CursorShape::No : CursorShape::Cross;
-        return status;
-    }
-
     // The tests judge the snapped point; the constraint comes after them.
-    const Segment s{linePoints.back(), p};
-    if (editMode == EditMode::Damage) {
-        cursor = segmentCrossesPolygon(s, -1, drawing.trunkPolygon) ? CursorShape::No : CursorShape::Cross;
-        if (cursor == CursorShape::Cross && segmentCrossesPolyline(s, linePoints))
-            cursor = CursorShape::No;
-        if (cursor == CursorShape::Cross && segmentCrossesDamageAreas(s, drawing.damageAreas))
-            cursor = CursorShape::No;
-        if (shift)
-            constrainToAxis(drawing, settings, p);
-        lastMouseValid = cursor == CursorShape::Cross;
-    } else {
-        if (segmentCrossesPolygon(s, -1, drawing.trunkPolygon)) {
-            cursor = CursorShape::No;
-        } else if (!pointInPolygon(p, drawing.crownPolygon)) {
-            // Outside the crown the first segment must enter the root zone.
-            if (linePoints.size() == 1)
-                cursor = segmentCrossesPolygon(s, -1, drawing.rootPolygon) ? CursorShape::Cross : CursorShape::No;
-            else
-                cursor = CursorShape::Cross;
-        }
-        if (cursor == CursorShape::Cross && segmentCrossesPolyline(s, linePoints))
-            cursor = CursorShape::No;
-        lastMouseValid = cursor == CursorShape::Cross;
-        if (shift)
-            constrainToAxis(drawing, settings, p);
-    }
+    cursor = judge(drawing, p);
+    if (editMode == EditMode::None || linePoints.empty())
+        return status;   // before the first vertex the pending segment is never red
+    if (shift)
+        constrainToAxis(drawing, settings, p);
+    lastMouseValid = cursor == CursorShape::Cross;
     return status;
 }
 
@@ -156,11 +156,18 @@ bool PointerEditor::mouseDown(const TreeGeometry& drawing)
 
 PointerEditor::ReleaseResult PointerEditor::mouseUp(TreeGeometry& drawing, const TraceSink& trace)
 {
-    ReleaseResult result;
-    const PointF p = screenToWorld(drawing, lastMousePoint);
-    result.rootToolEnabled = drawing.activeDamage == -1;
-    if (!setPoint)
+    if (!setPoint) {
+        ReleaseResult result;
+        result.rootToolEnabled = drawing.activeDamage == -1;
         return result;
+    }
+    return completeAt(drawing, screenToWorld(drawing, lastMousePoint), trace);
+}
+
+PointerEditor::ReleaseResult PointerEditor::completeAt(TreeGeometry& drawing, PointF p, const TraceSink& trace)
+{
+    ReleaseResult result;
+    result.rootToolEnabled = drawing.activeDamage == -1;
     // A line is complete when a vertex other than the first lies outside the
     // root zone.
     if (linePoints.size() < 2 || pointInPolygon(p, drawing.rootPolygon))
@@ -185,6 +192,35 @@ PointerEditor::ReleaseResult PointerEditor::mouseUp(TreeGeometry& drawing, const
     }
     result.rootToolEnabled = drawing.activeDamage == -1;
     return result;
+}
+
+PointerEditor::EntryResult PointerEditor::enterPoint(TreeGeometry& drawing, PointF p, const TraceSink& trace)
+{
+    EntryResult result;
+    result.release.rootToolEnabled = drawing.activeDamage == -1;
+    if (judge(drawing, p) != CursorShape::Cross)
+        return result;
+    if (linePoints.empty())
+        m_lineMode = editMode;
+    const int half = handleSize / 2;
+    const PixelPoint pixel = worldToScreen(drawing, p);
+    lineHandles.push_back(PixelPoint{pixel.x - half, pixel.y - half});
+    linePoints.push_back(p);
+    result.added = true;
+    result.release = completeAt(drawing, p, trace);
+    return result;
+}
+
+bool PointerEditor::completionAtPointer(const TreeGeometry& drawing, PolygonF& line) const
+{
+    if (editMode != EditMode::Damage || cursor != CursorShape::Cross || linePoints.empty())
+        return false;
+    const PointF vertex = screenToWorld(drawing, lastMousePoint);
+    if (pointInPolygon(vertex, drawing.rootPolygon))
+        return false;
+    line = linePoints;
+    line.push_back(vertex);
+    return true;
 }
 
 void PointerEditor::mouseLeave(int screenWidth, int screenHeight)

@@ -37,7 +37,9 @@
 // Beyond the first sketch of this class: the drawing parameters take the
 // geometric base TreeGeometry (a TreeDrawing binds to it), and these were
 // added: isDown, handlesDraggable, handleMouseDown, handleMouseUp,
-// handleMouseMove, shiftPressed, deleteLastDamageArea, deleteAllDamageAreas.
+// handleMouseMove, shiftPressed, deleteLastDamageArea, deleteAllDamageAreas,
+// and for typed vertices and the live figures enterPoint and
+// completionAtPointer.
 
 #include "geometry/GeometryTypes.h"
 #include "geometry/TreeGeometry.h"
@@ -101,6 +103,24 @@ public:
     // containment check) when the line is complete.
     ReleaseResult mouseUp(TreeGeometry& drawing, const TraceSink& trace);
 
+    // A vertex typed in metres. It is judged as a pointer at exactly that
+    // world point would be (the same checks, but no snapping and no axis
+    // constraint) and, when allowed, added as a click there would add it,
+    // completing the line by the same rule as mouseUp. The vertex keeps the
+    // typed metres; its handle sits on the nearest pixel. Nothing is added
+    // in EditMode::None or at a refused position. The pointer's own
+    // judgement (cursor, lastMouseValid) is left alone.
+    struct EntryResult {
+        bool added = false;            // the vertex was added
+        ReleaseResult release;         // as mouseUp would report it
+    };
+    EntryResult enterPoint(TreeGeometry& drawing, PointF p, const TraceSink& trace);
+
+    // The line a press at the pointer would complete in damage mode: the
+    // vertices so far and the pointer's vertex. False when a press there
+    // would add no vertex or would not complete the line.
+    bool completionAtPointer(const TreeGeometry& drawing, PolygonF& line) const;
+
     // Pointer left the picture: the cross and the pending segment move out of
     // sight (to twice the screen size).
     void mouseLeave(int screenWidth, int screenHeight);
@@ -138,6 +158,12 @@ public:
 private:
     EditMode m_lineMode = EditMode::None;   // the mode the current line was started in
 
+    // The cursor a pointer at the (snapped) world point p gets: the checks of
+    // a pointer move before any axis constraint.
+    CursorShape judge(const TreeGeometry& drawing, PointF p) const;
+    // The completion rule: a line of two or more vertices whose last vertex
+    // p lies outside the root zone is cut and discarded.
+    ReleaseResult completeAt(TreeGeometry& drawing, PointF p, const TraceSink& trace);
     void snapPoint(const TreeGeometry& drawing, const AppSettings& settings, PointF& p);
     void constrainToAxis(const TreeGeometry& drawing, const AppSettings& settings, PointF& p);
 };

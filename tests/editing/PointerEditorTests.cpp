@@ -3,6 +3,7 @@
 // handles and context menu around it.
 
 #include "EditingFixture.h"
+#include "ValidityCases.h"
 
 #include "geometry/DamageList.h"
 #include "geometry/Primitives.h"
@@ -50,38 +51,9 @@ TEST_F(Editing, NothingModeOnlyFollowsThePointer)
     EXPECT_TRUE(m_editor.linePoints.empty());
 }
 
-struct ValidityCase {
-    const char* name;
-    EditMode mode;
-    std::vector<PointF> vertices;   // clicked in this order
-    PointF pointer;
-    CursorShape expected;
-};
-
 TEST_F(Editing, PendingSegmentValidity)
 {
-    const ValidityCase cases[] = {
-        {"damage: through the trunk", EditMode::Damage, {{-8, 0}}, {8, 0}, CursorShape::No},
-        {"root: through the trunk", EditMode::RootZone, {{-8, 0}}, {8, 0}, CursorShape::No},
-        // The trunk circle has a vertex at (0.5, 0); x = 0.5 only touches it.
-        {"damage: touching a trunk vertex", EditMode::Damage, {{0.5, -7}}, {0.5, 7}, CursorShape::Cross},
-        {"root: touching a trunk vertex", EditMode::RootZone, {{0.5, -7}}, {0.5, 7}, CursorShape::Cross},
-        {"root: second vertex outside the crown, root zone not entered", EditMode::RootZone, {{-7, -7}}, {-7.5, 1},
-         CursorShape::No},
-        {"damage: the same segment is fine", EditMode::Damage, {{-7, -7}}, {-7.5, 1}, CursorShape::Cross},
-        {"root: second vertex outside the crown, root zone entered", EditMode::RootZone, {{-8, 0}}, {-5.8, 0},
-         CursorShape::Cross},
-        {"root: second vertex inside the crown", EditMode::RootZone, {{-8, 0}}, {-3, 0}, CursorShape::Cross},
-        {"root: third vertex anywhere outside the crown", EditMode::RootZone, {{-8, 1}, {-3, 1}}, {-3, 7.5},
-         CursorShape::Cross},
-        {"damage: fourth vertex crossing the first segment", EditMode::Damage, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 0},
-         CursorShape::No},
-        {"root: fourth vertex crossing the first segment", EditMode::RootZone, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 0},
-         CursorShape::No},
-        {"damage: fourth vertex clear of the line", EditMode::Damage, {{-8, 1}, {0, 3}, {0, 4.5}}, {-4, 4},
-         CursorShape::Cross},
-    };
-    for (const ValidityCase& c : cases) {
+    for (const ValidityCase& c : validityCases()) {
         SCOPED_TRACE(c.name);
         m_editor.setMode(c.mode);
         for (const PointF& v : c.vertices)
