@@ -25,7 +25,7 @@ ReportFigures computeReportFigures(const TreeDrawing& drawing)
 
     // A root zone without area leaves the share undefined; it is shown as 0
     // rather than as the result of a division by zero.
-    figures.rootLossShare = figures.rootArea != 0.0 ? figures.rootLoss / figures.rootArea * 100.0 : 0.0;
+    figures.rootLossShare = rootLossShare(figures.rootLoss, figures.rootArea);
 
     figures.dripLine = {drawing.radiusX1, drawing.radiusX2, drawing.radiusY1, drawing.radiusY2};
     for (std::size_t c = 0; c < figures.dripLine.size(); ++c)
@@ -40,6 +40,11 @@ ReportFigures computeReportFigures(const TreeDrawing& drawing)
 
     figures.trunkPerimeter = drawing.trunkPerimeter;
     return figures;
+}
+
+double rootLossShare(double rootLoss, double rootArea)
+{
+    return rootArea != 0.0 ? rootLoss / rootArea * 100.0 : 0.0;
 }
 
 namespace {

@@ -22,6 +22,10 @@ struct ReportFigures {
 
 ReportFigures computeReportFigures(const TreeDrawing& drawing);
 
+// The share of the root loss in the rootable area, in %, as the report
+// computes it: rootLoss / rootArea * 100, and 0 for a root zone without area.
+double rootLossShare(double rootLoss, double rootArea);
+
 // Fixed-point text with one decimal / no decimals: decimal rounding half
 // away from zero after expanding to 18 significant digits, no digit grouping,
 // no minus sign on an all-zero result. The separator is the user's regional

@@ -9,6 +9,7 @@
 #include "LineHandle.h"
 #include "SnapDialog.h"
 #include "PictureWidget.h"
+#include "PointEntry.h"
 #include "ToolIcons.h"
 
 #include "lng/Lng.h"
@@ -35,6 +36,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -91,16 +93,22 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
     buildToolBar();
     buildPictureArea();
     buildStatusBar();
+    buildEditHistory();
+    buildRecentFiles();
+    buildZoomKeys();
 
     m_debugMenu->menuAction()->setVisible(debugMode());
     m_traceView->hide();
 
-    setWindowTitle(applicationTitle());
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
     localize();
+    localizeEditHistory();
+    localizeRecentFiles();
+    localizeZoomKeys();
+    updateWindowTitle();
     fitEmptyPictureArea();
 
     // The pointer cross and pending segment stay out of sight until the
@@ -238,6 +246,7 @@ QAction* MainWindow::addZoomEntry(double factor, const char* objectName)
     QAction* entry = m_viewMenu->addAction(QString());
     entry->setObjectName(QLatin1String(objectName));
     entry->setCheckable(true);
+    entry->setData(factor);
     m_zoomGroup->addAction(entry);
     connect(entry, &QAction::triggered, this, [this, entry, factor] { applyZoom(entry, factor); });
     return entry;
@@ -289,23 +298,7 @@ void MainWindow::buildToolBar()
     m_reportAction->setObjectName(QStringLiteral("reportAction"));
     m_reportAction->setEnabled(false);
 
-    // The point entry of an earlier design: never shown, without behaviour;
-    // only their texts are kept up to date.
-    m_pointEntryLabel = new QLabel(this);
-    m_pointEntryLabel->setObjectName(QStringLiteral("pointEntryLabel"));
-    m_pointXEdit = new QLineEdit(this);
-    m_pointXEdit->setObjectName(QStringLiteral("pointXEdit"));
-    m_pointXEdit->setEnabled(false);
-    m_pointYEdit = new QLineEdit(this);
-    m_pointYEdit->setObjectName(QStringLiteral("pointYEdit"));
-    m_pointYEdit->setEnabled(false);
-    for (QWidget* hidden : {static_cast<QWidget*>(m_pointEntryLabel), static_cast<QWidget*>(m_pointXEdit),
-                            static_cast<QWidget*>(m_pointYEdit)})
-        m_toolBar->addWidget(hidden)->setVisible(false);
-    m_addPointAction = m_toolBar->addAction(pointToolIcon(), QString());
-    m_addPointAction->setObjectName(QStringLiteral("addPointAction"));
-    m_addPointAction->setEnabled(false);
-    m_addPointAction->setVisible(false);
+    buildPointEntry();
 }
 
 void MainWindow::buildPictureArea()
@@ -367,7 +360,7 @@ void MainWindow::buildStatusBar()
     m_pictureSizeLabel = addPanel("pictureSizeLabel", 0);
     m_pixelPositionLabel = addPanel("pixelPositionLabel", 0);
     m_metrePositionLabel = addPanel("metrePositionLabel", 0);
-    m_spareStatusLabel = addPanel("spareStatusLabel", 1);
+    m_figuresLabel = addPanel("liveFiguresLabel", 1);
     m_pixelPositionLabel->setText(QStringLiteral("x: 0 y: 0"));
     m_metrePositionLabel->setText(QStringLiteral("x: 0 m y: 0 m"));
 }
@@ -399,11 +392,8 @@ void MainWindow::localize()
     m_damageAction->setToolTip(
         getLngText(QStringLiteral("MAINFORM_TBDAMAGE_HNT"), QStringLiteral("Schadensfläche bearbeiten")));
     m_reportAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBTEST_HNT"), QStringLiteral("Bericht erstellen")));
-    m_pointEntryLabel->setText(getLngText(QStringLiteral("MAINFORM_LABEL1_CAP"), QStringLiteral("   Fixpunkteigabe")));
-    m_pointXEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_EDX_HNT"), QStringLiteral("X-Koordinate")));
-    m_pointYEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_EDY_HNT"), QStringLiteral("Y-Koordinate")));
-    m_addPointAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBOK_HNT"), QStringLiteral("Punkt einfügen")));
-    for (QAction* tool : {m_noEditAction, m_rootZoneAction, m_damageAction, m_reportAction, m_addPointAction})
+    m_pointEntry->localize();
+    for (QAction* tool : {m_noEditAction, m_rootZoneAction, m_damageAction, m_reportAction})
         tool->setText(tool->toolTip());
 
     auto text = [](const char* key, const char* german) {
@@ -547,6 +537,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Resize)
         fitEmptyPictureArea();
+    if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Wheel
+        && pictureWheel(static_cast<QWheelEvent*>(event)))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -32,6 +32,7 @@
 // loop or another program.
 
 #include "editing/PointerEditor.h"
+#include "geometry/DamagePreview.h"
 #include "geometry/GeometryTypes.h"
 #include "geometry/ScreenMapping.h"
 #include "model/AppSettings.h"
@@ -40,8 +41,10 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -57,15 +60,20 @@ class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
 class QSettings;
+class QWheelEvent;
+class QCloseEvent;
 class QToolBar;
+class QUndoStack;
 class FramePanel;
 class LineHandle;
 class PictureWidget;
+class PointEntry;
 class ReportWindow;
 class TreeDataDialog;
 class CompanyDataDialog;
 class DrawingStylesDialog;
 class SnapDialog;
+enum class DrawingStepKind;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -89,6 +97,11 @@ public:
     // shows its splash there); never after a start with a drawing.
     using FirstActivationHandler = std::function<void()>;
     void setFirstActivationHandler(FirstActivationHandler handler);
+    // Asks whether the changed drawing is to be saved before it is replaced
+    // or the window closes, with text as the question; returns
+    // QMessageBox::Save, Discard or Cancel. The default shows a question box.
+    using SaveChangesQuestion = std::function<QMessageBox::StandardButton(const QString& text)>;
+    void setSaveChangesQuestion(SaveChangesQuestion question);
 
     // Read-only views of the window's state.
     // The scene without the overlay (also the report's picture when made).
@@ -96,6 +109,10 @@ public:
     // The picture as shown and exported: the scene with the overlay.
     QImage shownPicture() const;
     QString fileName() const { return m_fileName; }   // empty for a new drawing
+    // The drawing changed since it was last saved or opened.
+    bool isDrawingModified() const;
+    // The recently opened and saved drawings, newest first.
+    const QStringList& recentFiles() const { return m_recentFiles; }
     const PointerEditor& pointerEditor() const { return m_editor; }
     const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
     // The report window; null until the first report has been shown.
@@ -114,7 +131,9 @@ public slots:
     // The commands of the menus and the tool bar.
     void newDrawing();
     void open();
-    void save();
+    // Save and Save As return true when the drawing was written.
+    bool save();
+    bool saveAs();
     void editTreeData();
     // The settings dialogs: letterhead and logo, colours and drawing styles,
     // point snap. Each is modal; the picture is repainted afterwards.
@@ -138,6 +157,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -214,6 +234,54 @@ private:
     void handleMoved(int index, QPoint posInHandle);
     void handleReleased(int index);
 
+    // --- Undo, modified flag, title (MainWindow_Edit.cpp) ----------------------
+    void buildEditHistory();
+    void localizeEditHistory();
+    // Pushes the step that turned `before` into the drawing's content now;
+    // nothing when the content did not change.
+    void recordStep(DrawingStepKind kind, const TreeDrawing& before);
+    // Puts a step's content into the drawing and rebuilds what follows.
+    void restoreContent(const TreeDrawing& content, DrawingStepKind kind);
+    // The drawing's content changed: live figures, report button, title.
+    void contentChanged();
+    // Empties the undo stack after New (modified: nothing saved yet) or Open.
+    void resetHistory(bool modified);
+    void updateWindowTitle();
+    // The question before a changed drawing is dropped: true when the
+    // caller may go on (saved or discarded), false when it was cancelled or
+    // the save failed.
+    bool confirmDropChanges();
+
+    // --- Live figures and typed vertices (MainWindow_Figures.cpp) ----------------
+    void buildPointEntry();
+    // Recomputes the drawing's figures (after a change of its content).
+    void updateLiveFigures();
+    // Shows them, with the candidate loss while a damage line would be
+    // completed by a press at the pointer.
+    void showLiveFigures();
+    void updatePointEntry();
+    void enterTypedPoint(PointF point);
+    // After a completed line: beep on a failed cut, handles, root tool, the
+    // undo step, repaint.
+    void finishLine(const PointerEditor::ReleaseResult& result, const TreeDrawing& before);
+
+    // --- Save As and recent files (MainWindow_Recent.cpp) ------------------------
+    void buildRecentFiles();
+    void localizeRecentFiles();
+    void rememberFile(const QString& path);
+    void updateRecentMenu();
+    void openRecentFile(const QString& path);
+
+    // --- Zoom by wheel and keys (MainWindow_Zoom.cpp) ----------------------------
+    void buildZoomKeys();
+    void localizeZoomKeys();
+    // Steps through the zoom entries (+1 in, -1 out) keeping the world
+    // point under viewportPos (a point of the scroll area's viewport) in
+    // place.
+    void stepZoom(int steps, QPoint viewportPos);
+    void zoomKeepingPoint(QAction* entry, double factor, QPoint viewportPos);
+    bool pictureWheel(QWheelEvent* event);
+
     QString askSaveFileName();
     static QString execFileDialog(QFileDialog& dialog);
     QString applicationTitle() const;
@@ -275,11 +343,7 @@ private:
     QAction* m_rootZoneAction = nullptr;
     QAction* m_damageAction = nullptr;
     QAction* m_reportAction = nullptr;
-    // The point entry: hidden, only their texts are kept up to date.
-    QLabel* m_pointEntryLabel = nullptr;
-    QLineEdit* m_pointXEdit = nullptr;
-    QLineEdit* m_pointYEdit = nullptr;
-    QAction* m_addPointAction = nullptr;
+    PointEntry* m_pointEntry = nullptr;      // typed vertices: X, Y in metres and OK
 
     // --- Picture, trace pane, status bar ----------------------------------------
     QScrollArea* m_pictureScrollArea = nullptr;
@@ -291,7 +355,23 @@ private:
     QLabel* m_pictureSizeLabel = nullptr;
     QLabel* m_pixelPositionLabel = nullptr;
     QLabel* m_metrePositionLabel = nullptr;
-    QLabel* m_spareStatusLabel = nullptr;
+    QLabel* m_figuresLabel = nullptr;        // live figures: rootable area, root loss
+
+    // --- Undo, recent files, zoom keys --------------------------------------------
+    QUndoStack* m_undoStack = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    SaveChangesQuestion m_askSaveChanges;
+    QAction* m_saveAsAction = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QStringList m_recentFiles;               // newest first, at most five
+    QAction* m_zoomInAction = nullptr;
+    QAction* m_zoomOutAction = nullptr;
+    int m_wheelRemainder = 0;                // Ctrl+wheel angle not yet spent on a step, eighths of a degree
+    DamagePreview m_damagePreview;           // the damage list if the line were finished at the pointer
+    bool m_damagePreviewStale = true;
+    QString m_figuresText;                   // the live figures of the drawing as it is
+    double m_liveRootArea = 0.0;             // m², the rootable area they show
 
     // The dialogs, created once in this order.
     TreeDataDialog* m_treeDataDialog = nullptr;

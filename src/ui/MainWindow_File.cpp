@@ -5,6 +5,7 @@
 
 #include "FileDialogFilter.h"
 #include "TreeDataDialog.h"
+#include "UndoCommands.h"
 
 #include "lng/Lng.h"
 #include "model/DrawingFile.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QUndoStack>
 
 namespace {
 
@@ -39,7 +41,13 @@ void prepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QStr
 void MainWindow::newDrawing()
 {
     resetPointer();
-    if (!m_picture.isNull()) {
+    // A changed drawing gets the question whether to save it, whose
+    // Cancel also answers "no new drawing"; an unchanged one the plain
+    // question whether a new drawing is wanted at all.
+    if (isDrawingModified()) {
+        if (!confirmDropChanges())
+            return;
+    } else if (!m_picture.isNull()) {
         const auto answer = QMessageBox::question(
             this, applicationTitle(),
             getLngText(QStringLiteral("MSG_ASK_NEW_TREE"),
@@ -68,16 +76,25 @@ void MainWindow::newDrawing()
     m_viewMenu->menuAction()->setEnabled(true);
     rebuildDrawing();
     m_treeDataAction->setEnabled(true);
+    // Nothing of it is saved yet.
+    resetHistory(true);
 }
 
 void MainWindow::editTreeData()
 {
     resetPointer();
     const bool outlinesConstructed = !m_drawing.rootCut && m_drawing.damageAreas.empty();
+    const TreeDrawing before = drawingContent(m_drawing);
 
     m_treeDataDialog->setNewDrawing(false);
     m_treeDataDialog->setFitAreaSize(m_pictureScrollArea->contentsRect().size());
     if (m_treeDataDialog->exec() != QDialog::Accepted) {
+        // The dialog's fit-to-window box takes effect at once, even when
+        // the dialog is cancelled: a change that the file stores.
+        if (m_drawing.autoFit != before.autoFit) {
+            m_undoStack->resetClean();
+            updateWindowTitle();
+        }
         paintScene();
         return;
     }
@@ -87,6 +104,7 @@ void MainWindow::editTreeData()
         discardLine();
         rebuildDrawing();
         m_treeDataAction->setEnabled(true);
+        recordStep(DrawingStepKind::TreeData, before);
         return;
     }
 
@@ -97,11 +115,14 @@ void MainWindow::editTreeData()
     m_fitZoomAction->setChecked(true);
     m_currentZoomEntry = m_fitZoomAction;
     rebuildPictureOrClear();
+    recordStep(DrawingStepKind::TreeData, before);
 }
 
 void MainWindow::open()
 {
     resetPointer();
+    if (!confirmDropChanges())
+        return;
     QFileDialog dialog(this);
     prepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), m_fileName);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -130,6 +151,8 @@ bool MainWindow::openDrawing(const QString& fileName)
     m_currentZoomEntry = m_fitZoomAction;
     rebuildPictureOrClear();
     setRootToolEnabled(result.rootToolEnabled);
+    rememberFile(path);
+    resetHistory(false);
     return true;
 }
 
@@ -151,6 +174,8 @@ QString MainWindow::askSaveFileName()
     dialog.setFileMode(QFileDialog::AnyFile);
     if (m_fileName.isEmpty())
         dialog.setDirectory(QDir::homePath());
+    else
+        dialog.selectFile(QFileInfo(m_fileName).fileName());   // Save As starts from the current name
     return m_runFileDialog(dialog);
 }
 
@@ -161,13 +186,12 @@ QString MainWindow::execFileDialog(QFileDialog& dialog)
     return dialog.selectedFiles().constFirst();
 }
 
-void MainWindow::save()
+bool MainWindow::save()
 {
     if (m_picture.isNull())
-        return;
+        return false;
     const QString fileName = m_fileName.isEmpty() ? askSaveFileName() : m_fileName;
-    if (!fileName.isEmpty())
-        saveDrawingTo(fileName);
+    return !fileName.isEmpty() && saveDrawingTo(fileName);
 }
 
 bool MainWindow::saveDrawingTo(const QString& fileName)
@@ -179,5 +203,8 @@ bool MainWindow::saveDrawingTo(const QString& fileName)
         return false;
     }
     m_fileName = path;
+    m_undoStack->setClean();
+    rememberFile(path);
+    updateWindowTitle();
     return true;
 }

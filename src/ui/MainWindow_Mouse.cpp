@@ -10,6 +10,7 @@
 #include "FramePanel.h"
 #include "LineHandle.h"
 #include "PictureWidget.h"
+#include "UndoCommands.h"
 
 #include "report/ReportFigures.h"
 
@@ -80,6 +81,7 @@ void MainWindow::pictureMouseMoved(QPoint pos, bool shift)
     showPointerPosition(m_editor.mouseMove(m_drawing, m_settings, {pos.x(), pos.y()}, shift));
     applyCursor(m_editor.cursor);
     updateOverlay();
+    showLiveFigures();
 }
 
 void MainWindow::picturePressed(QPoint, Qt::MouseButton button)
@@ -95,14 +97,12 @@ void MainWindow::pictureReleased(QPoint, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton || m_picture.isNull())
         return;
+    // The content before a completion, for its undo step.
+    const bool mayComplete = m_editor.setPoint && m_editor.linePoints.size() >= 2;
+    const TreeDrawing before = mayComplete ? drawingContent(m_drawing) : TreeDrawing();
     const PointerEditor::ReleaseResult result = m_editor.mouseUp(m_drawing, traceSink());
-    if (!result.completed)
-        return;
-    if (result.cutFailed)
-        QApplication::beep();
-    syncLineHandles();
-    setRootToolEnabled(result.rootToolEnabled);
-    paintScene();
+    if (result.completed)
+        finishLine(result, before);
 }
 
 void MainWindow::pointerLeftPicture()
@@ -112,6 +112,7 @@ void MainWindow::pointerLeftPicture()
     m_editor.mouseLeave(screenSize.width(), screenSize.height());
     applyCursor(m_editor.cursor);
     updateOverlay();
+    showLiveFigures();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -123,10 +124,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
             showPointerPosition(m_editor.shiftPressed(m_drawing, m_settings));
             applyCursor(m_editor.cursor);
             updateOverlay();
+            showLiveFigures();
         }
     } else if (event->key() == Qt::Key_Escape) {
-        if (m_editor.escape())
+        if (m_editor.escape()) {
             syncLineHandles();
+            showLiveFigures();
+        }
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -146,6 +150,7 @@ void MainWindow::discardLine()
 {
     m_editor.discardLine();
     syncLineHandles();
+    showLiveFigures();
 }
 
 void MainWindow::syncLineHandles()
@@ -210,6 +215,8 @@ void MainWindow::setEditMode(EditMode mode)
     button->setChecked(true);
     m_editor.setMode(mode);
     syncLineHandles();
+    updatePointEntry();
+    showLiveFigures();
 }
 
 void MainWindow::showContextMenu(QPoint globalPos)
@@ -230,7 +237,9 @@ void MainWindow::deleteLastDamageArea()
 {
     if (!damageMenuEnabled(m_editor.editMode, m_drawing))
         return;
+    const TreeDrawing before = drawingContent(m_drawing);
     setRootToolEnabled(m_editor.deleteLastDamageArea(m_drawing));
+    recordStep(DrawingStepKind::DeleteLastDamageArea, before);
     paintScene();
 }
 
@@ -238,6 +247,8 @@ void MainWindow::deleteAllDamageAreas()
 {
     if (!damageMenuEnabled(m_editor.editMode, m_drawing))
         return;
+    const TreeDrawing before = drawingContent(m_drawing);
     setRootToolEnabled(m_editor.deleteAllDamageAreas(m_drawing));
+    recordStep(DrawingStepKind::DeleteAllDamageAreas, before);
     paintScene();
 }

@@ -1,0 +1,131 @@
+// MainWindow: the live figures in the status bar and the typed vertices of
+// the tool bar's point entry.
+//
+// The figures are the report's: rootable area, root loss in m² and its
+// share, with the report's formatter and decimal separator. While the
+// pointer sits where a press would complete a damage line, the loss that
+// completion would leave follows it; DamagePreview computes it with the
+// real cut and containment rules on cached data (see the render benchmark
+// for its cost per pointer move).
+
+#include "MainWindow.h"
+
+#include "PictureWidget.h"
+#include "PointEntry.h"
+#include "UndoCommands.h"
+
+#include "lng/Lng.h"
+#include "report/ReportFigures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QToolBar>
+
+namespace {
+
+const QKeySequence kKeysPointEntry(Qt::CTRL | Qt::Key_L);
+
+// "12,3 m² (10,9 %)"
+QString lossText(double loss, double share)
+{
+    return formatOneDecimal(loss) + QStringLiteral(" m² (") + formatOneDecimal(share) + QStringLiteral(" %)");
+}
+
+}  // namespace
+
+void MainWindow::buildPointEntry()
+{
+    m_pointEntry = new PointEntry(this);
+    m_toolBar->addWidget(m_pointEntry);
+    connect(m_pointEntry, &PointEntry::pointEntered, this, &MainWindow::enterTypedPoint);
+
+    // The keyboard's way into the entry.
+    auto* shortcut = new QShortcut(kKeysPointEntry, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (m_pointEntry->isEntryEnabled())
+            m_pointEntry->focusEntry();
+    });
+}
+
+void MainWindow::updatePointEntry()
+{
+    m_pointEntry->setEntryEnabled(!m_picture.isNull() && !m_pictureWidget->isHidden()
+                                  && m_editor.editMode != EditMode::None);
+}
+
+void MainWindow::updateLiveFigures()
+{
+    if (m_picture.isNull()) {
+        m_figuresText.clear();
+        m_liveRootArea = 0.0;
+    } else {
+        const ReportFigures figures = computeReportFigures(m_drawing);
+        m_liveRootArea = figures.rootArea;
+        m_figuresText = getLngText(QStringLiteral("HTML_ROOTAREA"), QStringLiteral("Durchwurzelbare Fläche:"))
+                        + QLatin1Char(' ') + formatOneDecimal(figures.rootArea) + QStringLiteral(" m²   ")
+                        + getLngText(QStringLiteral("HTML_DAMAGE"), QStringLiteral("Wurzelverlust:")) + QLatin1Char(' ')
+                        + lossText(figures.rootLoss, figures.rootLossShare);
+    }
+    showLiveFigures();
+}
+
+void MainWindow::showLiveFigures()
+{
+    QString text = m_figuresText;
+    PolygonF line;
+    if (!m_picture.isNull() && m_editor.completionAtPointer(m_drawing, line)) {
+        if (m_damagePreviewStale) {
+            m_damagePreview.reset(m_drawing);
+            m_damagePreviewStale = false;
+        }
+        const double loss = m_damagePreview.complete(line).rootLoss;
+        text += QStringLiteral("   → ")
+                + getLngText(QStringLiteral("MAINFORM_STATUSBAR_PREVIEW"), QStringLiteral("bei Abschluss hier:"))
+                + QLatin1Char(' ') + lossText(loss, rootLossShare(loss, m_liveRootArea));
+    }
+    if (m_figuresLabel->text() != text)
+        m_figuresLabel->setText(text);
+}
+
+void MainWindow::finishLine(const PointerEditor::ReleaseResult& result, const TreeDrawing& before)
+{
+    if (result.cutFailed)
+        QApplication::beep();
+    syncLineHandles();
+    setRootToolEnabled(result.rootToolEnabled);
+    const DrawingStepKind kind =
+        m_editor.editMode == EditMode::RootZone ? DrawingStepKind::RootZoneTrim : DrawingStepKind::DamageCut;
+    recordStep(kind, before);
+    paintScene();
+}
+
+void MainWindow::enterTypedPoint(PointF point)
+{
+    if (m_picture.isNull() || m_pictureWidget->isHidden())
+        return;
+    const bool mayComplete = !m_editor.linePoints.empty();
+    const TreeDrawing before = mayComplete ? drawingContent(m_drawing) : TreeDrawing();
+    const PointerEditor::EntryResult entry = m_editor.enterPoint(m_drawing, point, traceSink());
+    if (!entry.added) {
+        // A click there would have shown the no-entry pointer; the keyboard
+        // gets a beep, and the text stays for correcting.
+        QApplication::beep();
+        return;
+    }
+    m_pointEntry->clearEntry();
+    if (entry.release.completed)
+        finishLine(entry.release, before);
+    else
+        syncLineHandles();
+    // The pending segment now starts at the new vertex: judge the pointer
+    // again where it is.
+    if (pointerOverPicture()) {
+        showPointerPosition(m_editor.mouseMove(m_drawing, m_settings, m_editor.lastMousePoint, false));
+        applyCursor(m_editor.cursor);
+    }
+    showLiveFigures();
+}

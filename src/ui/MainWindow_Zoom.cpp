@@ -1,0 +1,150 @@
+// MainWindow: zoom by wheel and keys. Ctrl+wheel steps through the View
+// menu's zoom levels and keeps the world point under the pointer where it
+// is; Ctrl++ and Ctrl+- step about the middle of the visible part, Ctrl+0
+// chooses "Ganzer Bildschirm". A plain wheel scrolls up and down, with Shift
+// sideways. Every step is a zoom entry of the View menu, so the refusal of
+// a too large picture stays as it is.
+
+#include "MainWindow.h"
+
+#include "PictureWidget.h"
+
+#include "lng/Lng.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QKeySequence kKeysZoomIn(Qt::CTRL | Qt::Key_Plus);
+const QKeySequence kKeysZoomOut(Qt::CTRL | Qt::Key_Minus);
+const QKeySequence kKeysZoomFit(Qt::CTRL | Qt::Key_0);
+
+// One notch of a common wheel: 15 degrees in eighths of a degree.
+constexpr int kWheelNotch = 120;
+
+}  // namespace
+
+void MainWindow::buildZoomKeys()
+{
+    m_zoomInAction = new QAction(this);
+    m_zoomInAction->setObjectName(QStringLiteral("zoomInAction"));
+    m_zoomOutAction = new QAction(this);
+    m_zoomOutAction->setObjectName(QStringLiteral("zoomOutAction"));
+    QAction* first = m_viewMenu->actions().value(0);
+    m_viewMenu->insertAction(first, m_zoomInAction);
+    m_viewMenu->insertAction(first, m_zoomOutAction);
+    m_viewMenu->insertSeparator(first);
+
+    auto middle = [this] { return m_pictureScrollArea->viewport()->rect().center(); };
+    connect(m_zoomInAction, &QAction::triggered, this, [this, middle] { stepZoom(1, middle()); });
+    connect(m_zoomOutAction, &QAction::triggered, this, [this, middle] { stepZoom(-1, middle()); });
+
+    // The keys work like their menu items, and only while the View menu is
+    // available (a drawing exists). "+" and "-" are also taken from the
+    // number pad, and "=" stands for "+" where "+" needs Shift.
+    auto addKeys = [this](const QList<QKeySequence>& keys, QAction* item) {
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, item] {
+                if (!m_picture.isNull() && m_viewMenu->menuAction()->isEnabled())
+                    item->trigger();
+            });
+        }
+    };
+    addKeys({kKeysZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+            m_zoomInAction);
+    addKeys({kKeysZoomOut, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)}, m_zoomOutAction);
+    addKeys({kKeysZoomFit, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)}, m_fitZoomAction);
+}
+
+void MainWindow::localizeZoomKeys()
+{
+    auto item = [](const char* key, const char* german, const QKeySequence& keys) {
+        QString text = getLngText(QLatin1String(key), QString::fromUtf8(german));
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        return text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+    };
+    m_zoomInAction->setText(item("MAINFORM_MNUVIEWZOOMIN_CAP", "Vergrößern", kKeysZoomIn));
+    m_zoomOutAction->setText(item("MAINFORM_MNUVIEWZOOMOUT_CAP", "Verkleinern", kKeysZoomOut));
+    QString fit = m_fitZoomAction->text();
+    fit = fit.left(fit.indexOf(QLatin1Char('\t')) < 0 ? fit.size() : fit.indexOf(QLatin1Char('\t')));
+    m_fitZoomAction->setText(fit + QLatin1Char('\t') + kKeysZoomFit.toString(QKeySequence::NativeText));
+}
+
+bool MainWindow::pictureWheel(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ControlModifier) {
+        if (m_picture.isNull() || m_pictureWidget->isHidden())
+            return true;
+        m_wheelRemainder += delta.y() != 0 ? delta.y() : delta.x();
+        const int steps = m_wheelRemainder / kWheelNotch;
+        m_wheelRemainder -= steps * kWheelNotch;
+        if (steps != 0)
+            stepZoom(steps, event->position().toPoint());
+        return true;
+    }
+    m_wheelRemainder = 0;
+    if ((modifiers & Qt::ShiftModifier) && delta.x() == 0 && delta.y() != 0) {
+        // Sideways by as much as the plain wheel goes down.
+        QScrollBar* bar = m_pictureScrollArea->horizontalScrollBar();
+        const double notches = static_cast<double>(delta.y()) / kWheelNotch;
+        bar->setValue(bar->value() - static_cast<int>(std::lround(notches * QApplication::wheelScrollLines() * bar->singleStep())));
+        return true;
+    }
+    return false;   // the scroll area scrolls
+}
+
+void MainWindow::stepZoom(int steps, QPoint viewportPos)
+{
+    if (m_picture.isNull() || m_pictureWidget->isHidden() || !m_viewMenu->menuAction()->isEnabled())
+        return;
+    const QList<QAction*> entries = m_zoomGroup->actions();
+    const auto current = static_cast<int>(entries.indexOf(m_currentZoomEntry));
+    if (current < 0)
+        return;
+    const int target = std::clamp(current + steps, 0, static_cast<int>(entries.size()) - 1);
+    if (target == current)
+        return;
+    QAction* entry = entries.at(target);
+    zoomKeepingPoint(entry, entry->data().toDouble(), viewportPos);
+}
+
+void MainWindow::zoomKeepingPoint(QAction* entry, double factor, QPoint viewportPos)
+{
+    QScrollBar* horizontal = m_pictureScrollArea->horizontalScrollBar();
+    QScrollBar* vertical = m_pictureScrollArea->verticalScrollBar();
+    // Picture pixels are counted from the picture's corner inside the
+    // scrolled content (the panel's offset and frame).
+    const QPoint pictureCorner = m_pictureWidget->mapTo(m_scrollContent, QPoint(0, 0));
+    const double pixelX = viewportPos.x() + horizontal->value() - pictureCorner.x();
+    const double pixelY = viewportPos.y() + vertical->value() - pictureCorner.y();
+
+    // The world point there, in metres, before the picture changes.
+    const double before = 100.0 * m_drawing.zoom / m_drawing.pixelSize;
+    const double worldX = (pixelX - m_drawing.originX) / before;
+    const double worldY = (m_drawing.originY - pixelY) / before;
+
+    const double previousZoom = m_drawing.zoom;
+    applyZoom(entry, factor);
+    if (m_drawing.zoom == previousZoom)
+        return;   // refused, or nothing changed
+
+    const double after = 100.0 * m_drawing.zoom / m_drawing.pixelSize;
+    const double newX = m_drawing.originX + worldX * after + pictureCorner.x();
+    const double newY = m_drawing.originY - worldY * after + pictureCorner.y();
+    horizontal->setValue(static_cast<int>(std::lround(newX - viewportPos.x())));
+    vertical->setValue(static_cast<int>(std::lround(newY - viewportPos.y())));
+}

@@ -1,0 +1,171 @@
+#include "PointEntry.h"
+
+#include "EntryChecks.h"
+#include "ToolIcons.h"
+
+#include "lng/Lng.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QToolButton>
+
+namespace {
+
+bool parsedField(const QLineEdit* field, double& value)
+{
+    return tryParseUserFloat(field->text(), value);
+}
+
+}  // namespace
+
+PointEntry::PointEntry(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pointEntry"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 0, 0, 0);
+    layout->setSpacing(4);
+
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("pointEntryLabel"));
+    m_xEdit = new QLineEdit(this);
+    m_xEdit->setObjectName(QStringLiteral("pointXEdit"));
+    m_yEdit = new QLineEdit(this);
+    m_yEdit->setObjectName(QStringLiteral("pointYEdit"));
+    for (QLineEdit* field : {m_xEdit, m_yEdit}) {
+        // Room for "-123,45" with a little to spare.
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-0000,000")) + 12);
+        field->setClearButtonEnabled(false);
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, &PointEntry::fieldEdited);
+        connect(field, &QLineEdit::returnPressed, this, [this, field] { returnPressed(field); });
+    }
+    m_okButton = new QToolButton(this);
+    m_okButton->setObjectName(QStringLiteral("addPointButton"));
+    m_okButton->setIcon(pointToolIcon());
+    m_okButton->setAutoRaise(true);
+    m_okButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_okButton, &QToolButton::clicked, this, &PointEntry::submit);
+
+    layout->addWidget(m_caption);
+    layout->addWidget(m_xEdit);
+    layout->addWidget(m_yEdit);
+    layout->addWidget(m_okButton);
+    m_caption->setBuddy(m_xEdit);
+    setTabOrder(m_xEdit, m_yEdit);
+    setTabOrder(m_yEdit, m_okButton);
+
+    setEntryEnabled(false);
+}
+
+void PointEntry::localize()
+{
+    m_caption->setText(getLngText(QStringLiteral("MAINFORM_LABEL1_CAP"), QStringLiteral("   Fixpunkteigabe")).trimmed());
+    m_xEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_EDX_HNT"), QStringLiteral("X-Koordinate")));
+    m_yEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_EDY_HNT"), QStringLiteral("Y-Koordinate")));
+    m_xEdit->setPlaceholderText(getLngText(QStringLiteral("MAINFORM_EDX_CAP"), QStringLiteral("X (m)")));
+    m_yEdit->setPlaceholderText(getLngText(QStringLiteral("MAINFORM_EDY_CAP"), QStringLiteral("Y (m)")));
+    const QString hint = getLngText(QStringLiteral("MAINFORM_LABEL1_HNT"),
+                                    QStringLiteral("Punkt in Metern ab Stammmitte eingeben, Eingabetaste setzt ihn"));
+    setToolTip(hint);
+    m_caption->setToolTip(hint);
+    m_okButton->setToolTip(getLngText(QStringLiteral("MAINFORM_TBOK_HNT"), QStringLiteral("Punkt einfügen")));
+    m_okButton->setAccessibleName(m_okButton->toolTip());
+    m_xEdit->setAccessibleName(m_xEdit->toolTip());
+    m_yEdit->setAccessibleName(m_yEdit->toolTip());
+}
+
+void PointEntry::setEntryEnabled(bool enabled)
+{
+    m_xEdit->setEnabled(enabled);
+    m_yEdit->setEnabled(enabled);
+    m_caption->setEnabled(enabled);
+    fieldEdited();
+}
+
+bool PointEntry::isEntryEnabled() const
+{
+    return m_xEdit->isEnabled();
+}
+
+void PointEntry::clearEntry()
+{
+    const bool hadFocus = m_xEdit->hasFocus() || m_yEdit->hasFocus() || m_okButton->hasFocus();
+    // setText, unlike clear(), also forgets the typing: Ctrl+Z then undoes
+    // the drawing's last step, not the emptying of the field.
+    m_xEdit->setText(QString());
+    m_yEdit->setText(QString());
+    if (hadFocus)
+        m_xEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void PointEntry::focusEntry()
+{
+    m_xEdit->setFocus(Qt::ShortcutFocusReason);
+    m_xEdit->selectAll();
+}
+
+bool PointEntry::point(PointF& point) const
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (!parsedField(m_xEdit, x) || !parsedField(m_yEdit, y))
+        return false;
+    point = PointF{x, y};
+    return true;
+}
+
+void PointEntry::fieldEdited()
+{
+    double value = 0.0;
+    // An empty field is not yet wrong, only unfinished.
+    for (QLineEdit* field : {m_xEdit, m_yEdit})
+        markField(field, trimEntry(field->text()).isEmpty() || parsedField(field, value));
+    PointF p;
+    m_okButton->setEnabled(isEntryEnabled() && point(p));
+}
+
+void PointEntry::returnPressed(QLineEdit* field)
+{
+    if (field == m_xEdit && trimEntry(m_yEdit->text()).isEmpty()) {
+        double value = 0.0;
+        if (parsedField(m_xEdit, value))
+            m_yEdit->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    submit();
+}
+
+void PointEntry::submit()
+{
+    PointF p;
+    if (!isEntryEnabled() || !point(p))
+        return;
+    emit pointEntered(p);
+}
+
+bool PointEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (field && ((key->matches(QKeySequence::Undo) && !field->isUndoAvailable())
+                      || (key->matches(QKeySequence::Redo) && !field->isRedoAvailable()))) {
+            event->ignore();
+            return true;   // not the field's key: the window's shortcut takes it
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PointEntry::markField(QLineEdit* field, bool valid)
+{
+    const QColor normal = QApplication::palette(field).color(QPalette::Active, QPalette::Text);
+    QPalette palette = field->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Text, valid ? normal : QColor(Qt::red));
+    field->setPalette(palette);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// PointEntry: the tool bar's typed vertex - a caption, the X and Y fields
+// (metres from the trunk centre, east and north, with the user's decimal
+// separator) and an OK button.
+//
+// Enter in either field or OK hands the point on through pointEntered when
+// both fields hold a number; Enter in X with Y still empty moves on to Y.
+// A field whose text is no number shows it in red and keeps OK disabled.
+// The window enables the entry while a line can be drawn and clears it
+// after an accepted point. Every part takes the keyboard focus (Tab goes X,
+// Y, OK), and focusEntry() puts the caret into X. Undo and redo keys act
+// on a field only while it has typing of its own to undo or redo; otherwise
+// they reach the window and undo a step of the drawing.
+
+#include "geometry/GeometryTypes.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class PointEntry : public QWidget {
+    Q_OBJECT
+public:
+    explicit PointEntry(QWidget* parent = nullptr);
+
+    // Caption, hints and tool tips from the language table.
+    void localize();
+    // Enables or disables the fields and the button together.
+    void setEntryEnabled(bool enabled);
+    bool isEntryEnabled() const;
+    // Empties both fields and puts the caret into X when it had the focus.
+    void clearEntry();
+    void focusEntry();
+
+    // The point the fields hold; false unless both are numbers.
+    bool point(PointF& point) const;
+
+signals:
+    void pointEntered(PointF point);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fieldEdited();
+    void returnPressed(QLineEdit* field);
+    void submit();
+    static void markField(QLineEdit* field, bool valid);
+
+    QLabel* m_caption = nullptr;
+    QLineEdit* m_xEdit = nullptr;
+    QLineEdit* m_yEdit = nullptr;
+    QToolButton* m_okButton = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The undoable steps of a drawing, for the main window's QUndoStack.
+//
+// A step keeps the drawing's content before and after the change: the tree
+// data and texts, RootCut, the outlines in metres and the damage list. Undo
+// and redo hand one of the two to the window's restore function, which puts
+// it into the drawing and rebuilds what follows from it (pixel copies,
+// picture, root tool). View values (zoom, picture origin) and
+// ShowNorthArrow, which is one value with the settings, belong to no step.
+//
+// A step is pushed after its change has been made, so the first redo, which
+// QUndoStack::push runs, leaves the drawing alone.
+
+#include "model/TreeDrawing.h"
+
+#include <QString>
+#include <QUndoCommand>
+
+#include <functional>
+
+enum class DrawingStepKind { RootZoneTrim, DamageCut, DeleteLastDamageArea, DeleteAllDamageAreas, TreeData };
+
+class DrawingStep : public QUndoCommand {
+public:
+    using Restore = std::function<void(const TreeDrawing& content, DrawingStepKind kind)>;
+
+    // before and after are stripped of their pixel copies (drawingContent).
+    DrawingStep(DrawingStepKind kind, TreeDrawing before, TreeDrawing after, Restore restore);
+
+    void undo() override;
+    void redo() override;
+
+    DrawingStepKind kind() const { return m_kind; }
+
+private:
+    DrawingStepKind m_kind;
+    TreeDrawing m_before;
+    TreeDrawing m_after;
+    Restore m_restore;
+    bool m_firstRedo = true;
+};
+
+// The drawing without its pixel copies, which follow the view rather than
+// the content.
+TreeDrawing drawingContent(const TreeDrawing& drawing);
+
+// True when a and b hold the same content: every value the drawing file
+// stores, the outlines and the damage list, compared exactly. View values,
+// pixel copies and ShowNorthArrow are not compared.
+bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b);
+
+// The step's name in the current language, as the Edit menu shows it after
+// "Rückgängig:" and "Wiederherstellen:".
+QString drawingStepText(DrawingStepKind kind);

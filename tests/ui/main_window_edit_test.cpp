@@ -1,0 +1,789 @@
+// Undo and redo, the modified flag and the question before a changed
+// drawing is dropped, the live figures, typed vertices, Save As with the
+// recent files, and zoom by wheel and keys.
+
+#include "MainWindowFixture.h"
+
+#include "model/DrawingFile.h"
+#include "model/RecentFiles.h"
+#include "report/ReportFigures.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+// Answers every modal T that shows while it lives, and counts them; a test
+// that does not expect the dialog sees a count of 0 instead of a hang.
+template <class T>
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(T*)> answer) : m_answer(std::move(answer))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                ++m_count;
+                m_answer(dialog);
+            }
+        });
+        m_timer.start();
+    }
+    int count() const { return m_count; }
+
+private:
+    QTimer m_timer;
+    std::function<void(T*)> m_answer;
+    int m_count = 0;
+};
+
+class MainWindowEditTest : public MainWindowTest {
+protected:
+    // The bytes a save of the drawing as it is now writes into a new file.
+    QByteArray savedBytes()
+    {
+        const QString file = m_temp.filePath(QStringLiteral("state%1.qlf").arg(++m_saves));
+        QString error;
+        EXPECT_TRUE(saveDrawing(file, m_drawing, &error)) << error.toStdString();
+        QFile saved(file);
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+        return saved.readAll();
+    }
+
+    // Every pixel copy matches its outline at the current view.
+    void expectPixelCopiesFollowTheOutlines()
+    {
+        ASSERT_EQ(m_drawing.damagePixels.size(), m_drawing.damageAreas.size());
+        for (std::size_t j = 0; j < m_drawing.damageAreas.size(); ++j) {
+            ASSERT_EQ(m_drawing.damagePixels[j].size(), m_drawing.damageAreas[j].size());
+            for (std::size_t k = 0; k < m_drawing.damageAreas[j].size(); ++k)
+                EXPECT_EQ(m_drawing.damagePixels[j][k], worldToScreen(m_drawing, m_drawing.damageAreas[j][k]));
+        }
+        ASSERT_EQ(m_drawing.rootPixels.size(), m_drawing.rootPolygon.size());
+        for (std::size_t k = 0; k < m_drawing.rootPolygon.size(); ++k)
+            EXPECT_EQ(m_drawing.rootPixels[k], worldToScreen(m_drawing, m_drawing.rootPolygon[k]));
+    }
+
+    void changeTreeData(std::function<void(TreeDataDialog*)> edit)
+    {
+        onNextModal<TreeDataDialog>([edit](TreeDataDialog* dialog) {
+            edit(dialog);
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        keys(Qt::Key_E, Qt::ControlModifier);
+    }
+
+    void deleteFromContextMenu(const char* item)
+    {
+        action("damageAction")->trigger();
+        emit menu("damageMenu")->aboutToShow();
+        action(item)->trigger();
+    }
+
+    int m_saves = 0;
+};
+
+// --- Undo and redo ------------------------------------------------------------
+
+TEST_F(MainWindowEditTest, UndoAndRedoRestoreEveryKindOfStepByteForByte)
+{
+    using Step = std::function<void()>;
+    struct Case {
+        const char* name;
+        Step prepare;
+        Step step;
+        const char* undoText;
+    };
+    const Case cases[] = {
+        {"root-zone trim", [] {},
+         [this] {
+             action("rootZoneAction")->trigger();
+             click(px(-8, 2));
+             click(px(8, 2));
+         },
+         "Rückgängig: Wurzelfläche beschneiden"},
+        {"damage area cut off", [this] { drawDamageLine(-2); }, [this] { drawDamageLine(2); },
+         "Rückgängig: Schadensfläche abtrennen"},
+        {"last area deleted", [this] { drawDamageLine(2); drawDamageLine(-2); },
+         [this] { deleteFromContextMenu("deleteLastDamageAction"); }, "Rückgängig: Letzte Schadensfläche löschen"},
+        {"all areas deleted", [this] { drawDamageLine(2); drawDamageLine(-2); },
+         [this] { deleteFromContextMenu("deleteAllDamageAction"); }, "Rückgängig: Alle Schadensflächen löschen"},
+        // Without damage areas new tree data rebuild the outlines and the
+        // picture; with them only the data change.
+        {"tree data, outlines rebuilt", [] {},
+         [this] {
+             changeTreeData([](TreeDataDialog* dialog) {
+                 auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("radiusX1Edit"));
+                 radius->selectAll();
+                 QTest::keyClicks(radius, QStringLiteral("6"));
+             });
+         },
+         "Rückgängig: Baumdaten ändern"},
+        {"tree data beside damage areas", [this] { drawDamageLine(2); },
+         [this] {
+             changeTreeData([](TreeDataDialog* dialog) {
+                 dialog->findChild<QSpinBox*>(QStringLiteral("northArrowSpin"))->setValue(90);
+                 auto* height = dialog->findChild<QLineEdit*>(QStringLiteral("heightEdit"));
+                 height->selectAll();
+                 QTest::keyClicks(height, QStringLiteral("21"));
+             });
+         },
+         "Rückgängig: Baumdaten ändern"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window.reset();
+        m_drawing = TreeDrawing();
+        openKnownDrawing();
+        c.prepare();
+        const QByteArray before = savedBytes();
+        const ReportFigures figuresBefore = computeReportFigures(m_drawing);
+        const bool rootToolBefore = action("rootZoneAction")->isEnabled();
+        const QSize pictureBefore = m_window->picture().size();
+
+        c.step();
+        const QByteArray after = savedBytes();
+        ASSERT_NE(after, before);
+        const bool rootToolAfter = action("rootZoneAction")->isEnabled();
+        emit menu("editMenu")->aboutToShow();
+        EXPECT_TRUE(action("undoAction")->text().startsWith(QString::fromUtf8(c.undoText)))
+            << action("undoAction")->text().toStdString();
+
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(savedBytes(), before);
+        const ReportFigures figuresUndone = computeReportFigures(m_drawing);
+        EXPECT_EQ(figuresUndone.rootArea, figuresBefore.rootArea);
+        EXPECT_EQ(figuresUndone.rootLoss, figuresBefore.rootLoss);
+        EXPECT_EQ(figuresUndone.crownArea, figuresBefore.crownArea);
+        EXPECT_EQ(action("rootZoneAction")->isEnabled(), rootToolBefore);
+        EXPECT_EQ(m_window->picture().size(), pictureBefore);
+        expectPixelCopiesFollowTheOutlines();
+
+        keys(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(savedBytes(), after);
+        EXPECT_EQ(action("rootZoneAction")->isEnabled(), rootToolAfter);
+        expectPixelCopiesFollowTheOutlines();
+
+        // The other redo key.
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(savedBytes(), before);
+        keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(savedBytes(), after);
+    }
+}
+
+// Undo puts the content back, not the view: a step undone at 200 % keeps
+// the zoom and gets pixel copies for it.
+TEST_F(MainWindowEditTest, UndoKeepsTheZoom)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    action("zoom200Action")->trigger();
+    keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(m_drawing.damageAreas.empty());
+    EXPECT_EQ(m_drawing.zoom, 2.0);
+    EXPECT_EQ(m_window->picture().size(), QSize(650, 650));
+    keys(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
+    expectPixelCopiesFollowTheOutlines();
+}
+
+TEST_F(MainWindowEditTest, NewAndOpenEmptyTheUndoStack)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    emit menu("editMenu")->aboutToShow();
+    ASSERT_TRUE(action("undoAction")->isEnabled());
+
+    answerSaveQuestion(QMessageBox::Discard);
+    ASSERT_TRUE(m_window->openDrawing(m_knownFile));
+    EXPECT_FALSE(action("undoAction")->isEnabled());
+    EXPECT_FALSE(action("redoAction")->isEnabled());
+    keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(m_drawing.damageAreas.empty());
+
+    drawDamageLine(2);
+    keys(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(action("redoAction")->isEnabled());
+    onNextModal<TreeDataDialog>([](TreeDataDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("radiusX1Edit")), QStringLiteral("4"));
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    keys(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(m_drawing.radiusX1, 4.0);
+    EXPECT_FALSE(action("undoAction")->isEnabled());
+    EXPECT_FALSE(action("redoAction")->isEnabled());
+}
+
+// --- The modified flag and the question ----------------------------------------
+
+TEST_F(MainWindowEditTest, TitleShowsTheFileAndWhetherTheDrawingChanged)
+{
+    openWindow();
+    const QString application = m_window->windowTitle();
+    EXPECT_TRUE(application.startsWith(QStringLiteral("Tannwell - Quercula")));
+    EXPECT_FALSE(m_window->isDrawingModified());
+
+    m_window.reset();
+    openKnownDrawing();
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("known.qlf[*] - ") + application);
+    EXPECT_FALSE(m_window->isWindowModified());
+
+    drawDamageLine(2);
+    EXPECT_TRUE(m_window->isDrawingModified());
+    EXPECT_TRUE(m_window->isWindowModified());
+    // Undone back to the saved state, the drawing is as saved again.
+    keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->isWindowModified());
+    keys(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(m_window->isWindowModified());
+    keys(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->isWindowModified());
+    EXPECT_FALSE(m_window->isDrawingModified());
+
+    // A new drawing is unsaved work from the start.
+    m_window.reset();
+    m_drawing = TreeDrawing();
+    newKnownDrawing();
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Unbenannt[*] - ") + application);
+    EXPECT_TRUE(m_window->isWindowModified());
+}
+
+// Exit, the close box, New and Open on a changed drawing: Save writes it
+// first (with the dialog when it has no file), Discard drops it, Cancel and
+// a save that does not happen keep everything.
+TEST_F(MainWindowEditTest, ChangedDrawingIsSavedDroppedOrKeptAsAnswered)
+{
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    enum class Command { Close, Exit, New, Open };
+    struct Case {
+        const char* name;
+        Command command;
+        QMessageBox::StandardButton answer;
+        bool newDrawing;        // a drawing without a file yet
+        const char* saveName;   // the save dialog's answer; nullptr cancels it
+        bool proceeds;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"close box, cancel", Command::Close, QMessageBox::Cancel, false, nullptr, false, false},
+        {"close box, discard", Command::Close, QMessageBox::Discard, false, nullptr, true, false},
+        {"close box, save", Command::Close, QMessageBox::Save, false, nullptr, true, true},
+        {"exit, cancel", Command::Exit, QMessageBox::Cancel, false, nullptr, false, false},
+        {"exit, save", Command::Exit, QMessageBox::Save, false, nullptr, true, true},
+        {"new, cancel", Command::New, QMessageBox::Cancel, false, nullptr, false, false},
+        {"new, discard", Command::New, QMessageBox::Discard, false, nullptr, true, false},
+        {"new, save", Command::New, QMessageBox::Save, false, nullptr, true, true},
+        {"open, cancel", Command::Open, QMessageBox::Cancel, false, nullptr, false, false},
+        {"open, discard", Command::Open, QMessageBox::Discard, false, nullptr, true, false},
+        {"open, save", Command::Open, QMessageBox::Save, false, nullptr, true, true},
+        {"new drawing, save names it", Command::Close, QMessageBox::Save, true, "named.qlf", true, true},
+        {"new drawing, save dialog cancelled", Command::Close, QMessageBox::Save, true, nullptr, false, false},
+        {"new drawing, save fails", Command::New, QMessageBox::Save, true, "missing/named.qlf", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window.reset();
+        m_drawing = TreeDrawing();
+        m_saveQuestions.clear();
+        answerSaveQuestion(QMessageBox::NoButton);
+        QFile::remove(m_temp.filePath(QStringLiteral("named.qlf")));
+        if (c.newDrawing)
+            newKnownDrawing();
+        else
+            openKnownDrawing();
+        drawDamageLine(2);
+        ASSERT_TRUE(m_window->isDrawingModified());
+        const QString file = c.newDrawing ? m_temp.filePath(QString::fromLatin1(c.saveName ? c.saveName : "none.qlf"))
+                                          : m_knownFile;
+
+        answerSaveQuestion(c.answer);
+        bool openAsked = false;
+        m_window->setFileDialogRunner([&](QFileDialog& dialog) {
+            if (dialog.acceptMode() == QFileDialog::AcceptOpen) {
+                openAsked = true;
+                return QString();   // the file dialog of Open, cancelled
+            }
+            return c.saveName ? m_temp.filePath(QString::fromLatin1(c.saveName)) : QString();
+        });
+        ModalWatcher<TreeDataDialog> treeData([](TreeDataDialog* dialog) { dialog->reject(); });
+        ModalWatcher<QMessageBox> messages([](QMessageBox* box) { box->done(QMessageBox::Ok); });
+
+        bool proceeded = false;
+        switch (c.command) {
+        case Command::Close:
+            proceeded = m_window->close();
+            break;
+        case Command::Exit:
+            emit menu("fileMenu")->aboutToShow();
+            action("exitAction")->trigger();
+            proceeded = !m_window->isVisible();
+            break;
+        case Command::New:
+            keys(Qt::Key_N, Qt::ControlModifier);
+            proceeded = treeData.count() == 1;
+            break;
+        case Command::Open:
+            keys(Qt::Key_O, Qt::ControlModifier);
+            proceeded = openAsked;
+            break;
+        }
+
+        EXPECT_EQ(m_saveQuestions.size(), 1);
+        EXPECT_TRUE(m_saveQuestions.value(0).contains(c.newDrawing ? QStringLiteral("Unbenannt") : QStringLiteral("known.qlf")))
+            << m_saveQuestions.value(0).toStdString();
+        EXPECT_EQ(proceeded, c.proceeds);
+        QFile written(file);
+        const bool saved = written.open(QIODevice::ReadOnly) && written.readAll().contains("[Area0]");
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(m_window->isDrawingModified(), !c.saved);
+        // Only a failed save shows a message (its error).
+        EXPECT_EQ(messages.count(), QString::fromLatin1(c.saveName ? c.saveName : "").startsWith(QStringLiteral("missing")) ? 1 : 0);
+        EXPECT_EQ(m_drawing.damageAreas.size(), 1u);   // a dropped drawing is replaced only by what follows
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+}
+
+TEST_F(MainWindowEditTest, UnchangedDrawingClosesWithoutAQuestion)
+{
+    openKnownDrawing();
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    EXPECT_TRUE(m_window->close());
+    EXPECT_TRUE(m_saveQuestions.isEmpty());
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+}
+
+// --- Live figures ---------------------------------------------------------------
+
+// The three figures of the report page as written: rootable area, root loss
+// and its share.
+QStringList reportFigures(const QString& htmlFile)
+{
+    QFile file(htmlFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder decode("windows-1252");
+    const QString html = decode(file.readAll());
+    QStringList figures;
+    for (const char* caption : {"Durchwurzelbare Fläche:", "Wurzelverlust:", "anteiliger Wurzelverlust:"}) {
+        const QRegularExpression number(QRegularExpression::escape(QString::fromUtf8(caption))
+                                        + QStringLiteral("</TD>.*?>(?:<B>)?([-0-9.,]+) "));
+        figures << number.match(html).captured(1);
+    }
+    return figures;
+}
+
+// The numbers of the status bar's figures: area, loss, share, and the
+// candidate's loss and share when shown.
+QStringList shownFigures(const QString& text)
+{
+    QStringList numbers;
+    const QRegularExpression number(QStringLiteral("(-?[0-9]+[.,][0-9]) (?:m²|%)"));
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        numbers << it.next().captured(1);
+    return numbers;
+}
+
+TEST_F(MainWindowEditTest, LiveFiguresEqualTheReportAfterEveryCut)
+{
+    openKnownDrawing();
+    QLabel* figures = child<QLabel>("liveFiguresLabel");
+    auto expectReportFigures = [&](const char* when) {
+        SCOPED_TRACE(when);
+        keys(Qt::Key_P, Qt::ControlModifier);
+        const QStringList report = reportFigures(m_temp.filePath(QStringLiteral("known.html")));
+        ASSERT_EQ(report.size(), 3);
+        EXPECT_EQ(shownFigures(figures->text()), report) << figures->text().toStdString();
+    };
+    const ReportFigures untouched = computeReportFigures(m_drawing);
+    EXPECT_EQ(shownFigures(figures->text()), (QStringList{formatOneDecimal(untouched.rootArea), QStringLiteral("0.0"),
+                                                         QStringLiteral("0.0")}));
+    EXPECT_TRUE(figures->text().startsWith(QStringLiteral("Durchwurzelbare Fläche: ")));
+
+    action("rootZoneAction")->trigger();
+    click(px(-8, 4));
+    click(px(8, 4));
+    const ReportFigures trimmed = computeReportFigures(m_drawing);
+    ASSERT_LT(trimmed.rootArea, untouched.rootArea);
+    EXPECT_EQ(shownFigures(figures->text()).value(0), formatOneDecimal(trimmed.rootArea));
+
+    drawDamageLine(2);
+    expectReportFigures("first damage area");
+    drawDamageLine(-2);
+    expectReportFigures("second damage area");
+    deleteFromContextMenu("deleteLastDamageAction");
+    expectReportFigures("last area deleted");
+    keys(Qt::Key_Z, Qt::ControlModifier);
+    expectReportFigures("deletion undone");
+}
+
+// While a press at the pointer would complete a damage line, the loss that
+// completion would leave follows the pointer; the completion then shows it.
+TEST_F(MainWindowEditTest, CandidateLossIsWhatTheCompletionShows)
+{
+    setUserDecimalSeparator(QLatin1Char(','));
+    openKnownDrawing();
+    QLabel* figures = child<QLabel>("liveFiguresLabel");
+    drawDamageLine(4);
+    action("damageAction")->trigger();
+    click(px(-8, 1));
+    EXPECT_EQ(shownFigures(figures->text()).size(), 3);   // inside the root zone: no candidate yet
+    move(px(0, 2));
+    EXPECT_EQ(shownFigures(figures->text()).size(), 3);
+    move(px(8, 1));
+    const QStringList candidate = shownFigures(figures->text());
+    ASSERT_EQ(candidate.size(), 5) << figures->text().toStdString();
+    EXPECT_TRUE(figures->text().contains(QStringLiteral("bei Abschluss hier:")));
+    EXPECT_TRUE(candidate[3].contains(QLatin1Char(',')));   // the user's separator, as in the report
+
+    click(px(8, 1));
+    // The new area holds the earlier one, which the completion removes.
+    ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
+    const QStringList shown = shownFigures(figures->text());
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[1], candidate[3]);
+    EXPECT_EQ(shown[2], candidate[4]);
+
+    // A refused position shows no candidate.
+    click(px(-8, -1));
+    move(px(8, 1));   // through the trunk
+    EXPECT_EQ(shownFigures(figures->text()).size(), 3);
+}
+
+// --- Typed vertices ---------------------------------------------------------------
+
+class MainWindowPointEntryTest : public MainWindowEditTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowEditTest::SetUp();
+        m_previousLocale = QLocale();
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_previousLocale);
+        MainWindowEditTest::TearDown();
+    }
+
+    QLineEdit* xEdit() const { return child<QLineEdit>("pointXEdit"); }
+    QLineEdit* yEdit() const { return child<QLineEdit>("pointYEdit"); }
+    QToolButton* okButton() const { return child<QToolButton>("addPointButton"); }
+
+    void type(const QString& x, const QString& y)
+    {
+        xEdit()->setText(x);
+        yEdit()->setText(y);
+        QTest::keyClick(yEdit(), Qt::Key_Return);
+    }
+
+    bool isRed(QLineEdit* field) const { return field->palette().color(QPalette::Active, QPalette::Text) == QColor(Qt::red); }
+
+    QLocale m_previousLocale;
+};
+
+TEST_F(MainWindowPointEntryTest, TypedLineCutsLikeTheSameClicks)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    const PolygonF clicked = m_drawing.damageAreas.at(0);
+    const QByteArray byClicks = savedBytes();
+    keys(Qt::Key_Z, Qt::ControlModifier);
+
+    action("damageAction")->trigger();
+    type(QStringLiteral("-8"), QStringLiteral("2"));
+    ASSERT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
+    ASSERT_EQ(handles().size(), 1u);
+    EXPECT_TRUE(xEdit()->text().isEmpty());
+    type(QStringLiteral("8"), QStringLiteral("2"));
+    ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
+    EXPECT_TRUE(handles().empty());
+    EXPECT_EQ(savedBytes(), byClicks);
+    // One undo step, as for the clicks.
+    keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(m_drawing.damageAreas.empty());
+}
+
+TEST_F(MainWindowPointEntryTest, RefusedPointsAddNothingAndKeepTheText)
+{
+    openKnownDrawing();
+    action("damageAction")->trigger();
+    struct Case {
+        const char* name;
+        const char* x;
+        const char* y;
+        std::size_t vertices;   // after the entry
+    };
+    const Case cases[] = {
+        {"first vertex inside the root zone", "1", "1", 0},
+        {"first vertex outside", "-8", "0", 1},
+        {"segment through the trunk", "8", "0", 1},
+        {"segment beside it, inside", "0", "3", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = m_window->pointerEditor().linePoints.size();
+        type(QLatin1String(c.x), QLatin1String(c.y));
+        EXPECT_EQ(m_window->pointerEditor().linePoints.size(), c.vertices);
+        // A refused point stays in the fields for correcting.
+        EXPECT_EQ(xEdit()->text().isEmpty(), c.vertices > before);
+    }
+}
+
+TEST_F(MainWindowPointEntryTest, FieldsReadTheUserSeparatorAndMarkOtherTextRed)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    openKnownDrawing();
+    EXPECT_FALSE(xEdit()->isEnabled());   // nothing to draw in "Nichts bearbeiten"
+    action("damageAction")->trigger();
+    ASSERT_TRUE(xEdit()->isEnabled());
+
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {{"-8,25", true}, {"8", true}, {" 2,5 ", true}, {"", true}, {"1.5", false}, {"abc", false},
+                          {"1,2,3", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        xEdit()->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(isRed(xEdit()), !c.valid);
+    }
+    yEdit()->setText(QStringLiteral("2,5"));
+    xEdit()->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(okButton()->isEnabled());
+    xEdit()->setText(QStringLiteral("-8,25"));
+    ASSERT_TRUE(okButton()->isEnabled());
+    okButton()->click();
+    ASSERT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
+    EXPECT_EQ(m_window->pointerEditor().linePoints[0].x, -8.25);
+    EXPECT_EQ(m_window->pointerEditor().linePoints[0].y, 2.5);
+}
+
+TEST_F(MainWindowPointEntryTest, KeyboardReachesTheFields)
+{
+    openKnownDrawing();
+    action("damageAction")->trigger();
+    keys(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(xEdit()->hasFocus());
+    QTest::keyClicks(xEdit(), QStringLiteral("-8"));
+    QTest::keyClick(xEdit(), Qt::Key_Return);   // on to Y while Y is empty
+    ASSERT_TRUE(yEdit()->hasFocus());
+    QTest::keyClicks(yEdit(), QStringLiteral("2"));
+    QTest::keyClick(yEdit(), Qt::Key_Return);
+    EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
+    EXPECT_TRUE(xEdit()->hasFocus());   // ready for the next point
+    QTest::keyClick(xEdit(), Qt::Key_Escape);   // discards the line as on the picture
+    EXPECT_TRUE(m_window->pointerEditor().linePoints.empty());
+
+    // Ctrl+Z in a field undoes its typing while there is some, and the
+    // drawing's last step otherwise.
+    drawDamageLine(2);
+    action("damageAction")->trigger();
+    xEdit()->setFocus();
+    QTest::keyClicks(xEdit(), QStringLiteral("12"));
+    QTest::keyClick(xEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_drawing.damageAreas.size(), 1u);
+    xEdit()->setText(QString());
+    ASSERT_TRUE(xEdit()->hasFocus());
+    QTest::keyClick(xEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(m_drawing.damageAreas.empty());
+}
+
+// --- Save As and recent files ----------------------------------------------------------
+
+TEST_F(MainWindowEditTest, SaveAsWritesANewFileAndNamesTheWindowAfterIt)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    const QString other = m_temp.filePath(QStringLiteral("other.qlf"));
+    QString proposed;
+    m_window->setFileDialogRunner([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        proposed = dialog.selectedFiles().value(0);
+        return other;
+    });
+    keys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("known.qlf"));
+    EXPECT_EQ(m_window->fileName(), other);
+    EXPECT_TRUE(m_window->windowTitle().startsWith(QStringLiteral("other.qlf[*] - ")));
+    EXPECT_FALSE(m_window->isDrawingModified());
+    QFile known(m_knownFile);
+    ASSERT_TRUE(known.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(known.readAll().contains("[Area0]"));   // the old file stays as it was
+
+    // Cancelled, nothing changes; Save goes to the new name.
+    m_window->setFileDialogRunner([](QFileDialog&) { return QString(); });
+    keys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_window->fileName(), other);
+}
+
+TEST_F(MainWindowEditTest, RecentFilesKeepTheLastFiveNewestFirst)
+{
+    openKnownDrawing();
+    QStringList names;
+    for (int i = 1; i <= 6; ++i) {
+        names.prepend(m_temp.filePath(QStringLiteral("copy%1.qlf").arg(i)));
+        ASSERT_TRUE(m_window->saveDrawingTo(names.front()));
+    }
+    const QStringList expected = names.mid(0, 5);
+    EXPECT_EQ(m_window->recentFiles(), expected);
+    EXPECT_EQ(m_store->value(QStringLiteral("RecentFiles/File1")).toString(), expected.front());
+    EXPECT_FALSE(m_store->contains(QStringLiteral("Options/RecentFiles")));
+
+    // Opening one moves it to the front; a new window reads the list.
+    QMenu* recent = menu("recentMenu");
+    ASSERT_EQ(recent->actions().size(), 5);
+    EXPECT_TRUE(recent->actions()[2]->text().startsWith(QStringLiteral("&3 copy4.qlf")));
+    recent->actions()[2]->trigger();
+    EXPECT_EQ(m_window->fileName(), expected[2]);
+    EXPECT_EQ(m_window->recentFiles().front(), expected[2]);
+    m_window.reset();
+    openWindow();
+    EXPECT_EQ(m_window->recentFiles().size(), 5);
+    EXPECT_EQ(m_window->recentFiles().front(), expected[2]);
+
+    // A file that is gone is reported and leaves the list.
+    ASSERT_TRUE(QFile::remove(expected[4]));
+    ModalWatcher<QMessageBox> error([](QMessageBox* box) { box->done(QMessageBox::Ok); });
+    menu("recentMenu")->actions()[4]->trigger();
+    EXPECT_EQ(error.count(), 1);
+    EXPECT_EQ(m_window->recentFiles().size(), 4);
+    EXPECT_FALSE(m_window->recentFiles().contains(expected[4]));
+}
+
+TEST(RecentFilesTest, NewestFirstWithoutRepeatsAtMostFive)
+{
+    QStringList files;
+    for (const char* name : {"a", "b", "c", "b", "d", "e", "f"})
+        files = withRecentFile(files, QLatin1String(name));
+    EXPECT_EQ(files, (QStringList{"f", "e", "d", "b", "c"}));
+    EXPECT_EQ(withoutRecentFile(files, QStringLiteral("d")), (QStringList{"f", "e", "b", "c"}));
+}
+
+// --- Zoom by wheel and keys --------------------------------------------------------
+
+class MainWindowWheelTest : public MainWindowEditTest {
+protected:
+    QScrollArea* scrollArea() const { return child<QScrollArea>("pictureScrollArea"); }
+
+    // A wheel turn at viewport position pos. A real turn over the picture
+    // reaches the viewport because the picture and its frame leave wheel
+    // events alone; a sent event is not passed on to the parents, so it
+    // goes to the viewport directly.
+    void wheel(QPoint pos, int notches, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* viewport = scrollArea()->viewport();
+        QWheelEvent event(QPointF(pos), QPointF(viewport->mapToGlobal(pos)), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    // The world point at viewport position pos, metres.
+    PointF worldAt(QPoint pos) const
+    {
+        const QPoint pixel = picture()->mapFrom(scrollArea()->viewport(), pos);
+        const double perMetre = 100.0 * m_drawing.zoom / m_drawing.pixelSize;
+        return {(pixel.x() - m_drawing.originX) / perMetre, (m_drawing.originY - pixel.y()) / perMetre};
+    }
+};
+
+TEST_F(MainWindowWheelTest, CtrlWheelStepsTheZoomAndKeepsThePointUnderThePointer)
+{
+    openKnownDrawing();
+    // Small enough that the picture scrolls both ways at 200 %, so the point
+    // can be held in place.
+    m_window->resize(500, 400);
+    action("zoom200Action")->trigger();
+    QApplication::processEvents();
+
+    // Each case starts from a zoom and a scroll position (as a share of the
+    // scroll range) where the point can be held: the picture at the new
+    // zoom reaches far enough past the pointer on every side.
+    struct Case {
+        const char* name;
+        const char* startZoom;
+        double scrolled;
+        QPoint pointer;   // in the viewport
+        int notches;
+        double zoom;
+    };
+    const Case cases[] = {
+        {"in, from 200 %", "zoom200Action", 0.0, {260, 180}, 1, 3.0},
+        {"in, near the corner", "zoom200Action", 0.0, {60, 40}, 1, 3.0},
+        {"in by two, scrolled", "zoom200Action", 1.0, {400, 250}, 2, 4.0},
+        {"out by two, from the middle", "zoom400Action", 0.5, {240, 140}, -2, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        action(c.startZoom)->trigger();
+        QApplication::processEvents();
+        for (QScrollBar* bar : {scrollArea()->horizontalScrollBar(), scrollArea()->verticalScrollBar()})
+            bar->setValue(static_cast<int>(bar->maximum() * c.scrolled));
+        const PointF before = worldAt(c.pointer);
+        wheel(c.pointer, c.notches, Qt::ControlModifier);
+        ASSERT_EQ(m_drawing.zoom, c.zoom);
+        const PointF after = worldAt(c.pointer);
+        const double pixel = m_drawing.pixelSize / (100.0 * m_drawing.zoom);
+        EXPECT_LE(std::fabs(after.x - before.x), pixel);
+        EXPECT_LE(std::fabs(after.y - before.y), pixel);
+    }
+    EXPECT_TRUE(action("zoom200Action")->isChecked());
+
+    // The ends of the scale stop the wheel.
+    wheel({100, 100}, 10, Qt::ControlModifier);
+    EXPECT_EQ(m_drawing.zoom, 4.0);
+    wheel({100, 100}, -10, Qt::ControlModifier);
+    EXPECT_EQ(m_drawing.zoom, 0.5);
+    EXPECT_TRUE(action("zoom50Action")->isChecked());
+}
+
+TEST_F(MainWindowWheelTest, PlainWheelScrollsDownAndShiftWheelSideways)
+{
+    openKnownDrawing();
+    m_window->resize(700, 500);
+    action("zoom400Action")->trigger();
+    QApplication::processEvents();
+    QScrollBar* vertical = scrollArea()->verticalScrollBar();
+    QScrollBar* horizontal = scrollArea()->horizontalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    ASSERT_GT(horizontal->maximum(), 0);
+
+    wheel({100, 100}, -1, Qt::NoModifier);
+    EXPECT_GT(vertical->value(), 0);
+    EXPECT_EQ(horizontal->value(), 0);
+    wheel({100, 100}, -1, Qt::ShiftModifier);
+    EXPECT_GT(horizontal->value(), 0);
+    EXPECT_EQ(m_drawing.zoom, 4.0);
+}
+
+TEST_F(MainWindowWheelTest, KeysStepTheZoomAndCtrlZeroFitsTheWindow)
+{
+    openKnownDrawing();
+    keys(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(m_drawing.zoom, 1.5);
+    EXPECT_TRUE(action("zoom150Action")->isChecked());
+    keys(Qt::Key_Minus, Qt::ControlModifier);
+    keys(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(m_drawing.zoom, 0.75);
+    keys(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(m_drawing.zoom, 1.0);
+    EXPECT_TRUE(action("zoomFitAction")->isChecked());
+    EXPECT_TRUE(action("zoomFitAction")->text().endsWith(QKeySequence(Qt::CTRL | Qt::Key_0).toString(QKeySequence::NativeText)));
+
+    // Without a drawing the keys do nothing.
+    m_window.reset();
+    m_drawing = TreeDrawing();
+    openWindow();
+    keys(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_TRUE(m_window->picture().isNull());
+    EXPECT_EQ(m_drawing.zoom, 1.0);
+}
+
+}  // namespace
