@@ -22,9 +22,12 @@ QPageLayout reportPageLayout();
 void applyReportPageSettings(QPrinter& printer);
 
 // The resolution the pages are drawn at: the printer's own, but at most
-// maxPrintDpi, so that a 1200 dpi device does not get a 140-megapixel
+// maxPrintDpi. 300 dpi keeps the report's text and lines sharp on paper and
+// on screen up to three times the page's size in the preview, and a page is
+// drawn in about a quarter of a second (report_preview_bench); at 600 dpi
+// it takes over a second, and a 1200 dpi device would get a 140-megapixel
 // picture per page.
-inline constexpr int maxPrintDpi = 600;
+inline constexpr int maxPrintDpi = 300;
 int printDpi(const QPrinter& printer);
 
 // Draws every page of document (or the printer's page range) onto printer,
