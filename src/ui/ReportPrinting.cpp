@@ -49,9 +49,14 @@ bool paintPdfPages(QPdfDocument& document, QPrinter& printer)
         const QSizeF points = document.pagePointSize(page);
         const QSize pixels(static_cast<int>(std::lround(points.width() * dpi / 72.0)),
                            static_cast<int>(std::lround(points.height() * dpi / 72.0)));
-        const QImage image = document.render(page, pixels);
-        if (image.isNull())
+        const QImage rendered = document.render(page, pixels);
+        if (rendered.isNull())
             continue;
+        // Where the page paints nothing it is transparent: on white paper
+        // as an opaque picture, so the printer gets no mask to go with it.
+        QImage image(rendered.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).drawImage(0, 0, rendered);
         // The page keeps its proportions and sits centred on the sheet.
         QSizeF target = QSizeF(pixels).scaled(sheet.size(), Qt::KeepAspectRatio);
         const QPointF corner(sheet.left() + (sheet.width() - target.width()) / 2,
