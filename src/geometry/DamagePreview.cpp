@@ -5,7 +5,90 @@
 #include "Primitives.h"
 #include "Triangulation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+
+namespace {
+
+// insidePolygon(p, polygon) for many points against one polygon, with the
+// same answer bit for bit: an edge changes the crossing count only for
+// points with min(x) < p.x <= max(x) of its ends, so the edges are filed by
+// vertical strips of the polygon's x range and a point tests only the edges
+// of its strip, in the same arithmetic. The strip of an x is a monotone
+// function of x, so a point between an edge's ends always finds that edge
+// in its strip. A polygon with a coordinate that is not finite is left to
+// insidePolygon itself.
+class EdgeStrips {
+public:
+    explicit EdgeStrips(const PolygonF& polygon) : m_polygon(polygon)
+    {
+        const std::size_t n = polygon.size();
+        if (n < 3)
+            return;
+        m_minX = m_maxX = polygon.front().x;
+        for (const PointF& p : polygon) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+                m_plain = true;
+                return;
+            }
+            m_minX = std::min(m_minX, p.x);
+            m_maxX = std::max(m_maxX, p.x);
+        }
+        m_count = static_cast<int>(std::clamp<std::size_t>(n / 2, 1, 256));
+        m_scale = m_maxX > m_minX ? m_count / (m_maxX - m_minX) : 0.0;
+        m_strips.resize(static_cast<std::size_t>(m_count));
+        for (std::size_t i = 0; i < n; ++i) {
+            const PointF a = polygon[i == 0 ? n - 1 : i - 1];
+            const PointF b = polygon[i];
+            const double lo = std::min(a.x, b.x);
+            const double hi = std::max(a.x, b.x);
+            if (!(lo < hi))
+                continue;   // an upright edge is never counted
+            for (int s = strip(lo); s <= strip(hi); ++s)
+                m_strips[static_cast<std::size_t>(s)].push_back(i);
+        }
+    }
+
+    bool inside(PointF pt) const
+    {
+        const std::size_t n = m_polygon.size();
+        if (n < 3)
+            return false;
+        if (m_plain)
+            return insidePolygon(pt, m_polygon);
+        if (!(pt.x > m_minX && pt.x <= m_maxX))
+            return false;   // no edge has min(x) < pt.x <= max(x)
+        bool in = false;
+        for (std::size_t i : m_strips[static_cast<std::size_t>(strip(pt.x))]) {
+            const PointF oldPoint = m_polygon[i == 0 ? n - 1 : i - 1];
+            const PointF newPoint = m_polygon[i];
+            const PointF& l = newPoint.x > oldPoint.x ? oldPoint : newPoint;
+            const PointF& r = newPoint.x > oldPoint.x ? newPoint : oldPoint;
+            if (std::min(oldPoint.x, newPoint.x) < pt.x && pt.x <= std::max(oldPoint.x, newPoint.x)
+                && (pt.y - l.y) * (r.x - l.x) < (r.y - l.y) * (pt.x - l.x))
+                in = !in;
+        }
+        return in;
+    }
+
+private:
+    int strip(double x) const
+    {
+        const double s = (x - m_minX) * m_scale;
+        return static_cast<int>(std::clamp(s, 0.0, static_cast<double>(m_count - 1)));
+    }
+
+    const PolygonF& m_polygon;
+    bool m_plain = false;
+    double m_minX = 0.0;
+    double m_maxX = 0.0;
+    double m_scale = 0.0;
+    int m_count = 0;
+    std::vector<std::vector<std::size_t>> m_strips;
+};
+
+}  // namespace
 
 void DamagePreview::reset(const TreeGeometry& drawing)
 {
@@ -108,6 +191,40 @@ DamagePreview::Outcome DamagePreview::complete(const PolygonF& line) const
         return *newBounds;
     };
 
+    // The new piece is the outer polygon for every existing area's
+    // samples; its edges are filed once.
+    std::optional<EdgeStrips> newStrips;
+    auto samplesInsideNew = [&](const PolygonF& samples) {
+        if (samples.empty())
+            return true;
+        const Bounds& b = boundsOfId(-1);
+        if (!b.valid)
+            return false;
+        if (!newStrips)
+            newStrips.emplace(outcome.newArea);
+        for (const PointF& sample : samples) {
+            if (sample.x <= b.minX || sample.x > b.maxX || sample.y > b.maxY || !newStrips->inside(sample))
+                return false;
+        }
+        return true;
+    };
+
+    // Whether outer holds inner. Each pair gives the same answer every time
+    // the search starts over, so it is worked out once.
+    const std::size_t ids = m_areas.size() + 1;
+    std::vector<signed char> known(ids * ids, -1);
+    auto holds = [&](int outer, int inner) {
+        signed char& answer = known[static_cast<std::size_t>(outer + 1) * ids + static_cast<std::size_t>(inner + 1)];
+        if (answer < 0) {
+            const PolygonF& samples = samplesOf(inner);
+            answer = (outer >= 0 ? samplesInside(samples, polygonOf(outer), boundsOfId(outer))
+                                 : samplesInsideNew(samples))
+                         ? 1
+                         : 0;
+        }
+        return answer == 1;
+    };
+
     int len = static_cast<int>(list.size());
     if (len > 1) {
         int i = 0;
@@ -116,7 +233,7 @@ DamagePreview::Outcome DamagePreview::complete(const PolygonF& line) const
             for (int j = 0; j < len; ++j) {
                 if (j == i)
                     continue;
-                if (samplesInside(samplesOf(list[static_cast<std::size_t>(j)]), polygonOf(outer), boundsOfId(outer))) {
+                if (holds(outer, list[static_cast<std::size_t>(j)])) {
                     list.erase(list.begin() + j);
                     --len;
                     i = -1;

@@ -1,0 +1,140 @@
+// The work of one pointer move in damage mode with a large drawing: a root
+// zone of 360 points holding 20 damage areas of 400 points each, and a line
+// with one vertex. Measured:
+//  - the move's validity checks alone (PointerEditor::mouseMove);
+//  - the same move with the live figures, as the window runs them: the line
+//    a press would complete, the preview of that completion (cut and
+//    containment replay, DamagePreview) and the figures' text, for a
+//    pending line that cuts off a piece beside the areas and one whose piece
+//    holds ten of them;
+//  - the preview's set-up after each change of the damage list (once, not
+//    per move).
+// The budget of a pointer move is one frame at 60 Hz (16.7 ms) for
+// everything the window does; the live figures should stay far below it, in
+// the order of the validity checks.
+
+#include "editing/PointerEditor.h"
+#include "geometry/DamagePreview.h"
+#include "geometry/ScreenMapping.h"
+#include "geometry/TreeOutlines.h"
+#include "report/ReportFigures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+// A wavy ring of n points around (cx, cy).
+PolygonF ring(double cx, double cy, double radius, int n)
+{
+    PolygonF area;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * pi * k / n;
+        const double r = radius * (1 + 0.05 * std::sin(7 * a));
+        area.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return area;
+}
+
+// A 25-m crown (root zone 26.5 m, 360 points) at 5 cm per pixel, with 20
+// damage areas of 400 points (rings of 3.5 m) on a 5 x 4 grid inside the
+// root zone, clear of the trunk and of one another. (Rings much smaller
+// than that give the containment check no samples, and it would drop all
+// but one of them.)
+constexpr double kRowY[] = {-15.0, -7.5, 7.5, 15.0};
+struct LargeDrawing {
+    LargeDrawing()
+    {
+        drawing.radiusX1 = drawing.radiusY1 = drawing.radiusX2 = drawing.radiusY2 = 25.0;
+        drawing.rootOffset = 1.5;
+        drawing.radiusTrunk = 0.5;
+        drawing.initialPoints = 360;
+        drawing.margin = 1.25;
+        drawing.pixelSize = 5.0;
+        drawing.zoom = 1.0;
+        const PictureSize size = pictureSize(drawing);
+        setOrigin(drawing, int(size.width), int(size.height));
+        buildTreeOutlines(drawing);
+        for (int j = 0; j < 20; ++j)
+            drawing.damageAreas.push_back(ring(-16.0 + 8.0 * (j % 5), kRowY[j / 5], 3.5, 400));
+        drawing.activeDamage = 19;
+        updatePixelCopies(drawing);
+        editor.setMode(EditMode::Damage);
+    }
+
+    // A line started at `start` (outside the root zone), the pointer at `end`.
+    void startLine(PointF start, PointF end)
+    {
+        editor.discardLine();
+        editor.mouseMove(drawing, settings, worldToScreen(drawing, start), false);
+        editor.mouseDown(drawing);
+        pointer = worldToScreen(drawing, end);
+    }
+
+    TreeDrawing drawing;
+    AppSettings settings;
+    PointerEditor editor;
+    PixelPoint pointer;
+};
+
+void bmPointerMoveChecks20x400(benchmark::State& state)
+{
+    LargeDrawing d;
+    d.startLine({-30, 20}, {30, 20});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, d.pointer, false));
+}
+BENCHMARK(bmPointerMoveChecks20x400)->Unit(benchmark::kMicrosecond);
+
+// The move with the live figures. The pending line runs at height y across
+// the root zone: at 20 m its piece lies beside every area, at 3 m it holds
+// the ten areas of the upper two rows, which the completion removes.
+void bmPointerMoveWithLiveFigures20x400(benchmark::State& state, double y, std::size_t expectedAreas)
+{
+    LargeDrawing d;
+    DamagePreview preview;
+    preview.reset(d.drawing);
+    const double rootArea = computeReportFigures(d.drawing).rootArea;
+    d.startLine({-30, y}, {30, y});
+    d.editor.mouseMove(d.drawing, d.settings, d.pointer, false);
+    PolygonF line;
+    if (!d.editor.completionAtPointer(d.drawing, line)) {
+        state.SkipWithError("the pointer does not complete the line");
+        return;
+    }
+    const DamagePreview::Outcome check = preview.complete(line);
+    if (check.keptAreas.size() + (check.newAreaKept ? 1 : 0) != expectedAreas) {
+        state.SkipWithError("unexpected outcome of the completion");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, d.pointer, false));
+        if (d.editor.completionAtPointer(d.drawing, line)) {
+            const double loss = preview.complete(line).rootLoss;
+            const QString text = formatOneDecimal(loss) + QStringLiteral(" m² (")
+                                 + formatOneDecimal(rootLossShare(loss, rootArea)) + QStringLiteral(" %)");
+            benchmark::DoNotOptimize(text.size());
+        }
+    }
+}
+BENCHMARK_CAPTURE(bmPointerMoveWithLiveFigures20x400, piece_beside_the_areas, 20.0, 21)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bmPointerMoveWithLiveFigures20x400, piece_holding_ten_areas, 3.0, 11)
+    ->Unit(benchmark::kMicrosecond);
+
+// Once after each change of the damage list: the samples of every area.
+void bmDamagePreviewReset20x400(benchmark::State& state)
+{
+    LargeDrawing d;
+    DamagePreview preview;
+    for (auto _ : state)
+        preview.reset(d.drawing);
+}
+BENCHMARK(bmDamagePreviewReset20x400)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
