@@ -8,6 +8,7 @@
 #include "UndoCommands.h"
 
 #include "lng/Lng.h"
+#include "model/AppSettings.h"
 #include "model/DrawingFile.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QUndoStack>
+#include <QUrl>
 
 namespace {
 
@@ -124,9 +126,20 @@ void MainWindow::open()
     if (!confirmDropChanges())
         return;
     QFileDialog dialog(this);
-    prepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), m_fileName);
+    const QString near = m_fileName.isEmpty() ? m_recentFiles.value(0) : m_fileName;
+    prepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), near);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // The sample drawings that come with the program are one click away,
+    // and where a first Open starts.
+    const QString samples = programDataFolder() + QStringLiteral("samples");
+    if (QFileInfo(samples).isDir()) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        places.append(QUrl::fromLocalFile(samples));
+        dialog.setSidebarUrls(places);
+        if (near.isEmpty())
+            dialog.setDirectory(samples);
+    }
     const QString fileName = m_runFileDialog(dialog);
     if (!fileName.isEmpty())
         openDrawing(fileName);

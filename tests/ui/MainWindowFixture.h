@@ -38,9 +38,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +89,33 @@ inline QPoint px(double x, double y)
 {
     return {kKnownOrigin + static_cast<int>(std::lround(x * kKnownPixelsPerMetre)),
             kKnownOrigin - static_cast<int>(std::lround(y * kKnownPixelsPerMetre))};
+}
+
+// The numbers a written report page shows after the given captions (German
+// texts), in that order; an empty text where a caption is missing.
+inline QStringList reportNumbers(const QString& htmlFile, const QStringList& captions)
+{
+    QFile file(htmlFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder decode("windows-1252");
+    const QString html = decode(file.readAll());
+    QStringList numbers;
+    for (const QString& caption : captions) {
+        // The caption's cell, then tags and blanks up to the number.
+        const QRegularExpression number(QRegularExpression::escape(caption)
+                                        + QStringLiteral("(?:\\s|<[^>]*>)*([-0-9.,]+)"));
+        numbers << number.match(html).captured(1);
+    }
+    return numbers;
+}
+
+// The three figures of the report's result: rootable area, root loss and
+// its share.
+inline QStringList reportFigures(const QString& htmlFile)
+{
+    return reportNumbers(htmlFile, {QStringLiteral("Durchwurzelbare Fläche:"), QStringLiteral("Wurzelverlust:"),
+                                    QStringLiteral("anteiliger Wurzelverlust:")});
 }
 
 class MainWindowTest : public ::testing::Test {
