@@ -42,7 +42,8 @@ void MainWindow::buildPointEntry()
     m_toolBar->addWidget(m_pointEntry);
     connect(m_pointEntry, &PointEntry::pointEntered, this, &MainWindow::enterTypedPoint);
 
-    // The keyboard's way into the entry.
+    // The keyboard's way into the entry, also from one field back to X.
+    m_pointEntry->setFocusKeys(kKeysPointEntry);
     auto* shortcut = new QShortcut(kKeysPointEntry, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] {
@@ -65,9 +66,9 @@ void MainWindow::updateLiveFigures()
     } else {
         const ReportFigures figures = computeReportFigures(m_drawing);
         m_liveRootArea = figures.rootArea;
-        m_figuresText = getLngText(QStringLiteral("HTML_ROOTAREA"), QStringLiteral("Durchwurzelbare Fläche:"))
+        m_figuresText = getLngText(QStringLiteral("MAINFORM_STATUSBAR_ROOTAREA"), QStringLiteral("Wurzelfläche:"))
                         + QLatin1Char(' ') + formatOneDecimal(figures.rootArea) + QStringLiteral(" m²   ")
-                        + getLngText(QStringLiteral("HTML_DAMAGE"), QStringLiteral("Wurzelverlust:")) + QLatin1Char(' ')
+                        + getLngText(QStringLiteral("MAINFORM_STATUSBAR_LOSS"), QStringLiteral("Verlust:")) + QLatin1Char(' ')
                         + lossText(figures.rootLoss, figures.rootLossShare);
     }
     showLiveFigures();
@@ -84,11 +85,14 @@ void MainWindow::showLiveFigures()
         }
         const double loss = m_damagePreview.complete(line).rootLoss;
         text += QStringLiteral("   → ")
-                + getLngText(QStringLiteral("MAINFORM_STATUSBAR_PREVIEW"), QStringLiteral("bei Abschluss hier:"))
+                + getLngText(QStringLiteral("MAINFORM_STATUSBAR_PREVIEW"), QStringLiteral("mit Linie bis hier:"))
                 + QLatin1Char(' ') + lossText(loss, rootLossShare(loss, m_liveRootArea));
     }
-    if (m_figuresLabel->text() != text)
+    if (m_figuresLabel->text() != text) {
         m_figuresLabel->setText(text);
+        // The whole text also where a narrow window cuts it off.
+        m_figuresLabel->setToolTip(text);
+    }
 }
 
 void MainWindow::finishLine(const PointerEditor::ReleaseResult& result, const TreeDrawing& before)

@@ -58,6 +58,8 @@ PointEntry::PointEntry(QWidget* parent) : QWidget(parent)
     setTabOrder(m_xEdit, m_yEdit);
     setTabOrder(m_yEdit, m_okButton);
 
+    // As wide as its parts, beside the tools rather than spread over the bar.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setEntryEnabled(false);
 }
 
@@ -152,7 +154,8 @@ bool PointEntry::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto* field = qobject_cast<QLineEdit*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
-        if (field && ((key->matches(QKeySequence::Undo) && !field->isUndoAvailable())
+        const bool focusKeys = !m_focusKeys.isEmpty() && QKeySequence(key->keyCombination()) == m_focusKeys;
+        if (field && (focusKeys || (key->matches(QKeySequence::Undo) && !field->isUndoAvailable())
                       || (key->matches(QKeySequence::Redo) && !field->isRedoAvailable()))) {
             event->ignore();
             return true;   // not the field's key: the window's shortcut takes it

@@ -14,6 +14,7 @@
 
 #include "geometry/GeometryTypes.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 class QLabel;
@@ -30,6 +31,9 @@ public:
     // Enables or disables the fields and the button together.
     void setEntryEnabled(bool enabled);
     bool isEntryEnabled() const;
+    // The window's key that puts the caret into X (focusEntry); the fields
+    // pass it on to the window instead of taking it themselves.
+    void setFocusKeys(const QKeySequence& keys) { m_focusKeys = keys; }
     // Empties both fields and puts the caret into X when it had the focus.
     void clearEntry();
     void focusEntry();
@@ -53,4 +57,5 @@ private:
     QLineEdit* m_xEdit = nullptr;
     QLineEdit* m_yEdit = nullptr;
     QToolButton* m_okButton = nullptr;
+    QKeySequence m_focusKeys;
 };

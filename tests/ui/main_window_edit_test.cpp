@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -362,24 +361,6 @@ TEST_F(MainWindowEditTest, UnchangedDrawingClosesWithoutAQuestion)
 
 // --- Live figures ---------------------------------------------------------------
 
-// The three figures of the report page as written: rootable area, root loss
-// and its share.
-QStringList reportFigures(const QString& htmlFile)
-{
-    QFile file(htmlFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringDecoder decode("windows-1252");
-    const QString html = decode(file.readAll());
-    QStringList figures;
-    for (const char* caption : {"Durchwurzelbare Fläche:", "Wurzelverlust:", "anteiliger Wurzelverlust:"}) {
-        const QRegularExpression number(QRegularExpression::escape(QString::fromUtf8(caption))
-                                        + QStringLiteral("</TD>.*?>(?:<B>)?([-0-9.,]+) "));
-        figures << number.match(html).captured(1);
-    }
-    return figures;
-}
-
 // The numbers of the status bar's figures: area, loss, share, and the
 // candidate's loss and share when shown.
 QStringList shownFigures(const QString& text)
@@ -405,7 +386,7 @@ TEST_F(MainWindowEditTest, LiveFiguresEqualTheReportAfterEveryCut)
     const ReportFigures untouched = computeReportFigures(m_drawing);
     EXPECT_EQ(shownFigures(figures->text()), (QStringList{formatOneDecimal(untouched.rootArea), QStringLiteral("0.0"),
                                                          QStringLiteral("0.0")}));
-    EXPECT_TRUE(figures->text().startsWith(QStringLiteral("Durchwurzelbare Fläche: ")));
+    EXPECT_TRUE(figures->text().startsWith(QStringLiteral("Wurzelfläche: ")));
 
     action("rootZoneAction")->trigger();
     click(px(-8, 4));
@@ -440,7 +421,7 @@ TEST_F(MainWindowEditTest, CandidateLossIsWhatTheCompletionShows)
     move(px(8, 1));
     const QStringList candidate = shownFigures(figures->text());
     ASSERT_EQ(candidate.size(), 5) << figures->text().toStdString();
-    EXPECT_TRUE(figures->text().contains(QStringLiteral("bei Abschluss hier:")));
+    EXPECT_TRUE(figures->text().contains(QStringLiteral("mit Linie bis hier:")));
     EXPECT_TRUE(candidate[3].contains(QLatin1Char(',')));   // the user's separator, as in the report
 
     click(px(8, 1));
@@ -579,6 +560,13 @@ TEST_F(MainWindowPointEntryTest, KeyboardReachesTheFields)
     QTest::keyClick(yEdit(), Qt::Key_Return);
     EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
     EXPECT_TRUE(xEdit()->hasFocus());   // ready for the next point
+    QTest::keyClicks(xEdit(), QStringLiteral("5"));
+    QTest::keyClick(xEdit(), Qt::Key_Tab);
+    ASSERT_TRUE(yEdit()->hasFocus());
+    QTest::keyClick(yEdit(), Qt::Key_L, Qt::ControlModifier);   // back to X, its text selected
+    EXPECT_TRUE(xEdit()->hasFocus());
+    EXPECT_EQ(xEdit()->selectedText(), QStringLiteral("5"));
+    xEdit()->setText(QString());
     QTest::keyClick(xEdit(), Qt::Key_Escape);   // discards the line as on the picture
     EXPECT_TRUE(m_window->pointerEditor().linePoints.empty());
 
