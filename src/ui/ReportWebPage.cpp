@@ -1,6 +1,8 @@
 #include "ReportWebPage.h"
 
 #include <QDesktopServices>
+#include <QFont>
+#include <QFontInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
@@ -56,6 +58,12 @@ QWebEngineProfile* createReportProfile(QObject* parent)
     };
     for (const auto& [attribute, on] : attributes)
         settings->setAttribute(attribute, on);
+    // The page asks for Verdana; where it is missing the engine would fall
+    // back to a serif font. The desktop's sans-serif (DejaVu Sans, Verdana's
+    // close relative, on Debian) is nearer to what the page means.
+    QFont sans;
+    sans.setStyleHint(QFont::SansSerif);
+    settings->setFontFamily(QWebEngineSettings::StandardFont, QFontInfo(sans).family());
     return profile;
 }
 

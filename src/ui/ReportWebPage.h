@@ -10,6 +10,8 @@
 //   it is a web or mail address, and does nothing otherwise; frames and
 //   new windows are refused;
 // - the profile keeps nothing on disk (no cache, no cookies).
+// Its standard font is the desktop's sans-serif, for pages whose fonts are
+// not installed.
 
 #include <QUrl>
 #include <QWebEnginePage>
