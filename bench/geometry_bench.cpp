@@ -1,12 +1,17 @@
 // The geometry the pointer runs on every move (point in polygon, a segment
-// against the 360-point root zone and against 20 damage areas of 400 points),
-// a cut of a 360-point zone and the containment check of 20 areas of 400
-// points, each beside the nearest equivalent work done with Boost.Geometry.
+// against the 360-point root zone and against 20 damage areas of 400 points,
+// and the editor's whole move), a cut of a 360-point zone and the
+// containment check of 20 areas of 400 points and of 1,000 areas, each
+// beside the nearest equivalent work done with Boost.Geometry where there is
+// one.
 
+#include "editing/PointerEditor.h"
 #include "geometry/DamageList.h"
 #include "geometry/IntersectPolygon.h"
 #include "geometry/Primitives.h"
+#include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
+#include "model/AppSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -196,8 +201,32 @@ void bmBoostClipZoneByLine360(benchmark::State& state)
 }
 BENCHMARK(bmBoostClipZoneByLine360);
 
-// No area lies inside another, so the check makes one full pass over all 380
-// ordered pairs.
+// The whole check a pointer move runs in damage mode with one vertex set:
+// snapping off, the pending segment against the trunk, the line and the 20
+// areas of 400 points; the pointer lies between the areas.
+void bmPointerMove20x400(benchmark::State& state)
+{
+    TreeGeometry d = rootZone360();
+    d.damageAreas = damageAreas20x400();
+    d.damagePixels.resize(d.damageAreas.size());
+    d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
+    AppSettings settings;
+    settings.useSnap = false;
+    PointerEditor editor;
+    editor.setMode(EditMode::Damage);
+    editor.linePoints = {segmentBetweenAreas.p1};
+    editor.lineHandles = {worldToScreen(d, segmentBetweenAreas.p1)};
+    const PixelPoint pointer = worldToScreen(d, segmentBetweenAreas.p2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.mouseMove(d, settings, pointer, false));
+    if (editor.cursor != CursorShape::Cross)
+        state.SkipWithError("the pending segment was refused");
+}
+BENCHMARK(bmPointerMove20x400);
+
+// No area lies inside another, so the check tests the pairs whose boxes
+// allow it once. Repeated on the same areas, as after each cut the areas
+// drawn before, the samples of the last check are found again.
 void bmCheckDamageContainment20x400(benchmark::State& state)
 {
     TreeGeometry d;
@@ -212,6 +241,65 @@ void bmCheckDamageContainment20x400(benchmark::State& state)
         state.SkipWithError("an area was removed");
 }
 BENCHMARK(bmCheckDamageContainment20x400)->Unit(benchmark::kMillisecond);
+
+// The same with new areas every time (each shifted by a micrometre), so that
+// every area is triangulated: the check right after a load.
+void checkNewAreas(benchmark::State& state, const std::vector<PolygonF>& areas)
+{
+    TreeGeometry d;
+    double shift = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shift += 1e-6;
+        d.damageAreas = areas;
+        for (PolygonF& area : d.damageAreas)
+            for (PointF& p : area)
+                p.x += shift;
+        d.damagePixels.assign(d.damageAreas.size(), {});
+        d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
+        state.ResumeTiming();
+        checkDamageContainment(d, {});
+        benchmark::DoNotOptimize(d.activeDamage);
+    }
+    if (d.damageAreas.size() != areas.size())
+        state.SkipWithError("an area was removed");
+}
+
+void bmCheckDamageContainmentNew20x400(benchmark::State& state)
+{
+    checkNewAreas(state, damageAreas20x400());
+}
+BENCHMARK(bmCheckDamageContainmentNew20x400)->Unit(benchmark::kMillisecond);
+
+// 1,000 areas of 40 points on a 40 x 25 raster.
+std::vector<PolygonF> damageAreas1000x40()
+{
+    std::vector<PolygonF> areas;
+    for (int j = 0; j < 1000; ++j)
+        areas.push_back(area(10.0 * (j % 40), 10.0 * (j / 40), 4, 40));
+    return areas;
+}
+
+void bmCheckDamageContainment1000(benchmark::State& state)
+{
+    TreeGeometry d;
+    d.damageAreas = damageAreas1000x40();
+    d.damagePixels.resize(d.damageAreas.size());
+    d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
+    for (auto _ : state) {
+        checkDamageContainment(d, {});
+        benchmark::DoNotOptimize(d.activeDamage);
+    }
+    if (d.activeDamage != 999)
+        state.SkipWithError("an area was removed");
+}
+BENCHMARK(bmCheckDamageContainment1000)->Unit(benchmark::kMillisecond);
+
+void bmCheckDamageContainmentNew1000(benchmark::State& state)
+{
+    checkNewAreas(state, damageAreas1000x40());
+}
+BENCHMARK(bmCheckDamageContainmentNew1000)->Unit(benchmark::kMillisecond);
 
 void bmBoostCoveredByAllPairs20x400(benchmark::State& state)
 {

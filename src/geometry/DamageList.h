@@ -27,4 +27,10 @@ void deleteDamageArea(TreeGeometry& drawing, int index);
 // another. Of two identical areas the one with the higher index goes; an area
 // without triangles larger than 0.1 m² (an empty slot, a sliver) counts as
 // inside every other area.
+//
+// The removals, their order and the trace lines are those of testing every
+// ordered pair and starting over; the work is not. Only pairs whose bounding
+// boxes allow containment are tested, the list is walked once, and each
+// area's triangulation is kept for the next check (per thread, found again by
+// the area's points), so a check after a cut triangulates only the new area.
 void checkDamageContainment(TreeGeometry& drawing, const TraceSink& trace);

@@ -38,21 +38,82 @@ Segment polylineSegment(int i, const PolygonF& line)
     return Segment{line[static_cast<std::size_t>(i)], line[static_cast<std::size_t>(i) + 1]};
 }
 
-bool segmentIntersection(const Segment& a, const Segment& b, PointF& x)
+namespace {
+
+// The meeting test of segmentIntersection, for the loops below to inline.
+// Segment a is usually the same for a whole loop, b an outline edge.
+inline bool segmentsMeet(const PointF& a1, const PointF& a2, const PointF& b1, const PointF& b2, PointF& x)
 {
-    const PointF& a1 = a.p1;
-    const PointF& a2 = a.p2;
-    const PointF& b1 = b.p1;
-    const PointF& b2 = b.p2;
     const double d = (b2.y - b1.y) * (a2.x - a1.x) - (b2.x - b1.x) * (a2.y - a1.y);
     if (d == 0.0)
         return false;
     const double ua = ((b2.x - b1.x) * (a1.y - b1.y) - (b2.y - b1.y) * (a1.x - b1.x)) / d;
+    if (ua < 0.0 || ua > 1.0)
+        return false;
     const double ub = ((a2.x - a1.x) * (a1.y - b1.y) - (a2.y - a1.y) * (a1.x - b1.x)) / d;
-    if (ua < 0.0 || ua > 1.0 || ub < 0.0 || ub > 1.0)
+    if (ub < 0.0 || ub > 1.0)
         return false;
     x = PointF{a1.x + ua * (a2.x - a1.x), a1.y + ua * (a2.y - a1.y)};
     return true;
+}
+
+// True when every vertex of poly lies on one side of the line through s, so
+// far off that segmentsMeet(s, edge) is false for every edge of poly. Only
+// the side is judged, never whether poly lies beyond an end of s: for an
+// edge nearly in line with s the rounding in segmentsMeet can report a
+// meeting anywhere along the line, and that answer must stay as it is.
+//
+// Why the margin suffices: with ax, ay the differences of s, side(p) =
+// ax (p.y - s.p1.y) - ay (p.x - s.p1.x) is linear, so over the vertices it is
+// bounded by its values at the corners of their bounding box. segmentsMeet's
+// numerator along the edge is -side(b1) and its denominator side(b2) -
+// side(b1), each off by less than 16 eps B, where B = (|ax| + |ay|) R and R
+// bounds every coordinate distance from s.p1 (eps = 2^-53). With both sides
+// beyond 2^-40 B, far above those errors, the quotient is below 0 or above 1
+// whatever the rounding. Outside a sane range of B (and for anything not
+// finite) nothing is decided.
+bool polygonBesideLine(const Segment& s, const PolygonF& poly)
+{
+    if (poly.size() < 2)
+        return false;
+    double minX = poly[0].x;
+    double maxX = poly[0].x;
+    double minY = poly[0].y;
+    double maxY = poly[0].y;
+    // Not-a-number coordinates escape the bounds below and are looked for
+    // by themselves; infinite ones make the bounds infinite, and nothing is
+    // decided then.
+    bool notANumber = false;
+    for (const PointF& p : poly) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        notANumber |= (p.x != p.x) | (p.y != p.y);
+    }
+    if (notANumber)
+        return false;
+    const PointF o = s.p1;
+    const double ax = s.p2.x - o.x;
+    const double ay = s.p2.y - o.y;
+    const double reach = std::max({std::fabs(minX - o.x), std::fabs(maxX - o.x), std::fabs(minY - o.y),
+                                   std::fabs(maxY - o.y)});
+    const double scale = (std::fabs(ax) + std::fabs(ay)) * reach;
+    if (!(scale >= 0x1p-900 && scale <= 0x1p900))
+        return false;
+    const double margin = 2.0 * 0x1p-40 * scale;
+    auto side = [&](double x, double y) { return ax * (y - o.y) - ay * (x - o.x); };
+    const double corners[4] = {side(minX, minY), side(minX, maxY), side(maxX, minY), side(maxX, maxY)};
+    const bool left = std::all_of(std::begin(corners), std::end(corners), [&](double c) { return c > margin; });
+    const bool right = std::all_of(std::begin(corners), std::end(corners), [&](double c) { return c < -margin; });
+    return left || right;
+}
+
+} // namespace
+
+bool segmentIntersection(const Segment& a, const Segment& b, PointF& x)
+{
+    return segmentsMeet(a.p1, a.p2, b.p1, b.p2, x);
 }
 
 bool pointInPolygon(PointF pt, const PolygonF& poly)
@@ -124,9 +185,11 @@ bool segmentCrossesDamageAreas(const Segment& s, const std::vector<PolygonF>& da
 {
     PointF x;
     for (const PolygonF& area : damageAreas) {
-        const int count = static_cast<int>(area.size());
-        for (int k = 0; k <= count - 2; ++k)
-            if (segmentIntersection(s, polygonEdge(k, area), x))
+        if (polygonBesideLine(s, area))
+            continue;
+        const std::size_t count = area.size();
+        for (std::size_t k = 0; k + 1 < count; ++k)
+            if (segmentsMeet(s.p1, s.p2, area[k], area[k + 1], x))
                 return true;
     }
     return false;

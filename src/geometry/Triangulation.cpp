@@ -23,13 +23,30 @@ int wrapIndex(int i, int n)
     return r < 0 ? r + n : r;
 }
 
-bool pointInTriangle(PointF q, PointF a, PointF b, PointF c)
+namespace {
+
+// A quotient n / d is above 0 only when n and d have the same sign: checked
+// before dividing, since the triangulation asks this of nearly every vertex
+// and most lie outside the triangle.
+bool sameSign(double n, double d)
+{
+    return (n > 0.0 && d > 0.0) || (n < 0.0 && d < 0.0);
+}
+
+// pointInTriangle, for the triangulation's inner loop to inline.
+inline bool strictlyInside(PointF q, PointF a, PointF b, PointF c)
 {
     const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (det == 0.0)
         return false;
-    double u = ((b.x - q.x) * (c.y - q.y) - (c.x - q.x) * (b.y - q.y)) / det;
-    double v = ((c.x - q.x) * (a.y - q.y) - (a.x - q.x) * (c.y - q.y)) / det;
+    const double uNumerator = (b.x - q.x) * (c.y - q.y) - (c.x - q.x) * (b.y - q.y);
+    if (!sameSign(uNumerator, det))
+        return false;
+    const double vNumerator = (c.x - q.x) * (a.y - q.y) - (a.x - q.x) * (c.y - q.y);
+    if (!sameSign(vNumerator, det))
+        return false;
+    double u = uNumerator / det;
+    double v = vNumerator / det;
     // A quotient that overflows or underflows to nothing usable counts as 0.
     if (!std::isfinite(u) || !std::isfinite(v)) {
         u = 0.0;
@@ -37,6 +54,13 @@ bool pointInTriangle(PointF q, PointF a, PointF b, PointF c)
     }
     const double w = 1.0 - u - v;
     return u > 0.0 && v > 0.0 && w > 0.0;
+}
+
+} // namespace
+
+bool pointInTriangle(PointF q, PointF a, PointF b, PointF c)
+{
+    return strictlyInside(q, a, b, c);
 }
 
 bool triangulate(const PolygonF& poly, Triangles& triangles, PolygonF& centroids)
@@ -62,9 +86,12 @@ bool triangulate(const PolygonF& poly, Triangles& triangles, PolygonF& centroids
         const double cross = (e.x - p.x) * (f.y - p.y) - (e.y - p.y) * (f.x - p.x);
         if (cross < 0.0) {
             bool empty = true;
-            for (int k = 2; k <= n - 2 && empty; ++k)
-                if (pointInTriangle(list[static_cast<std::size_t>(wrapIndex(i + k, n))], e, p, f))
+            // The vertices after `after`, wrapping round once (i + k < 2n).
+            for (int k = 2; k <= n - 2 && empty; ++k) {
+                const int at = i + k < n ? i + k : i + k - n;
+                if (strictlyInside(list[static_cast<std::size_t>(at)], e, p, f))
                     empty = false;
+            }
             if (empty) {
                 triangles.push_back(Triangle{e, p, f});
                 list.erase(list.begin() + i);

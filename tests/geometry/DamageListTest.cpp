@@ -4,7 +4,12 @@
 
 #include "geometry/DamageList.h"
 #include "geometry/ScreenMapping.h"
+#include "geometry/Triangulation.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +140,80 @@ TEST(DamageContainment, WorksWithoutATraceSink)
     TreeGeometry d = withAreas({square(0, 0, 10), square(1, 1, 2)});
     checkDamageContainment(d, {});
     EXPECT_EQ(d.activeDamage, 0);
+}
+
+// The check as first written: after each removal it starts over from the
+// first area, testing every ordered pair. The fast check must remove the
+// same areas in the same order, with the same trace lines.
+void checkEveryPair(TreeGeometry& d, std::vector<std::string>& trace)
+{
+    int len = static_cast<int>(d.damageAreas.size());
+    for (int i = 0; i < len; ++i) {
+        for (int j = 0; j < len; ++j) {
+            if (j != i && polygonInsidePolygon(d.damageAreas[static_cast<std::size_t>(j)],
+                                               d.damageAreas[static_cast<std::size_t>(i)])) {
+                trace.push_back("Damage area #" + std::to_string(i) + " conatins all points of area #"
+                                + std::to_string(j));
+                deleteDamageArea(d, j);
+                --len;
+                i = -1;
+                break;
+            }
+        }
+    }
+}
+
+// Random lists of squares, stars (either way round), copies, slivers and
+// empty slots on a coarse raster, so that areas nest, touch, overlap and
+// share borders; also at tiny and huge scales, where the fast check tests
+// pairs one by one.
+TEST(DamageContainment, SameRemovalsAndTraceAsTestingEveryPair)
+{
+    std::mt19937 random(2024);
+    auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int trial = 0; trial < 400; ++trial) {
+        const double scale = trial % 40 == 0 ? 1e-200 : trial % 40 == 1 ? 1e200 : 1.0;
+        std::vector<PolygonF> areas;
+        const int count = uniform(2, 24);
+        for (int k = 0; k < count; ++k) {
+            const double cx = uniform(-6, 6) * 0.5 * scale;
+            const double cy = uniform(-6, 6) * 0.5 * scale;
+            const int kind = uniform(0, 9);
+            PolygonF area;
+            if (kind <= 3) {
+                const double side = std::array{0.3, 1.0, 2.0, 4.0}[static_cast<std::size_t>(kind)] * scale;
+                area = square(cx, cy, side);
+            } else if (kind <= 6) {
+                const int points = uniform(3, 12);
+                for (int p = 0; p < points; ++p) {
+                    const double angle = 6.283185307179586 * p / points;
+                    const double radius = uniform(1, 8) * 0.5 * scale;
+                    area.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+                }
+                if (kind == 6)
+                    std::reverse(area.begin(), area.end());
+            } else if (kind <= 8 && !areas.empty()) {
+                area = areas[static_cast<std::size_t>(uniform(0, static_cast<int>(areas.size()) - 1))];
+            }
+            areas.push_back(area);
+        }
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+
+        TreeGeometry expected = withAreas(areas);
+        std::vector<std::string> expectedTrace;
+        checkEveryPair(expected, expectedTrace);
+        // Twice: the second run finds the samples kept from the first.
+        for (int run = 0; run < 2; ++run) {
+            TreeGeometry d = withAreas(areas);
+            std::vector<std::string> trace;
+            checkDamageContainment(d, [&](const std::string& line) { trace.push_back(line); });
+            ASSERT_EQ(trace, expectedTrace);
+            ASSERT_EQ(d.damageAreas.size(), expected.damageAreas.size());
+            for (std::size_t j = 0; j < d.damageAreas.size(); ++j)
+                expectPolygonNear(d.damageAreas[j], expected.damageAreas[j], 0);
+            expectConsistent(d);
+        }
+    }
 }
 
 } // namespace

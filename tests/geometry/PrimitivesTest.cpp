@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -216,6 +217,58 @@ TEST(SegmentCrossesDamageAreas, ClosingEdgeIsNotTested)
     EXPECT_TRUE(segmentCrossesDamageAreas({{1, -1}, {1, 1}}, areas));
     EXPECT_TRUE(segmentCrossesDamageAreas({{1, -1}, {1, 0}}, areas)) << "touching counts";
     EXPECT_FALSE(segmentCrossesDamageAreas({{1, -1}, {1, 1}}, {}));
+}
+
+// Areas that lie well beside the segment's line are skipped without testing
+// their edges. The answer must stay the edge-by-edge one in every case, also
+// where that one comes from rounding: an edge in line with the segment but
+// beyond its end "meets" it when the decimal coordinates are not exactly in
+// line in binary.
+TEST(SegmentCrossesDamageAreas, SkippedAreasKeepTheEdgeByEdgeAnswer)
+{
+    auto edgeByEdge = [](const Segment& s, const std::vector<PolygonF>& areas) {
+        PointF x;
+        for (const PolygonF& area : areas)
+            for (int k = 0; k + 1 < static_cast<int>(area.size()); ++k)
+                if (segmentIntersection(s, polygonEdge(k, area), x))
+                    return true;
+        return false;
+    };
+
+    // The rounding case: the edge from (-0.4, -0.8) runs on in line with the
+    // segment, 0.4 m beyond its end.
+    const Segment inLine{{-1.0, -2.3}, {-0.8, -1.8}};
+    const std::vector<PolygonF> beyondTheEnd = {polygonOf({-0.4, -0.8, -0.2, -0.3, 0.5, -0.5})};
+    ASSERT_TRUE(edgeByEdge(inLine, beyondTheEnd));
+    EXPECT_TRUE(segmentCrossesDamageAreas(inLine, beyondTheEnd));
+    // An edge to a vertex that is not a number "meets" every segment.
+    const std::vector<PolygonF> notANumber = {
+        polygonOf({5, 5, 6, 5, std::numeric_limits<double>::quiet_NaN(), 6, 5, 6})};
+    ASSERT_TRUE(edgeByEdge(inLine, notANumber));
+    EXPECT_TRUE(segmentCrossesDamageAreas(inLine, notANumber));
+
+    // Segments and small areas on a 10-cm raster, many of them in line.
+    std::mt19937 random(14);
+    auto onRaster = [&random](int range) {
+        return std::uniform_int_distribution<int>(-range, range)(random) / 10.0;
+    };
+    for (int trial = 0; trial < 20000; ++trial) {
+        const PointF start{onRaster(30), onRaster(30)};
+        const PointF step{onRaster(5), onRaster(5)};
+        const Segment s{start, {start.x + step.x, start.y + step.y}};
+        std::vector<PolygonF> areas(3);
+        for (PolygonF& area : areas) {
+            // Two vertices further along the segment's line, one anywhere.
+            const double t = std::uniform_int_distribution<int>(-4, 4)(random);
+            area = {{start.x + t * step.x, start.y + t * step.y},
+                    {start.x + (t + 1) * step.x, start.y + (t + 1) * step.y},
+                    {onRaster(30), onRaster(30)}};
+            for (PointF& p : area)  // decimal coordinates, as typed or snapped
+                p = {std::round(p.x * 10.0) / 10.0, std::round(p.y * 10.0) / 10.0};
+        }
+        SCOPED_TRACE(trial);
+        ASSERT_EQ(segmentCrossesDamageAreas(s, areas), edgeByEdge(s, areas));
+    }
 }
 
 } // namespace
