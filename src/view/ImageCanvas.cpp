@@ -3,6 +3,7 @@
 #include "geometry/ScreenMapping.h"
 
 #include <QFontDatabase>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +59,85 @@ void everyEighth(QRgb* row, int x0, int x1, int phase, QRgb pixel)
         row[x] = pixel;
 }
 
-// Solid runs at most this wide are narrow columns: a vertical line of a 1- or
-// 2-pixel pen.
+// A text as QPainter writes it in the canvas font: its advance and the runs
+// of ink pixels, relative to the left end of the text and the top of its
+// box. The canvas font is never antialiased, so the ink is plain black
+// pixels, wherever the text stands (it is drawn at whole pixels); such a
+// text is rendered once per text and font and then stamped. Should the ink
+// ever be anything else, plainInk is false and the text is painted as such.
+struct TextStamp {
+    struct Run {
+        int dy, x0, x1;   // row dy below the top, pixels [x0, x1) from the left end
+    };
+    int advance = 0;
+    bool plainInk = true;
+    std::vector<Run> runs;
+};
+
+TextStamp renderTextStamp(const QFont& font, const QFontMetrics& metrics, const QString& text)
+{
+    TextStamp stamp;
+    stamp.advance = metrics.horizontalAdvance(text);
+    // Room for every glyph around the text's box, relative to the baseline
+    // origin.
+    const int pad = std::max(4, metrics.height());
+    const QRect area = metrics.boundingRect(text)
+                           .united(QRect(0, -metrics.ascent(), std::max(stamp.advance, 1), metrics.height()))
+                           .adjusted(-pad, -pad, pad, pad);
+    QImage scratch(area.size(), QImage::Format_RGB32);
+    const QRgb paper = qRgb(255, 255, 255);
+    const QRgb ink = qRgb(0, 0, 0);
+    scratch.fill(paper);
+    {
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setPen(Qt::black);
+        painter.setFont(font);
+        painter.drawText(-area.left(), -area.top(), text);
+    }
+    // Scratch pixel (sx, sy) lies at (sx + area.left, sy + area.top) from the
+    // baseline origin, which is `ascent` below the top of the text's box.
+    for (int sy = 0; sy < scratch.height(); ++sy) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(sy));
+        for (int sx = 0; sx < scratch.width();) {
+            const QRgb pixel = row[sx] | 0xFF000000u;
+            if (pixel == paper) {
+                ++sx;
+                continue;
+            }
+            if (pixel != ink) {
+                stamp.plainInk = false;
+                stamp.runs.clear();
+                return stamp;
+            }
+            const int start = sx;
+            while (sx < scratch.width() && (row[sx] | 0xFF000000u) == ink)
+                ++sx;
+            stamp.runs.push_back({sy + area.top() + metrics.ascent(), start + area.left(), sx + area.left()});
+        }
+    }
+    return stamp;
+}
+
+// The stamps of the texts painted lately, per thread.
+const TextStamp& textStamp(const QFont& font, const QString& fontKey, const QFontMetrics& metrics,
+                           const QString& text)
+{
+    thread_local QHash<QString, TextStamp> stamps;
+    const QString key = fontKey + QLatin1Char('\n') + text;
+    const auto found = stamps.constFind(key);
+    if (found != stamps.constEnd())
+        return *found;
+    // The scale labels and the legend of a picture are a few dozen texts.
+    constexpr qsizetype maxStamps = 512;
+    if (stamps.size() >= maxStamps)
+        stamps.clear();
+    return *stamps.insert(key, renderTextStamp(font, metrics, text));
+}
+
+// Solid runs at most this wide and as tall as the picture are deferred
+// columns: a vertical grid line or axis of a 1- or 2-pixel pen.
 constexpr int narrowColumn = 2;
 
 // A polygon edge as the rows it crosses: pixel rows first..last have their
@@ -103,8 +181,7 @@ ImageCanvas::ImageCanvas(QImage& image)
     m_height = surface->height();
     m_rowPending.assign(static_cast<std::size_t>(m_height), 0);
     m_rowPixel.assign(static_cast<std::size_t>(m_height), 0);
-    m_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    m_font.setStyleStrategy(QFont::NoAntialias);
+    m_rowColumns.assign(static_cast<std::size_t>(m_height), 0);
 }
 
 ImageCanvas::~ImageCanvas()
@@ -128,67 +205,64 @@ int ImageCanvas::height() const
 
 // ---- Deferred writes ------------------------------------------------------
 
-void ImageCanvas::writeRow(int y)
+void ImageCanvas::writeDeferredRow(int y)
 {
-    if (!m_rowPending[y])
-        return;
-    fillPixels(scanLine(y), m_width, m_rowPixel[y]);
-    m_rowPending[y] = 0;
-    --m_pendingRowCount;
+    const std::size_t first = m_rowColumns[static_cast<std::size_t>(y)];
+    const std::size_t last = m_columns.size();
+    const bool pending = m_rowPending[static_cast<std::size_t>(y)] != 0;
+    QRgb* row = scanLine(y);
+    std::size_t next = first;
+    if (pending) {
+        const QRgb pixel = m_rowPixel[static_cast<std::size_t>(y)];
+        const QRgb* copy = first < last ? templateRow(pixel, first, y) : nullptr;
+        if (copy) {
+            std::memcpy(row, copy, static_cast<std::size_t>(m_width) * sizeof(QRgb));
+            next = last;
+        } else {
+            fillPixels(row, m_width, pixel);
+        }
+        m_rowPending[static_cast<std::size_t>(y)] = 0;
+    }
+    for (; next < last; ++next) {
+        const ColumnRun& c = m_columns[next];
+        if (y < c.top || y >= c.bottom)
+            continue;
+        for (int x = c.left; x < c.right; ++x)
+            row[x] = c.pixel;
+    }
+    m_rowColumns[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(last);
+}
+
+const QRgb* ImageCanvas::templateRow(QRgb pixel, std::size_t firstColumn, int y)
+{
+    const std::size_t last = m_columns.size();
+    for (const Template& t : m_templates)
+        if (t.pixel == pixel && t.firstColumn == firstColumn && t.lastColumn == last)
+            return y >= t.top && y < t.bottom ? t.row.data() : nullptr;
+    // A few templates serve a whole picture (one per background and line
+    // colour); a long run of different ones is not worth keeping.
+    constexpr std::size_t maxTemplates = 16;
+    if (m_templates.size() >= maxTemplates)
+        m_templates.erase(m_templates.begin());
+    Template t{pixel, firstColumn, last, 0, m_height, std::vector<QRgb>(static_cast<std::size_t>(m_width), pixel)};
+    for (std::size_t k = firstColumn; k < last; ++k) {
+        const ColumnRun& c = m_columns[k];
+        t.top = std::max(t.top, c.top);
+        t.bottom = std::min(t.bottom, c.bottom);
+        std::fill(t.row.begin() + c.left, t.row.begin() + c.right, c.pixel);
+    }
+    m_templates.push_back(std::move(t));
+    const Template& added = m_templates.back();
+    return y >= added.top && y < added.bottom ? added.row.data() : nullptr;
 }
 
 void ImageCanvas::writeEverything()
 {
-    writeColumns();
-    for (int y = 0; m_pendingRowCount > 0 && y < m_height; ++y)
+    for (int y = 0; y < m_height; ++y)
         writeRow(y);
-}
-
-void ImageCanvas::writeColumns()
-{
-    if (m_pendingColumns.empty())
-        return;
-    int top = m_height;
-    int bottom = 0;
-    int commonTop = 0;
-    int commonBottom = m_height;
-    for (const ColumnRun& c : m_pendingColumns) {
-        top = std::min(top, c.top);
-        bottom = std::max(bottom, c.bottom);
-        commonTop = std::max(commonTop, c.top);
-        commonBottom = std::min(commonBottom, c.bottom);
-    }
-    // A uniform row that every column crosses becomes a copy of a template
-    // row: its colour with all columns drawn in. Other rows get the columns
-    // pixel by pixel, still row by row so that memory is visited in order.
-    std::vector<std::pair<QRgb, std::vector<QRgb>>> templates;
-    auto templateFor = [&](QRgb pixel) -> const QRgb* {
-        for (const auto& [p, row] : templates)
-            if (p == pixel)
-                return row.data();
-        std::vector<QRgb> row(static_cast<std::size_t>(m_width), pixel);
-        for (const ColumnRun& c : m_pendingColumns)
-            std::fill(row.begin() + c.left, row.begin() + c.right, c.pixel);
-        templates.emplace_back(pixel, std::move(row));
-        return templates.back().second.data();
-    };
-    for (int y = top; y < bottom; ++y) {
-        if (m_rowPending[y] && y >= commonTop && y < commonBottom) {
-            std::memcpy(scanLine(y), templateFor(m_rowPixel[y]), static_cast<std::size_t>(m_width) * sizeof(QRgb));
-            m_rowPending[y] = 0;
-            --m_pendingRowCount;
-            continue;
-        }
-        writeRow(y);
-        QRgb* row = scanLine(y);
-        for (const ColumnRun& c : m_pendingColumns) {
-            if (y < c.top || y >= c.bottom)
-                continue;
-            for (int x = c.left; x < c.right; ++x)
-                row[x] = c.pixel;
-        }
-    }
-    m_pendingColumns.clear();
+    m_columns.clear();
+    m_templates.clear();
+    std::fill(m_rowColumns.begin(), m_rowColumns.end(), 0);
 }
 
 // ---- Pixel writing --------------------------------------------------------
@@ -202,17 +276,17 @@ void ImageCanvas::solidRect(int left, int top, int right, int bottom, QRgb pixel
     if (left >= right || top >= bottom)
         return;
     const int n = right - left;
-    if (n <= narrowColumn && bottom - top > narrowColumn) {
-        m_pendingColumns.push_back(ColumnRun{left, right, top, bottom, pixel});
+    if (n <= narrowColumn && top == 0 && bottom == m_height && m_height > narrowColumn) {
+        m_columns.push_back(ColumnRun{left, right, top, bottom, pixel});
         return;
     }
-    writeColumns();
     if (n == m_width) {
         // Whole rows: remember the colour, write it when the row is needed.
+        // The columns collected so far lie under it.
         for (int y = top; y < bottom; ++y) {
-            m_pendingRowCount += m_rowPending[y] ? 0 : 1;
-            m_rowPending[y] = 1;
-            m_rowPixel[y] = pixel;
+            m_rowPending[static_cast<std::size_t>(y)] = 1;
+            m_rowPixel[static_cast<std::size_t>(y)] = pixel;
+            m_rowColumns[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(m_columns.size());
         }
         return;
     }
@@ -235,7 +309,6 @@ void ImageCanvas::brushSpan(int y, int x0, int x1)
         solidRect(x0, y, x1, y + 1, pixel);
         return;
     }
-    writeColumns();
     writeRow(y);
     QRgb* row = scanLine(y);
     const int tileRow = y & 7;
@@ -293,7 +366,6 @@ void ImageCanvas::penLine(QPoint a, QPoint b)
         return;
     }
 
-    writeColumns();
     const int dx = std::abs(b.x() - a.x());
     const int dy = std::abs(b.y() - a.y());
     const int sx = a.x() < b.x() ? 1 : -1;
@@ -391,7 +463,7 @@ void ImageCanvas::penOutline(const PixelPolygon& points)
     }
 }
 
-QPainter& ImageCanvas::painter()
+void ImageCanvas::paintText(int left, int baseline, const QString& text)
 {
     // QPainter sees the image memory itself: everything deferred goes first.
     writeEverything();
@@ -401,14 +473,22 @@ QPainter& ImageCanvas::painter()
         m_painter->setRenderHint(QPainter::TextAntialiasing, false);
         m_painter->setPen(Qt::black);
     }
-    return *m_painter;
+    if (m_painter->font() != m_font)
+        m_painter->setFont(m_font);
+    m_painter->drawText(left, baseline, text);
 }
 
 void ImageCanvas::useFont()
 {
     if (m_fontPoints == fontSize && m_metrics)
         return;
+    if (!m_metrics) {
+        // Looked up at the first text: most canvases (an overlay) write none.
+        m_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        m_font.setStyleStrategy(QFont::NoAntialias);
+    }
     m_font.setPixelSize(fontPixelSize(fontSize));
+    m_fontKey = m_font.key();
     m_metrics.emplace(m_font);
     m_fontPoints = fontSize;
 }
@@ -471,18 +551,28 @@ void ImageCanvas::textOut(int x, int y, const QString& text)
     if (m_bits == nullptr)
         return;
     useFont();
-    const int textWidth = m_metrics->horizontalAdvance(text);
-    const int left = textAlign == TextAlign::Center ? x - textWidth / 2 : x;
+    const TextStamp& stamp = textStamp(m_font, m_fontKey, *m_metrics, text);
+    const int left = textAlign == TextAlign::Center ? x - stamp.advance / 2 : x;
     if (brush.style != NoFill)
-        solidRect(left, y, left + textWidth, y + m_metrics->height(), opaquePixel(brush.color));
-    QPainter& p = painter();
-    if (p.font() != m_font)
-        p.setFont(m_font);
-    p.drawText(left, y + m_metrics->ascent(), text);
+        solidRect(left, y, left + stamp.advance, y + m_metrics->height(), opaquePixel(brush.color));
+    if (!stamp.plainInk) {
+        paintText(left, y + m_metrics->ascent(), text);
+        return;
+    }
+    const QRgb ink = qRgb(0, 0, 0);
+    for (const TextStamp::Run& run : stamp.runs) {
+        const int row = y + run.dy;
+        const int x0 = std::max(left + run.x0, 0);
+        const int x1 = std::min(left + run.x1, m_width);
+        if (row < 0 || row >= m_height || x0 >= x1)
+            continue;
+        writeRow(row);
+        fillPixels(scanLine(row) + x0, x1 - x0, ink);
+    }
 }
 
 int ImageCanvas::textWidth(const QString& text)
 {
     useFont();
-    return m_metrics->horizontalAdvance(text);
+    return textStamp(m_font, m_fontKey, *m_metrics, text).advance;
 }

@@ -2,8 +2,9 @@
 // ImageCanvas: Canvas on a QImage, with crisp pixels and no antialiasing.
 //
 // Lines, outlines and fills are rasterised here, straight into the image's
-// 32-bit pixel rows; only text goes through a QPainter. That keeps the
-// rules exact and a full repaint cheap. The rules:
+// 32-bit pixel rows; text is rendered by a QPainter once per text and size
+// and then stamped. That keeps the rules exact and a full repaint cheap.
+// The rules:
 //  - A pixel (x, y) is the unit square with top-left corner (x, y).
 //  - Fills (Polygon, fillRect, Rectangle) paint the pixels whose centres lie
 //    inside the shape, even-odd rule; so a shape's right and bottom edges
@@ -55,16 +56,28 @@ public:
     int textWidth(const QString& text) override;
 
 private:
-    // Writing is partly deferred, which saves most of the cost of a repaint:
-    // whole rows of one colour (the background, horizontal lines) are only
-    // noted, and tall columns one or two pixels wide (vertical lines) are
-    // collected and then drawn row by row, a uniform row being copied from a
-    // template with the columns already in it. Anything else that writes
-    // first writes out what it touches; nothing is visible before the end.
+    // Writing is deferred so that a repaint visits each row about once, and
+    // while it is in the cache: whole rows of one colour (the background,
+    // horizontal lines) are only noted, and columns one or two pixels wide
+    // that run the picture's height (vertical lines) are collected. A row is written out - its colour,
+    // then the columns collected since that colour - just before anything
+    // else writes to it, or at the end. A uniform row that all those columns
+    // cross is copied from a template row with the columns already in it.
+    // Nothing is visible before the end.
     QRgb* scanLine(int y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
-    void writeRow(int y);
-    void writeColumns();
+    // Writes out what is deferred for row y; afterwards the row holds its
+    // pixels.
+    void writeRow(int y)
+    {
+        const auto row = static_cast<std::size_t>(y);
+        if (m_rowPending[row] || m_rowColumns[row] != m_columns.size())
+            writeDeferredRow(y);
+    }
+    void writeDeferredRow(int y);
     void writeEverything();
+    // The template for a row of `pixel` under the columns from `firstColumn`
+    // on, or null when not all of them cross row y.
+    const QRgb* templateRow(QRgb pixel, std::size_t firstColumn, int y);
 
     // A solid rectangle of whole pixels, clipped.
     void solidRect(int left, int top, int right, int bottom, QRgb pixel);
@@ -75,7 +88,9 @@ private:
     void fillPolygon(const PixelPolygon& points);
     // The closed outline with the pen.
     void penOutline(const PixelPolygon& points);
-    QPainter& painter();
+    // Text through QPainter straight on the picture, for text whose ink is
+    // not plain black pixels (see TextStamp in the source).
+    void paintText(int left, int baseline, const QString& text);
     void useFont();
 
     QImage& m_target;
@@ -87,18 +102,27 @@ private:
     int m_height = 0;
     QPoint m_current;
 
-    std::vector<std::uint8_t> m_rowPending;  // 1: row y is all m_rowPixel[y], not yet written
-    std::vector<QRgb> m_rowPixel;
-    int m_pendingRowCount = 0;
     struct ColumnRun {
         int left, right, top, bottom;
         QRgb pixel;
     };
-    std::vector<ColumnRun> m_pendingColumns;
+    struct Template {
+        QRgb pixel;
+        std::size_t firstColumn;   // the columns firstColumn .. lastColumn - 1 are drawn in
+        std::size_t lastColumn;
+        int top, bottom;           // the rows all those columns cross
+        std::vector<QRgb> row;
+    };
+    std::vector<std::uint8_t> m_rowPending;   // 1: row y is all m_rowPixel[y], not yet written
+    std::vector<QRgb> m_rowPixel;
+    std::vector<std::uint32_t> m_rowColumns;  // the columns from this index on are still to be drawn over row y
+    std::vector<ColumnRun> m_columns;         // collected columns, in painting order
+    std::vector<Template> m_templates;
 
-    std::optional<QPainter> m_painter;  // begun at the first text
+    std::optional<QPainter> m_painter;  // begun at the first text that needs it
     int m_fontPoints = -1;
     QFont m_font;
+    QString m_fontKey;                  // m_font.key(), which names the font's text stamps
     std::optional<QFontMetrics> m_metrics;
 };
 

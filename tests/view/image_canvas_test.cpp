@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QRect>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -425,6 +429,119 @@ TEST(ImageCanvas, OpaqueTextFillsItsBox)
         32);
     EXPECT_EQ(pixelColor(image, 4, 4), blue);
     EXPECT_EQ(pixelColor(image, 3, 4), white);
+}
+
+// The canvas defers rows and columns and stamps text; none of that may show.
+// Random sequences of every operation, painted on one canvas, must give the
+// picture painted with a fresh canvas for each operation, where nothing is
+// deferred past the operation itself.
+TEST(ImageCanvas, DeferredWritingGivesTheSamePictureAsWritingAtOnce)
+{
+    std::mt19937 random(7);
+    auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const ColorRef colours[] = {white, black, red, blue, olive};
+    const int size = 48;
+    for (int trial = 0; trial < 300; ++trial) {
+        // One step: the drawing state it sets and the operation.
+        std::vector<std::function<void(Canvas&)>> steps;
+        const int count = uniform(1, 14);
+        for (int k = 0; k < count; ++k) {
+            const Pen pen{colours[uniform(0, 4)], uniform(1, 3), uniform(0, 4) == 0 ? PenStyle::Dot : PenStyle::Solid};
+            const Brush brush{colours[uniform(0, 4)], static_cast<std::uint8_t>(uniform(0, 7))};
+            const int x0 = uniform(-8, size + 8), y0 = uniform(-8, size + 8);
+            const int x1 = uniform(-8, size + 8), y1 = uniform(-8, size + 8);
+            const int operation = uniform(0, 7);
+            // Full rows and columns, which the canvas defers, come often.
+            const bool fullRow = uniform(0, 2) == 0;
+            const bool fullColumn = uniform(0, 2) == 0;
+            PixelPolygon polygon;
+            for (int p = uniform(2, 6); p > 0; --p)
+                polygon.push_back({uniform(-4, size + 4), uniform(-4, size + 4)});
+            const QString text = QString::number(uniform(0, 999)) + QStringLiteral(" m");
+            const int font = uniform(0, 12);
+            steps.push_back([=](Canvas& c) {
+                c.pen = pen;
+                c.brush = brush;
+                c.fontSize = font;
+                c.textAlign = x0 % 2 ? TextAlign::Left : TextAlign::Center;
+                switch (operation) {
+                case 0: c.fillRect(fullRow ? 0 : x0, y0, fullRow ? size : x1, y1); break;
+                case 1:
+                    c.moveTo(fullColumn ? x0 : x0, fullColumn ? 0 : y0);
+                    c.lineTo(fullColumn ? x0 : x1, fullColumn ? size : y1);
+                    break;
+                case 2:
+                    c.moveTo(fullRow ? 0 : x0, y0);
+                    c.lineTo(fullRow ? size : x1, fullRow ? y0 : y1);
+                    break;
+                case 3: c.polygon(polygon); break;
+                case 4: c.rectangle(x0, y0, x1, y1); break;
+                case 5: c.textOut(x0, y0, text); break;
+                default: {  // a thin column the height of the picture, then more
+                    c.moveTo(x0, 0);
+                    c.lineTo(x0, size);
+                    c.moveTo(x1, y0);
+                    c.lineTo(x1, y1);
+                    break;
+                }
+                }
+            });
+        }
+        SCOPED_TRACE(trial);
+        const QImage together = paint(
+            [&](Canvas& canvas) {
+                for (const auto& step : steps)
+                    step(canvas);
+            },
+            size);
+        QImage oneByOne = filledImage(size, size, white);
+        for (const auto& step : steps) {
+            ImageCanvas canvas(oneByOne);
+            step(canvas);
+        }
+        ASSERT_EQ(together, oneByOne);
+    }
+}
+
+// Text is rendered once per text and size and then stamped: the pixels must
+// be those QPainter paints at that place, also where the text is cut off at
+// the picture's edges and at the large sizes of a zoomed picture.
+TEST(ImageCanvas, StampedTextIsTheTextQPainterPaints)
+{
+    struct Case {
+        int points;
+        QPoint at;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, {3, 4}, "12 m"},        {8, {-5, 20}, "Schadensfläche"}, {20, {40, -9}, "Wurzel"},
+        {41, {10, 30}, "8 m"},      {122, {-30, 10}, "16 m"},        {12, {90, 110}, "Krone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QImage stamped = paint(
+            [&](Canvas& canvas) {
+                canvas.fontSize = c.points;
+                canvas.brush.style = NoFill;
+                canvas.textOut(c.at.x(), c.at.y(), QString::fromUtf8(c.text));
+            },
+            128);
+
+        QImage painted = filledImage(128, 128, white);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setPixelSize(fontPixelSize(c.points));
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setPen(Qt::black);
+            painter.setFont(font);
+            painter.drawText(c.at.x(), c.at.y() + QFontMetrics(font).ascent(), QString::fromUtf8(c.text));
+        }
+        EXPECT_FALSE(inkBox(painted).isEmpty());
+        EXPECT_EQ(stamped, painted);
+    }
 }
 
 } // namespace
