@@ -90,6 +90,7 @@ ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent, Qt::Window)
     connect(m_loadTimer, &QTimer::timeout, this, &ReportWindow::fail);
 
     m_pdfDocument = new QPdfDocument(this);
+    m_pdfBuffer = new QBuffer(this);
     if (parent)
         setWindowIcon(parent->windowIcon());
     resize(initialSize(parent ? parent->screen() : QGuiApplication::primaryScreen()));
@@ -211,11 +212,17 @@ void ReportWindow::pdfArrived(int generation, const QByteArray& pdf)
         showError(lngFormat("MSG_PDF_FAILED", "Das PDF des Berichts kann nicht erstellt werden."));
         return;
     }
+    // A document in memory loads at once.
+    m_pdfDocument->close();
+    m_pdfBuffer->close();
+    m_pdfBuffer->setData(pdf);
+    m_pdfBuffer->open(QIODevice::ReadOnly);
+    m_pdfDocument->load(m_pdfBuffer);
+    if (m_pdfDocument->status() != QPdfDocument::Status::Ready) {
+        showError(lngFormat("MSG_PDF_FAILED", "Das PDF des Berichts kann nicht erstellt werden."));
+        return;
+    }
     m_pdf = pdf;
-    auto* buffer = new QBuffer(m_pdfDocument);
-    buffer->setData(m_pdf);
-    buffer->open(QIODevice::ReadOnly);
-    m_pdfDocument->load(buffer);
     // The callback runs inside the engine's reply; dialogs open afterwards.
     QTimer::singleShot(0, this, [this, generation, waiting = std::move(waiting)] {
         if (generation != m_generation)

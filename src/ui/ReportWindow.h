@@ -30,6 +30,7 @@
 #include <vector>
 
 class QAction;
+class QBuffer;
 class QDialog;
 class QFileDialog;
 class QPdfDocument;
@@ -103,6 +104,7 @@ private:
     bool m_pdfRequested = false;
     QByteArray m_pdf;                         // the shown page's PDF, empty until made
     QPdfDocument* m_pdfDocument = nullptr;    // the same, for drawing its pages
+    QBuffer* m_pdfBuffer = nullptr;           // what the document reads from
     std::vector<std::function<void()>> m_waitingForPdf;
 
     QPrinter m_printer{QPrinter::HighResolution};
