@@ -158,8 +158,9 @@ void RepaintFromPdf(benchmark::State& state)
     buffer.setData(loaded.makePdf());
     buffer.open(QIODevice::ReadOnly);
     document.load(&buffer);
+    RenderedPages kept;
     QObject::connect(preview.widget.get(), &QPrintPreviewWidget::paintRequested,
-                     [&](QPrinter* printer) { paintPdfPages(document, *printer); });
+                     [&](QPrinter* printer) { paintPdfPages(document, *printer, &kept); });
     for (auto _ : state)
         preview.widget->updatePreview();
 }

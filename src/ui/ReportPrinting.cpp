@@ -26,7 +26,33 @@ int printDpi(const QPrinter& printer)
     return std::clamp(printer.resolution(), 72, maxPrintDpi);
 }
 
-bool paintPdfPages(QPdfDocument& document, QPrinter& printer)
+void RenderedPages::clear()
+{
+    dpi = 0;
+    pages.clear();
+}
+
+namespace {
+
+// One page as an opaque picture at dpi. Where the page paints nothing it is
+// transparent: on white paper, so the printer gets no mask to go with it.
+QImage renderPage(QPdfDocument& document, int page, double dpi)
+{
+    const QSizeF points = document.pagePointSize(page);
+    const QSize pixels(static_cast<int>(std::lround(points.width() * dpi / 72.0)),
+                       static_cast<int>(std::lround(points.height() * dpi / 72.0)));
+    const QImage rendered = document.render(page, pixels);
+    if (rendered.isNull())
+        return {};
+    QImage image(rendered.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, rendered);
+    return image;
+}
+
+}  // namespace
+
+bool paintPdfPages(QPdfDocument& document, QPrinter& printer, RenderedPages* kept)
 {
     const int pages = document.pageCount();
     if (document.status() != QPdfDocument::Status::Ready || pages <= 0)
@@ -38,30 +64,31 @@ bool paintPdfPages(QPdfDocument& document, QPrinter& printer)
         last = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : last, first, pages - 1);
     }
 
+    const int dpi = printDpi(printer);
+    RenderedPages local;
+    RenderedPages& rendered = kept ? *kept : local;
+    if (rendered.dpi != dpi || rendered.pages.size() != static_cast<std::size_t>(pages)) {
+        rendered.dpi = dpi;
+        rendered.pages.assign(static_cast<std::size_t>(pages), QImage());
+    }
+
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
-    const double dpi = printDpi(printer);
     for (int page = first; page <= last; ++page) {
         if (page > first)
             printer.newPage();
-        const QSizeF points = document.pagePointSize(page);
-        const QSize pixels(static_cast<int>(std::lround(points.width() * dpi / 72.0)),
-                           static_cast<int>(std::lround(points.height() * dpi / 72.0)));
-        const QImage rendered = document.render(page, pixels);
-        if (rendered.isNull())
+        QImage& image = rendered.pages[static_cast<std::size_t>(page)];
+        if (image.isNull())
+            image = renderPage(document, page, dpi);
+        if (image.isNull())
             continue;
-        // Where the page paints nothing it is transparent: on white paper
-        // as an opaque picture, so the printer gets no mask to go with it.
-        QImage image(rendered.size(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter(&image).drawImage(0, 0, rendered);
         // The page keeps its proportions and sits centred on the sheet.
-        QSizeF target = QSizeF(pixels).scaled(sheet.size(), Qt::KeepAspectRatio);
+        const QSizeF target = QSizeF(image.size()).scaled(sheet.size(), Qt::KeepAspectRatio);
         const QPointF corner(sheet.left() + (sheet.width() - target.width()) / 2,
                              sheet.top() + (sheet.height() - target.height()) / 2);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(corner, target), image);
     }
     return painter.end();

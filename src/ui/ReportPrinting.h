@@ -9,7 +9,10 @@
 // content is shrunk to fit. The program applies this layout every time it
 // prints, whatever the printer held before.
 
+#include <QImage>
 #include <QPageLayout>
+
+#include <vector>
 
 class QPdfDocument;
 class QPrinter;
@@ -30,7 +33,18 @@ void applyReportPageSettings(QPrinter& printer);
 inline constexpr int maxPrintDpi = 300;
 int printDpi(const QPrinter& printer);
 
+// The pages of one document as drawn at one resolution, kept so that the
+// preview's next painting (another page setup, its Print button) and a
+// print after the preview do not draw them again. Cleared for a new
+// document.
+struct RenderedPages {
+    int dpi = 0;
+    std::vector<QImage> pages;  // null where not drawn yet
+    void clear();
+};
+
 // Draws every page of document (or the printer's page range) onto printer,
-// each rendered at printDpi and fitted to the sheet. Returns false when
-// there is nothing to print or the printer cannot be painted on.
-bool paintPdfPages(QPdfDocument& document, QPrinter& printer);
+// each rendered at printDpi and fitted to the sheet; with kept, pages drawn
+// before at that resolution are taken from it and new ones added. Returns
+// false when there is nothing to print or the printer cannot be painted on.
+bool paintPdfPages(QPdfDocument& document, QPrinter& printer, RenderedPages* kept = nullptr);

@@ -129,6 +129,7 @@ void ReportWindow::showReport(const QString& htmlFile)
     ++m_generation;
     m_pdfRequested = false;
     m_pdf.clear();
+    m_renderedPages.clear();
     m_pdfDocument->close();
     m_waitingForPdf.clear();
 
@@ -213,6 +214,7 @@ void ReportWindow::pdfArrived(int generation, const QByteArray& pdf)
         return;
     }
     // A document in memory loads at once.
+    m_renderedPages.clear();
     m_pdfDocument->close();
     m_pdfBuffer->close();
     m_pdfBuffer->setData(pdf);
@@ -244,7 +246,7 @@ void ReportWindow::openPreview()
     dialog.setObjectName(QStringLiteral("reportPreviewDialog"));
     dialog.setWindowTitle(text("REPORTFORM_TBPREVIEW_CAP", "Druckvorschau…").remove(QChar(0x2026)));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { paintPdfPages(*m_pdfDocument, *printer); });
+            [this](QPrinter* printer) { paintPdfPages(*m_pdfDocument, *printer, &m_renderedPages); });
     // Large enough to read the page.
     dialog.resize(initialSize(screen()));
     m_runDialog(dialog);
@@ -258,7 +260,7 @@ void ReportWindow::print()
         dialog.setObjectName(QStringLiteral("reportPrintDialog"));
         if (m_runDialog(dialog) != QDialog::Accepted)
             return;
-        if (!paintPdfPages(*m_pdfDocument, m_printer))
+        if (!paintPdfPages(*m_pdfDocument, m_printer, &m_renderedPages))
             showError(lngFormat("MSG_PRINT_FAILED", "Der Bericht kann nicht gedruckt werden."));
     });
 }

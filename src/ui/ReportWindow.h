@@ -21,6 +21,8 @@
 // Tests replace the modal dialogs through the two runners, so that the
 // preview, printing and saving can be checked without a modal loop.
 
+#include "ReportPrinting.h"
+
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPrinter>
@@ -105,6 +107,7 @@ private:
     QByteArray m_pdf;                         // the shown page's PDF, empty until made
     QPdfDocument* m_pdfDocument = nullptr;    // the same, for drawing its pages
     QBuffer* m_pdfBuffer = nullptr;           // what the document reads from
+    RenderedPages m_renderedPages;            // its pages as last drawn for a printer
     std::vector<std::function<void()>> m_waitingForPdf;
 
     QPrinter m_printer{QPrinter::HighResolution};
