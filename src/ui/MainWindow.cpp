@@ -462,7 +462,12 @@ void MainWindow::editCompanyData()
 void MainWindow::editDrawingStyles()
 {
     resetPointer();
+    const bool northArrowShown = m_drawing.showNorthArrow;
     m_drawingStylesDialog->exec();
+    // The north arrow switch is also the drawing's own value, which its file
+    // stores: a change to be saved.
+    if (m_drawing.showNorthArrow != northArrowShown && !m_picture.isNull())
+        markModifiedWithoutStep();
 }
 
 void MainWindow::editSnap()

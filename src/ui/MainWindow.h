@@ -246,6 +246,10 @@ private:
     void contentChanged();
     // Empties the undo stack after New (modified: nothing saved yet) or Open.
     void resetHistory(bool modified);
+    // A change the file stores but no undo step holds (the fit-to-window box
+    // of a cancelled tree data dialog, the north arrow switch): the drawing
+    // is modified until the next save, whatever is undone.
+    void markModifiedWithoutStep();
     void updateWindowTitle();
     // The question before a changed drawing is dropped: true when the
     // caller may go on (saved or discarded), false when it was cancelled or

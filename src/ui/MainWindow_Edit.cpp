@@ -138,6 +138,12 @@ void MainWindow::resetHistory(bool modified)
     contentChanged();
 }
 
+void MainWindow::markModifiedWithoutStep()
+{
+    m_undoStack->resetClean();
+    updateWindowTitle();
+}
+
 void MainWindow::updateWindowTitle()
 {
     if (m_picture.isNull() && m_fileName.isEmpty() && m_undoStack->isClean()) {

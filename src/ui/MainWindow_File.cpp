@@ -93,10 +93,8 @@ void MainWindow::editTreeData()
     if (m_treeDataDialog->exec() != QDialog::Accepted) {
         // The dialog's fit-to-window box takes effect at once, even when
         // the dialog is cancelled: a change that the file stores.
-        if (m_drawing.autoFit != before.autoFit) {
-            m_undoStack->resetClean();
-            updateWindowTitle();
-        }
+        if (m_drawing.autoFit != before.autoFit)
+            markModifiedWithoutStep();
         paintScene();
         return;
     }

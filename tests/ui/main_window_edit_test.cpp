@@ -253,6 +253,46 @@ TEST_F(MainWindowEditTest, TitleShowsTheFileAndWhetherTheDrawingChanged)
     EXPECT_TRUE(m_window->isWindowModified());
 }
 
+// Two values the file stores change outside the undo steps: the north arrow
+// switch of the colours dialog and the fit-to-window box, which takes effect
+// even when the tree data dialog is cancelled.
+TEST_F(MainWindowEditTest, ValuesChangedBesideTheStepsMarkTheDrawingModified)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"north arrow switched off",
+         [this] {
+             onNextModal<QDialog>([](QDialog* dialog) {
+                 dialog->findChild<QCheckBox*>(QStringLiteral("showNorthArrowBox"))->click();
+                 dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+             });
+             action("stylesAction")->trigger();
+         }},
+        {"fit to window, dialog cancelled",
+         [this] {
+             onNextModal<TreeDataDialog>([](TreeDataDialog* dialog) {
+                 dialog->findChild<QCheckBox*>(QStringLiteral("fitToWindowBox"))->click();
+                 dialog->reject();
+             });
+             keys(Qt::Key_E, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window.reset();
+        m_drawing = TreeDrawing();
+        openKnownDrawing();
+        const QByteArray before = savedBytes();
+        c.change();
+        ASSERT_NE(savedBytes(), before);
+        EXPECT_TRUE(m_window->isDrawingModified());
+        EXPECT_TRUE(m_window->isWindowModified());
+    }
+}
+
 // Exit, the close box, New and Open on a changed drawing: Save writes it
 // first (with the dialog when it has no file), Discard drops it, Cancel and
 // a save that does not happen keep everything.
