@@ -194,6 +194,17 @@ PointerEditor::ReleaseResult PointerEditor::completeAt(TreeGeometry& drawing, Po
     return result;
 }
 
+PointerEditor::ReleaseResult PointerEditor::completeLine(TreeGeometry& drawing, const TraceSink& trace)
+{
+    if (linePoints.empty()) {
+        ReleaseResult result;
+        result.rootToolEnabled = drawing.activeDamage == -1;
+        return result;
+    }
+    // In EditMode::None the rule finds nothing to cut.
+    return completeAt(drawing, linePoints.back(), trace);
+}
+
 PointerEditor::EntryResult PointerEditor::enterPoint(TreeGeometry& drawing, PointF p, const TraceSink& trace)
 {
     EntryResult result;

@@ -24,6 +24,7 @@
 //  - Shift pressed: shiftPressed, then as for a move. Shift released: deliver
 //    a fresh move at the current pointer position (mouseMove, shift false).
 //  - Escape: Escape; on true drop the handle widgets and repaint.
+//  - Enter: completeLine; when Completed as after a release.
 //  - mode buttons: setMode; drop the handle widgets when lineHandles became
 //    empty; repaint.
 //  - handle widgets (draggable only while handlesDraggable()): press ->
@@ -120,6 +121,11 @@ public:
     // vertices so far and the pointer's vertex. False when a press there
     // would add no vertex or would not complete the line.
     bool completionAtPointer(const TreeGeometry& drawing, PolygonF& line) const;
+
+    // Enter: completes the line by the rule of a release - at least two
+    // vertices and the last one outside the root zone - and runs the cut.
+    // Does nothing in EditMode::None.
+    ReleaseResult completeLine(TreeGeometry& drawing, const TraceSink& trace);
 
     // Pointer left the picture: the cross and the pending segment move out of
     // sight (to twice the screen size).

@@ -3,6 +3,7 @@
 #include "ui/EntryChecks.h"
 #include "ui/FileDialogFilter.h"
 #include "ui/FramePanel.h"
+#include "ui/Mnemonics.h"
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
@@ -210,6 +211,9 @@ void CompanyDataDialog::localize()
     m_deleteButton->setText(lng("COMPANYFORM_DELBTN_CAP", "Löschen"));
     m_sizeHint->setText(lng("COMPANYFROM_LBL_INFO", "Optimale Größe = 320*160 Pixel"));
     m_okButton->setText(lng("MSG_OK", "Ok"));
+    QString logo = m_logoLabel->text();
+    m_logoPicture->setAccessibleName(logo.remove(QLatin1Char(':')).trimmed());
+    applyWindowMnemonics(this);
 }
 
 void CompanyDataDialog::updateOkState()

@@ -1,6 +1,7 @@
 #include "ui/DrawingStylesDialog.h"
 
 #include "ui/ColorSquare.h"
+#include "ui/Mnemonics.h"
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
@@ -19,6 +20,8 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -153,6 +156,20 @@ void DrawingStylesDialog::buildLayout()
     outer->setSpacing(20);
     outer->addLayout(grid);
     outer->addWidget(m_okButton, 0, Qt::AlignHCenter);
+
+    // Tab goes row by row, left to right - the colour square, then the
+    // style list or switch beside it - and ends at OK.
+    std::vector<QWidget*> order;
+    for (const Row& row : m_rows) {
+        order.push_back(row.square);
+        if (row.styles != nullptr)
+            order.push_back(row.styles);
+        else
+            order.push_back(&row == &m_rows[GridRow] ? m_showGridBox : m_showNorthArrowBox);
+    }
+    order.push_back(m_okButton);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void DrawingStylesDialog::localize()
@@ -171,6 +188,12 @@ void DrawingStylesDialog::localize()
     m_showGridBox->setText(lng("COLORFORM_CBSHOWGRID_CAP", "Raster anzeigen"));
     m_showNorthArrowBox->setText(lng("COLORFORM_CBSHOWNORTHARROW_CAP", "Nordpfeil anzeigen"));
     m_okButton->setText(lng("MSG_OK", "Ok"));
+
+    // A style list has no caption of its own: its row's and its heading's.
+    for (const Row& row : m_rows)
+        if (row.styles != nullptr)
+            row.styles->setAccessibleName(row.label->text() + QLatin1Char(' ') + row.styleHeading->text());
+    applyWindowMnemonics(this);
 
     // The trunk list's item texts serve all four lists; items 4 and 5 share
     // their text and differ by their pattern.

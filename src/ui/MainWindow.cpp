@@ -7,6 +7,7 @@
 #include "FramePanel.h"
 #include "TreeDataDialog.h"
 #include "LineHandle.h"
+#include "Mnemonics.h"
 #include "SnapDialog.h"
 #include "PictureWidget.h"
 #include "PointEntry.h"
@@ -35,6 +36,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -43,14 +45,21 @@
 namespace {
 
 // A menu caption from the language table: "&" is shown as such, and the
-// shortcut, when there is one, goes into the menu's shortcut column.
+// shortcut, when there is one, goes into the menu's shortcut column. The
+// menus derive their mnemonics from it (Mnemonics.h).
 QString menuText(const QString& caption, const QKeySequence& keys = {})
 {
-    QString text = caption;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QString text = escapedMnemonicText(caption);
     if (!keys.isEmpty())
         text += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
     return text;
+}
+
+// A tool button's hint with the key that runs its command, as in
+// "Schadensfläche bearbeiten (Strg+3)".
+QString hintWithKeys(const QString& hint, const QKeySequence& keys)
+{
+    return hint + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
 }
 
 const QKeySequence kKeysNew(Qt::CTRL | Qt::Key_N);
@@ -58,6 +67,10 @@ const QKeySequence kKeysOpen(Qt::CTRL | Qt::Key_O);
 const QKeySequence kKeysSave(Qt::CTRL | Qt::Key_S);
 const QKeySequence kKeysPrint(Qt::CTRL | Qt::Key_P);
 const QKeySequence kKeysEditData(Qt::CTRL | Qt::Key_E);
+// The edit modes, in the order of their tool buttons.
+const QKeySequence kKeysNoEdit(Qt::CTRL | Qt::Key_1);
+const QKeySequence kKeysRootZone(Qt::CTRL | Qt::Key_2);
+const QKeySequence kKeysDamage(Qt::CTRL | Qt::Key_3);
 
 // The View menu's zoom levels with their texts; 1.0 is "Ganzer Bildschirm".
 struct ZoomEntry {
@@ -239,6 +252,20 @@ void MainWindow::buildMenus()
     m_deleteAllDamageAction = m_damageMenu->addAction(QString(), this, &MainWindow::deleteAllDamageAreas);
     m_deleteAllDamageAction->setObjectName(QStringLiteral("deleteAllDamageAction"));
     connect(m_damageMenu, &QMenu::aboutToShow, this, &MainWindow::updateDamageMenu);
+
+    // Alt and a letter open a menu and choose its items; F10 opens the
+    // first menu, as on other desktops.
+    keepMenuMnemonics(bar);
+    keepMenuMnemonics(m_damageMenu);
+    auto* openMenuBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    openMenuBar->setContext(Qt::WindowShortcut);
+    connect(openMenuBar, &QShortcut::activated, this, [bar] {
+        for (QAction* title : bar->actions())
+            if (title->isVisible() && title->isEnabled() && title->menu() != nullptr) {
+                bar->setActiveAction(title);
+                return;
+            }
+    });
 }
 
 QAction* MainWindow::addZoomEntry(double factor, const char* objectName)
@@ -292,11 +319,18 @@ void MainWindow::buildToolBar()
     m_noEditAction = addMode(editToolIcon(), "noEditAction", EditMode::None);
     m_rootZoneAction = addMode(rootToolIcon(), "rootZoneAction", EditMode::RootZone);
     m_damageAction = addMode(damageToolIcon(), "damageAction", EditMode::Damage);
+    m_noEditAction->setShortcut(kKeysNoEdit);
+    m_rootZoneAction->setShortcut(kKeysRootZone);
+    m_damageAction->setShortcut(kKeysDamage);
+    for (QAction* mode : {m_noEditAction, m_rootZoneAction, m_damageAction})
+        mode->setShortcutContext(Qt::WindowShortcut);
     m_noEditAction->setChecked(true);
     m_toolBar->addSeparator();
     m_reportAction = m_toolBar->addAction(reportToolIcon(), QString(), this, &MainWindow::createReport);
     m_reportAction->setObjectName(QStringLiteral("reportAction"));
     m_reportAction->setEnabled(false);
+    // The report's key is the hidden Print item's Ctrl+P (addMenuShortcut);
+    // the button only names it in its hint.
 
     buildPointEntry();
 }
@@ -386,19 +420,52 @@ void MainWindow::fitStatusPanels()
 
 void MainWindow::localize()
 {
-    m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
-    m_noEditAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBEDIT_HNT"), QStringLiteral("Nichts bearbeiten")));
-    m_rootZoneAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBROOT_HNT"), QStringLiteral("Wurzelfläche bearbeiten")));
-    m_damageAction->setToolTip(
-        getLngText(QStringLiteral("MAINFORM_TBDAMAGE_HNT"), QStringLiteral("Schadensfläche bearbeiten")));
-    m_reportAction->setToolTip(getLngText(QStringLiteral("MAINFORM_TBTEST_HNT"), QStringLiteral("Bericht erstellen")));
-    m_pointEntry->localize();
-    for (QAction* tool : {m_noEditAction, m_rootZoneAction, m_damageAction, m_reportAction})
-        tool->setText(tool->toolTip());
-
     auto text = [](const char* key, const char* german) {
         return getLngText(QLatin1String(key), QString::fromUtf8(german));
     };
+    m_pictureSizeLabel->setText(text("MAINFORM_STATUSBAR_ITEM0", "Bild:"));
+
+    // Tool buttons: the hint names the button for assistive tools too, the
+    // tool tip adds the key.
+    struct Tool {
+        QAction* action;
+        const char* hintKey;
+        const char* hint;
+        const char* descriptionKey;
+        const char* description;
+        QKeySequence keys;
+    };
+    const Tool tools[] = {
+        {m_noEditAction, "MAINFORM_TBEDIT_HNT", "Nichts bearbeiten", "MAINFORM_TBEDIT_DSC",
+         "Zeiger und Tasten ändern die Zeichnung nicht", kKeysNoEdit},
+        {m_rootZoneAction, "MAINFORM_TBROOT_HNT", "Wurzelfläche bearbeiten", "MAINFORM_TBROOT_DSC",
+         "Eine Linie über die Wurzelfläche beschneidet sie auf das Stück mit dem Stamm", kKeysRootZone},
+        {m_damageAction, "MAINFORM_TBDAMAGE_HNT", "Schadensfläche bearbeiten", "MAINFORM_TBDAMAGE_DSC",
+         "Eine Linie über die Wurzelfläche schneidet eine Schadensfläche ab", kKeysDamage},
+        {m_reportAction, "MAINFORM_TBTEST_HNT", "Bericht erstellen", "MAINFORM_TBTEST_DSC",
+         "Schreibt den Ergebnisbericht neben die Zeichnungsdatei und zeigt ihn an", kKeysPrint},
+    };
+    for (const Tool& tool : tools) {
+        const QString hint = text(tool.hintKey, tool.hint);
+        tool.action->setText(escapedMnemonicText(hint));
+        tool.action->setToolTip(hintWithKeys(hint, tool.keys));
+        if (QWidget* button = m_toolBar->widgetForAction(tool.action)) {
+            button->setAccessibleName(hint);
+            button->setAccessibleDescription(text(tool.descriptionKey, tool.description));
+        }
+    }
+    m_pointEntry->localize();
+
+    // The panels' shown texts are their accessible names, so that assistive
+    // tools read the figures and hear them change; the description says
+    // what a panel shows.
+    m_pictureSizeLabel->setAccessibleDescription(text("MAINFORM_STATUSBAR_DSC0", "Bildgröße in Pixel"));
+    m_pixelPositionLabel->setAccessibleDescription(
+        text("MAINFORM_STATUSBAR_DSC1", "Zeigerposition auf dem Bild in Pixel"));
+    m_metrePositionLabel->setAccessibleDescription(
+        text("MAINFORM_STATUSBAR_DSC2", "Zeigerposition in Metern vom Stammmittelpunkt"));
+    describePicture();
+
     m_fileMenu->setTitle(menuText(text("MAINFORM_MNUFILE_CAP", "Datei")));
     m_newAction->setText(menuText(text("MAINFORM_MNUFILENEW_CAP", "Neu"), kKeysNew));
     m_openAction->setText(menuText(text("MAINFORM_MNUFILEOPEN_CAP", "Öffnen"), kKeysOpen));

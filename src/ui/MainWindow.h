@@ -202,7 +202,9 @@ private:
     void sizePanelAroundPicture();
     // Drops the picture after a drawing whose picture was refused.
     void clearPicture();
+    // Status panel 0, and the picture's accessible name with its scale.
     void showPictureSize();
+    void describePicture();
     void placeNorthArrow();
     void showPictureTooLarge(const PictureSize& size);
 

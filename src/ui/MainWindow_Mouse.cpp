@@ -131,6 +131,16 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
             syncLineHandles();
             showLiveFigures();
         }
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_picture.isNull()) {
+        // The keyboard's way to end a line whose last vertex lies outside
+        // the root zone, as a click there does.
+        const bool mayComplete = m_editor.linePoints.size() >= 2;
+        const TreeDrawing before = mayComplete ? drawingContent(m_drawing) : TreeDrawing();
+        const PointerEditor::ReleaseResult result = m_editor.completeLine(m_drawing, traceSink());
+        if (result.completed) {
+            finishLine(result, before);
+            showLiveFigures();
+        }
     }
     QMainWindow::keyPressEvent(event);
 }

@@ -12,6 +12,8 @@
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
 #include "lng/Lng.h"
+#include "lng/Messages.h"
+#include "report/ReportFigures.h"
 #include "view/BitmapFile.h"
 #include "view/NorthArrow.h"
 #include "view/Scene.h"
@@ -31,6 +33,18 @@ namespace {
 // Panel offset inside the scroll area, and the free space kept around it.
 constexpr int kPanelOffset = 2;
 constexpr int kEmptyAreaInset = 16;
+
+// Up to two decimals without trailing zeros, with the user's separator.
+QString shortNumber(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    text.replace(QLatin1Char('.'), userDecimalSeparator());
+    return text;
+}
 
 QSize pixelSizeOf(const PictureSize& size)
 {
@@ -153,6 +167,15 @@ void MainWindow::showPictureSize()
 {
     m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
                              QStringLiteral(" %1 x %2").arg(m_picture.width()).arg(m_picture.height()));
+    describePicture();
+}
+
+void MainWindow::describePicture()
+{
+    // One picture pixel covers PixelSize / Zoom centimetres.
+    const double centimetres = m_drawing.zoom > 0 ? m_drawing.pixelSize / m_drawing.zoom : m_drawing.pixelSize;
+    m_pictureWidget->setAccessibleName(
+        lngFormat("MAINFORM_PICTURE_ACC", "Zeichnung des Baums, 1 Pixel = %s cm", {shortNumber(centimetres)}));
 }
 
 void MainWindow::sizePanelAroundPicture()

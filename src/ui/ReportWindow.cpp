@@ -1,6 +1,7 @@
 #include "ReportWindow.h"
 
 #include "FileDialogFilter.h"
+#include "Mnemonics.h"
 #include "ReportPrinting.h"
 #include "ReportWebPage.h"
 
@@ -120,6 +121,18 @@ void ReportWindow::localize()
     m_previewAction->setText(text("REPORTFORM_TBPREVIEW_CAP", "Druckvorschau…"));
     m_pdfAction->setText(text("REPORTFORM_TBPDF_CAP", "Als PDF speichern…"));
     m_closeAction->setText(text("REPORTFORM_TBCLOSE_CAP", "Schließen"));
+    // Alt and a letter press a button; the buttons show the action's icon
+    // text, so the mnemonic goes there too.
+    const QList<QAction*> tools{m_printAction, m_previewAction, m_pdfAction, m_closeAction};
+    QStringList texts;
+    for (const QAction* tool : tools)
+        texts << escapedMnemonicText(tool->text());
+    const QStringList keyed = withMnemonics(texts);
+    for (qsizetype i = 0; i < tools.size(); ++i) {
+        tools[i]->setText(keyed[i]);
+        tools[i]->setIconText(keyed[i]);
+    }
+    m_view->setAccessibleName(text("REPORTFORM_CAP", "Bericht"));
 }
 
 void ReportWindow::showReport(const QString& htmlFile)

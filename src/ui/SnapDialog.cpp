@@ -1,6 +1,7 @@
 #include "ui/SnapDialog.h"
 
 #include "ui/EntryChecks.h"
+#include "ui/Mnemonics.h"
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
@@ -94,6 +95,7 @@ void SnapDialog::localize()
     m_unitLabel->setText(lng("GRIDFORM_LABEL2_CAP", "cm"));
     m_useSnapBox->setText(lng("GRIDFORM_CBUSEGRID_CAP", "Punktfang aktivieren"));
     m_okButton->setText(lng("MSG_OK", "Ok"));
+    applyWindowMnemonics(this);
 }
 
 void SnapDialog::checkRaster()

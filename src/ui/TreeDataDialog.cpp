@@ -4,6 +4,7 @@
 #include "model/TreeDrawing.h"
 #include "report/ReportFigures.h"
 #include "ui/EntryChecks.h"
+#include "ui/Mnemonics.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -288,6 +289,13 @@ void TreeDataDialog::localize()
         getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP"), QStringLiteral("---")));
     m_okButton->setText(getLngText(QStringLiteral("MSG_OK"), QStringLiteral("Ok")));
     m_cancelButton->setText(getLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("Abbrechen")));
+    // The second lines have no caption of their own.
+    m_customerLine2Edit->setAccessibleName(
+        getLngText(QStringLiteral("FRMPARAMETER_LECUSTOMER2_ACC"), QStringLiteral("Auftraggeber, zweite Zeile")));
+    m_locationLine2Edit->setAccessibleName(
+        getLngText(QStringLiteral("FRMPARAMETER_LELOCATION2_ACC"), QStringLiteral("Baumstandort, zweite Zeile")));
+    // Alt and a caption's letter go to its field.
+    applyWindowMnemonics(this);
 }
 
 void TreeDataDialog::connectHandlers()

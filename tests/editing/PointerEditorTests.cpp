@@ -213,6 +213,68 @@ TEST_F(Editing, EscapeAndModeButtonsDiscardTheLine)
     }
 }
 
+// Enter ends a line by the release's rule, judged at the last vertex: a
+// press outside the root zone whose release came inside leaves the line
+// going, and only Enter completes it.
+TEST_F(Editing, EnterCompletesALineWhoseLastVertexLiesOutside)
+{
+    struct Case {
+        const char* name;
+        EditMode mode;
+        bool lastVertexOutside;   // else the line ends inside the root zone
+        bool oneVertexOnly;
+        bool modeNoneAfterwards;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"damage line ending outside", EditMode::Damage, true, false, false, true},
+        {"root zone line ending outside", EditMode::RootZone, true, false, false, true},
+        {"line ending inside", EditMode::Damage, false, false, false, false},
+        {"a single vertex", EditMode::Damage, true, true, false, false},
+        {"line left over in nothing mode", EditMode::Damage, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        m_drawing.damageAreas.clear();
+        m_drawing.activeDamage = -1;
+        m_drawing.rootCut = false;
+        m_editor = PointerEditor();
+        m_editor.setMode(c.mode);
+        click(-8.0, 1.0);
+        if (!c.oneVertexOnly) {
+            // Pressed at the second vertex, released elsewhere inside.
+            moveTo(c.lastVertexOutside ? 8.0 : 3.0, 1.0);
+            ASSERT_TRUE(m_editor.mouseDown(m_drawing));
+            moveTo(2.0, 1.0);
+            ASSERT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
+        }
+        if (c.modeNoneAfterwards)
+            m_editor.setMode(EditMode::None);
+        const std::size_t vertices = m_editor.linePoints.size();
+
+        const PointerEditor::ReleaseResult result = m_editor.completeLine(m_drawing, m_trace);
+        EXPECT_EQ(result.completed, c.completes);
+        EXPECT_FALSE(result.cutFailed);
+        if (c.completes) {
+            EXPECT_TRUE(m_editor.linePoints.empty());
+            EXPECT_TRUE(m_editor.lineHandles.empty());
+            if (c.mode == EditMode::Damage) {
+                ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
+                EXPECT_TRUE(pointInPolygon(PointF{0, 5.5}, m_drawing.damageAreas[0]));
+                EXPECT_FALSE(result.rootToolEnabled);
+            } else {
+                EXPECT_TRUE(m_drawing.rootCut);
+                EXPECT_FALSE(pointInPolygon(PointF{0, 5.5}, m_drawing.rootPolygon));
+            }
+        } else {
+            EXPECT_EQ(m_editor.linePoints.size(), vertices);
+            EXPECT_TRUE(m_drawing.damageAreas.empty());
+            EXPECT_FALSE(m_drawing.rootCut);
+        }
+    }
+}
+
 TEST(ContextMenu, EnabledOnlyInDamageModeWithAreas)
 {
     struct Case {

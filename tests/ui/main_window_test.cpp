@@ -2,6 +2,9 @@
 // and texts. The fixture is in MainWindowFixture.h.
 
 #include "MainWindowFixture.h"
+#include "ui/Mnemonics.h"
+
+#include <QKeySequence>
 
 namespace {
 
@@ -684,8 +687,11 @@ TEST_F(MainWindowLocalizeTest, WindowTextsFollowTheLanguage)
         m_drawing = TreeDrawing();
         openKnownDrawing();
         EXPECT_EQ(status(0), QString::fromUtf8(c.status));
-        EXPECT_EQ(action("companyDataAction")->text(), QString::fromUtf8(c.company));
-        EXPECT_EQ(action("reportAction")->toolTip(), QString::fromUtf8(c.report));
+        // Menu items carry a mnemonic; the tool tip names the key.
+        EXPECT_EQ(withoutMnemonic(action("companyDataAction")->text()), QString::fromUtf8(c.company));
+        EXPECT_EQ(action("reportAction")->toolTip(),
+                  QString::fromUtf8(c.report) + QStringLiteral(" (") +
+                      QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText) + QLatin1Char(')'));
         EXPECT_EQ(m_window->legendTexts()[1], QString::fromUtf8(c.crownLegend));
         for (const QString& legend : m_window->legendTexts())
             EXPECT_FALSE(legend.contains(QLatin1Char(':'))) << legend.toStdString();
