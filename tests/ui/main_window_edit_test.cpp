@@ -7,6 +7,7 @@
 #include "model/DrawingFile.h"
 #include "model/RecentFiles.h"
 #include "report/ReportFigures.h"
+#include "ui/Mnemonics.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -149,7 +150,7 @@ TEST_F(MainWindowEditTest, UndoAndRedoRestoreEveryKindOfStepByteForByte)
         ASSERT_NE(after, before);
         const bool rootToolAfter = action("rootZoneAction")->isEnabled();
         emit menu("editMenu")->aboutToShow();
-        EXPECT_TRUE(action("undoAction")->text().startsWith(QString::fromUtf8(c.undoText)))
+        EXPECT_TRUE(withoutMnemonic(action("undoAction")->text()).startsWith(QString::fromUtf8(c.undoText)))
             << action("undoAction")->text().toStdString();
 
         keys(Qt::Key_Z, Qt::ControlModifier);
