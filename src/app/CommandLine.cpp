@@ -39,6 +39,15 @@ QStringList withoutPdfName(const QStringList& arguments, QString* pdfFile)
     return rest;
 }
 
+// "DE", "EN" or "FR" for a language --lang may name, empty for any other.
+QString knownLanguage(const QString& asked)
+{
+    const QString code = asked.toUpper();
+    if (code == QLatin1String("DE") || code == QLatin1String("EN") || code == QLatin1String("FR"))
+        return code;
+    return {};
+}
+
 }  // namespace
 
 CommandLine::CommandLine(const QStringList& arguments)
@@ -64,12 +73,21 @@ CommandLine::CommandLine(const QStringList& arguments)
 
     if (m_parser.isSet(m_lang)) {
         const QString asked = m_parser.value(m_lang);
-        const QString code = asked.toUpper();
-        if (code == QLatin1String("DE") || code == QLatin1String("EN") || code == QLatin1String("FR"))
-            m_language = code;
-        else
+        m_language = knownLanguage(asked);
+        if (m_language.isEmpty())
             m_badLanguage = asked;
     }
+}
+
+QString CommandLine::requestedLanguage(const QStringList& arguments)
+{
+    // The same parse as above with --lang alone and no texts.
+    QCommandLineParser parser;
+    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("de|en|fr"));
+    parser.addOption(lang);
+    QString pdfFile;
+    parser.parse(withoutPdfName(arguments, &pdfFile));
+    return parser.isSet(lang) ? knownLanguage(parser.value(lang)) : QString();
 }
 
 CommandLine::Run CommandLine::runOf(const QStringList& arguments)

@@ -13,8 +13,8 @@
 // unknown options are ignored, as a desktop may pass its own.
 //
 // The option texts of --help come from the language table, so a
-// CommandLine is made after the language has been chosen; languageCode()
-// of an earlier one tells which language --lang asks for.
+// CommandLine is made after the language has been chosen;
+// requestedLanguage() tells which language --lang asks for before that.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -30,6 +30,10 @@ public:
     // without a window (--report, --pdf), or the window.
     enum class Run { Text, Reports, Window };
     static Run runOf(const QStringList& arguments);
+    // "DE", "EN" or "FR" from --lang; empty without it or when it names no
+    // known language. Reads no texts, so it runs before the language
+    // table is filled.
+    static QString requestedLanguage(const QStringList& arguments);
 
     bool wantsHelp() const { return m_parser.isSet(m_help); }
     bool wantsVersion() const { return m_parser.isSet(m_version); }

@@ -110,7 +110,7 @@ void prepareApplication(QCoreApplication& app, const FileVersionInfo& version)
     QCoreApplication::setOrganizationName(QStringLiteral("Tannwell"));
     QCoreApplication::setApplicationName(version.productName);
     QCoreApplication::setApplicationVersion(version.fileVersion);
-    chooseRunLanguage(CommandLine(QCoreApplication::arguments()).languageCode());
+    chooseRunLanguage(CommandLine::requestedLanguage(QCoreApplication::arguments()));
     installQtTranslation(app);
 }
 

@@ -59,9 +59,29 @@ TEST(CommandLineTest, WhatTheLineAsksFor)
         EXPECT_EQ(line.wantsPdf(), c.pdf);
         EXPECT_EQ(line.pdfFile(), QLatin1String(c.pdfFile));
         EXPECT_EQ(line.languageCode(), QLatin1String(c.language));
+        EXPECT_EQ(CommandLine::requestedLanguage(arguments), QLatin1String(c.language));
         EXPECT_EQ(line.drawings(), c.drawings);
         EXPECT_TRUE(line.error().isEmpty()) << line.error().toStdString();
     }
+}
+
+// The language is asked for before the table is filled; in debug mode a
+// lookup then would show "[KEY] not found!" boxes at every start.
+TEST(CommandLineTest, TheRequestedLanguageIsReadWithoutTexts)
+{
+    setCurrentLanguage(QString());
+    reloadLanguageTable();
+    setDebugMode(true);
+    QStringList missing;
+    setMissingKeyHook([&missing](const QString& message) { missing << message; });
+    EXPECT_EQ(CommandLine::requestedLanguage({QStringLiteral("quercula"), QStringLiteral("--lang=de")}),
+              QLatin1String("DE"));
+    EXPECT_EQ(CommandLine::requestedLanguage({QStringLiteral("quercula"), QStringLiteral("--lang"),
+                                              QStringLiteral("es")}),
+              QString());
+    setMissingKeyHook({});
+    setDebugMode(false);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(CommandLineTest, LinesThatCannotBeCarriedOut)
