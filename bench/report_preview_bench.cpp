@@ -34,6 +34,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -53,7 +54,12 @@ struct LoadedReport {
         loadDrawing(drawingFile, drawing);
         const ReportOutcome report = writeReport(drawing, AppSettings(), drawingFile);
 
-        prepareWebEngineStart();
+        // As root the engine needs QTWEBENGINE_DISABLE_SANDBOX=1 in the
+        // benchmark's environment, as in the tests.
+        if (const QString refusal = webEngineStartRefusal(); !refusal.isEmpty()) {
+            std::fprintf(stderr, "%s\n", refusal.toLocal8Bit().constData());
+            std::exit(2);
+        }
         profile = createReportProfile(nullptr);
         view = std::make_unique<QWebEngineView>();
         page = new ReportWebPage(profile, view.get());

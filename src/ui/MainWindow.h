@@ -294,9 +294,10 @@ private:
     void showError(const QString& message);
     // Shows the written report page in the report window.
     void showReportWindow(const QString& htmlFile);
-    // Says that the page cannot be shown in the program, where it is, and
-    // opens it in the desktop's browser if the user wants.
-    void offerReportInBrowser(const QString& htmlFile);
+    // Says that the page cannot be shown in the program (and why, when a
+    // reason is given), where it is, and opens it in the desktop's browser
+    // if the user wants.
+    void offerReportInBrowser(const QString& htmlFile, const QString& reason = QString());
     // Opens the written report page in the desktop's browser.
     void openReportInBrowser(const QString& htmlFile);
 

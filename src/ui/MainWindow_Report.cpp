@@ -21,24 +21,29 @@
 void MainWindow::showReportWindow(const QString& htmlFile)
 {
     if (!m_reportWindow) {
-        // Starting an engine that is not installed would end the program.
+        // Starting an engine that is not installed, or as root with its
+        // sandbox on, would end the program.
         if (!webEngineInstalled()) {
             offerReportInBrowser(htmlFile);
             return;
         }
-        prepareWebEngineStart();
+        if (const QString refusal = webEngineStartRefusal(); !refusal.isEmpty()) {
+            offerReportInBrowser(htmlFile, refusal);
+            return;
+        }
         m_reportWindow = new ReportWindow(this);
-        connect(m_reportWindow, &ReportWindow::failed, this, &MainWindow::offerReportInBrowser);
+        connect(m_reportWindow, &ReportWindow::failed, this, [this](const QString& page) { offerReportInBrowser(page); });
     }
     m_reportWindow->showReport(htmlFile);
 }
 
-void MainWindow::offerReportInBrowser(const QString& htmlFile)
+void MainWindow::offerReportInBrowser(const QString& htmlFile, const QString& reason)
 {
     resetPointer();
-    const QString message =
-        lngFormat("MSG_REPORT_VIEW_FAILED", "Der Bericht kann im Programm nicht angezeigt werden.")
-        + QStringLiteral("\n\n") + lngFormat("MSG_REPORT_SAVED", "Der Bericht wurde gespeichert:")
+    QString message = lngFormat("MSG_REPORT_VIEW_FAILED", "Der Bericht kann im Programm nicht angezeigt werden.");
+    if (!reason.isEmpty())
+        message += QLatin1Char('\n') + reason;
+    message += QStringLiteral("\n\n") + lngFormat("MSG_REPORT_SAVED", "Der Bericht wurde gespeichert:")
         + QLatin1Char('\n') + QDir::toNativeSeparators(htmlFile) + QStringLiteral("\n\n")
         + lngFormat("MSG_REPORT_OPEN_BROWSER", "Soll er im Browser geöffnet werden?");
     if (QMessageBox::question(this, applicationTitle(), message, QMessageBox::Yes | QMessageBox::No,

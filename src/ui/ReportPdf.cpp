@@ -27,7 +27,6 @@ QString pdfFailedMessage(const QString& pdfFile)
 // The PDF bytes of the page, or nothing when it cannot be made.
 QByteArray printPage(const QString& htmlFile, int timeoutMs)
 {
-    prepareWebEngineStart();
     // The engine may answer after this function has given up: its callback
     // then only fills a result nobody reads.
     struct Result {
@@ -73,6 +72,8 @@ bool writeReportPdf(const QString& htmlFile, const QString& pdfFile, QString* er
     // Starting an engine that is not installed would end the program.
     if (!webEngineInstalled())
         return fail(pdfFailedMessage(pdfFile));
+    if (const QString refusal = webEngineStartRefusal(); !refusal.isEmpty())
+        return fail(pdfFailedMessage(pdfFile) + QLatin1Char('\n') + refusal);
     const QByteArray pdf = printPage(htmlFile, timeoutMs);
     if (pdf.isEmpty())
         return fail(pdfFailedMessage(pdfFile));

@@ -7,8 +7,6 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 
-#include <cstdio>
-
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -70,17 +68,11 @@ bool webEngineInstalled()
                               appDir + QStringLiteral("/resources"), appDir});
 }
 
-void prepareWebEngineStart()
+QString webEngineStartRefusal()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     if (!runsAsRoot() || sandboxAlreadyOff())
-        return;
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    const QString note = lngFormat("MSG_ROOT_NO_SANDBOX",
-                                   "Quercula läuft als root: Die Sandbox der Berichtsansicht ist für diesen Lauf "
-                                   "abgeschaltet.");
-    std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
+        return {};
+    return lngFormat("MSG_ROOT_SANDBOX",
+                     "Quercula läuft als root. Die Berichtsansicht startet nur mit ihrer Sandbox, und die läuft "
+                     "nicht für root: Starten Sie Quercula als normaler Benutzer.");
 }

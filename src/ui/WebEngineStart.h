@@ -8,10 +8,10 @@
 // - its helper program and its resource files must be installed (a missing
 //   package makes Qt stop the program);
 // - Chromium refuses to run as root with its sandbox on (and stops the
-//   program). Quercula's rule for a run as root: the sandbox is switched off
-//   for that run only, and a note on stderr says so. Normal users keep the
-//   sandbox; the program never switches it off for them. The report page
-//   runs no JavaScript and loads nothing from the network either way.
+//   program). The program never switches the sandbox off: as root the
+//   report view is not started, and the user is told why. A root user who
+//   accepts the engine without its sandbox switches it off in the
+//   environment (QTWEBENGINE_DISABLE_SANDBOX=1), as the test suite does.
 
 #include <QString>
 
@@ -24,6 +24,6 @@ void setWebEngineApplicationAttributes();
 // QTWEBENGINE_RESOURCES_PATH).
 bool webEngineInstalled();
 
-// Applies the rule for a run as root before the first engine object is made.
-// Safe to call more than once; the note is printed once.
-void prepareWebEngineStart();
+// Why the engine may not start in this process, in the user's language:
+// a run as root with the sandbox left on. Empty when it may start.
+QString webEngineStartRefusal();

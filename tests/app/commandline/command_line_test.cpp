@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kDamaged = QStringLiteral(QUERCULA_TEST_DATA_DIR "/report/damaged.qlf");
@@ -123,10 +125,13 @@ protected:
     }
 
     // Runs the program; no display and no platform named, as in a script.
-    int run(const QStringList& arguments)
+    // The variables named in removed are taken out of its environment too.
+    int run(const QStringList& arguments, const QStringList& removed = {})
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : removed)
+            environment.remove(variable);
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -239,6 +244,24 @@ TEST_F(ProgramTest, PdfInTheLanguageAsked)
     EXPECT_TRUE(content.contains(QStringLiteral(u"Protocole des résultats"))) << content.toStdString();
     // French figures carry a decimal comma: the damage area of 10 m².
     EXPECT_TRUE(content.contains(QStringLiteral(u"10,0 m²"))) << content.toStdString();
+}
+
+// As root the web engine would stop the program with its sandbox on, and the
+// program never switches the sandbox off itself: the PDF is refused with the
+// reason, the report files are still written.
+TEST_F(ProgramTest, PdfAsRootWithTheSandboxOnIsRefusedWithTheReason)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a run as root is refused";
+    copyOfDamaged(QStringLiteral("Eiche.qlf"));
+    EXPECT_EQ(run({QStringLiteral("--pdf"), QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("Eiche.qlf")},
+                  {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")}),
+              1);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("The report's PDF cannot be made."))) << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains(QStringLiteral("Quercula runs as root. The report view starts only with its sandbox")))
+        << m_err.toStdString();
+    EXPECT_TRUE(QFile::exists(m_temp.filePath(QStringLiteral("Eiche.html"))));
+    EXPECT_FALSE(QFile::exists(m_temp.filePath(QStringLiteral("Eiche.pdf"))));
 }
 
 }  // namespace

@@ -38,6 +38,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kEngineWaitMs = 60000;  // the engine's first start can be slow on a busy machine
@@ -79,6 +81,26 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/report/damaged.qlf"), m_drawingFile));
         ASSERT_TRUE(m_window->openDrawing(m_drawingFile));
         ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
+    }
+
+    // Runs the report command on a copy of the drawing stored under name and
+    // returns the text of the message box it shows (answered with No).
+    QString messageOfReportCommand(const QString& name)
+    {
+        openDamagedDrawing(name);
+        QString message;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                message = box->text();
+                box->done(QMessageBox::No);
+            }
+        });
+        poll.start();
+        m_window->findChild<QAction*>(QStringLiteral("printAction"))->trigger();
+        return message;
     }
 
     // Runs the report command; the report window records the dialogs it
@@ -260,30 +282,53 @@ TEST_F(ReportWindowTest, EditedReportMakesNoNetworkRequest)
     EXPECT_EQ(window->view()->url(), QUrl::fromLocalFile(html));  // the refresh was refused
 }
 
+// An engine that would end the program when started is not started: not
+// installed, or run as root with its sandbox on (the program never switches
+// the sandbox off itself). The test suite runs as root with the sandbox
+// switched off in its environment; the second case takes that away.
 TEST_F(ReportWindowTest, EngineThatCannotStartIsReportedWithTheFilesPlace)
 {
-    qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(m_temp.filePath(QStringLiteral("missing/QtWebEngineProcess"))));
-    openDamagedDrawing(QStringLiteral("Eiche.qlf"));
-    QString message;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            message = box->text();
-            box->done(QMessageBox::No);
-        }
-    });
-    poll.start();
-    m_window->findChild<QAction*>(QStringLiteral("printAction"))->trigger();
-    qunsetenv("QTWEBENGINEPROCESS_PATH");
+    struct Case {
+        const char* name;
+        const char* variable;   // set to value, or removed when value is null
+        const char* value;
+        const char* reason;     // the line after the first, empty for none
+    };
+    const QByteArray missingProcess = QFile::encodeName(m_temp.filePath(QStringLiteral("missing/QtWebEngineProcess")));
+    const Case cases[] = {
+        {"engine not installed", "QTWEBENGINEPROCESS_PATH", missingProcess.constData(), ""},
+        {"root with the sandbox on", "QTWEBENGINE_DISABLE_SANDBOX", nullptr,
+         "Quercula läuft als root. Die Berichtsansicht startet nur mit ihrer Sandbox, und die läuft nicht für root: "
+         "Starten Sie Quercula als normaler Benutzer."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.value && geteuid() != 0)
+            continue;   // only a run as root is refused
+        const QByteArray before = qgetenv(c.variable);
+        const bool wasSet = qEnvironmentVariableIsSet(c.variable);
+        if (c.value)
+            qputenv(c.variable, c.value);
+        else
+            qunsetenv(c.variable);
+        const QString message = messageOfReportCommand(QStringLiteral("Eiche.qlf"));
+        if (wasSet)
+            qputenv(c.variable, before);
+        else
+            qunsetenv(c.variable);
 
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Der Bericht kann im Programm nicht angezeigt werden.")))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(m_temp.filePath(QStringLiteral("Eiche.html")))));
-    EXPECT_TRUE(message.endsWith(QStringLiteral("Soll er im Browser geöffnet werden?")));
-    EXPECT_EQ(m_window->reportWindow(), nullptr);
-    EXPECT_TRUE(QFile::exists(m_temp.filePath(QStringLiteral("Eiche.html"))));
+        QStringList expectedStart{QStringLiteral("Der Bericht kann im Programm nicht angezeigt werden.")};
+        if (*c.reason)
+            expectedStart << QString::fromUtf8(c.reason);
+        EXPECT_TRUE(message.startsWith(expectedStart.join(QLatin1Char('\n')) + QStringLiteral("\n\n")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(m_temp.filePath(QStringLiteral("Eiche.html")))));
+        EXPECT_TRUE(message.endsWith(QStringLiteral("Soll er im Browser geöffnet werden?")));
+        EXPECT_EQ(m_window->reportWindow(), nullptr);
+        EXPECT_TRUE(QFile::exists(m_temp.filePath(QStringLiteral("Eiche.html"))));
+        m_window.reset();
+        QFile::remove(m_drawingFile);
+    }
 }
 
 }  // namespace
