@@ -74,6 +74,43 @@ bool isFinite(PointF p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// The longest mitre, in offsets: the mitre vertex lies offset / cos(t / 2)
+// from the corner, t being the turning angle, so this limit holds for turns
+// of up to 2 * acos(1 / 10), about 168.5 degrees (10 is the mitre limit that
+// PostScript and PDF apply by default). A turn beyond it is treated like the
+// outline turning back on itself. No crown outline of reasonable proportions
+// comes near it: four points with radii 5 m and 1 m turn by 157 degrees
+// (mitre 5.1 offsets), 36 points need a crown about 90 times as long as it
+// is wide. But the rounding of the points on the axes (cos 90 degrees is
+// 6e-17, not 0) makes crowns with zero or tiny radii turn by 180 degrees
+// within about 1e-16, and an untreated mitre there puts the vertex some
+// 1e16 offsets away.
+constexpr double mitreLimit = 10.0;
+
+// v / |v| also where |v|^2 leaves the double range: an edge between points
+// that differ by less than 1e-154 (tiny radii times the rounding of cos 90
+// degrees) still has its direction. Elsewhere exactly normalizeVector.
+PointF unitVector(PointF v)
+{
+    const PointF u = normalizeVector(v);
+    const double length2 = v.x * v.x + v.y * v.y;
+    if (length2 > 0.0 && std::isfinite(length2))
+        return u;
+    const double length = std::hypot(v.x, v.y);
+    if (length == 0.0 || !std::isfinite(length))
+        return u;
+    return PointF{v.x / length, v.y / length};
+}
+
+// True when the edges d and e turn by more than the mitre limit allows:
+// cos t = d.e / (|d| |e|) and cos(t / 2)^2 = (1 + cos t) / 2 < 1 / limit^2.
+// Both edges have a length.
+bool turnsBeyondMitreLimit(PointF d, PointF e)
+{
+    const double cosTurn = dotProduct(unitVector(d), unitVector(e));
+    return cosTurn < 2.0 / (mitreLimit * mitreLimit) - 1.0;
+}
+
 // Orientation used for the offset: the sign of the polygon's area (the
 // shoelace sum in the form polygonArea uses is negative when the polygon runs
 // counter-clockwise). For the convex crown outlines this is exactly what
@@ -127,14 +164,17 @@ void offsetPolygon(const PolygonF& poly, double offset, PolygonF& out, int index
         const PointF c = in[static_cast<std::size_t>(next)];
         const PointF d = b - a;
         const PointF e = c - b;
-        const PointF v = scaleVector(normalizeVector(outward(d)), offset);
-        const PointF w = scaleVector(normalizeVector(outward(e)), offset);
+        const PointF v = scaleVector(unitVector(outward(d)), offset);
+        const PointF w = scaleVector(unitVector(outward(e)), offset);
         if (lineDenominator(a + v, b + v, b + w, c + w) == 0.0) {
             // Parallel edges: running on, or turning back on themselves.
-            if (dotProduct(d, e) > 0.0)
+            if (dotProduct(unitVector(d), unitVector(e)) > 0.0)
                 return b + v;
-            return b + scaleVector(normalizeVector(d), offset);
+            return b + scaleVector(unitVector(d), offset);
         }
+        // Nearly turning back: the same square cap.
+        if (turnsBeyondMitreLimit(d, e))
+            return b + scaleVector(unitVector(d), offset);
         const PointF x = lineIntersection(a + v, b + v, b + w, c + w);
         return isFinite(x) ? x : b + v;
     };

@@ -3,7 +3,8 @@
 //
 // Vectors are PointF values (metres). Orientation words are meant in the
 // y-up world frame: rightNormal turns a vector a quarter turn clockwise,
-// leftNormal counter-clockwise. Comparisons are exact, without tolerances.
+// leftNormal counter-clockwise. Comparisons are exact, without tolerances;
+// the one limit is the mitre limit of offsetPolygon.
 
 #include "GeometryTypes.h"
 
@@ -52,5 +53,9 @@ PointF lineIntersection(PointF p1, PointF p2, PointF p3, PointF p4);
 //    the corner they sit on; when every vertex is the same point, it stays;
 //  - when the two offset lines are parallel, the vertex moves along the common
 //    outward normal if the edges run on in the same direction, and by `offset`
-//    straight ahead (a square cap) where the outline turns back on itself.
+//    straight ahead (a square cap) where the outline turns back on itself;
+//  - a corner that turns back nearly as far, so that its mitre would reach
+//    more than 10 offsets from the vertex (a turn beyond about 168.5
+//    degrees), gets the same square cap. So no output vertex lies further
+//    than 10 offsets from its input vertex.
 void offsetPolygon(const PolygonF& poly, double offset, PolygonF& out, int index);

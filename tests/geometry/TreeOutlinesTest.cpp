@@ -7,6 +7,7 @@
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,6 +37,21 @@ bool allFinite(const PolygonF& poly)
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return false;
     return true;
+}
+
+// Distance from p to the closed outline poly (its edges, or its one point).
+double distanceToOutline(PointF p, const PolygonF& poly)
+{
+    double nearest = INFINITY;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const PointF a = poly[i];
+        const PointF b = poly[(i + 1) % poly.size()];
+        const PointF ab = b - a;
+        const double length2 = dotProduct(ab, ab);
+        const double t = length2 > 0 ? std::clamp(dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, vectorLength(p - (a + scaleVector(ab, t))));
+    }
+    return nearest;
 }
 
 TEST(OffsetPolygon, SquareGrowsWhicheverWayItRuns)
@@ -82,6 +98,28 @@ TEST(OffsetPolygon, DegenerateCornersStayFinite)
         offsetPolygon(c.poly, 1, out, -1);
         expectPolygonNear(out, c.expected, 1e-15);
     }
+}
+
+TEST(OffsetPolygon, CornersTurningNearlyBackGetTheSquareCap)
+{
+    // Out and back, the way back off by 1e-16 radians: without the cap the
+    // tip would lie some 1e16 away.
+    PolygonF out;
+    offsetPolygon(polygonOf({0, 0, 1, 0, 2, 0, 1, 2e-16}), 1, out, -1);
+    expectPolygonNear(out, polygonOf({-1, 0, 1, -1, 3, 0, 1, 1}), 1e-12);
+
+    // A spike at the origin pointing along +X whose mitre would reach
+    // 1 / sin(half its angle) offsets: kept up to 10, capped beyond.
+    auto spike = [](double mitre) {
+        const double h = std::asin(1.0 / mitre);
+        return polygonOf({-std::cos(h), -std::sin(h), 0, 0, -std::cos(h), std::sin(h)});
+    };
+    offsetPolygon(spike(9.9), 1, out, 1);
+    expectPointNear(out[1], PointF{9.9, 0}, 1e-9);
+    offsetPolygon(spike(10.1), 1, out, 1);
+    expectPointNear(out[1], PointF{std::cos(std::asin(1 / 10.1)), std::sin(std::asin(1 / 10.1))}, 1e-12);
+    offsetPolygon(spike(1e9), 1, out, 1);
+    expectPointNear(out[1], PointF{1, 0}, 1e-8);
 }
 
 TEST(BuildTreeOutlines, WorkedExamples)
@@ -225,6 +263,39 @@ TEST(BuildTreeOutlines, ZeroRadiiNeverGiveNaNOrInfinity)
             }
         }
     }
+}
+
+// Guards the fault: with two zero radii the crown turns back on itself at a
+// vertex where cos 90 degrees leaves 3e-16 instead of 0, and the mitre put a
+// root vertex 2e16 m away (a rootable area of 3.4e16 m²).
+TEST(BuildTreeOutlines, TwoZeroRadiiGiveASoundRootZone)
+{
+    TreeGeometry d = tree(4, 0, 0, 5, 5, 1.5);
+    buildTreeOutlines(d);
+    const double far = 5 + 1.5 * (1 + sqrt2);
+    expectPolygonNear(d.rootPolygon, polygonOf({1.5, -1.5, 1.5, 0, -far, 1.5, 1.5, -far}), 1e-12);
+    EXPECT_NEAR(polygonArea(d.rootPolygon), 43.6296, 1e-4);
+}
+
+// Every root vertex lies within ten offsets (the mitre limit) of the crown,
+// whatever zero or tiny radii do to the outline.
+TEST(BuildTreeOutlines, RootZoneStaysNearTheCrownForZeroAndTinyRadii)
+{
+    const double radii[] = {0, 1e-300, 1e-9, 5};
+    for (double x1 : radii)
+        for (double y1 : radii)
+            for (double x2 : radii)
+                for (double y2 : radii)
+                    for (int points : {4, 5, 8, 36})
+                        for (double offset : {0.0, 0.5, 1.5, 20.0}) {
+                            SCOPED_TRACE(testing::Message() << "radii " << x1 << " " << y1 << " " << x2 << " " << y2
+                                                            << ", " << points << " points, offset " << offset);
+                            TreeGeometry d = tree(points, x1, y1, x2, y2, offset);
+                            buildTreeOutlines(d);
+                            ASSERT_TRUE(allFinite(d.rootPolygon));
+                            for (const PointF& p : d.rootPolygon)
+                                ASSERT_LE(distanceToOutline(p, d.crownPolygon), 10 * offset + 1e-12) << p.x << ", " << p.y;
+                        }
 }
 
 TEST(BuildTreeOutlines, OneZeroRadiusStillGrowsTheZone)
