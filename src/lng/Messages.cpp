@@ -46,6 +46,25 @@ QString notAPictureMessage(const QString& fileName)
                      {QDir::toNativeSeparators(fileName)});
 }
 
+QString impossibleValueMessage(const QString& fileName, const QString& key, const QString& text, const QString& allowed)
+{
+    return lngFormat("MSG_FILE_BAD_VALUE", "%s kann nicht geöffnet werden: %s = %s ist kein möglicher Wert (erlaubt: %s).",
+                     {QDir::toNativeSeparators(fileName), key, text, allowed});
+}
+
+QString tooManyDamageAreasMessage(const QString& fileName, qsizetype count, int limit)
+{
+    return lngFormat("MSG_FILE_TOO_MANY_AREAS",
+                     "%s kann nicht geöffnet werden: Die Zeichnung hat %s Schadensflächen, möglich sind höchstens %s.",
+                     {QDir::toNativeSeparators(fileName), QString::number(count), QString::number(limit)});
+}
+
+QString reportNotFiniteMessage()
+{
+    return lngFormat("MSG_REPORT_NOT_FINITE",
+                     "Der Bericht kann nicht erstellt werden: Die Flächen der Zeichnung ergeben keine endlichen Zahlen.");
+}
+
 QString settingsNotSavedMessage(const QString& location)
 {
     return lngFormat("MSG_SETTINGS_NOT_SAVED", "Die Einstellungen können nicht gespeichert werden (%s)",

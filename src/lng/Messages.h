@@ -33,6 +33,15 @@ QString notADrawingMessage(const QString& fileName);
 QString fileNotWritableMessage(const QString& fileName, const QString& reason = {});
 // "<file> kann nicht als Bild gelesen werden"
 QString notAPictureMessage(const QString& fileName);
+// "<file> kann nicht geöffnet werden: <key> = <text> ist kein möglicher Wert
+// (erlaubt: <allowed>)."
+QString impossibleValueMessage(const QString& fileName, const QString& key, const QString& text, const QString& allowed);
+// "<file> kann nicht geöffnet werden: Die Zeichnung hat <count>
+// Schadensflächen, möglich sind höchstens <limit>."
+QString tooManyDamageAreasMessage(const QString& fileName, qsizetype count, int limit);
+// "Der Bericht kann nicht erstellt werden: Die Flächen der Zeichnung ergeben
+// keine endlichen Zahlen."
+QString reportNotFiniteMessage();
 // "Die Einstellungen können nicht gespeichert werden (<location>)": the
 // settings store's file, or its registry key on Windows.
 QString settingsNotSavedMessage(const QString& location);

@@ -9,12 +9,15 @@
 #include "lng/Messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -70,10 +73,41 @@ constexpr bool rootCut = true;
 constexpr int minInitialPoints = 4;
 constexpr int maxInitialPoints = 360;
 
+// A value that makes the file be refused: the key and the text as they
+// stand, and the range the value must lie in.
+struct ValueProblem {
+    QString key;
+    QString text;
+    QString allowed;
+};
+
 // Typed reads of one INI file; missing or unparsable values give the default.
 class Reader {
 public:
     explicit Reader(const IniFile& ini) : m_ini(ini) {}
+
+    // A number that must lie within low..high. A missing value or a text that
+    // is no number gives the fallback, as everywhere; a number outside the
+    // range, or a text that names a value that is not finite (NAN, INF,
+    // 1E999), is recorded as the file's problem (the first one counts) and
+    // also gives the fallback.
+    double bounded(const QString& section, const QString& key, double fallback, double low, double high,
+                   const QString& allowed) const
+    {
+        const auto text = m_ini.value(section, key);
+        if (!text)
+            return fallback;
+        const FileFloat number = classifyFileFloat(*text);
+        if (number.kind == FileFloat::Kind::NotANumber)
+            return fallback;
+        if (number.kind == FileFloat::Kind::Finite && number.value >= low && number.value <= high)
+            return number.value;
+        if (!m_problem)
+            m_problem = ValueProblem{QStringLiteral("[%1] %2").arg(section, key), *text, allowed};
+        return fallback;
+    }
+
+    const std::optional<ValueProblem>& problem() const { return m_problem; }
 
     double number(const QString& section, const QString& key, double fallback) const
     {
@@ -110,17 +144,21 @@ public:
     }
 
     // Points 0 .. count-1 from the keys X<i> and Y<i> of section; a missing
-    // coordinate is 0.
+    // coordinate is 0, one beyond maxCoordinate a problem.
     PolygonF points(const QString& section, qsizetype count) const
     {
+        constexpr double limit = DrawingLimits::maxCoordinate;
+        const QString allowed = QStringLiteral("%1 \u2026 %2").arg(-limit, 0, 'f', 0).arg(limit, 0, 'f', 0);
         PolygonF points(static_cast<std::size_t>(count));
-        for (qsizetype i = 0; i < count; ++i)
-            points[static_cast<std::size_t>(i)] = PointF{number(section, xKey(i), 0.0), number(section, yKey(i), 0.0)};
+        for (qsizetype i = 0; i < count && !m_problem; ++i)
+            points[static_cast<std::size_t>(i)] = PointF{bounded(section, xKey(i), 0.0, -limit, limit, allowed),
+                                                         bounded(section, yKey(i), 0.0, -limit, limit, allowed)};
         return points;
     }
 
 private:
     const IniFile& m_ini;
+    mutable std::optional<ValueProblem> m_problem;
 };
 
 double positiveOr(double value, double fallback)
@@ -131,17 +169,28 @@ double positiveOr(double value, double fallback)
 void readTree(const Reader& in, TreeDrawing& d)
 {
     const QString& s = treeSection;
-    d.radiusX1 = in.number(s, QStringLiteral("RadiusX1"), FileDefaults::radius);
-    d.radiusY1 = in.number(s, QStringLiteral("RadiusY1"), FileDefaults::radius);
-    d.radiusX2 = in.number(s, QStringLiteral("RadiusX2"), FileDefaults::radius);
-    d.radiusY2 = in.number(s, QStringLiteral("RadiusY2"), FileDefaults::radius);
-    d.rootOffset = in.number(s, QStringLiteral("RootOffset"), FileDefaults::rootOffset);
+    // The lengths of the tree: 0 .. maxLength metres; the trunk only finite
+    // and not negative, as the dialog's trunk fields take any such number.
+    constexpr double maxLength = DrawingLimits::maxLength;
+    const QString lengthRange = QStringLiteral("0 \u2026 %1").arg(maxLength, 0, 'f', 0);
+    auto length = [&](const char* key, double fallback) {
+        return in.bounded(s, QLatin1String(key), fallback, 0.0, maxLength, lengthRange);
+    };
+    auto notNegative = [&](const char* key, double fallback) {
+        return in.bounded(s, QLatin1String(key), fallback, 0.0, std::numeric_limits<double>::max(),
+                          QStringLiteral("\u2265 0"));
+    };
+    d.radiusX1 = length("RadiusX1", FileDefaults::radius);
+    d.radiusY1 = length("RadiusY1", FileDefaults::radius);
+    d.radiusX2 = length("RadiusX2", FileDefaults::radius);
+    d.radiusY2 = length("RadiusY2", FileDefaults::radius);
+    d.rootOffset = length("RootOffset", FileDefaults::rootOffset);
     d.initialPoints = std::clamp(in.integer(s, QStringLiteral("InitialPoints"), FileDefaults::initialPoints),
                                  minInitialPoints, maxInitialPoints);
     d.pixelSize = positiveOr(in.number(s, QStringLiteral("PixelSize"), FileDefaults::pixelSize), FileDefaults::pixelSize);
     d.margin = positiveOr(in.number(s, QStringLiteral("Margin"), FileDefaults::margin), FileDefaults::margin);
-    d.radiusTrunk = in.number(s, QStringLiteral("RadiusTrunk"), FileDefaults::radiusTrunk);
-    d.trunkPerimeter = in.number(s, QStringLiteral("TrunkPerimeter"), FileDefaults::trunkPerimeter);
+    d.radiusTrunk = notNegative("RadiusTrunk", FileDefaults::radiusTrunk);
+    d.trunkPerimeter = notNegative("TrunkPerimeter", FileDefaults::trunkPerimeter);
     d.autoFit = in.boolean(s, QStringLiteral("AutoFit"), FileDefaults::autoFit);
     d.northArrow = in.integer(s, QStringLiteral("NorthArrow"), FileDefaults::northArrow);
     d.showNorthArrow = in.boolean(s, QStringLiteral("ShowNorthArrow"), FileDefaults::showNorthArrow);
@@ -202,10 +251,33 @@ LoadResult loadFailed(LoadFailure failure, const QString& fileName)
     return result;
 }
 
+LoadResult impossibleValue(const QString& fileName, const ValueProblem& problem)
+{
+    // A value text may be as long as the file; the message shows its start.
+    constexpr qsizetype shown = 40;
+    const QString text = problem.text.size() > shown ? problem.text.left(shown) + u'\u2026' : problem.text;
+    LoadResult result;
+    result.failure = LoadFailure::ImpossibleValue;
+    result.error = impossibleValueMessage(fileName, problem.key, text, problem.allowed);
+    return result;
+}
+
+LoadResult tooManyDamageAreas(const QString& fileName, qsizetype count)
+{
+    LoadResult result;
+    result.failure = LoadFailure::TooManyDamageAreas;
+    result.error = tooManyDamageAreasMessage(fileName, count, DrawingLimits::maxDamageAreas);
+    return result;
+}
+
 } // namespace
 
 LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const TraceSink& trace)
 {
+    // Only a regular file (or a link to one) is opened: opening a named pipe
+    // would wait for a writer for ever, and a device never ends.
+    if (!QFileInfo(fileName).isFile())
+        return loadFailed(LoadFailure::Unreadable, fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return loadFailed(LoadFailure::Unreadable, fileName);
@@ -227,6 +299,8 @@ LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const Trac
     // the copy keeps the caller's Zoom for the rebuild.
     TreeDrawing d = drawing;
     readTree(in, d);
+    if (in.problem())
+        return impossibleValue(fileName, *in.problem());
 
     // Rebuild as the main window does for a new drawing: outlines from the
     // tree data, damage list emptied.
@@ -237,14 +311,20 @@ LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const Trac
         const qsizetype rootCount = in.count(treeSection, QStringLiteral("RootCount"), ini.sectionLineCount(rootSection));
         if (rootCount > 0)
             d.rootPolygon = in.points(rootSection, rootCount);
+        if (in.problem())
+            return impossibleValue(fileName, *in.problem());
     }
 
     const qsizetype damageCount = in.count(treeSection, QStringLiteral("DamageCount"), areaSectionCount(ini));
+    if (damageCount > DrawingLimits::maxDamageAreas)
+        return tooManyDamageAreas(fileName, damageCount);
     d.damageAreas.assign(static_cast<std::size_t>(damageCount), {});
     for (qsizetype j = 0; j < damageCount; ++j) {
         const QString section = areaSection(j);
         const qsizetype pointCount = in.count(section, QStringLiteral("PointCount"), ini.sectionLineCount(section));
         d.damageAreas[static_cast<std::size_t>(j)] = in.points(section, pointCount);
+        if (in.problem())
+            return impossibleValue(fileName, *in.problem());
     }
     d.damagePixels.assign(d.damageAreas.size(), {});
     d.activeDamage = static_cast<int>(damageCount) - 1;
@@ -330,8 +410,13 @@ bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* e
     }
 
     // All or nothing: the new content goes to a temporary file beside the
-    // old one, which replaces it only once everything is written.
+    // old one, which replaces it only once everything is written. Where the
+    // folder takes no new file but the file itself may be written (a shared
+    // folder, a read-only directory), the file is overwritten in place
+    // instead, so the user can still save; only there a failure halfway
+    // leaves the file cut.
     QSaveFile out(fileName);
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return fail();
     const QByteArray bytes = ini.toBytes();

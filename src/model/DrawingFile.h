@@ -5,7 +5,8 @@
 // to case; numbers use "." whatever the locale (FloatText.h). Files the
 // program creates are Windows-1252 with CR LF line ends, or UTF-16LE with
 // byte-order mark when the drawing holds characters Windows-1252 lacks; a file
-// that starts with a UTF-16LE byte-order mark is read and updated as UTF-16LE.
+// that starts with a UTF-16LE or UTF-8 byte-order mark is read and updated in
+// that encoding. Values of any length are read.
 // Writing updates an existing file in place: keys keep their lines, new keys
 // go to the end of their section, new sections to the end of the file, and
 // keys and sections the drawing does not write keep their content
@@ -19,8 +20,10 @@
 
 enum class LoadFailure {
     None,
-    Unreadable,  // the file cannot be opened or read
-    NotADrawing, // no [Tree] section (a foreign or empty file), or far too large for a drawing
+    Unreadable,         // not a regular file (a folder, a named pipe, a device), or it cannot be opened or read
+    NotADrawing,        // no [Tree] section (a foreign or empty file), or far too large for a drawing
+    ImpossibleValue,    // a length or a point no drawing can have (negative, not finite, beyond DrawingLimits)
+    TooManyDamageAreas, // more than DrawingLimits::maxDamageAreas damage areas
 };
 
 struct LoadResult {
@@ -46,15 +49,29 @@ struct LoadResult {
 // 4..360; a PixelSize or Margin that is not a finite number > 0 takes its
 // default.
 //
-// A file that cannot be read, holds no [Tree] section or is larger than any
-// drawing (over 4 MiB) leaves drawing untouched and returns the failure with
-// its message in the current language (lng/Messages.h, which also says how a
-// new kind of refusal is added): "<file> kann nicht gelesen werden" or
-// "<file> ist keine Quercula-Zeichnung".
+// Values no drawing can have refuse the file, with a message naming the key
+// and the range allowed: a crown radius or RootOffset that is negative, not
+// finite (NAN, INF, 1E999) or above DrawingLimits::maxLength; a RadiusTrunk
+// or TrunkPerimeter that is negative or not finite; a coordinate of a stored
+// root zone or damage area point that is not finite or beyond
+// DrawingLimits::maxCoordinate. So is a file with more than
+// DrawingLimits::maxDamageAreas damage areas. A value that is no number at all
+// still gives its key's default.
+//
+// A file that is not a regular file (a folder, a named pipe, a device) is
+// refused before it is opened. Such a file, one that cannot be read, holds
+// no [Tree] section, is larger than any drawing (over 4 MiB) or holds a value
+// refused above leaves drawing untouched and returns the failure with its
+// message in the current language (lng/Messages.h): "<file> kann nicht
+// gelesen werden", "<file> ist keine Quercula-Zeichnung", or the message of
+// the refused value or count.
 LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const TraceSink& trace = {});
 
 // Writes drawing into fileName, replacing the file atomically with its
-// updated content. Returns false with *error = "In <file> kann nicht
-// geschrieben werden" (in the current language) when the file cannot be read for the update or cannot
-// be written; the old file then stays as it was.
+// updated content (a hard link to the old file keeps the old content). Where
+// the folder may not be written but the file may, the file is overwritten in
+// place instead. Returns false with *error = "In <file> kann nicht
+// geschrieben werden" (in the current language) when the file cannot be read
+// for the update or cannot be written; the old file then stays as it was,
+// except after a failure halfway through an overwrite in place.
 bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error = nullptr);

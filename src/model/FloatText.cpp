@@ -1,5 +1,6 @@
 #include "FloatText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +28,42 @@ std::optional<std::string> asciiNumberText(QStringView text)
     if (ascii.empty())
         return std::nullopt;
     return ascii;
+}
+
+// For a number text that from_chars found out of the double range: true when
+// its magnitude lies above the range (overflow), false when below it. The
+// decimal exponent of the first significant digit decides.
+bool aboveDoubleRange(const std::string& text)
+{
+    std::size_t i = text.front() == '-' ? 1 : 0;
+    long long integerDigits = 0;   // significant digits before the point
+    long long leadingZeros = 0;    // zeros after the point before the first significant digit
+    bool significant = false;
+    bool afterPoint = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            afterPoint = true;
+        } else if (text[i] != '0' || significant) {
+            significant = true;
+            if (!afterPoint)
+                ++integerDigits;
+        } else if (afterPoint) {
+            ++leadingZeros;
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size()) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        for (; i < text.size(); ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000LL); // saturates
+        if (negative)
+            exponent = -exponent;
+    }
+    const long long firstDigit = integerDigits > 0 ? integerDigits - 1 : -(leadingZeros + 1);
+    return firstDigit + exponent > 0;
 }
 
 } // namespace
@@ -84,18 +121,32 @@ QString formatFileFloat(double value)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-std::optional<double> parseFileFloat(QStringView text)
+FileFloat classifyFileFloat(QStringView text)
 {
     const auto ascii = asciiNumberText(text);
     if (!ascii)
-        return std::nullopt;
+        return {};
     const char* first = ascii->data();
     const char* last = first + ascii->size();
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value))
+    if (ptr != last)
+        return {};
+    if (ec == std::errc::result_out_of_range)
+        return {aboveDoubleRange(*ascii) ? FileFloat::Kind::NotFinite : FileFloat::Kind::NotANumber, 0.0};
+    if (ec != std::errc())
+        return {};
+    if (!std::isfinite(value))
+        return {FileFloat::Kind::NotFinite, 0.0};
+    return {FileFloat::Kind::Finite, value};
+}
+
+std::optional<double> parseFileFloat(QStringView text)
+{
+    const FileFloat number = classifyFileFloat(text);
+    if (number.kind != FileFloat::Kind::Finite)
         return std::nullopt;
-    return value;
+    return number.value;
 }
 
 std::optional<int> parseFileInteger(QStringView text)

@@ -24,6 +24,17 @@ QString formatFileFloat(double value);
 // gives no value.
 std::optional<double> parseFileFloat(QStringView text);
 
+// The same reading, telling a text that names a value that is not finite
+// ("NAN", "INF", "-inf", "Infinity", or a magnitude beyond the double range
+// such as 1E999) apart from a text that is no number at all. A magnitude too
+// small for a double (1E-999) is no number either.
+struct FileFloat {
+    enum class Kind { Finite, NotFinite, NotANumber };
+    Kind kind = Kind::NotANumber;
+    double value = 0.0; // the number when kind is Finite
+};
+FileFloat classifyFileFloat(QStringView text);
+
 // Decimal integer with an optional sign that fits into 32 bits; anything
 // else gives no value.
 std::optional<int> parseFileInteger(QStringView text);

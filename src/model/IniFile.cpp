@@ -10,8 +10,13 @@ constexpr char windows1252[] = "windows-1252";
 // The UTF-16LE byte-order mark.
 bool startsWithUtf16LeBom(const QByteArray& bytes)
 {
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
-        && static_cast<unsigned char>(bytes[1]) == 0xFE;
+    return bytes.startsWith("\xFF\xFE");
+}
+
+// The UTF-8 byte-order mark.
+bool startsWithUtf8Bom(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF");
 }
 
 // The section name of a header line "[name]", or nullopt for other lines.
@@ -46,12 +51,6 @@ QString valueOf(const QString& line)
         if ((first == u'"' || first == u'\'') && value.back() == first)
             value = value.mid(1, value.size() - 2);
     }
-    if (value.size() > IniFile::maxValueLength) {
-        value.truncate(IniFile::maxValueLength);
-        // Never end in the first half of a surrogate pair.
-        if (value.back().isHighSurrogate())
-            value.chop(1);
-    }
     return value;
 }
 
@@ -77,6 +76,10 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
         ini.m_encoding = Encoding::Utf16LE;
         QStringDecoder decoder(QStringConverter::Utf16LE);
         text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    } else if (startsWithUtf8Bom(bytes)) {
+        ini.m_encoding = Encoding::Utf8Bom;
+        QStringDecoder decoder(QStringConverter::Utf8);
+        text = decoder.decode(QByteArrayView(bytes).sliced(3));
     } else {
         QStringDecoder decoder(windows1252);
         text = decoder.decode(bytes);
@@ -133,6 +136,10 @@ QByteArray IniFile::toBytes() const
             append(line);
     }
 
+    if (m_encoding == Encoding::Utf8Bom) {
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::WriteBom);
+        return encoder.encode(text);
+    }
     if (m_encoding == Encoding::Windows1252) {
         QStringEncoder encoder(windows1252);
         QByteArray bytes = encoder.encode(text);

@@ -6,7 +6,8 @@
 // inside a section. Section and key names are matched without regard to case
 // and the first section or key of a name wins. A value is the text after the
 // first "=", with surrounding blanks removed and one enclosing pair of
-// matching double or single quotes dropped, cut to maxValueLength characters.
+// matching double or single quotes dropped, however long it is (the caller
+// bounds the file's size).
 // Lines before the first section, comment lines (";") and lines without "="
 // are kept but carry no item.
 //
@@ -16,9 +17,11 @@
 // content and order. Lines end in CR LF.
 //
 // Encoding: a file that starts with the UTF-16LE byte-order mark is read and
-// written as UTF-16LE with that mark; any other file is Windows-1252. When the
-// text holds characters that Windows-1252 cannot represent, it is written as
-// UTF-16LE with byte-order mark instead of losing them.
+// written as UTF-16LE with that mark, one that starts with the UTF-8 mark (as
+// many editors write) as UTF-8 with that mark; any other file is
+// Windows-1252. When the text of a Windows-1252 file holds characters that
+// Windows-1252 cannot represent, it is written as UTF-16LE with byte-order
+// mark instead of losing them.
 
 #include <QByteArray>
 #include <QHash>
@@ -31,15 +34,13 @@
 
 class IniFile {
 public:
-    enum class Encoding { Windows1252, Utf16LE };
-
-    static constexpr qsizetype maxValueLength = 2047;
+    enum class Encoding { Windows1252, Utf16LE, Utf8Bom };
 
     IniFile() = default;
 
     // Splits bytes into lines at CR LF, LF or CR.
     static IniFile fromBytes(const QByteArray& bytes);
-    // The whole file, every line followed by CR LF, in Encoding() or in
+    // The whole file, every line followed by CR LF, in encoding() or in
     // UTF-16LE when Windows-1252 cannot hold the text.
     QByteArray toBytes() const;
 

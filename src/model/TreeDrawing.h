@@ -48,3 +48,14 @@ inline constexpr double trunkPerimeter = 314.0;
 inline constexpr double margin = 1.25;
 inline constexpr int initialPoints = 180;
 }
+
+// What a drawing may hold, in the tree data dialog and in a file alike. No
+// tree comes near these; they keep every figure a finite number and every
+// point the program makes within what a file may hold. The root zone lies
+// within ten margins of the crown (offsetPolygon), so its points stay below
+// 11 * maxLength, far within maxCoordinate.
+namespace DrawingLimits {
+inline constexpr double maxLength = 10'000.0;         // crown radii and root margin, m
+inline constexpr double maxCoordinate = 1'000'000.0;  // |x| and |y| of a stored point, m
+inline constexpr int maxDamageAreas = 10'000;         // damage areas of one drawing
+}

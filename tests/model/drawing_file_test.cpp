@@ -17,7 +17,9 @@
 #include <functional>
 #include <optional>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -136,6 +138,36 @@ TEST(FileFloatText, ReadsFixedAndExponentFormAndNothingElse)
     EXPECT_EQ(parseFileFloat(QString::fromUtf8("\u0665")), std::nullopt);
 }
 
+TEST(FileFloatText, TellsValuesThatAreNotFiniteFromNoNumber)
+{
+    using Kind = FileFloat::Kind;
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        Kind kind;
+    } cases[] = {
+        {"2.5", Kind::Finite},
+        {"NAN", Kind::NotFinite},
+        {"-nan", Kind::NotFinite},
+        {"INF", Kind::NotFinite},
+        {"-Infinity", Kind::NotFinite},
+        {"1E999", Kind::NotFinite},          // beyond the double range
+        {"-1e+400", Kind::NotFinite},
+        {"1" + zeros, Kind::NotFinite},      // 401 digits
+        {"0.001e312", Kind::NotFinite},     // 1e309
+        {"1E-999", Kind::NotANumber},        // below the smallest double
+        {"0." + zeros + "1", Kind::NotANumber},
+        {"1000e-1000", Kind::NotANumber},
+        {"abc", Kind::NotANumber},
+        {"12,5", Kind::NotANumber},
+        {"", Kind::NotANumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        EXPECT_EQ(classifyFileFloat(QString::fromStdString(c.text)).kind, c.kind);
+    }
+}
+
 TEST(FileFloatText, IntegersAreDecimalAndFitThirtyTwoBits)
 {
     const struct {
@@ -232,16 +264,14 @@ TEST(IniFileRead, ValuesFollowTheProfileRules)
     EXPECT_EQ(ini.sectionNames(), QStringList({u"Tree"_qs, u"tree"_qs, u"Other"_qs}));
 }
 
-TEST(IniFileRead, ValuesAreCutAfter2047Characters)
+// Guards the fault: values were cut after 2047 characters, and saving again
+// made the loss permanent.
+TEST(IniFileRead, ValuesOfAnyLengthAreReadWhole)
 {
-    const QString longText(3000, u'x');
-    const IniFile ini = IniFile::fromBytes("[S]\r\nK=\"" + longText.toLatin1() + "\"\r\n");
-    EXPECT_EQ(ini.value(u"S", u"K"), QString(2047, u'x'));
-
-    // A cut never leaves half of a surrogate pair behind.
-    const QString emoji = QString(2046, u'y') + QString::fromUtf8("\U0001F333");
-    const IniFile wide = IniFile::fromBytes(utf16LeWithBom("[S]\r\nK=" + emoji + "\r\n"));
-    EXPECT_EQ(wide.value(u"S", u"K"), QString(2046, u'y'));
+    const QString longText = QString(3000, u'x') + u"end"_qs;
+    const IniFile ini = IniFile::fromBytes("[S]\r\nK=\"" + longText.toLatin1() + "\"\r\nNext=1\r\n");
+    EXPECT_EQ(ini.value(u"S", u"K"), longText);
+    EXPECT_EQ(ini.value(u"S", u"Next"), u"1"_qs);
 }
 
 TEST(IniFileWrite, UpdatesInPlace)
@@ -301,6 +331,14 @@ TEST(IniFileEncoding, Windows1252UnlessTheTextNeedsMore)
     EXPECT_EQ(utf16.value(u"a", u"K"), u"1"_qs);
     utf16.setValue(u"A", u"k", u"2"_qs);
     EXPECT_EQ(utf16.toBytes(), utf16LeWithBom(u"[A]\r\nk=2\r\n"_qs));
+
+    // UTF-8 with byte-order mark, as many editors write it, stays UTF-8 with
+    // the mark, whatever is written into it.
+    IniFile utf8 = IniFile::fromBytes("\xEF\xBB\xBF[A]\r\nk=Gr\xC3\xBC\xC3\x9F\r\n");
+    EXPECT_EQ(utf8.encoding(), IniFile::Encoding::Utf8Bom);
+    EXPECT_EQ(utf8.value(u"A", u"k"), QString::fromUtf8("Grüß"));
+    utf8.setValue(u"A", u"k", QString::fromUtf8("Łódź"));
+    EXPECT_EQ(utf8.toBytes(), QByteArray("\xEF\xBB\xBF[A]\r\nk=") + QString::fromUtf8("Łódź").toUtf8() + "\r\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -601,11 +639,12 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
              EXPECT_EQ(d.pixelSize, 1.0);
              EXPECT_EQ(d.margin, 1.0);
          }},
-        {"radii too large for any picture keep the origin defined", "[Tree]\r\nRadiusX1=1e300\r\nRadiusY1=1e12\r\n",
+        {"pictures too large for any int keep the origin defined",
+         "[Tree]\r\nRadiusX1=10000\r\nRadiusX2=0\r\nRadiusY1=0.00001\r\nRadiusY2=0\r\nRootOffset=0\r\nPixelSize=2E-13\r\n",
          [](const TreeDrawing& d) {
-             EXPECT_EQ(d.radiusX1, 1e300);
-             EXPECT_EQ(d.originX, 0);               // picture width not finite
-             EXPECT_EQ(d.originY, INT_MAX / 2);     // picture height beyond any int
+             EXPECT_EQ(d.radiusX1, 10000.0);
+             EXPECT_EQ(d.originX, 0);               // picture width 1e19: beyond the size rule
+             EXPECT_EQ(d.originY, INT_MAX / 2);     // picture height 1e10: beyond any int
          }},
         {"negative counts read as 0",
          "[Tree]\r\nRootCount=-3\r\nDamageCount=-2\r\n" + rootSection + "[Area0]\r\nPointCount=3\r\n",
@@ -818,27 +857,131 @@ TEST_F(DrawingFile, WriteFailingHalfwayLeavesTheOldFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"tree.qlf"_qs}); // no temporary file left
 }
 
-TEST_F(DrawingFile, SaveIntoReadOnlyFolderLeavesTheOldFile)
+// Runs body in a child process as an unprivileged user when the test runs
+// as root, for whom permissions do not bind; returns body's result.
+bool asOrdinaryUser(const std::function<bool()>& body)
+{
+    if (::geteuid() != 0)
+        return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t nogroup = 65534;
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Guards the fault: with a folder that takes no new file, saving failed
+// although the file itself could be written.
+TEST_F(DrawingFile, SaveIntoReadOnlyFolderWritesTheFileInPlace)
 {
     const QString folder = pathOf(QStringLiteral("readonly"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = folder + u"/tree.qlf"_qs;
+    const QString locked = folder + u"/locked.qlf"_qs;
     ASSERT_TRUE(saveDrawing(path, sampleDrawing()));
-    const QByteArray old = readBytes(path);
+    ASSERT_TRUE(saveDrawing(locked, sampleDrawing()));
+    const QByteArray lockedBefore = readBytes(locked);
+    const auto all = [](bool write) {
+        QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (write)
+            p |= QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        return p;
+    };
+    const auto enter = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), all(false) | enter | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, all(false) | enter));
+    ASSERT_TRUE(QFile::setPermissions(path, all(true)));
+    ASSERT_TRUE(QFile::setPermissions(locked, all(false)));
 
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool folderStillWritable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
-    if (folderStillWritable) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "permissions do not bind this user (root); covered by the failures above";
-    }
     TreeDrawing changed = sampleDrawing();
     changed.customer = QStringLiteral("Someone else");
-    QString error;
-    EXPECT_FALSE(saveDrawing(path, changed, &error));
-    EXPECT_EQ(error, u"In "_qs + path + u" kann nicht geschrieben werden"_qs);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(readBytes(path), old);
+    const bool savedInPlace = asOrdinaryUser([&] { return saveDrawing(path, changed); });
+    // A file that may not be written either still fails, with its message.
+    const bool lockedFailed = asOrdinaryUser([&] {
+        QString error;
+        return !saveDrawing(locked, changed, &error) && error == u"In "_qs + locked + u" kann nicht geschrieben werden"_qs;
+    });
+    QFile::setPermissions(folder, all(true) | enter);
+
+    EXPECT_TRUE(savedInPlace);
+    TreeDrawing loaded;
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    EXPECT_EQ(loaded.customer, changed.customer);
+    EXPECT_TRUE(lockedFailed);
+    EXPECT_EQ(readBytes(locked), lockedBefore);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({u"locked.qlf"_qs, u"tree.qlf"_qs}));
+}
+
+// Guards the fault: a long remark came back cut to 2047 characters.
+TEST_F(DrawingFile, LongRemarkWithLineBreaksComesBackExactly)
+{
+    QString remark;
+    for (int line = 0; remark.size() < 10000; ++line)
+        remark += QStringLiteral("Zeile %1: Wurzelanläufe freigelegt, Rinde verletzt.\r\n").arg(line);
+    remark.truncate(10000);
+    TreeDrawing d = sampleDrawing();
+    d.comment = remark;
+    const QString path = pathOf(QStringLiteral("remark.qlf"));
+    ASSERT_TRUE(saveDrawing(path, d));
+    TreeDrawing loaded;
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    EXPECT_EQ(loaded.comment, remark);
+
+    // Saving what was read keeps it whole.
+    ASSERT_TRUE(saveDrawing(path, loaded));
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    EXPECT_EQ(loaded.comment, remark);
+}
+
+// Whatever the program itself can hold, it can read back: lengths and points
+// up to their limits, the trunk of any finite size, the smallest numbers.
+TEST_F(DrawingFile, ValuesAtTheLimitsLoadAgain)
+{
+    TreeDrawing d = sampleDrawing();
+    d.radiusX1 = DrawingLimits::maxLength;
+    d.radiusY1 = 0.0;
+    d.radiusX2 = 4.9406564584124654e-324; // the smallest double
+    d.rootOffset = DrawingLimits::maxLength;
+    d.radiusTrunk = 1e300;
+    d.trunkPerimeter = 6.283185307179586e300;
+    d.rootPolygon = polygonOf({DrawingLimits::maxCoordinate, 0, -DrawingLimits::maxCoordinate, 1e-300, 0,
+                               -DrawingLimits::maxCoordinate});
+    d.damageAreas = {polygonOf({1e-7, 2.2250738585072e-308, 999999.999999999, 1, -0.0, 3})};
+    const QString path = pathOf(QStringLiteral("limits.qlf"));
+    ASSERT_TRUE(saveDrawing(path, d));
+    TreeDrawing loaded;
+    const LoadResult result = loadDrawing(path, loaded);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(loaded.radiusX1, d.radiusX1);
+    EXPECT_EQ(loaded.radiusX2, d.radiusX2);
+    EXPECT_EQ(loaded.rootOffset, d.rootOffset);
+    EXPECT_EQ(loaded.radiusTrunk, d.radiusTrunk);
+    EXPECT_EQ(loaded.trunkPerimeter, 6.28318530717959e300); // 15 digits
+    expectSamePoints(loaded.rootPolygon, d.rootPolygon);
+    ASSERT_EQ(loaded.damageAreas.size(), 1u);
+    expectSamePoints(loaded.damageAreas[0], d.damageAreas[0]);
+}
+
+TEST_F(DrawingFile, Utf8WithBomIsUpdatedAsUtf8WithBom)
+{
+    const QString path = pathOf(QStringLiteral("editor.qlf"));
+    writeBytes(path, "\xEF\xBB\xBF[Tree]\r\nRadiusX1=4\r\nCustomer=M\xC3\xBCller\r\n");
+    TreeDrawing d;
+    ASSERT_TRUE(loadDrawing(path, d).ok);
+    EXPECT_EQ(d.customer, QString::fromUtf8("Müller"));
+    d.nameLocal = QString::fromUtf8("Dąb 橡树");
+    ASSERT_TRUE(saveDrawing(path, d));
+    const QByteArray bytes = readBytes(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Tree]\r\nRadiusX1=4\r\nCustomer=M\xC3\xBCller\r\n"));
+    EXPECT_TRUE(bytes.contains(QString::fromUtf8("NameLocal=Dąb 橡树\r\n").toUtf8()));
+    TreeDrawing loaded;
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    EXPECT_EQ(loaded.nameLocal, d.nameLocal);
 }
 
 } // namespace
