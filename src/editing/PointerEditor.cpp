@@ -17,6 +17,11 @@ double getSnapValue(double v, int snapSize)
     // rounded metres back by 100 could land just below it and lose a
     // centimetre when cut towards zero.
     const double c = roundHalfEven(v / 0.01);
+    // Beyond 2^53 centimetres every double is a whole number of them, and
+    // beyond 2^63 it has no long long: such a point (far off a picture of an
+    // absurd scale) stays as it is.
+    if (!(std::fabs(c) < 0x1p53))
+        return v;
     const long long sign = c < 0 ? -1 : 1;
     const long long t = static_cast<long long>(c);
     const long long r = std::llabs(t % size);
@@ -136,13 +141,17 @@ PointerEditor::MoveResult PointerEditor::shiftPressed(const TreeGeometry& drawin
     return mouseMove(drawing, settings, lastMousePoint, true);
 }
 
-bool PointerEditor::mouseDown(const TreeGeometry& drawing)
+bool PointerEditor::mouseDown(const TreeGeometry& drawing, PixelPoint pressed)
 {
     setPoint = false;
     if (editMode == EditMode::None) {
         cursor = CursorShape::Default;
         return false;
     }
+    // Handles that cannot be dragged let the pointer through to the picture;
+    // a press on one would put a second vertex on top of the first.
+    if (onHandle(pressed))
+        return false;
     setPoint = cursor == CursorShape::Cross;
     if (!setPoint)
         return false;
@@ -319,6 +328,13 @@ PixelPolygon PointerEditor::handleCentres() const
     for (const PixelPoint& h : lineHandles)
         centres.push_back(PixelPoint{h.x + half, h.y + half});
     return centres;
+}
+
+bool PointerEditor::onHandle(PixelPoint p) const
+{
+    return std::any_of(lineHandles.begin(), lineHandles.end(), [p](PixelPoint h) {
+        return p.x >= h.x && p.x < h.x + handleSize && p.y >= h.y && p.y < h.y + handleSize;
+    });
 }
 
 bool PointerEditor::deleteLastDamageArea(TreeGeometry& drawing) const

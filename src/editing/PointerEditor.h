@@ -13,7 +13,8 @@
 //    Shift state; show Pixel and World of the result in the status bar
 //    ("x: %d y: %d", "x: %.2f m y: %.2f m") and set the application cursor
 //    from Cursor, and show the moved pending segment and cross.
-//  - left press on the picture: mouseDown; on true create a 7 x 7 handle
+//  - left press on the picture: mouseDown with the pixel pressed; on true
+//    create a 7 x 7 handle
 //    widget at lineHandles.back() and repaint. After every mouseDown set the
 //    application cursor from Cursor again (EditMode::None resets it to the default).
 //  - left release on the picture: mouseUp; when Completed: beep if cutFailed,
@@ -54,7 +55,8 @@ enum class CursorShape { Default, Cross, No };
 // The multiple of snapSize centimetres nearest to v (metres); halfway goes
 // away from zero. v is first rounded to whole centimetres (halves to even).
 // snapSize is clamped to 1..100, so a damaged stored setting cannot divide by
-// zero.
+// zero. A value of 2^53 cm (about 9e13 m) or more, or one that is not finite,
+// comes back unchanged.
 double getSnapValue(double v, int snapSize);
 
 // The snap raster near a picture pixel, to show the raster while snapping is
@@ -91,9 +93,10 @@ public:
     // constraint on, so the pending segment snaps to the axis at once.
     MoveResult shiftPressed(const TreeGeometry& drawing, const AppSettings& settings);
 
-    // Left button pressed on the picture. Returns true when a vertex (and its
-    // handle) was added; the caller repaints.
-    bool mouseDown(const TreeGeometry& drawing);
+    // Left button pressed on the picture at `pressed` (picture pixels).
+    // Returns true when a vertex (and its handle) was added; the caller
+    // repaints. A press on one of the line's handles never adds a vertex.
+    bool mouseDown(const TreeGeometry& drawing, PixelPoint pressed);
 
     struct ReleaseResult {
         bool completed = false;        // the line was completed and a cut was run
@@ -155,6 +158,8 @@ public:
 
     // Handle centres for the renderer.
     PixelPolygon handleCentres() const;
+    // True when the picture pixel p lies on one of the line's handles.
+    bool onHandle(PixelPoint p) const;
 
     // The context menu's two entries; each does nothing unless
     // damageMenuEnabled holds. Both return the new enabling of the root tool.

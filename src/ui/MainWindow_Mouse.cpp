@@ -84,11 +84,11 @@ void MainWindow::pictureMouseMoved(QPoint pos, bool shift)
     showLiveFigures();
 }
 
-void MainWindow::picturePressed(QPoint, Qt::MouseButton button)
+void MainWindow::picturePressed(QPoint pos, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton || m_picture.isNull())
         return;
-    if (m_editor.mouseDown(m_drawing))
+    if (m_editor.mouseDown(m_drawing, {pos.x(), pos.y()}))
         syncLineHandles();
     applyCursor(m_editor.cursor);
 }

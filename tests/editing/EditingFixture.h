@@ -39,14 +39,20 @@ protected:
 
     PointerEditor::MoveResult moveTo(double x, double y, bool shift = false)
     {
-        return m_editor.mouseMove(m_drawing, m_settings, pixel(x, y), shift);
+        m_pointer = pixel(x, y);
+        return m_editor.mouseMove(m_drawing, m_settings, m_pointer, shift);
     }
+
+    // The left button pressed where the pointer was moved last.
+    bool press() { return m_editor.mouseDown(m_drawing, m_pointer); }
 
     // A whole click at a world point: move, press, release.
     PointerEditor::ReleaseResult click(double x, double y)
     {
         moveTo(x, y);
-        m_editor.mouseDown(m_drawing);
+        press();
         return m_editor.mouseUp(m_drawing, m_trace);
     }
+
+    PixelPoint m_pointer; // where moveTo put the pointer
 };

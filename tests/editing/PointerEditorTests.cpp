@@ -24,13 +24,13 @@ TEST_F(Editing, FirstVertexMustLieOutsideTheRootZone)
 
         moveTo(-3.0, 0.0);
         EXPECT_EQ(m_editor.cursor, CursorShape::No);
-        EXPECT_FALSE(m_editor.mouseDown(m_drawing));
+        EXPECT_FALSE(press());
         EXPECT_FALSE(m_editor.setPoint);
         EXPECT_TRUE(m_editor.linePoints.empty());
 
         moveTo(-8.0, 0.5);
         EXPECT_EQ(m_editor.cursor, CursorShape::Cross);
-        EXPECT_TRUE(m_editor.mouseDown(m_drawing));
+        EXPECT_TRUE(press());
         ASSERT_EQ(m_editor.linePoints.size(), 1u);
         EXPECT_DOUBLE_EQ(m_editor.linePoints[0].x, -8.0);
         EXPECT_DOUBLE_EQ(m_editor.linePoints[0].y, 0.5);
@@ -46,7 +46,7 @@ TEST_F(Editing, NothingModeOnlyFollowsThePointer)
     moveTo(-8.0, 0.0);
     EXPECT_EQ(m_editor.cursor, CursorShape::Default);
     EXPECT_TRUE(m_editor.lastMouseValid);
-    EXPECT_FALSE(m_editor.mouseDown(m_drawing));
+    EXPECT_FALSE(press());
     EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
     EXPECT_TRUE(m_editor.linePoints.empty());
 }
@@ -63,7 +63,7 @@ TEST_F(Editing, PendingSegmentValidity)
         moveTo(c.pointer.x, c.pointer.y);
         EXPECT_EQ(m_editor.cursor, c.expected);
         EXPECT_EQ(m_editor.lastMouseValid, c.expected == CursorShape::Cross);
-        EXPECT_EQ(m_editor.mouseDown(m_drawing), c.expected == CursorShape::Cross);
+        EXPECT_EQ(press(), c.expected == CursorShape::Cross);
     }
 }
 
@@ -125,10 +125,38 @@ TEST_F(Editing, ReleaseAfterARefusedPressDoesNothing)
     // there must not complete the line.
     moveTo(8.0, -1.0);
     ASSERT_EQ(m_editor.cursor, CursorShape::No);
-    EXPECT_FALSE(m_editor.mouseDown(m_drawing));
+    EXPECT_FALSE(press());
     EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
     EXPECT_EQ(m_editor.linePoints.size(), 2u);
     EXPECT_EQ(m_drawing.activeDamage, -1);
+}
+
+// Guards the fault: root-zone handles let presses through to the picture,
+// so a press on the first handle added a vertex outside the zone and the
+// release cut along a line that doubles back on itself.
+TEST_F(Editing, PressOnAHandleAddsNoVertex)
+{
+    m_editor.setMode(EditMode::RootZone);
+    click(-8.0, 3.0);
+    click(-3.0, 3.0);
+    ASSERT_EQ(m_editor.linePoints.size(), 2u);
+
+    const PixelPoint first = pixel(-8.0, 3.0);
+    for (PixelPoint onHandle : {PixelPoint{first.x + 1, first.y + 1}, PixelPoint{first.x - 3, first.y + 3}}) {
+        m_pointer = onHandle;
+        m_editor.mouseMove(m_drawing, m_settings, m_pointer, false);
+        ASSERT_EQ(m_editor.cursor, CursorShape::Cross);
+        EXPECT_FALSE(press());
+        EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
+        EXPECT_EQ(m_editor.linePoints.size(), 2u);
+        EXPECT_FALSE(m_drawing.rootCut);
+    }
+
+    // Just beside the handle the press counts.
+    m_pointer = PixelPoint{first.x + 4, first.y};
+    m_editor.mouseMove(m_drawing, m_settings, m_pointer, false);
+    EXPECT_TRUE(press());
+    EXPECT_EQ(m_editor.linePoints.size(), 3u);
 }
 
 TEST_F(Editing, RootZoneCut)

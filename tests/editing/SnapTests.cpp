@@ -33,6 +33,11 @@ TEST(GetSnapValue, NearestMultipleWithHalvesAwayFromZero)
         {100, -0.50, -1.00},
         {0, 1.234, 1.23},     // a damaged stored size acts as 1 cm ...
         {250, 0.50, 1.00},    // ... or as 100 cm
+        // Far beyond any tree (a pointer dragged off a picture of an absurd
+        // scale): no conversion out of the integer range, the value stays.
+        {10, 1e300, 1e300},
+        {10, -9.1e16, -9.1e16},
+        {10, 9.0e13, 9.0e13},
     };
     for (const SnapCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "SnapSize " << c.snapSize << ", v " << c.v);
@@ -93,12 +98,14 @@ TEST_F(AxisConstraint, FollowsTheCloserAxisFromTheLastVertex)
         const char* name;
         PointF pointer;
         PointF expected;
+        bool addsVertex;
     };
     const Case cases[] = {
-        {"3 m right, 1 m below: horizontal", {-5.0, -4.0}, {-5.0, -3.0}},
-        {"1 m right, 1 m below: vertical", {-7.0, -4.0}, {-8.0, -4.0}},
-        {"1 m left, 2 m above: vertical", {-9.0, -1.0}, {-8.0, -1.0}},
-        {"on the vertex: unchanged", {-8.0, -3.0}, {-8.0, -3.0}},
+        {"3 m right, 1 m below: horizontal", {-5.0, -4.0}, {-5.0, -3.0}, true},
+        {"1 m right, 1 m below: vertical", {-7.0, -4.0}, {-8.0, -4.0}, true},
+        {"1 m left, 2 m above: vertical", {-9.0, -1.0}, {-8.0, -1.0}, true},
+        // A press there is a press on the vertex's handle.
+        {"on the vertex: unchanged", {-8.0, -3.0}, {-8.0, -3.0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +119,9 @@ TEST_F(AxisConstraint, FollowsTheCloserAxisFromTheLastVertex)
         EXPECT_EQ(status.pixel, pixel(c.pointer.x, c.pointer.y));
         EXPECT_EQ(m_editor.lastMousePoint, pixel(c.expected.x, c.expected.y));
 
-        ASSERT_TRUE(m_editor.mouseDown(m_drawing));
+        ASSERT_EQ(press(), c.addsVertex);
+        if (!c.addsVertex)
+            continue;
         EXPECT_DOUBLE_EQ(m_editor.linePoints.back().x, c.expected.x);
         EXPECT_DOUBLE_EQ(m_editor.linePoints.back().y, c.expected.y);
     }
