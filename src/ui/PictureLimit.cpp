@@ -3,6 +3,7 @@
 #include "lng/Messages.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool pictureSizeAllowed(const PictureSize& size)
 {
@@ -13,6 +14,14 @@ bool pictureSizeAllowed(const PictureSize& size)
     if (width > maxPictureSide || height > maxPictureSide)
         return false;
     return width * height <= maxPicturePixels;
+}
+
+PictureSize pictureSizeOf(double width, double height)
+{
+    auto side = [](double v) -> std::int64_t {
+        return std::isfinite(v) && std::fabs(v) <= 9.0e18 ? static_cast<std::int64_t>(v) : -1;
+    };
+    return {side(width), side(height)};
 }
 
 QString pictureTooLargeMessage(const PictureSize& size)

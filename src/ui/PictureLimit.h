@@ -19,6 +19,11 @@ inline constexpr std::int64_t maxPicturePixels = 200'000'000;
 // is refused.
 bool pictureSizeAllowed(const PictureSize& size);
 
+// The size of a picture of width x height pixels given as doubles (whole
+// numbers of any size); a side that is not finite or beyond 64 bits comes
+// back as -1, which pictureSizeAllowed refuses.
+PictureSize pictureSizeOf(double width, double height);
+
 // The refusal for the user, in the current language, naming the size asked
 // for and the limits.
 QString pictureTooLargeMessage(const PictureSize& size);

@@ -5,6 +5,7 @@
 #include "report/ReportFigures.h"
 #include "ui/EntryChecks.h"
 #include "ui/Mnemonics.h"
+#include "ui/PictureLimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -336,6 +337,9 @@ bool TreeDataDialog::eventFilter(QObject* watched, QEvent* event)
 
 void TreeDataDialog::fillFields()
 {
+    // The fields are filled, not changed by the user: the fit-to-window box
+    // leaves the drawing's AutoFit alone (fitToWindowToggled).
+    m_filling = true;
     // What an earlier showing remembered belongs to that showing's drawing.
     m_shownValues.clear();
 
@@ -410,8 +414,10 @@ void TreeDataDialog::fillFields()
             rememberShown(m_scaleSpin, m_drawing.pixelSize);
     }
 
-    // The box left as it was has not run its handler. The drawing's AutoFit
-    // stays as it is until OK, so a cancelled New leaves the open drawing be.
+    // Whether or not setting the box ran its handler, the drawing's AutoFit
+    // stays as it is until OK or a click on the box, so a cancelled New
+    // leaves the open drawing's AutoFit be.
+    m_filling = false;
     m_scaleSpin->setEnabled(!m_fitToWindowBox->isChecked() && m_geometryEditable);
     // A field whose text stayed as it was has not been checked by its
     // handler (the first showing, or a spin box given its old value back).
@@ -427,7 +433,12 @@ bool TreeDataDialog::checkField(QLineEdit* edit)
 {
     const bool required =
         edit == m_radiusX1Edit || edit == m_rootOffsetEdit || edit == m_trunkDiameterEdit || edit == m_trunkCircumferenceEdit;
-    const bool valid = isValidFloatEdit(edit, !required, false);
+    bool valid = isValidFloatEdit(edit, !required, false);
+    // The crown's lengths stay within what a drawing file may hold.
+    const bool length = edit == m_radiusX1Edit || edit == m_radiusY1Edit || edit == m_radiusX2Edit ||
+                        edit == m_radiusY2Edit || edit == m_rootOffsetEdit;
+    if (valid && length && !isBlank(edit))
+        valid = numberIn(edit) <= DrawingLimits::maxLength;
     setMarked(edit, valid);
     return valid;
 }
@@ -461,7 +472,11 @@ void TreeDataDialog::spinEditChanged(SpinEdit* edit)
 void TreeDataDialog::fitToWindowToggled(bool checked)
 {
     m_scaleSpin->setEnabled(!checked && m_geometryEditable);
+    if (m_filling)
+        return;
     m_drawing.autoFit = checked;
+    // The preview names a picture too large only without the fit.
+    updateOkState();
 }
 
 void TreeDataDialog::limitRemarks()
@@ -564,7 +579,7 @@ QSize TreeDataDialog::fitClientSize() const
     return {800, 600};
 }
 
-QSize TreeDataDialog::previewPictureSize()
+QSizeF TreeDataDialog::previewPictureSize()
 {
     const double x1 = isBlank(m_radiusX1Edit) ? 0.0 : numberIn(m_radiusX1Edit);
     const double x2 = isBlank(m_radiusX2Edit) ? x1 : numberIn(m_radiusX2Edit);
@@ -574,12 +589,22 @@ QSize TreeDataDialog::previewPictureSize()
     const double m = marginFactor();
     const double p = pixelsPerMetre();
 
-    // Halves to the even neighbour (the default rounding mode).
-    const int width = static_cast<int>(std::nearbyint((std::max(x1, x2) + r) * 2 * m * p));
-    const int height = static_cast<int>(std::nearbyint((std::max(y1, y2) + r) * 2 * m * p));
-    m_pictureSizePreview->setText(
-        getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")) +
-        QStringLiteral(" %1 x %2").arg(width).arg(height));
+    // Halves to the even neighbour (the default rounding mode). Whole
+    // numbers, kept as doubles: typed radii may ask for more pixels than an
+    // int holds.
+    const double width = std::nearbyint((std::max(x1, x2) + r) * 2 * m * p);
+    const double height = std::nearbyint((std::max(y1, y2) + r) * 2 * m * p);
+    auto pixels = [](double side) {
+        return std::isfinite(side) ? QString::number(side, 'f', 0) : QStringLiteral("?");
+    };
+    QString text = getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")) +
+                   QStringLiteral(" %1 x %2").arg(pixels(width), pixels(height));
+    // Without the fit, OK would ask the window for a picture beyond its
+    // limit, which it refuses; with the fit the picture takes the window's size.
+    if (!m_fitToWindowBox->isChecked() && !pictureSizeAllowed(pictureSizeOf(width, height)))
+        text += QStringLiteral(" (%1)").arg(getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_TOOLARGE"),
+                                                       QStringLiteral("zu groß")));
+    m_pictureSizePreview->setText(text);
     return {width, height};
 }
 
@@ -607,7 +632,7 @@ void TreeDataDialog::applyAndAccept()
     // box already, unless fillFields left the box on for a new drawing.
     m_drawing.autoFit = m_fitToWindowBox->isChecked();
     if (m_fitToWindowBox->isChecked()) {
-        const QSize image = previewPictureSize();
+        const QSizeF image = previewPictureSize();
         const QSize client = fitClientSize();
         const double cw = std::max(1, client.width() - fitAllowance);
         const double ch = std::max(1, client.height() - fitAllowance);

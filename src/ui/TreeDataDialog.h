@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSize>
+#include <QSizeF>
 
 #include <optional>
 
@@ -50,9 +51,11 @@ public:
     // Fills the fields from the drawing (or with a new drawing's defaults);
     // run when the dialog is shown.
     void fillFields();
-    // Picture size in pixels at the dialog's radii, margin and scale; writes
-    // the preview label. Writes nothing into the drawing.
-    QSize previewPictureSize();
+    // Picture size in pixels at the dialog's radii, margin and scale (whole
+    // numbers, of any size); writes the preview label, which adds "zu groß"
+    // when the picture would be refused without the fit to the window.
+    // Writes nothing into the drawing.
+    QSizeF previewPictureSize();
     // Enables OK when every watched field is valid and refreshes the preview.
     void updateOkState();
 
@@ -97,6 +100,7 @@ private:
     bool m_isNew = false;
     QSize m_fitAreaSize;
     bool m_geometryEditable = true;
+    bool m_filling = false;   // fillFields is setting the fields
     QSet<const QWidget*> m_markedRed;
     QHash<const QWidget*, ShownValue> m_shownValues;
 

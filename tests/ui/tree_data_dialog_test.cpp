@@ -342,6 +342,70 @@ TEST_F(FrmParameterTest, AutoFitBoxWritesTheDrawingAtOnceEvenWhenCancelled)
     EXPECT_TRUE(m_drawing.autoFit);
 }
 
+// Guards the fault: showing the dialog for a new drawing set the box, which
+// ran its click handler and switched the open drawing's AutoFit on even when
+// the dialog was then cancelled.
+TEST_F(FrmParameterTest, CancelledNewKeepsTheOpenDrawingsAutoFit)
+{
+    openDrawing();
+    m_drawing.autoFit = false;
+    show(false);
+    ASSERT_FALSE(field<QCheckBox>("fitToWindowBox")->isChecked());
+    m_dialog->reject();
+
+    show(true);
+    EXPECT_TRUE(field<QCheckBox>("fitToWindowBox")->isChecked());
+    EXPECT_FALSE(m_drawing.autoFit);
+    m_dialog->reject();
+    EXPECT_FALSE(m_drawing.autoFit);
+
+    // Showing the open drawing again gives the box its AutoFit back, and a
+    // confirmed New writes the box's state.
+    show(false);
+    EXPECT_FALSE(field<QCheckBox>("fitToWindowBox")->isChecked());
+    m_dialog->reject();
+    newDrawing(QStringLiteral("5"));
+    EXPECT_TRUE(m_drawing.autoFit);
+}
+
+// Guards the fault: a radius of 1e20 converted the preview's size to int
+// out of range. Crown lengths beyond 10 km are refused, and a picture beyond
+// the size limit is named too large; OK still leaves the refusal to the
+// window, as for every other picture.
+TEST_F(FrmParameterTest, HugeRadiiAreRefusedOrPreviewedAsTooLarge)
+{
+    show(true);
+    QTest::mouseClick(field<QCheckBox>("fitToWindowBox"), Qt::LeftButton);
+    for (const char* name : {"radiusX1Edit", "radiusY1Edit", "radiusX2Edit", "radiusY2Edit", "rootOffsetEdit"}) {
+        for (const char* text : {"1e20", "10000,01"}) {
+            SCOPED_TRACE(std::string(name) + " := " + text);
+            type("radiusX1Edit", QStringLiteral("5"));
+            type(name, QString::fromLatin1(text));
+            EXPECT_TRUE(isRed(name));
+            EXPECT_FALSE(okEnabled());
+            EXPECT_EQ(preview(), QStringLiteral("Bildgröße:"));
+            type(name, QString());
+        }
+    }
+
+    type("radiusX1Edit", QStringLiteral("10000"));
+    type("rootOffsetEdit", QStringLiteral("10000"));
+    EXPECT_FALSE(isRed("radiusX1Edit"));
+    EXPECT_TRUE(okEnabled());
+    EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 5000000 x 5000000 (zu groß)"));
+
+    // Within the limit, and fitted to the window: no remark.
+    type("radiusX1Edit", QStringLiteral("50"));
+    type("rootOffsetEdit", QStringLiteral("1,5"));
+    EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 12875 x 12875"));
+    type("radiusX1Edit", QStringLiteral("10000"));
+    QTest::mouseClick(field<QCheckBox>("fitToWindowBox"), Qt::LeftButton);
+    EXPECT_EQ(preview(), QStringLiteral("Bildgröße: 2500375 x 2500375"));
+    clickOk();
+    EXPECT_EQ(m_drawing.radiusX1, 10000.0);
+    EXPECT_DOUBLE_EQ(m_drawing.pixelSize, 2500375.0 / 450);
+}
+
 TEST_F(FrmParameterTest, SpinEditsOutOfRangeAreMarked)
 {
     struct Case {
