@@ -3,9 +3,9 @@
 // before the first window exists; the settings are loaded before the first
 // paint; the version record is there before the window sets its title; the
 // drawing files are registered with the desktop; a drawing named on the
-// command line is loaded before the window shows. The first activation of a
-// start without a drawing maximises the window and shows the splash.
-// Nothing is saved at the end.
+// command line is loaded before the window shows (a failure is reported
+// after it). The first activation of a start without a drawing maximises
+// the window and shows the splash. Nothing is saved at the end.
 //
 // A command line with --report or --pdf writes reports instead
 // (BatchReport.h) and ends without showing a window; --help and --version
@@ -191,7 +191,8 @@ int main(int argc, char* argv[])
             SplashScreen::showFor(defaultLogoPath(), {version.productName, version.fileVersion, version.legalCopyright});
         });
     }
-    // Only the first drawing counts; a name that is no file is ignored.
+    // Only the first drawing counts; a name of nothing is ignored. A file that
+    // does not load is reported once the window is on the screen.
     if (const QStringList files = commandLine.drawings(); !files.isEmpty())
         window->loadCommandLineFile(files.constFirst());
     window->show();

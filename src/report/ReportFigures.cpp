@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -45,6 +47,16 @@ ReportFigures computeReportFigures(const TreeDrawing& drawing)
 double rootLossShare(double rootLoss, double rootArea)
 {
     return rootArea != 0.0 ? rootLoss / rootArea * 100.0 : 0.0;
+}
+
+bool reportFiguresFinite(const ReportFigures& figures)
+{
+    auto finite = [](const auto& values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    return finite(std::array{figures.crownArea, figures.rootArea, figures.rootLoss, figures.rootLossShare,
+                             figures.trunkPerimeter}) &&
+           finite(figures.dripLine) && finite(figures.rootZone);
 }
 
 namespace {

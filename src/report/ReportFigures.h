@@ -26,6 +26,9 @@ ReportFigures computeReportFigures(const TreeDrawing& drawing);
 // computes it: rootLoss / rootArea * 100, and 0 for a root zone without area.
 double rootLossShare(double rootLoss, double rootArea);
 
+// True when every figure is a finite number; a report is made only then.
+bool reportFiguresFinite(const ReportFigures& figures);
+
 // Fixed-point text with one decimal / no decimals: decimal rounding half
 // away from zero after expanding to 18 significant digits, no digit grouping,
 // no minus sign on an all-zero result. The separator is the user's regional

@@ -74,6 +74,13 @@ ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& setting
     ReportOutcome outcome;
     outcome.paths = reportPathsFor(drawingFile);
 
+    // A report never says "INF" or "NaN": nothing is written then.
+    const ReportFigures figures = computeReportFigures(drawing);
+    if (!reportFiguresFinite(figures)) {
+        outcome.error = reportNotFiniteMessage();
+        return outcome;
+    }
+
     const QImage picture = makeReportPicture(drawing, settings);
     if (picture.isNull()) {
         outcome.error = fileNotWritableMessage(outcome.paths.bitmap);
@@ -84,7 +91,7 @@ ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& setting
 
     ReportInput input;
     input.drawing = &drawing;
-    input.figures = computeReportFigures(drawing);
+    input.figures = figures;
     input.line1 = settings.line1;
     input.line2 = settings.line2;
     input.line3 = settings.line3;

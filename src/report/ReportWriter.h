@@ -29,5 +29,6 @@ struct ReportOutcome {
 // Writes the report picture to paths.bitmap, then the page to paths.html,
 // with the figures computed now and the texts of the current language. Each
 // file replaces an older one of its name. The first failure ends it with the
-// message for that file (lng/Messages.h).
+// message for that file (lng/Messages.h). Figures that are not finite
+// numbers write nothing and give their own message.
 ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile);

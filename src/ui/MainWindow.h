@@ -120,8 +120,9 @@ public:
     // Trunk, crown, root zone and damage area, as the legend shows them.
     const std::array<QString, 4>& legendTexts() const { return m_legendTexts; }
 
-    // The start with a drawing named on the command line: loads it when the
-    // file exists, ignores the name silently otherwise.
+    // The start with a drawing named on the command line: loads it when
+    // something of that name exists, ignores the name silently otherwise. A
+    // file that cannot be loaded is reported once the window shows.
     void loadCommandLineFile(const QString& fileName);
     // Open and Save without their dialogs. Both show failures in a message box.
     bool openDrawing(const QString& fileName);
@@ -159,6 +160,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -184,14 +186,16 @@ private:
     TraceSink traceSink();
 
     // New picture at the current zoom for the current tree data, new outlines
-    // (the damage list is emptied), "Ganzer Bildschirm" checked.
-    void rebuildDrawing();
+    // (the damage list is emptied), the line under construction discarded,
+    // "Ganzer Bildschirm" checked. A picture above the size limit is refused
+    // with a message and false; nothing changes then, and the caller puts
+    // the drawing's previous values back.
+    bool rebuildDrawing();
     // Rebuilds the picture at the current zoom with every pixel copy and the
     // north arrow. Refuses a picture above the size limit (PictureLimit.h)
     // with a message and returns false; nothing changes then.
     bool rebuildPicture();
-    // Rebuilds the picture after new tree data or a load; a refused picture
-    // leaves none.
+    // Rebuilds the picture after a load; a refused picture leaves none.
     void rebuildPictureOrClear();
     // A zoom entry: sets the zoom and rebuilds the picture; a refused picture
     // keeps the previous zoom, its entry and the picture.
@@ -298,6 +302,8 @@ private:
     // reason is given), where it is, and opens it in the desktop's browser
     // if the user wants.
     void offerReportInBrowser(const QString& htmlFile, const QString& reason = QString());
+    // Loads fileName as Open does; false with *error when it is refused.
+    bool loadDrawingFile(const QString& fileName, QString* error);
     // Opens the written report page in the desktop's browser.
     void openReportInBrowser(const QString& htmlFile);
 
@@ -312,6 +318,7 @@ private:
     PixelPolygon m_northArrowPoints;         // the arrow's four points on the picture
     std::array<QString, 4> m_legendTexts;    // trunk, crown, root zone, damage area (without ":")
     bool m_firstActivationPending = true;
+    QString m_startError;                    // why the command line's drawing did not load, shown with the window
     PointerEditor m_editor;                  // edit mode, line under construction, pointer state
     FileDialogRunner m_runFileDialog;
     ReportPageHandler m_showReportPage;

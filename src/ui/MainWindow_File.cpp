@@ -18,8 +18,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -63,20 +66,25 @@ void MainWindow::newDrawing()
     // is false. A cancelled dialog leaves the old drawing in place, so it
     // gets its own RootCut back; otherwise a later save would drop its edited
     // root zone.
-    const bool previousRootCut = m_drawing.rootCut;
+    TreeDrawing previous = m_drawing;
     m_drawing.rootCut = false;
     m_treeDataDialog->setNewDrawing(true);
     m_treeDataDialog->setFitAreaSize(m_pictureScrollArea->contentsRect().size());
     if (m_treeDataDialog->exec() != QDialog::Accepted) {
-        m_drawing.rootCut = previousRootCut;
+        m_drawing.rootCut = previous.rootCut;
         paintScene();
         return;
     }
 
+    // A new drawing whose picture is refused as too large never replaces
+    // the open one: that drawing, its picture and its file stay.
+    if (!rebuildDrawing()) {
+        m_drawing = std::move(previous);
+        paintScene();
+        return;
+    }
     m_fileName.clear();
-    discardLine();
     m_viewMenu->menuAction()->setEnabled(true);
-    rebuildDrawing();
     m_treeDataAction->setEnabled(true);
     // Nothing of it is saved yet.
     resetHistory(true);
@@ -88,6 +96,9 @@ void MainWindow::editTreeData()
     const bool outlinesConstructed = !m_drawing.rootCut && m_drawing.damageAreas.empty();
     const TreeDrawing before = drawingContent(m_drawing);
 
+    // Tree data whose picture is refused as too large are not taken: the
+    // drawing as it was, with its picture and zoom, stays.
+    TreeDrawing previous = m_drawing;
     m_treeDataDialog->setNewDrawing(false);
     m_treeDataDialog->setFitAreaSize(m_pictureScrollArea->contentsRect().size());
     if (m_treeDataDialog->exec() != QDialog::Accepted) {
@@ -101,8 +112,11 @@ void MainWindow::editTreeData()
     m_viewMenu->menuAction()->setEnabled(true);
 
     if (outlinesConstructed) {
-        discardLine();
-        rebuildDrawing();
+        if (!rebuildDrawing()) {
+            m_drawing = std::move(previous);
+            paintScene();
+            return;
+        }
         m_treeDataAction->setEnabled(true);
         recordStep(DrawingStepKind::TreeData, before);
         return;
@@ -112,9 +126,13 @@ void MainWindow::editTreeData()
     // have changed the scale, the margin and (to 1.0) the zoom, so the
     // picture follows those at once rather than at the next zoom command:
     // its size, the pixel copies and the north arrow are rebuilt.
+    if (!rebuildPicture()) {
+        m_drawing = std::move(previous);
+        paintScene();
+        return;
+    }
     m_fitZoomAction->setChecked(true);
     m_currentZoomEntry = m_fitZoomAction;
-    rebuildPictureOrClear();
     recordStep(DrawingStepKind::TreeData, before);
 }
 
@@ -145,10 +163,19 @@ void MainWindow::open()
 
 bool MainWindow::openDrawing(const QString& fileName)
 {
+    QString error;
+    if (loadDrawingFile(fileName, &error))
+        return true;
+    showError(error);
+    return false;
+}
+
+bool MainWindow::loadDrawingFile(const QString& fileName, QString* error)
+{
     const QString path = QFileInfo(fileName).absoluteFilePath();
     const LoadResult result = loadDrawing(path, m_drawing, traceSink());
     if (!result.ok) {
-        showError(result.error);
+        *error = result.error;
         return false;
     }
 
@@ -169,11 +196,32 @@ bool MainWindow::openDrawing(const QString& fileName)
 
 void MainWindow::loadCommandLineFile(const QString& fileName)
 {
-    const QFileInfo file(fileName);
-    if (fileName.isEmpty() || !file.exists() || !file.isFile())
+    // A name of nothing is ignored; a folder, a named pipe or a file that is
+    // no drawing is reported, after the window has appeared.
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return;
-    if (openDrawing(fileName))
+    QString error;
+    if (loadDrawingFile(fileName, &error)) {
         m_firstActivationPending = false;
+    } else if (isVisible()) {
+        showError(error);
+    } else {
+        m_startError = error;
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startError.isEmpty())
+        return;
+    // After the window is on the screen and painted, not in the middle of
+    // showing it.
+    QTimer::singleShot(0, this, [this] {
+        const QString message = std::exchange(m_startError, QString());
+        if (!message.isEmpty())
+            showError(message);
+    });
 }
 
 QString MainWindow::askSaveFileName()

@@ -68,6 +68,13 @@ void MainWindow::createReport()
         return;
     resetPointer();
 
+    // A report never says "INF" or "NaN"; refused before a new drawing is
+    // saved for it.
+    if (!reportFiguresFinite(computeReportFigures(m_drawing))) {
+        showError(reportNotFiniteMessage());
+        return;
+    }
+
     // The report files go next to the drawing file, so a new drawing is
     // saved first; cancelling the dialog ends the command.
     if (m_fileName.isEmpty()) {

@@ -54,29 +54,22 @@ QSize pixelSizeOf(const PictureSize& size)
 
 }  // namespace
 
-void MainWindow::rebuildDrawing()
+bool MainWindow::rebuildDrawing()
 {
-    m_fitZoomAction->setChecked(true);
-    m_currentZoomEntry = m_fitZoomAction;
-
     const PictureSize size = pictureSize(m_drawing);
     QImage picture;
     if (pictureSizeAllowed(size)) {
         const QSize pixels = pixelSizeOf(size);
         picture = makePictureImage(pixels.width(), pixels.height());
     }
-
     if (picture.isNull()) {
-        // The outlines are built all the same, so that a smaller zoom or a
-        // coarser scale in the tree data can show them.
         showPictureTooLarge(size);
-        clearPicture();
-        setOrigin(m_drawing, 0, 0);
-        buildTreeOutlines(m_drawing);
-        setRootToolEnabled(true);
-        return;
+        return false;
     }
 
+    m_fitZoomAction->setChecked(true);
+    m_currentZoomEntry = m_fitZoomAction;
+    discardLine();
     m_picture = std::move(picture);
     m_pictureWidget->fitToPicture();
     m_pictureWidget->show();
@@ -87,6 +80,7 @@ void MainWindow::rebuildDrawing()
     buildTreeOutlines(m_drawing);
     setRootToolEnabled(true);
     paintScene();
+    return true;
 }
 
 bool MainWindow::rebuildPicture()

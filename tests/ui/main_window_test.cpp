@@ -6,6 +6,10 @@
 
 #include <QKeySequence>
 
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 namespace {
 
 // --- Start ---------------------------------------------------------------
@@ -167,6 +171,52 @@ TEST_F(MainWindowNewTest, CancelledTreeDataAfterNewKeepsTheEditedRootZone)
     QFile saved(m_knownFile);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("[Root]"));
+}
+
+// Guards the fault: tree data whose picture was refused as too large left
+// the window without a picture and Save disabled. The drawing before them,
+// its picture and its file stay.
+TEST_F(MainWindowNewTest, TreeDataRefusedAsTooLargeKeepTheDrawingAndPicture)
+{
+    for (const bool viaNew : {true, false}) {
+        SCOPED_TRACE(viaNew ? "New" : "tree data");
+        QFile::remove(m_temp.filePath(QStringLiteral("known.qlf")));
+        openKnownDrawing();
+        const TreeDrawing before = m_drawing;
+        const QImage shownPicture = m_window->picture().copy();
+
+        QString refusal;
+        if (viaNew)
+            onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        onNextModal<TreeDataDialog>([&](TreeDataDialog* dialog) {
+            auto* fit = dialog->findChild<QCheckBox*>(QStringLiteral("fitToWindowBox"));
+            fit->setChecked(false);
+            auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("radiusX1Edit"));
+            radius->selectAll();
+            QTest::keyClicks(radius, QStringLiteral("400"));
+            dialog->findChild<QSpinBox*>(QStringLiteral("scaleSpin"))->setValue(1);
+            onNextModal<QMessageBox>([&](QMessageBox* box) {
+                refusal = box->text();
+                box->accept();
+            });
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        keys(viaNew ? Qt::Key_N : Qt::Key_E, Qt::ControlModifier);
+
+        EXPECT_TRUE(refusal.contains(QStringLiteral("100375 x")));
+        EXPECT_EQ(m_drawing.radiusX1, 5.0);
+        EXPECT_EQ(m_drawing.pixelSize, before.pixelSize);
+        EXPECT_EQ(m_drawing.autoFit, before.autoFit);
+        EXPECT_EQ(m_drawing.rootPolygon.size(), before.rootPolygon.size());
+        EXPECT_EQ(m_drawing.rootPixels, before.rootPixels);
+        EXPECT_EQ(m_window->picture(), shownPicture);
+        EXPECT_FALSE(picture()->isHidden());
+        EXPECT_EQ(m_window->fileName(), m_knownFile);
+        emit menu("fileMenu")->aboutToShow();
+        EXPECT_TRUE(action("saveAction")->isEnabled());
+        m_window.reset();
+        m_drawing = TreeDrawing();
+    }
 }
 
 // An unchanged drawing gets the plain question whether a new drawing is
@@ -356,6 +406,26 @@ TEST_F(MainWindowEditingTest, HandlesFollowTheDragInDamageModeOnly)
         EXPECT_NEAR(m_window->pointerEditor().linePoints[0].x, -8.0, 1e-9);
         EXPECT_NEAR(m_window->pointerEditor().linePoints[0].y, 2.0, 1e-9);
     }
+}
+
+// Guards the fault: a root-zone handle lets the press through to the
+// picture, where it added a vertex on top of the handle's own; on the first
+// handle, outside the zone, the release then cut along a line doubling back.
+TEST_F(MainWindowEditingTest, PressOnARootZoneHandleAddsNoVertex)
+{
+    openKnownDrawing();
+    action("rootZoneAction")->trigger();
+    click(px(-8, 2));
+    click(px(-3, 2));
+    ASSERT_EQ(handles().size(), 2u);
+    for (const QPoint onHandle : {px(-8, 2) + QPoint(2, -1), px(-3, 2) + QPoint(-3, 3)}) {
+        click(onHandle);
+        EXPECT_EQ(handles().size(), 2u);
+        EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 2u);
+        EXPECT_FALSE(m_drawing.rootCut);
+    }
+    click(px(8, 2));
+    EXPECT_TRUE(m_drawing.rootCut);
 }
 
 TEST_F(MainWindowEditingTest, ContextMenuDeletesTheLastThenAllDamageAreas)
@@ -592,6 +662,94 @@ TEST_F(MainWindowFileTest, FileThatIsNoDrawingIsReportedAndChangesNothing)
     EXPECT_EQ(m_drawing.damageAreas.size(), 1u);
     EXPECT_EQ(m_window->fileName(), m_knownFile);
     EXPECT_EQ(m_drawing.radiusX1, 5.0);
+}
+
+// Guards the fault: a named pipe blocked the load for ever.
+TEST_F(MainWindowFileTest, OpenRefusesWhatIsNoRegularFile)
+{
+    openKnownDrawing();
+    const QString pipe = m_temp.filePath(QStringLiteral("pipe.qlf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : {pipe, m_temp.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        m_window->setFileDialogRunner([&](QFileDialog&) { return path; });
+        QString message;
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            box->accept();
+        });
+        keys(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(message, QFileInfo(path).absoluteFilePath() + QStringLiteral(" kann nicht gelesen werden"));
+        EXPECT_EQ(m_window->fileName(), m_knownFile);
+        EXPECT_EQ(m_drawing.radiusX1, 5.0);
+    }
+}
+
+// Guards the fault: a bad file named on the command line showed its message
+// before the window existed. Names of nothing stay silent.
+TEST_F(MainWindowFileTest, BadCommandLineFileIsReportedOnceTheWindowShows)
+{
+    const QString pipe = m_temp.filePath(QStringLiteral("pipe.qlf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString notes = m_temp.filePath(QStringLiteral("notes.qlf"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("shopping list\r\n");
+    file.close();
+    const QString negative = m_temp.filePath(QStringLiteral("negative.qlf"));
+    QFile bad(negative);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("[Tree]\r\nRadiusX1=-5\r\n");
+    bad.close();
+
+    const struct {
+        QString argument;
+        QString message;
+    } cases[] = {
+        {pipe, pipe + QStringLiteral(" kann nicht gelesen werden")},
+        {notes, notes + QStringLiteral(" ist keine Quercula-Zeichnung")},
+        {negative, negative + QStringLiteral(" kann nicht geöffnet werden: [Tree] RadiusX1 = -5 ist kein möglicher Wert "
+                                             "(erlaubt: 0 \u2026 10000).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        m_drawing = TreeDrawing();
+        QString message;
+        bool windowShown = false;
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            windowShown = m_window && m_window->isVisible();
+            box->accept();
+        });
+        m_window = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
+        m_window->loadCommandLineFile(c.argument);
+        EXPECT_TRUE(message.isEmpty());
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, 10000));
+        EXPECT_TRUE(windowShown);
+        EXPECT_EQ(message, c.message);
+        EXPECT_TRUE(m_window->picture().isNull());
+        m_window.reset();
+    }
+}
+
+// The report command refuses to write figures that are not finite numbers.
+TEST_F(MainWindowFileTest, ReportWithFiguresThatAreNotFiniteIsRefused)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    for (PointF& p : m_drawing.damageAreas[0])
+        p = PointF{p.x * 1e300, p.y * 1e300};
+    QString message;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        box->accept();
+    });
+    keys(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(message, QStringLiteral("Der Bericht kann nicht erstellt werden: Die Flächen der Zeichnung ergeben keine "
+                                      "endlichen Zahlen."));
+    EXPECT_TRUE(m_shownPages.isEmpty());
+    EXPECT_FALSE(QFile::exists(m_temp.filePath(QStringLiteral("known.html"))));
 }
 
 TEST_F(MainWindowFileTest, ReportShortcutWritesThePageAndRestoresTheView)
