@@ -286,10 +286,15 @@ LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const Trac
     const QByteArray bytes = file.read(maxDrawingFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return loadFailed(LoadFailure::Unreadable, fileName);
+    file.close();
+    return loadDrawingFromBytes(bytes, fileName, drawing, trace);
+}
+
+LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName, TreeDrawing& drawing,
+                                const TraceSink& trace)
+{
     if (bytes.size() > maxDrawingFileSize)
         return loadFailed(LoadFailure::NotADrawing, fileName);
-    file.close();
-
     const IniFile ini = IniFile::fromBytes(bytes);
     if (!ini.hasSection(treeSection))
         return loadFailed(LoadFailure::NotADrawing, fileName);
@@ -354,17 +359,40 @@ bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* e
 
     // The existing file is updated, so its content is needed first; a file
     // that exists but cannot be read cannot be updated either.
-    IniFile ini;
+    QByteArray old;
     QFile existing(fileName);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
             return fail();
-        const QByteArray bytes = existing.readAll();
+        old = existing.readAll();
         if (existing.error() != QFileDevice::NoError)
             return fail();
-        ini = IniFile::fromBytes(bytes);
     }
+    const QByteArray bytes = drawingFileBytes(old, drawing);
 
+    // All or nothing: the new content goes to a temporary file beside the
+    // old one, which replaces it only once everything is written. Where the
+    // folder takes no new file but the file itself may be written (a shared
+    // folder, a read-only directory), the file is overwritten in place
+    // instead, so the user can still save; only there a failure halfway
+    // leaves the file cut.
+    QSaveFile out(fileName);
+    out.setDirectWriteFallback(true);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail();
+    // QSaveFile buffers, and commit() ignores a failing final flush (a full
+    // disk): it would put a cut file in place of the old one. So flush and
+    // check first; without commit() the temporary file is dropped.
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError)
+        return fail();
+    if (!out.commit())
+        return fail();
+    return true;
+}
+
+QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawing)
+{
+    IniFile ini = IniFile::fromBytes(existing);
     const TreeDrawing& d = drawing;
     const QString& s = treeSection;
     auto writeFloat = [&](const QString& key, double v) { ini.setValue(s, key, formatFileFloat(v)); };
@@ -408,24 +436,5 @@ bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* e
         ini.setValue(section, QStringLiteral("PointCount"), QString::number(d.damageAreas[j].size()));
         writePoints(ini, section, d.damageAreas[j]);
     }
-
-    // All or nothing: the new content goes to a temporary file beside the
-    // old one, which replaces it only once everything is written. Where the
-    // folder takes no new file but the file itself may be written (a shared
-    // folder, a read-only directory), the file is overwritten in place
-    // instead, so the user can still save; only there a failure halfway
-    // leaves the file cut.
-    QSaveFile out(fileName);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail();
-    const QByteArray bytes = ini.toBytes();
-    // QSaveFile buffers, and commit() ignores a failing final flush (a full
-    // disk): it would put a cut file in place of the old one. So flush and
-    // check first; without commit() the temporary file is dropped.
-    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError)
-        return fail();
-    if (!out.commit())
-        return fail();
-    return true;
+    return ini.toBytes();
 }

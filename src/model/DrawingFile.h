@@ -16,6 +16,7 @@
 
 #include "geometry/GeometryTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 enum class LoadFailure {
@@ -75,3 +76,12 @@ LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const Trac
 // for the update or cannot be written; the old file then stays as it was,
 // except after a failure halfway through an overwrite in place.
 bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error = nullptr);
+
+// The reading of loadDrawing on the bytes of a file already read; fileName
+// only names the file in messages.
+LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName, TreeDrawing& drawing,
+                                const TraceSink& trace = {});
+
+// The content saveDrawing writes: the bytes of the existing file (empty for a
+// new one) updated with drawing.
+QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawing);

@@ -68,19 +68,17 @@ bool aboveDoubleRange(const std::string& text)
 
 } // namespace
 
-QString formatFileFloat(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0.0)
-        return QStringLiteral("0");
+namespace {
 
-    // d.dddddddddddddde[+-]x: 15 significant digits, correctly rounded and
-    // locale-independent; the exponent is that of the rounded value.
+// The file text of a finite, non-zero value with the given number of
+// significant digits.
+std::string fileFloatText(double value, int significantDigits)
+{
+    // d.dddddddddddddde[+-]x: correctly rounded and locale-independent; the
+    // exponent is that of the rounded value.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                      significantDigits - 1);
     const std::string text(buffer, result.ptr);
 
     const std::size_t ePos = text.find('e');
@@ -118,6 +116,26 @@ QString formatFileFloat(double value)
             out.append(digits, intDigits);
         }
     }
+    return out;
+}
+
+} // namespace
+
+QString formatFileFloat(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+
+    std::string out = fileFloatText(value, 15);
+    // The largest doubles round up beyond the double range at 15 digits
+    // (1.79769313486232E308); they get the 17 digits that read back.
+    double check = 0.0;
+    if (std::from_chars(out.data(), out.data() + out.size(), check).ec == std::errc::result_out_of_range)
+        out = fileFloatText(value, 17);
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 

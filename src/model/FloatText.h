@@ -9,7 +9,9 @@
 // the text is mantissa, "E" and the exponent, with a minus sign only when the
 // exponent is negative and no leading zeros (1E-7, 1.5E20, -2.5E15).
 // Zero is "0" whatever its sign. Values that are not finite are written as
-// "NAN", "INF" and "-INF", which the reader does not accept.
+// "NAN", "INF" and "-INF", which the reader does not accept. The few doubles
+// within 5e292 of the largest one, which 15 digits would round beyond the
+// double range, are written with 17 digits, so every finite value reads back.
 
 #include <QString>
 #include <QStringView>

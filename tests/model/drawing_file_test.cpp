@@ -95,6 +95,9 @@ TEST(FileFloatText, WritesShortestTextOfFifteenDigits)
         {999999999999999.9, "1E15"},  // rounding to 15 digits carries into the exponent
         {1.5e20, "1.5E20"},
         {2.5e300, "2.5E300"},
+        {1.79769313486231e308, "1.79769313486231E308"},
+        {1.7976931348623157e308, "1.7976931348623157E308"}, // 15 digits would read as infinity
+        {-1.7976931348623155e308, "-1.7976931348623155E308"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
