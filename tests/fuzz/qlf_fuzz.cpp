@@ -1,0 +1,105 @@
+// The drawing file reader fed raw bytes. What it accepts must give finite
+// figures and a report, and what the program then writes must load again
+// with the same values.
+
+#include "FuzzCheck.h"
+
+#include "model/DrawingFile.h"
+#include "model/FloatText.h"
+#include "report/HtmlReport.h"
+#include "report/ReportFigures.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+bool finite(const PolygonF& polygon)
+{
+    for (const PointF& p : polygon)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    return true;
+}
+
+// The value a number has after it was written to the file and read back.
+double asWritten(double value)
+{
+    return parseFileFloat(formatFileFloat(value)).value_or(NAN);
+}
+
+void checkDrawing(const TreeDrawing& d)
+{
+    FUZZ_CHECK(d.damageAreas.size() == d.damagePixels.size());
+    FUZZ_CHECK(d.activeDamage == static_cast<int>(d.damageAreas.size()) - 1);
+    FUZZ_CHECK(d.initialPoints >= 4 && d.initialPoints <= 360);
+    FUZZ_CHECK(d.pixelSize > 0 && std::isfinite(d.pixelSize));
+    FUZZ_CHECK(d.margin > 0 && std::isfinite(d.margin));
+    FUZZ_CHECK(finite(d.crownPolygon) && finite(d.trunkPolygon) && finite(d.rootPolygon));
+    for (const PolygonF& area : d.damageAreas)
+        FUZZ_CHECK(finite(area));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString name = QStringLiteral("/tmp/fuzz.qlf");
+    TreeDrawing drawing;
+    const LoadResult loaded = loadDrawingFromBytes(bytes, name, drawing);
+    if (!loaded.ok) {
+        FUZZ_CHECK(loaded.failure != LoadFailure::None && !loaded.error.isEmpty());
+        return 0;
+    }
+    checkDrawing(drawing);
+
+    const ReportFigures figures = computeReportFigures(drawing);
+    FUZZ_CHECK(std::isfinite(figures.crownArea) && figures.crownArea >= 0);
+    FUZZ_CHECK(std::isfinite(figures.rootArea) && figures.rootArea >= 0);
+    FUZZ_CHECK(std::isfinite(figures.rootLoss) && figures.rootLoss >= 0);
+    FUZZ_CHECK(std::isfinite(figures.rootLossShare) && figures.rootLossShare >= 0);
+
+    ReportInput input;
+    input.drawing = &drawing;
+    input.figures = figures;
+    input.line1 = QStringLiteral("Fuzz & Co <GmbH>");
+    input.paths = reportPathsFor(name);
+    input.bitmapWidth = 1024;
+    input.bitmapHeight = 768;
+    const QStringList lines = buildReportLines(input);
+    FUZZ_CHECK(lines.size() > 10);
+    FUZZ_CHECK(!encodeWindows1252(lines.join(QStringLiteral("\r\n"))).isEmpty());
+
+    // Saved over its own file and read again: it loads, with the numbers and
+    // points as the file holds them now. The containment check may drop an
+    // area that the rounding to 15 digits put inside another.
+    const QByteArray saved = drawingFileBytes(bytes, drawing);
+    if (saved.size() > 4 * 1024 * 1024)
+        return 0; // the update grew beyond the largest file read
+    TreeDrawing again;
+    const LoadResult reread = loadDrawingFromBytes(saved, name, again);
+    FUZZ_CHECK(reread.ok);
+    checkDrawing(again);
+    FUZZ_CHECK(again.radiusX1 == asWritten(drawing.radiusX1));
+    FUZZ_CHECK(again.radiusY1 == asWritten(drawing.radiusY1));
+    FUZZ_CHECK(again.radiusX2 == asWritten(drawing.radiusX2));
+    FUZZ_CHECK(again.radiusY2 == asWritten(drawing.radiusY2));
+    FUZZ_CHECK(again.rootOffset == asWritten(drawing.rootOffset));
+    FUZZ_CHECK(again.radiusTrunk == asWritten(drawing.radiusTrunk));
+    FUZZ_CHECK(again.trunkPerimeter == asWritten(drawing.trunkPerimeter));
+    FUZZ_CHECK(again.initialPoints == drawing.initialPoints);
+    FUZZ_CHECK(again.rootCut == drawing.rootCut);
+    FUZZ_CHECK(again.comment == drawing.comment || drawing.comment.trimmed() != drawing.comment ||
+               drawing.comment.startsWith(u'"') || drawing.comment.startsWith(u'\''));
+    if (drawing.rootCut) {
+        FUZZ_CHECK(again.rootPolygon.size() == drawing.rootPolygon.size());
+        for (std::size_t i = 0; i < again.rootPolygon.size(); ++i) {
+            FUZZ_CHECK(again.rootPolygon[i].x == asWritten(drawing.rootPolygon[i].x));
+            FUZZ_CHECK(again.rootPolygon[i].y == asWritten(drawing.rootPolygon[i].y));
+        }
+    }
+    FUZZ_CHECK(again.damageAreas.size() <= drawing.damageAreas.size());
+    return 0;
+}
