@@ -69,8 +69,9 @@ struct LargeDrawing {
     void startLine(PointF start, PointF end)
     {
         editor.discardLine();
-        editor.mouseMove(drawing, settings, worldToScreen(drawing, start), false);
-        editor.mouseDown(drawing);
+        const PixelPoint pressed = worldToScreen(drawing, start);
+        editor.mouseMove(drawing, settings, pressed, false);
+        editor.mouseDown(drawing, pressed);
         pointer = worldToScreen(drawing, end);
     }
 
