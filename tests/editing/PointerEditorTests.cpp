@@ -273,7 +273,7 @@ TEST_F(Editing, EnterCompletesALineWhoseLastVertexLiesOutside)
         if (!c.oneVertexOnly) {
             // Pressed at the second vertex, released elsewhere inside.
             moveTo(c.lastVertexOutside ? 8.0 : 3.0, 1.0);
-            ASSERT_TRUE(m_editor.mouseDown(m_drawing));
+            ASSERT_TRUE(press());
             moveTo(2.0, 1.0);
             ASSERT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
         }
