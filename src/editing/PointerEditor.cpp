@@ -130,8 +130,15 @@ PointerEditor::MoveResult PointerEditor::mouseMove(const TreeGeometry& drawing, 
     cursor = judge(drawing, p);
     if (editMode == EditMode::None || linePoints.empty())
         return status;   // before the first vertex the pending segment is never red
-    if (shift)
+    if (shift) {
         constrainToAxis(drawing, settings, p);
+        // The vertex goes to the constrained point, so its segment must pass
+        // the tests as well: held on the axis, a segment judged free could
+        // cross the line itself, and the cut would then be taken from a
+        // self-crossing outline (an area larger than the root zone).
+        if (cursor == CursorShape::Cross)
+            cursor = judge(drawing, p);
+    }
     lastMouseValid = cursor == CursorShape::Cross;
     return status;
 }

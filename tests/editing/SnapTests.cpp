@@ -162,6 +162,26 @@ TEST_F(AxisConstraint, ValidityIsJudgedBeforeTheConstraint)
     EXPECT_FALSE(m_editor.lastMouseValid);
 }
 
+TEST_F(AxisConstraint, ConstrainedSegmentMustPassTheTestsToo)
+{
+    // The free segment from (-4, 4) passes right of the line's first segment
+    // (y = 2, x -8 .. -3.5); held vertical it would cross it at (-4, 2) and
+    // the line would cross itself.
+    click(-8.0, 2.0);
+    click(-3.5, 2.0);
+    click(-4.0, 4.0);
+    ASSERT_EQ(m_editor.linePoints.size(), 3u);
+    moveTo(-1.0, -1.0);
+    ASSERT_EQ(m_editor.cursor, CursorShape::Cross);
+
+    moveTo(-1.0, -1.0, true);
+    EXPECT_EQ(m_editor.lastMousePoint, pixel(-4.0, -1.0));
+    EXPECT_EQ(m_editor.cursor, CursorShape::No);
+    EXPECT_FALSE(m_editor.lastMouseValid);
+    EXPECT_FALSE(press());
+    EXPECT_EQ(m_editor.linePoints.size(), 3u);
+}
+
 // The raster shown near the pointer (100 pixels a metre in the fixture).
 class SnapRaster : public EditingFixture {};
 
