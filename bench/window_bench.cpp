@@ -1,0 +1,179 @@
+// The real main window, measured by hand (not a Google Benchmark):
+//
+//   window_bench start DRAWING        where the start spends its time, from the
+//                                     process's start to the picture on screen
+//   window_bench idle DRAWING [ZOOM] [SECONDS]
+//                                     the process CPU time of the shown window
+//                                     while nothing happens, the pointer resting
+//                                     over the picture (zoom 1, 2, 3 or 4;
+//                                     10 s by default)
+//
+// The start runs the same steps as the program's own (language, Qt's
+// translations, settings, window, drawing from the command line, show) and
+// prints the time at each. Without QT_QPA_PLATFORM the window is shown
+// offscreen.
+
+#include "lng/Lng.h"
+#include "model/AppSettings.h"
+#include "model/TreeDrawing.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureWidget.h"
+#include "ui/WebEngineStart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// Seconds since the process started, from the kernel's start time of the
+// process (clock ticks since boot) and the time since boot.
+double secondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1.0;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name (which may hold blanks), field 22 is
+    // the start time.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1.0;
+    const double started = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9 - started;
+}
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Stopwatch {
+    QElapsedTimer clock;
+    double atStart = 0.0;   // process age when the clock started
+    void lap(const char* what) const
+    {
+        std::printf("%8.1f ms  %s\n", 1000.0 * (atStart + clock.nsecsElapsed() / 1e9), what);
+    }
+};
+
+// Waits until the picture widget has been painted once.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+int usage()
+{
+    std::fputs("usage: window_bench start DRAWING | idle DRAWING [ZOOM] [SECONDS]\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    Stopwatch watch;
+    watch.clock.start();
+    watch.atStart = secondsSinceProcessStart();
+    if (argc < 3)
+        return usage();
+    const QByteArray mode = argv[1];
+    if (mode != "start" && mode != "idle")
+        return usage();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A settings store of its own, so that the user's is never touched.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    watch.lap("main() reached (loading and linking the program)");
+
+    setWebEngineApplicationAttributes();
+    QApplication app(argc, argv);
+    watch.lap("application object made (platform, fonts not yet)");
+
+    chooseLanguageFromSystemLocale();
+    watch.lap("language chosen, language table filled");
+    const QString language = currentLanguage().toLower();
+    if (language == QLatin1String("de") || language == QLatin1String("fr")) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(translator);
+    }
+    watch.lap("Qt's translations");
+
+    QSettings store(QStringLiteral("Tannwell"), QStringLiteral("Quercula"));
+    AppSettings settings;
+    loadAppSettings(store, settings, defaultLogoPath());
+    watch.lap("settings");
+
+    TreeDrawing drawing;
+    drawing.showNorthArrow = settings.showNorthArrow;
+    auto window = std::make_unique<MainWindow>(drawing, settings, store);
+    watch.lap("main window and dialogs made");
+    window->loadCommandLineFile(QString::fromLocal8Bit(argv[2]));
+    if (window->picture().isNull()) {
+        std::fprintf(stderr, "%s: no drawing\n", argv[2]);
+        return 1;
+    }
+    watch.lap("drawing loaded, first picture painted");
+
+    auto* picture = window->findChild<PictureWidget*>(QStringLiteral("picture"));
+    FirstPaint firstPaint;
+    picture->installEventFilter(&firstPaint);
+    window->show();
+    while (!firstPaint.painted)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    watch.lap("window shown with its picture");
+
+    if (mode == "start")
+        return 0;
+
+    const int zoom = argc > 3 ? std::atoi(argv[3]) : 1;
+    const char* const zoomEntries[] = {"zoomFitAction", "zoom200Action", "zoom300Action", "zoom400Action"};
+    if (zoom < 1 || zoom > 4)
+        return usage();
+    window->findChild<QAction*>(QLatin1String(zoomEntries[zoom - 1]))->trigger();
+    // The pointer comes to rest over the picture.
+    const QPoint over(picture->width() / 3, picture->height() / 3);
+    QMouseEvent move(QEvent::MouseMove, over, picture->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+    QCoreApplication::processEvents();
+
+    const double seconds = argc > 4 ? std::atof(argv[4]) : 10.0;
+    const double cpuBefore = processCpuSeconds();
+    QElapsedTimer idle;
+    idle.start();
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QCoreApplication::quit);
+    QApplication::exec();
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double wall = idle.nsecsElapsed() / 1e9;
+    std::printf("idle at zoom %d00 %%, picture %d x %d: %.3f s CPU in %.1f s = %.3f %% of a core\n", zoom,
+                window->picture().width(), window->picture().height(), cpu, wall, 100.0 * cpu / wall);
+    return 0;
+}
