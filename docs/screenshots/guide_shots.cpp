@@ -21,7 +21,6 @@
 #include "model/TreeDrawing.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureWidget.h"
-#include "ui/ReportWindow.h"
 #include "ui/TreeDataDialog.h"
 #include "ui/WebEngineStart.h"
 #include "geometry/ScreenMapping.h"
@@ -388,13 +387,13 @@ int main(int argc, char* argv[])
     });
     script.pause(800);
     script.act([&] {
-        ReportWindow* report = window.reportWindow();
+        QMainWindow* report = window.reportWindow();
         report->move(0, 0);
         report->resize(1100, 760);
     });
     script.pause(800);
     script.act([&] {
-        ReportWindow* report = window.reportWindow();
+        QMainWindow* report = window.reportWindow();
         shoot(path("10-report.png"), report->frameGeometry(), report->windowTitle());
         report->close();
     });

@@ -1,9 +1,10 @@
 #include "BatchReport.h"
 
+#include "lng/Messages.h"
 #include "model/DrawingFile.h"
 #include "model/TreeDrawing.h"
 #include "report/ReportWriter.h"
-#include "ui/ReportPdf.h"
+#include "ui/ReportView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +55,11 @@ int runBatchReports(const BatchRequest& request, const AppSettings& settings, st
             const QString pdf = request.pdfFile.isEmpty() ? pdfNextTo(report.paths.html)
                                                           : QFileInfo(request.pdfFile).absoluteFilePath();
             QString error;
-            if (!writeReportPdf(report.paths.html, pdf, &error)) {
+            const ReportViewFunctions* view = reportView(&error);
+            if (!view)
+                error = lngFormat("MSG_PDF_FAILED", "Das PDF des Berichts kann nicht erstellt werden.")
+                        + QLatin1Char('\n') + QDir::toNativeSeparators(pdf) + QLatin1Char('\n') + error;
+            if (!view || !view->writePdf(report.paths.html, pdf, &error, 60000)) {
                 printLine(err, error);
                 exitCode = 1;
                 continue;

@@ -99,7 +99,7 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
     : QMainWindow(parent), m_drawing(drawing), m_settings(settings), m_settingsStore(settingsStore)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    m_showReportPage = [this](const QString& htmlFile) { showReportWindow(htmlFile); };
+    setReportPageHandler({});
     m_runFileDialog = &MainWindow::execFileDialog;
 
     buildMenus();
@@ -150,7 +150,10 @@ void MainWindow::setFileDialogRunner(FileDialogRunner runner)
 
 void MainWindow::setReportPageHandler(ReportPageHandler handler)
 {
-    m_showReportPage = std::move(handler);
+    if (handler)
+        m_showReportPage = std::move(handler);
+    else
+        m_showReportPage = [this](const QString& htmlFile) { showReportWindow(htmlFile); };
 }
 
 void MainWindow::setFirstActivationPending(bool pending)

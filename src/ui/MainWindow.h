@@ -68,7 +68,6 @@ class FramePanel;
 class LineHandle;
 class PictureWidget;
 class PointEntry;
-class ReportWindow;
 class TreeDataDialog;
 class CompanyDataDialog;
 class DrawingStylesDialog;
@@ -87,7 +86,8 @@ public:
     void setFileDialogRunner(FileDialogRunner runner);
     // Shows the written report page. The default shows it in the report
     // window (made on the first report), or offers the desktop's browser
-    // when the web engine cannot show it.
+    // when the web engine cannot show it; an empty handler brings the
+    // default back.
     using ReportPageHandler = std::function<void(const QString& htmlFile)>;
     void setReportPageHandler(ReportPageHandler handler);
     // Whether the first activation is still to come (it maximises the
@@ -116,7 +116,7 @@ public:
     const PointerEditor& pointerEditor() const { return m_editor; }
     const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
     // The report window; null until the first report has been shown.
-    ReportWindow* reportWindow() const { return m_reportWindow; }
+    QMainWindow* reportWindow() const { return m_reportWindow; }   // a ReportWindow (ReportView.h)
     // Trunk, crown, root zone and damage area, as the legend shows them.
     const std::array<QString, 4>& legendTexts() const { return m_legendTexts; }
 
@@ -392,5 +392,5 @@ private:
     DrawingStylesDialog* m_drawingStylesDialog = nullptr;
     SnapDialog* m_snapDialog = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
-    ReportWindow* m_reportWindow = nullptr;  // made on the first report, then reused
+    QMainWindow* m_reportWindow = nullptr;   // made on the first report, then reused
 };

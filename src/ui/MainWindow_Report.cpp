@@ -7,7 +7,7 @@
 
 #include "MainWindow.h"
 
-#include "ReportWindow.h"
+#include "ReportView.h"
 #include "WebEngineStart.h"
 
 #include "lng/Messages.h"
@@ -22,7 +22,8 @@ void MainWindow::showReportWindow(const QString& htmlFile)
 {
     if (!m_reportWindow) {
         // Starting an engine that is not installed, or as root with its
-        // sandbox on, would end the program.
+        // sandbox on, would end the program. The report view (ReportView.h)
+        // is loaded only then; without it the page is offered in the browser.
         if (!webEngineInstalled()) {
             offerReportInBrowser(htmlFile);
             return;
@@ -31,10 +32,14 @@ void MainWindow::showReportWindow(const QString& htmlFile)
             offerReportInBrowser(htmlFile, refusal);
             return;
         }
-        m_reportWindow = new ReportWindow(this);
-        connect(m_reportWindow, &ReportWindow::failed, this, [this](const QString& page) { offerReportInBrowser(page); });
+        const ReportViewFunctions* view = reportView();
+        if (!view) {
+            offerReportInBrowser(htmlFile);
+            return;
+        }
+        m_reportWindow = view->createWindow(this, [this](const QString& page) { offerReportInBrowser(page); });
     }
-    m_reportWindow->showReport(htmlFile);
+    reportView()->showReport(m_reportWindow, htmlFile);
 }
 
 void MainWindow::offerReportInBrowser(const QString& htmlFile, const QString& reason)

@@ -6,6 +6,7 @@
 
 #include <QKeySequence>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -800,6 +801,37 @@ TEST_F(MainWindowFileTest, ReportPictureLeavesOutTheLineUnderConstruction)
     keys(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(QImage(bitmap), plain);
 }
+
+#ifdef QUERCULA_REPORT_VIEW_MODULE
+// The report view is a module that this test binary cannot load (it is
+// neither beside it nor does the binary export what the module needs), as
+// for a program installed without it: the report is written and offered in
+// the browser, and no report window is made. The sandbox is declared off, so
+// that a run as root gets as far as loading the module.
+TEST_F(MainWindowFileTest, ReportWithoutTheReportViewModuleIsOfferedInTheBrowser)
+{
+    openKnownDrawing();
+    drawDamageLine(2);
+    m_window->setReportPageHandler({});
+    const bool sandboxWasOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QString message;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        box->done(QMessageBox::No);
+    });
+    keys(Qt::Key_P, Qt::ControlModifier);
+    if (!sandboxWasOff)
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QString html = m_temp.filePath(QStringLiteral("known.html"));
+    EXPECT_TRUE(QFile::exists(html));
+    // No reason line: the page simply cannot be shown here.
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Der Bericht kann im Programm nicht angezeigt werden.\n\n")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(html)));
+    EXPECT_EQ(m_window->reportWindow(), nullptr);
+}
+#endif
 
 TEST(FileDialogFilterTest, TablePairsBecomeQtFilters)
 {

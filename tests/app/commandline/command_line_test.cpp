@@ -125,8 +125,10 @@ protected:
     }
 
     // Runs the program; no display and no platform named, as in a script.
-    // The variables named in removed are taken out of its environment too.
-    int run(const QStringList& arguments, const QStringList& removed = {})
+    // The variables named in removed are taken out of its environment too;
+    // programFile runs another copy of the program.
+    int run(const QStringList& arguments, const QStringList& removed = {},
+            const QString& programFile = QStringLiteral(QUERCULA_PROGRAM))
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -140,7 +142,7 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_temp.filePath(QStringLiteral("data")));
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(m_temp.path());
-        program.start(QStringLiteral(QUERCULA_PROGRAM), arguments);
+        program.start(programFile, arguments);
         if (!program.waitForFinished(100000))
             return -1;
         m_out = QString::fromLocal8Bit(program.readAllStandardOutput());
@@ -263,5 +265,26 @@ TEST_F(ProgramTest, PdfAsRootWithTheSandboxOnIsRefusedWithTheReason)
     EXPECT_TRUE(QFile::exists(m_temp.filePath(QStringLiteral("Eiche.html"))));
     EXPECT_FALSE(QFile::exists(m_temp.filePath(QStringLiteral("Eiche.pdf"))));
 }
+
+#ifdef QUERCULA_REPORT_VIEW_MODULE
+// A copy of the program without the report view module beside it (or in an
+// installation's module folder) still writes the report, and says that the
+// PDF cannot be made.
+TEST_F(ProgramTest, PdfWithoutTheReportViewModuleIsAnError)
+{
+    const QString programDir = m_temp.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    const QString program = programDir + QStringLiteral("/quercula");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_PROGRAM), program));
+    copyOfDamaged(QStringLiteral("Eiche.qlf"));
+    EXPECT_EQ(run({QStringLiteral("--pdf"), QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("Eiche.qlf")}, {}, program), 1);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("The report's PDF cannot be made.\n")
+                                 + QDir::toNativeSeparators(m_temp.filePath(QStringLiteral("Eiche.pdf")))))
+        << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains(QStringLiteral("libquercula_reportview.so"))) << m_err.toStdString();
+    EXPECT_TRUE(QFile::exists(m_temp.filePath(QStringLiteral("Eiche.html"))));
+    EXPECT_FALSE(QFile::exists(m_temp.filePath(QStringLiteral("Eiche.pdf"))));
+}
+#endif
 
 }  // namespace

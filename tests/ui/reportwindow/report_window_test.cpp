@@ -108,7 +108,7 @@ protected:
     ReportWindow* report()
     {
         m_window->findChild<QAction*>(QStringLiteral("printAction"))->trigger();
-        ReportWindow* shown = m_window->reportWindow();
+        auto* shown = qobject_cast<ReportWindow*>(m_window->reportWindow());
         if (shown)
             shown->setDialogRunner([this](QDialog& dialog) {
                 m_dialogs << QString::fromLatin1(dialog.metaObject()->className());
