@@ -115,7 +115,9 @@ int main(int argc, char* argv[])
 
     setWebEngineApplicationAttributes();
     QApplication app(argc, argv);
-    watch.lap("application object made (platform, fonts not yet)");
+    // With AA_ShareOpenGLContexts (set for the web engine) a platform with
+    // OpenGL, as X11, makes the shared OpenGL context here.
+    watch.lap("application object made (platform and shared OpenGL context, fonts not yet)");
 
     chooseLanguageFromSystemLocale();
     watch.lap("language chosen, language table filled");
