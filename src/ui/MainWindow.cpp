@@ -457,7 +457,6 @@ void MainWindow::localize()
             button->setAccessibleDescription(text(tool.descriptionKey, tool.description));
         }
     }
-    m_pointEntry->localize();
 
     // The panels' shown texts are their accessible names, so that assistive
     // tools read the figures and hear them change; the description says
@@ -491,6 +490,9 @@ void MainWindow::localize()
     m_deleteLastDamageAction->setText(
         menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
     m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
+
+    // After the menu titles, whose letters the entry's caption leaves alone.
+    m_pointEntry->localize(menuMnemonics(menuBar()));
 
     m_legendTexts = legendCaptions();
 

@@ -4,11 +4,13 @@
 
 #include "MainWindow.h"
 
+#include "Mnemonics.h"
 #include "UndoCommands.h"
 
 #include "geometry/ScreenMapping.h"
 #include "lng/Lng.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -63,6 +65,8 @@ void MainWindow::buildEditHistory()
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
+        // Alt and a letter answer too, whichever texts the toolkit gives.
+        applyButtonMnemonics(box.buttons());
         return static_cast<QMessageBox::StandardButton>(box.exec());
     };
 }

@@ -252,6 +252,29 @@ void keepMenuMnemonics(QWidget* menuOrBar)
     new MenuMnemonicKeeper(menuOrBar);
 }
 
+QString menuMnemonics(const QWidget* menuOrBar)
+{
+    QString taken;
+    if (menuOrBar == nullptr)
+        return taken;
+    for (const QAction* action : menuOrBar->actions())
+        if (!action->isSeparator() && action->isVisible())
+            if (const QChar c = mnemonicCharacter(action->text()); !c.isNull())
+                taken += keyOf(c);
+    return taken;
+}
+
+void applyButtonMnemonics(const QList<QAbstractButton*>& buttons)
+{
+    QStringList texts;
+    for (const QAbstractButton* button : buttons)
+        texts << button->text();
+    const QStringList derived = withMnemonics(texts);
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (buttons.at(i)->text() != derived.at(i))
+            buttons.at(i)->setText(derived.at(i));
+}
+
 void applyWindowMnemonics(QWidget* window, const QString& taken)
 {
     if (window == nullptr)

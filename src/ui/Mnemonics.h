@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QWidget;
 
 // The character a single "&" marks in text, or a null character.
@@ -42,6 +43,15 @@ QStringList withMnemonics(const QStringList& texts, const QString& taken = {});
 // with a mnemonic of its own keeps it; texts are in Qt's notation (so a
 // caption from the language table goes in through escapedMnemonicText).
 void keepMenuMnemonics(QWidget* menuOrBar);
+
+// The mnemonic characters of the shown entries of a menu bar or a menu,
+// for a window's own mnemonics to keep clear of.
+QString menuMnemonics(const QWidget* menuOrBar);
+
+// Gives buttons whose texts are in Qt's notation, such as a message box's
+// standard buttons, mnemonics: a button with one keeps it, the others get
+// the first free character.
+void applyButtonMnemonics(const QList<QAbstractButton*>& buttons);
 
 // Gives the buttons, check boxes and labels with a buddy of a window
 // mnemonics, in the order of the window's focus chain (a label where its

@@ -1,6 +1,7 @@
 #include "PointEntry.h"
 
 #include "EntryChecks.h"
+#include "Mnemonics.h"
 #include "ToolIcons.h"
 
 #include "lng/Lng.h"
@@ -63,15 +64,20 @@ PointEntry::PointEntry(QWidget* parent) : QWidget(parent)
     setEntryEnabled(false);
 }
 
-void PointEntry::localize()
+void PointEntry::localize(const QString& takenMnemonics)
 {
-    m_caption->setText(getLngText(QStringLiteral("MAINFORM_LABEL1_CAP"), QStringLiteral("   Fixpunkteigabe")).trimmed());
+    const QString caption =
+        getLngText(QStringLiteral("MAINFORM_LABEL1_CAP"), QStringLiteral("   Fixpunkteigabe")).trimmed();
+    m_caption->setText(withMnemonics({escapedMnemonicText(caption)}, takenMnemonics).constFirst());
     m_xEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_EDX_HNT"), QStringLiteral("X-Koordinate")));
     m_yEdit->setToolTip(getLngText(QStringLiteral("MAINFORM_EDY_HNT"), QStringLiteral("Y-Koordinate")));
     m_xEdit->setPlaceholderText(getLngText(QStringLiteral("MAINFORM_EDX_CAP"), QStringLiteral("X (m)")));
     m_yEdit->setPlaceholderText(getLngText(QStringLiteral("MAINFORM_EDY_CAP"), QStringLiteral("Y (m)")));
-    const QString hint = getLngText(QStringLiteral("MAINFORM_LABEL1_HNT"),
-                                    QStringLiteral("Punkt in Metern ab Stammmitte eingeben, Eingabetaste setzt ihn"));
+    QString hint = getLngText(QStringLiteral("MAINFORM_LABEL1_HNT"),
+                              QStringLiteral("Punkt in Metern ab Stammmitte eingeben, Eingabetaste setzt ihn"));
+    // The key that reaches X, as the tool buttons name theirs.
+    if (!m_focusKeys.isEmpty())
+        hint += QStringLiteral(" (") + m_focusKeys.toString(QKeySequence::NativeText) + QLatin1Char(')');
     setToolTip(hint);
     m_caption->setToolTip(hint);
     m_okButton->setToolTip(getLngText(QStringLiteral("MAINFORM_TBOK_HNT"), QStringLiteral("Punkt einfügen")));

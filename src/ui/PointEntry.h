@@ -26,8 +26,10 @@ class PointEntry : public QWidget {
 public:
     explicit PointEntry(QWidget* parent = nullptr);
 
-    // Caption, hints and tool tips from the language table.
-    void localize();
+    // Caption, hints and tool tips from the language table. The caption gets
+    // a mnemonic (Alt and its letter put the caret into X) that is none of
+    // the characters in takenMnemonics, the window's menu bar's.
+    void localize(const QString& takenMnemonics = {});
     // Enables or disables the fields and the button together.
     void setEntryEnabled(bool enabled);
     bool isEntryEnabled() const;

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -181,6 +182,12 @@ protected:
     std::unique_ptr<MainWindow> m_window;
 };
 
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
 // The entries of a menu or menu bar that a user sees.
 QList<QAction*> shownEntries(const QWidget* menuOrBar)
 {
@@ -205,6 +212,15 @@ void expectDistinctMnemonics(const QWidget* menuOrBar, const QString& where)
     }
 }
 
+// The same for every menu below menuOrBar, submenus included.
+void expectDistinctMnemonicsBelow(const QWidget* menuOrBar, const QString& where)
+{
+    expectDistinctMnemonics(menuOrBar, where);
+    for (const QAction* entry : shownEntries(menuOrBar))
+        if (entry->menu() != nullptr)
+            expectDistinctMnemonicsBelow(entry->menu(), where + QStringLiteral(" > ") + entry->text());
+}
+
 // --- Menus --------------------------------------------------------------------------
 
 TEST_F(KeyboardTest, EveryMenuHasDistinctMnemonicsInEveryLanguage)
@@ -215,14 +231,25 @@ TEST_F(KeyboardTest, EveryMenuHasDistinctMnemonicsInEveryLanguage)
         // The Debug menu too, which only debug mode shows.
         setDebugMode(true);
         m_drawing = TreeDrawing();
+        // The opened file goes into the recent files' submenu.
         openKnownDrawing();
+        // A cut, so that Undo names its step ("Rückgängig: Schadensfläche
+        // abtrennen"), and one undone, so that Redo does too.
+        keys(Qt::Key_3, Qt::ControlModifier);
+        for (int cut = 0; cut < 2; ++cut)
+            for (const QPoint pos : {px(-8, 2 - 3 * cut), px(8, 2 - 3 * cut)}) {
+                sendMouse(QEvent::MouseMove, pos, Qt::NoButton);
+                sendMouse(QEvent::MouseButtonPress, pos, Qt::LeftButton);
+                sendMouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton);
+            }
+        ASSERT_EQ(m_drawing.damageAreas.size(), 2u);
+        action("undoAction")->trigger();
+        emit child<QMenu>("editMenu")->aboutToShow();
+        emit child<QMenu>("fileMenu")->aboutToShow();
+        ASSERT_TRUE(withoutMnemonic(action("redoAction")->text()).contains(QLatin1Char(':')));
+        ASSERT_FALSE(child<QMenu>("recentMenu")->actions().isEmpty());
 
-        QMenuBar* bar = m_window->menuBar();
-        expectDistinctMnemonics(bar, QStringLiteral("menu bar"));
-        for (const QAction* title : shownEntries(bar)) {
-            ASSERT_NE(title->menu(), nullptr);
-            expectDistinctMnemonics(title->menu(), title->text());
-        }
+        expectDistinctMnemonicsBelow(m_window->menuBar(), QStringLiteral("menu bar"));
         expectDistinctMnemonics(child<QMenu>("damageMenu"), QStringLiteral("context menu"));
 
         // The mnemonic lives in the item only: the table, and the legend
@@ -279,6 +306,63 @@ TEST_F(KeyboardTest, AltAndTheLetterOpenTheFileMenuAndChooseNew)
         const QChar item = mnemonicCharacter(action("newAction")->text());
         QTest::keyClick(fileMenu, static_cast<Qt::Key>(QKeySequence::mnemonic(QStringLiteral("&") + item)[0].key()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialogShown; }));
+        m_window.reset();
+    }
+}
+
+// The question before a changed drawing is dropped answers to Alt and a
+// letter, whatever texts the toolkit gives its buttons.
+TEST_F(KeyboardTest, SaveQuestionButtonsHaveLettersOfTheirOwn)
+{
+    openKnownDrawing();
+    keys(Qt::Key_3, Qt::ControlModifier);
+    for (const QPoint pos : {px(-8, 2), px(8, 2)}) {
+        sendMouse(QEvent::MouseMove, pos, Qt::NoButton);
+        sendMouse(QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton);
+    }
+    ASSERT_TRUE(m_window->isDrawingModified());
+
+    bool asked = false;
+    onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = true;
+        QStringList used;
+        for (const QAbstractButton* button : box->buttons()) {
+            const QChar mnemonic = mnemonicCharacter(button->text());
+            EXPECT_FALSE(mnemonic.isNull()) << str(button->text());
+            EXPECT_FALSE(used.contains(QString(mnemonic).toCaseFolded())) << str(button->text());
+            used << QString(mnemonic).toCaseFolded();
+        }
+        const QAbstractButton* discard = box->button(QMessageBox::Discard);
+        ASSERT_NE(discard, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, static_cast<Qt::Key>(QKeySequence::mnemonic(discard->text())[0].key()), Qt::AltModifier);
+    });
+    action("exitAction")->trigger();
+    EXPECT_TRUE(asked);
+    // Discarded: the window closed without saving.
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+// Alt and the point entry's caption letter put the caret into X; the
+// letter is none of the menu bar's.
+TEST_F(KeyboardTest, PointEntryCaptionLetterReachesX)
+{
+    for (const char* language : {"DE", "EN", "FR"}) {
+        SCOPED_TRACE(language);
+        useLanguage(QLatin1String(language));
+        m_drawing = TreeDrawing();
+        openKnownDrawing();
+        keys(Qt::Key_3, Qt::ControlModifier);
+        const QString caption = child<QLabel>("pointEntryLabel")->text();
+        const QChar letter = mnemonicCharacter(caption);
+        ASSERT_FALSE(letter.isNull()) << str(caption);
+        EXPECT_FALSE(menuMnemonics(m_window->menuBar()).contains(letter.toCaseFolded())) << str(caption);
+        for (const char* field : {"pointXEdit", "pointYEdit", "addPointButton"})
+            EXPECT_FALSE(accessibleName(child<QWidget>(field)).isEmpty()) << field;
+
+        keys(QKeySequence::mnemonic(caption)[0].key(), Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("pointXEdit"));
         m_window.reset();
     }
 }
@@ -541,12 +625,6 @@ TEST_F(KeyboardTest, LabelMnemonicsFocusTheirFieldsInEveryDialog)
 }
 
 // --- Names for assistive tools ---------------------------------------------------------
-
-QString accessibleName(QWidget* widget)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
-}
 
 TEST_F(KeyboardTest, EveryDialogFieldHasAnAccessibleName)
 {
