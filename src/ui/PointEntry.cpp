@@ -49,6 +49,7 @@ PointEntry::PointEntry(QWidget* parent) : QWidget(parent)
     m_okButton->setIcon(pointToolIcon());
     m_okButton->setAutoRaise(true);
     m_okButton->setFocusPolicy(Qt::StrongFocus);
+    m_okButton->installEventFilter(this);
     connect(m_okButton, &QToolButton::clicked, this, &PointEntry::submit);
 
     layout->addWidget(m_caption);
@@ -157,6 +158,15 @@ void PointEntry::submit()
 
 bool PointEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_okButton && event->type() == QEvent::KeyPress) {
+        // Enter on the focused button sets the point, as Space does; it is
+        // not the window's Enter that completes the line.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            submit();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* field = qobject_cast<QLineEdit*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);

@@ -8,7 +8,7 @@
 // A field whose text is no number shows it in red and keeps OK disabled.
 // The window enables the entry while a line can be drawn and clears it
 // after an accepted point. Every part takes the keyboard focus (Tab goes X,
-// Y, OK), and focusEntry() puts the caret into X. Undo and redo keys act
+// Y, OK; Enter and Space press OK), and focusEntry() puts the caret into X. Undo and redo keys act
 // on a field only while it has typing of its own to undo or redo; otherwise
 // they reach the window and undo a step of the drawing.
 

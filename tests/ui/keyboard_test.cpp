@@ -344,8 +344,8 @@ TEST_F(KeyboardTest, SaveQuestionButtonsHaveLettersOfTheirOwn)
     EXPECT_FALSE(m_window->isVisible());
 }
 
-// Alt and the point entry's caption letter put the caret into X; the
-// letter is none of the menu bar's.
+// Alt and the point entry's caption letter put the caret into X (the
+// letter is none of the menu bar's), and a line is typed in by keys only.
 TEST_F(KeyboardTest, PointEntryCaptionLetterReachesX)
 {
     for (const char* language : {"DE", "EN", "FR"}) {
@@ -363,6 +363,25 @@ TEST_F(KeyboardTest, PointEntryCaptionLetterReachesX)
 
         keys(QKeySequence::mnemonic(caption)[0].key(), Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("pointXEdit"));
+
+        // A line typed in: the first vertex by Tab to OK and Enter, the
+        // second by Enter in the fields; the second lies outside the root
+        // zone and completes the line.
+        const auto typeInto = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+        typeInto(QStringLiteral("-8"));
+        keys(Qt::Key_Tab);
+        typeInto(QStringLiteral("2"));
+        keys(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("addPointButton"));
+        keys(Qt::Key_Return);
+        EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("pointXEdit"));
+        typeInto(QStringLiteral("8"));
+        keys(Qt::Key_Return);
+        typeInto(QStringLiteral("2"));
+        keys(Qt::Key_Return);
+        EXPECT_TRUE(m_window->pointerEditor().linePoints.empty());
+        EXPECT_EQ(m_drawing.damageAreas.size(), 1u);
         m_window.reset();
     }
 }
