@@ -143,8 +143,17 @@ private:
         for (QAction* action : m_widget->actions()) {
             // An action removed from the menu is still listed while its
             // removal is being announced.
-            if (action->isSeparator() || !action->isVisible())
+            if (action->isSeparator())
                 continue;
+            if (!action->isVisible()) {
+                // A hidden entry gives its derived letter back: a menu bar
+                // answers to the mnemonics of hidden titles too, and two
+                // titles with one letter make Alt and that letter ambiguous.
+                const QString source = sourceText(action);
+                if (action->text() != source)
+                    action->setText(source);
+                continue;
+            }
             entries << action;
             texts << sourceText(action);
         }

@@ -282,6 +282,10 @@ TEST_F(KeyboardTest, ChangedMenuItemsGetMnemonicsAgain)
     expectDistinctMnemonics(fileMenu, QStringLiteral("same letter"));
     exit->setVisible(false);
     EXPECT_EQ(mnemonicCharacter(same->text()), exitLetter);
+    // A hidden item keeps no letter: a menu bar would still answer to it.
+    EXPECT_TRUE(mnemonicCharacter(exit->text()).isNull()) << str(exit->text());
+    exit->setVisible(true);
+    expectDistinctMnemonics(fileMenu, QStringLiteral("shown again"));
     fileMenu->removeAction(recent);
     expectDistinctMnemonics(fileMenu, QStringLiteral("removed"));
 }
@@ -306,6 +310,14 @@ TEST_F(KeyboardTest, AltAndTheLetterOpenTheFileMenuAndChooseNew)
         const QChar item = mnemonicCharacter(action("newAction")->text());
         QTest::keyClick(fileMenu, static_cast<Qt::Key>(QKeySequence::mnemonic(QStringLiteral("&") + item)[0].key()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialogShown; }));
+
+        // And again: no hidden title (the Debug menu's) shares the letter,
+        // which would make every second Alt press go to it.
+        for (int again = 0; again < 2; ++again) {
+            keys(QKeySequence::mnemonic(fileMenu->title())[0].key(), Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == fileMenu; })) << again;
+            fileMenu->close();
+        }
         m_window.reset();
     }
 }
