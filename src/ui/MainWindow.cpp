@@ -37,6 +37,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -139,6 +140,11 @@ MainWindow::MainWindow(TreeDrawing& drawing, AppSettings& settings, QSettings& s
 
 MainWindow::~MainWindow()
 {
+    // The undo stack, a child, is cleared when the widget deletes its
+    // children, after this part of the window is gone: its signals must not
+    // reach the window's slots then.
+    if (m_undoStack)
+        m_undoStack->disconnect(this);
     if (m_cursorOverridden)
         QGuiApplication::restoreOverrideCursor();
 }

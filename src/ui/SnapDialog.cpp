@@ -53,6 +53,15 @@ SnapDialog::SnapDialog(AppSettings& settings, QSettings& store, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
+SnapDialog::~SnapDialog()
+{
+    // Closing a dialog that still has the focus makes the spin box finish
+    // its editing, after this part of the dialog is gone: its signals must
+    // not reach checkRaster then.
+    m_rasterSpin->disconnect(this);
+    m_rasterSpin->editor()->disconnect(this);
+}
+
 void SnapDialog::buildLayout()
 {
     m_rasterLabel = new QLabel(this);

@@ -23,6 +23,7 @@ class SnapDialog : public QDialog {
     Q_OBJECT
 public:
     SnapDialog(AppSettings& settings, QSettings& store, QWidget* parent = nullptr);
+    ~SnapDialog() override;
 
 public slots:
     // OK: takes the values over, stores them, then closes.
