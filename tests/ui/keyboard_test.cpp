@@ -2,6 +2,7 @@
 // the tool bar's commands, Enter on a line, the focus chain of every dialog,
 // and the names assistive tools read.
 
+#include "MainWindowFixture.h"
 #include "ModalDialogs.h"
 
 #include "ui/CompanyDataDialog.h"
@@ -92,45 +93,24 @@ TEST(Mnemonics, FirstFreeCharacterPreferringWordStarts)
 
 // --- Fixture ------------------------------------------------------------------------
 
-// known.qlf: a round crown of 5 m with a 1.5 m root margin, 5 cm per pixel,
-// picture 325 x 325 with the trunk centre at (162, 162), 20 pixels a metre.
-constexpr int kKnownOrigin = 162;
-constexpr double kKnownPixelsPerMetre = 20.0;
-
-QPoint px(double x, double y)
-{
-    return {kKnownOrigin + static_cast<int>(std::lround(x * kKnownPixelsPerMetre)),
-            kKnownOrigin - static_cast<int>(std::lround(y * kKnownPixelsPerMetre))};
-}
-
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        m_previousLanguage = currentLanguage();
-        useLanguage(QStringLiteral("DE"));
+        MainWindowTest::SetUp();
         setUserDecimalSeparator(QLatin1Char(','));
-        ASSERT_TRUE(m_temp.isValid());
-        m_store = std::make_unique<QSettings>(m_temp.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
         m_settings.line1 = QStringLiteral("Baumbüro");
     }
 
     void TearDown() override
     {
         m_window.reset();
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
         setDebugMode(false);
-        useLanguage(m_previousLanguage);
-        setUserDecimalSeparator(QChar());
+        MainWindowTest::TearDown();
     }
 
-    static void useLanguage(const QString& code)
-    {
-        setCurrentLanguage(code);
-        reloadLanguageTable();
-    }
-
+    // The window without the fixture's question seam: the save question is
+    // the real box here.
     void openWindow()
     {
         m_window = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
@@ -149,6 +129,7 @@ protected:
         ASSERT_TRUE(m_window->openDrawing(file));
     }
 
+    // Keys go to the focused widget, as they do from the keyboard.
     void keys(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         m_window->activateWindow();
@@ -156,30 +137,6 @@ protected:
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get();
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     }
-
-    void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button)
-    {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, pos, picture()->mapToGlobal(pos), button, held, Qt::NoModifier);
-        QApplication::sendEvent(picture(), &event);
-    }
-
-    template <class T>
-    T* child(const char* name) const
-    {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QAction* action(const char* name) const { return child<QAction>(name); }
-    PictureWidget* picture() const { return child<PictureWidget>("picture"); }
-
-    QString m_previousLanguage;
-    QTemporaryDir m_temp;
-    std::unique_ptr<QSettings> m_store;
-    TreeDrawing m_drawing;
-    AppSettings m_settings;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 QString accessibleName(QWidget* widget)

@@ -3,6 +3,7 @@
 // Every test has its own drawing, settings file and temporary folder; the
 // settings file starts with a letterhead and a logo of its own.
 
+#include "MainWindowFixture.h"
 #include "ModalDialogs.h"
 
 #include "ui/ColorSquare.h"
@@ -44,29 +45,13 @@
 
 namespace {
 
-// known.qlf: a round crown of 5 m with a 1.5 m root margin at 20 pixels a
-// metre; a picture of 325 x 325 pixels with the trunk centre at (162, 162).
-constexpr int kKnownOrigin = 162;
-constexpr double kKnownPixelsPerMetre = 20.0;
-
-QPoint px(double x, double y)
-{
-    return {kKnownOrigin + static_cast<int>(std::lround(x * kKnownPixelsPerMetre)),
-            kKnownOrigin - static_cast<int>(std::lround(y * kKnownPixelsPerMetre))};
-}
-
-class SettingsDialogTest : public ::testing::Test {
+class SettingsDialogTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        m_previousLanguage = currentLanguage();
-        setCurrentLanguage(QStringLiteral("DE"));
-        reloadLanguageTable();
-        setUserDecimalSeparator(QLatin1Char('.'));
-        ASSERT_TRUE(m_temp.isValid());
+        MainWindowTest::SetUp();
         m_storedLogo = m_temp.filePath(QStringLiteral("stored-logo.png"));
         ASSERT_TRUE(makePicture(m_storedLogo));
-        m_store = std::make_unique<QSettings>(m_temp.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
         AppSettings stored;
         stored.line1 = QStringLiteral("Baumbüro Ahorn");
         stored.line2 = QStringLiteral("Am Hang 2");
@@ -77,16 +62,6 @@ protected:
         loadAppSettings(*m_store, m_settings, QString());
     }
 
-    void TearDown() override
-    {
-        m_window.reset();
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-        setCurrentLanguage(m_previousLanguage);
-        reloadLanguageTable();
-        setUserDecimalSeparator(QChar());
-    }
-
     // A 320 x 160 picture, the logo's best size.
     static bool makePicture(const QString& fileName, QColor color = Qt::darkGreen)
     {
@@ -95,6 +70,7 @@ protected:
         return picture.save(fileName);
     }
 
+    // The window without the fixture's question seam.
     void openWindow()
     {
         m_window = std::make_unique<MainWindow>(m_drawing, m_settings, *m_store);
@@ -113,27 +89,10 @@ protected:
         ASSERT_TRUE(m_window->openDrawing(file));
     }
 
-    void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button)
-    {
-        PictureWidget* picture = m_window->findChild<PictureWidget*>(QStringLiteral("picture"));
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-        QMouseEvent event(type, pos, picture->mapToGlobal(pos), button, held, Qt::NoModifier);
-        QApplication::sendEvent(picture, &event);
-    }
-
-    void click(QPoint pos)
-    {
-        sendMouse(QEvent::MouseMove, pos, Qt::NoButton);
-        sendMouse(QEvent::MouseButtonPress, pos, Qt::LeftButton);
-        sendMouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton);
-    }
-
     // A damage line straight across the root zone at height y (metres).
     void drawDamageLine(double y)
     {
-        action("damageAction")->trigger();
-        click(px(-8, y));
-        click(px(8, y));
+        MainWindowTest::drawDamageLine(y);
         ASSERT_FALSE(m_drawing.damageAreas.empty());
     }
 
@@ -158,13 +117,6 @@ protected:
                 return lines[i + 1];
         ADD_FAILURE() << "no letterhead in the report";
         return {};
-    }
-
-    QAction* action(const char* name) const
-    {
-        QAction* found = m_window->findChild<QAction*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
     }
 
     template <class T>
@@ -254,14 +206,7 @@ protected:
         return settings;
     }
 
-    QString m_previousLanguage;
-    QTemporaryDir m_temp;
     QString m_storedLogo;
-    std::unique_ptr<QSettings> m_store;
-    TreeDrawing m_drawing;
-    AppSettings m_settings;
-    std::unique_ptr<MainWindow> m_window;
-    QStringList m_shownPages;
     QList<QColor> m_chooserStartColors;
 };
 
