@@ -16,6 +16,7 @@
 // so each picture gets one painted with the window's own title.
 
 #include "app/FileVersionInfo.h"
+#include "app/QtTranslation.h"
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
@@ -30,7 +31,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,7 +45,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <QWheelEvent>
 
 #include <cstdio>
@@ -140,16 +139,6 @@ void shoot(const QString& file, const QRect& area, const QString& title)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
     else
         std::printf("%s\n", qPrintable(file));
-}
-
-void installQtTranslation(QApplication& app)
-{
-    const QString language = currentLanguage().toLower();
-    if (language != QLatin1String("de") && language != QLatin1String("fr"))
-        return;
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(translator);
 }
 
 // Types text (ASCII: the key simulation knows no other letters) into a

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/FileTypeRegistration.h"
 #include "app/FileVersionInfo.h"
+#include "app/QtTranslation.h"
 #include "app/SplashScreen.h"
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
@@ -27,10 +28,8 @@
 #include <QLocale>
 #include <QFile>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSettings>
-#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -67,20 +66,6 @@ QIcon programIcon()
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/quercula/icons/quercula-%1.png").arg(size), QSize(size, size));
     return icon;
-}
-
-// Qt's own texts (standard buttons, file dialogs) in the chosen language,
-// from the translations Debian installs with qt6-translations-l10n.
-void installQtTranslation(QCoreApplication& app)
-{
-    const QString language = currentLanguage().toLower();
-    if (language != QLatin1String("de") && language != QLatin1String("fr"))
-        return;
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(translator);
-    else
-        delete translator;
 }
 
 // The language: the one --lang asks for, else the one of the user's locale.

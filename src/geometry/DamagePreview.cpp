@@ -61,12 +61,7 @@ public:
             return false;   // no edge has min(x) < pt.x <= max(x)
         bool in = false;
         for (std::size_t i : m_strips[static_cast<std::size_t>(strip(pt.x))]) {
-            const PointF oldPoint = m_polygon[i == 0 ? n - 1 : i - 1];
-            const PointF newPoint = m_polygon[i];
-            const PointF& l = newPoint.x > oldPoint.x ? oldPoint : newPoint;
-            const PointF& r = newPoint.x > oldPoint.x ? newPoint : oldPoint;
-            if (std::min(oldPoint.x, newPoint.x) < pt.x && pt.x <= std::max(oldPoint.x, newPoint.x)
-                && (pt.y - l.y) * (r.x - l.x) < (r.y - l.y) * (pt.x - l.x))
+            if (edgeTogglesInside(pt, m_polygon[i == 0 ? n - 1 : i - 1], m_polygon[i]))
                 in = !in;
         }
         return in;

@@ -144,10 +144,7 @@ bool insidePolygon(PointF pt, const PolygonF& poly)
     PointF oldPoint = poly[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
         const PointF newPoint = poly[i];
-        const PointF& l = newPoint.x > oldPoint.x ? oldPoint : newPoint;
-        const PointF& r = newPoint.x > oldPoint.x ? newPoint : oldPoint;
-        if (std::min(oldPoint.x, newPoint.x) < pt.x && pt.x <= std::max(oldPoint.x, newPoint.x)
-            && (pt.y - l.y) * (r.x - l.x) < (r.y - l.y) * (pt.x - l.x))
+        if (edgeTogglesInside(pt, oldPoint, newPoint))
             inside = !inside;
         oldPoint = newPoint;
     }

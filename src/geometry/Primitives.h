@@ -8,6 +8,7 @@
 
 #include "GeometryTypes.h"
 
+#include <algorithm>
 #include <vector>
 
 PointF pointDouble(double x, double y);
@@ -40,6 +41,17 @@ bool pointInPolygon(PointF pt, const PolygonF& poly);
 // bottom and right sides are inside, the top and left sides outside. False
 // below three vertices.
 bool insidePolygon(PointF pt, const PolygonF& poly);
+
+// One edge's step of insidePolygon: true when the edge from a to b spans
+// pt.x (min < pt.x <= max) and passes above pt. Inline, because the strip
+// index of DamagePreview runs it on every pointer move.
+inline bool edgeTogglesInside(PointF pt, PointF a, PointF b)
+{
+    const PointF& l = b.x > a.x ? a : b;
+    const PointF& r = b.x > a.x ? b : a;
+    return std::min(a.x, b.x) < pt.x && pt.x <= std::max(a.x, b.x)
+        && (pt.y - l.y) * (r.x - l.x) < (r.y - l.y) * (pt.x - l.x);
+}
 
 // True when s meets an edge of the polygon (closing edge included, edge
 // `skip` left out; -1 skips none) in a point that is neither an end of s nor
