@@ -25,7 +25,7 @@ endforeach()
 # The report view module: only its own files include its internal headers
 # (the rest of the program reaches it through reportview/ReportView.h), and
 # its loader, which is linked into the program, uses no web engine or widget.
-set(module_headers "ReportWindow|ReportWebPage|ReportPrinting|ReportPdf|WindowPlacement")
+set(module_headers "ReportWindow|ReportWindowHost|ReportWebPage|ReportPrinting|ReportPdf|WindowPlacement")
 file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
 foreach(f ${files})
   file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
@@ -33,7 +33,7 @@ foreach(f ${files})
     if(NOT f MATCHES "/src/reportview/" AND line MATCHES "reportview/(${module_headers})\\.h")
       list(APPEND failures "${f}: ${line}")
     endif()
-    if(f MATCHES "/src/reportview/(ReportView|WebEngineStart)\\.(h|cpp)$"
+    if(f MATCHES "/src/reportview/(ReportView|WebEngineStart|ReportChannel|ReportProcess)\\.(h|cpp)$"
        AND line MATCHES "QtWidgets|QtWebEngine|QtPdf|<QWebEngine|<QPdf|<Q[A-Za-z]*(Widget|Dialog|MainWindow)>")
       list(APPEND failures "${f}: ${line}")
     endif()

@@ -15,6 +15,7 @@
 namespace {
 
 const QLatin1String kEngineArguments("--webEngineArgs");
+const QLatin1String kReportWindow("--report-window");
 
 QString text(const char* key, const char* german)
 {
@@ -278,6 +279,8 @@ CommandLine::Run CommandLine::runOf(const QStringList& arguments)
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--") || argument == kEngineArguments)
             break;
+        if (argument == kReportWindow)
+            return Run::ReportWindow;
         if (argument == QLatin1String("-h") || argument == QLatin1String("--help") || argument == QLatin1String("-?")
             || argument == QLatin1String("--help-all") || argument == QLatin1String("-v")
             || argument == QLatin1String("--version"))
@@ -289,6 +292,13 @@ CommandLine::Run CommandLine::runOf(const QStringList& arguments)
             reports = true;
     }
     return reports ? Run::Reports : Run::Window;
+}
+
+QString CommandLine::reportWindowServer(const QStringList& arguments)
+{
+    const QStringList ours = programArguments(arguments);
+    const qsizetype at = ours.indexOf(kReportWindow);
+    return at >= 0 ? ours.value(at + 1) : QString();
 }
 
 QString CommandLine::error() const

@@ -18,6 +18,10 @@
 // largest of 1:50 ... 1:1000 that fits; --paper A4 to A0, landscape unless
 // --portrait.
 //
+// "--report-window NAME" is the program's own: the run that shows the report
+// window for a program running as the server NAME (ReportProcess.h). It is
+// not listed by --help.
+//
 // --pdf implies --report. Its file name is optional: an argument right after
 // it that ends in ".pdf" is taken as the name (also --pdf=OUT.pdf); without
 // one each PDF goes next to its drawing. Options are looked for anywhere;
@@ -52,10 +56,12 @@ public:
 
     // What the line asks for, judged on the raw arguments before any
     // application object exists: text only (--help, --help-all,
-    // --version), reports without a window (--report, --pdf), or the
-    // window.
-    enum class Run { Text, Reports, Window };
+    // --version), reports without a window (--report, --pdf), the
+    // window, or the report window for another run (--report-window).
+    enum class Run { Text, Reports, Window, ReportWindow };
     static Run runOf(const QStringList& arguments);
+    // The server named by --report-window; empty without one.
+    static QString reportWindowServer(const QStringList& arguments);
     // --help-all among the raw arguments: the help with Qt's options, which
     // needs a QApplication (printHelpAll).
     static bool asksForHelpAll(const QStringList& arguments);

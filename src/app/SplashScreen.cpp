@@ -1,5 +1,7 @@
 #include "app/SplashScreen.h"
 
+#include "view/PictureFiles.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,7 +36,7 @@ SplashScreen::SplashScreen(const QImage& picture, const QStringList& lines)
 
 SplashScreen* SplashScreen::showFor(const QString& picturePath, const QStringList& lines, int timeoutMs)
 {
-    auto* splash = new SplashScreen(QImage(picturePath), lines);
+    auto* splash = new SplashScreen(readPictureByName(picturePath), lines);
     splash->show();
     QTimer::singleShot(timeoutMs, splash, &QWidget::close);
     return splash;

@@ -7,6 +7,12 @@
 // after it). The first activation of a start without a drawing maximises
 // the window and shows the splash. Nothing is saved at the end.
 //
+// The report window lives in a second run of the program, started by the
+// window when a report is near ("quercula --report-window NAME",
+// ReportProcess.h): only that run, and the command line's PDF, start the web
+// engine, and only they set up OpenGL for it; the window's own run goes
+// without OpenGL (WebEngineStart.h).
+//
 // A command line with --report or --pdf writes reports instead
 // (BatchReport.h), one with --plan or --export the plan at scale and the CAD
 // and GIS export (BatchExport.h), and ends without showing a window; --help
@@ -31,16 +37,23 @@
 #include "lng/Messages.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
+#include "view/PictureFiles.h"
 #include "report/ReportFigures.h"
 #include "document/Document.h"
+#include "ui/DeferredIconStyle.h"
 #include "ui/MainWindow.h"
+#include "reportview/ReportChannel.h"
+#include "reportview/ReportProcess.h"
+#include "reportview/ReportView.h"
 #include "reportview/WebEngineStart.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QFile>
 #include <QIcon>
+#include <QLocalSocket>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QSettings>
 #include <QTimer>
 
@@ -74,12 +87,13 @@ bool debugModeWanted()
     return runsUnderDebugger() || qgetenv("QUERCULA_DEBUG") == "1";
 }
 
-// The program icon in every size the resources hold.
+// The program icon in every size the resources hold (read without the
+// image format plugins, view/PictureFiles.h).
 QIcon programIcon()
 {
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/quercula/icons/quercula-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(readPictureByName(QStringLiteral(":/quercula/icons/quercula-%1.png").arg(size))));
     return icon;
 }
 
@@ -179,6 +193,55 @@ int writeReports(const CommandLine& commandLine, const QStringList& undecodable)
     return exitCode;
 }
 
+// The arguments the report window's run gets besides --report-window: the
+// options Qt took from this run's line (rawArguments before, arguments
+// after the QApplication; -platform, -display, ...), the language asked
+// for, and what follows --webEngineArgs, which is the engine's.
+QStringList reportWindowArguments(const QStringList& rawArguments, const QStringList& arguments)
+{
+    QStringList passed;
+    qsizetype kept = 1;
+    for (qsizetype i = 1; i < rawArguments.size(); ++i) {
+        if (kept < arguments.size() && rawArguments.at(i) == arguments.at(kept))
+            ++kept;
+        else
+            passed << rawArguments.at(i);
+    }
+    if (const QString language = CommandLine::requestedLanguage(rawArguments); !language.isEmpty())
+        passed << QStringLiteral("--lang") << language.toLower();
+    const qsizetype engine = arguments.indexOf(QStringLiteral("--webEngineArgs"));
+    if (engine >= 0)
+        passed += arguments.mid(engine);
+    return passed;
+}
+
+// The report window's run (ReportProcess.h): connects to the program that
+// started it, loads the report view and shows the program's reports until
+// the program closes the connection. Without the report view it says why,
+// to the program and on stderr.
+int serveReportWindowFor(const QString& server)
+{
+    auto* socket = new QLocalSocket;
+    socket->connectToServer(server);
+    if (!socket->waitForConnected(10000)) {
+        delete socket;
+        return 1;
+    }
+    ReportChannel channel(socket);
+    QString error;
+    const ReportViewFunctions* view = reportView(&error);
+    if (!view) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        ReportMessage unavailable;
+        unavailable.type = ReportMessage::Type::Unavailable;
+        unavailable.text = error;
+        channel.send(unavailable);
+        channel.flush();
+        return 1;
+    }
+    return view->serveReportWindow(channel);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -198,10 +261,15 @@ int main(int argc, char* argv[])
     }
 
     // Reports, and the help with the options of Qt's application class, need
-    // no display: without a platform named, none is opened.
-    if (run != CommandLine::Run::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // no display: without a platform named, none is opened. The report
+    // window's run has the window's display.
+    const bool windowRun = run == CommandLine::Run::Window;
+    if (!windowRun && run != CommandLine::Run::ReportWindow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    setWebEngineApplicationAttributes();
+    if (windowRun)
+        useGraphicsWithoutWebEngine();
+    else
+        setWebEngineApplicationAttributes();
     std::optional<PlatformStartGuard> startGuard(std::in_place);
     QApplication app(argc, argv);
     startGuard.reset();
@@ -226,6 +294,8 @@ int main(int argc, char* argv[])
         box.exec();
     });
     prepareApplication(app, version);
+    if (run == CommandLine::Run::ReportWindow)
+        return serveReportWindowFor(CommandLine::reportWindowServer(rawArguments));
     const CommandLine commandLine(arguments);
     if (refusedLine(commandLine))
         return 2;
@@ -241,7 +311,20 @@ int main(int argc, char* argv[])
     Document document;
     document.drawing().showNorthArrow = settings.showNorthArrow;
 
+    // The style's icons of the bars' extension buttons come when first
+    // drawn, not with the window (they would load every image plugin).
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
+
+    // Destroyed after the window: the report window's run then sees its
+    // connection close and ends by itself.
+    ReportProcess::Launch reportLaunch;
+    reportLaunch.program = QCoreApplication::applicationFilePath();
+    reportLaunch.arguments = reportWindowArguments(rawArguments, arguments);
+    reportLaunch.environment = webEngineProcessEnvironment();
+    ReportProcess reportProcess(reportLaunch);
+
     auto window = std::make_unique<MainWindow>(document, settings, settingsStore);
+    window->setReportProcess(&reportProcess);
     if (!debugMode()) {
         window->setFirstActivationHandler([&version] {
             SplashScreen::showFor(defaultLogoPath(), {version.productName, version.fileVersion, version.legalCopyright});

@@ -1,13 +1,15 @@
 #pragma once
-// ReportView: the report window (ReportWindow.h) and the PDF of a report
-// without a window (ReportPdf.h), reached through a table of functions.
+// ReportView: the report window (ReportWindow.h), the report window's
+// process (ReportWindowHost.h, the other end of ReportProcess.h) and the PDF
+// of a report without a window (ReportPdf.h), reached through a table of
+// functions.
 //
 // Both need the web engine, a library so large that merely loading it with
 // the program would cost the start a good part of its time. On Linux they
 // are therefore built as a module of their own (libquercula_reportview.so,
-// beside the program or in <libdir>/quercula) that is loaded when the first
-// report is shown or the first PDF is written; the program itself does not
-// link the engine. A binary that links the report view's objects directly
+// beside the program or in <libdir>/quercula) that is loaded by the report
+// window's process and by the first PDF written; the program itself does
+// not link the engine. A binary that links the report view's objects directly
 // (the report window tests, other platforms) has it registered from the
 // start and loads nothing.
 
@@ -17,6 +19,7 @@
 
 class QMainWindow;
 class QWidget;
+class ReportChannel;
 
 struct ReportViewFunctions {
     // A new report window, owned by parent; onFailed runs with the page when
@@ -26,6 +29,9 @@ struct ReportViewFunctions {
     void (*showReport)(QMainWindow* window, const QString& htmlFile);
     // writeReportPdf of ReportPdf.h.
     bool (*writePdf)(const QString& htmlFile, const QString& pdfFile, QString* error, int timeoutMs);
+    // The report window's process: makes the window (hidden), answers the
+    // program's messages on channel until it closes; returns the exit code.
+    int (*serveReportWindow)(ReportChannel& channel);
 };
 
 // The report view, loaded on the first call. Null when it cannot be loaded;

@@ -4,6 +4,7 @@
 #include "ReportPdf.h"
 #include "ReportView.h"
 #include "ReportWindow.h"
+#include "ReportWindowHost.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void showReport(QMainWindow* window, const QString& htmlFile)
     static_cast<ReportWindow*>(window)->showReport(htmlFile);
 }
 
-const ReportViewFunctions functions{&createWindow, &showReport, &writeReportPdf};
+const ReportViewFunctions functions{&createWindow, &showReport, &writeReportPdf, &serveReportWindow};
 
 [[maybe_unused]] const bool registeredAtLoad = [] {
     registerReportView(&functions);

@@ -164,8 +164,23 @@ void ReportWindow::showReport(const QString& htmlFile)
     m_page->loadReport(htmlFile);
 }
 
+void ReportWindow::setOwnerPlacement(QPoint centre, QMargins frame, QRect screenArea)
+{
+    m_hasOwnerPlacement = true;
+    m_ownerCentre = centre;
+    m_ownerFrame = frame;
+    m_ownerScreenArea = screenArea;
+}
+
 void ReportWindow::placeOverParent()
 {
+    if (m_hasOwnerPlacement && !m_ownerScreenArea.isEmpty()) {
+        QMargins frame = windowFrameMargins(*this);
+        if (frame.isNull())
+            frame = m_ownerFrame;
+        setGeometry(fitWindowIntoScreen(size(), frame, m_ownerCentre, m_ownerScreenArea));
+        return;
+    }
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen* screen = main ? main->screen() : nullptr;
     if (!screen)
@@ -188,6 +203,7 @@ void ReportWindow::loadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         m_loadTimer->stop();
         m_pageLoaded = true;
+        emit loaded(m_reportFile);
         withPdf([this] { openPreview(); });
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
@@ -275,6 +291,7 @@ void ReportWindow::openPreview()
             [this](QPrinter* printer) { paintPdfPages(*m_pdfDocument, *printer, &m_renderedPages); });
     // Large enough to read the page.
     dialog.resize(initialSize(screen()));
+    emit previewOpening(m_reportFile);
     m_runDialog(dialog);
 }
 

@@ -2,11 +2,14 @@
 // ReportWindow: the written report shown in the program, with a tool bar to
 // print it, see the print preview, save it as a PDF and close the window.
 //
-// The main window makes one ReportWindow on the first report (that is when
-// the web engine starts; see WebEngineStart.h, which must be consulted
-// first) and reuses it: showReport loads the new page into it. Once a page
-// has loaded, the print preview opens by itself; the user prints from it or
-// closes it and keeps the report window.
+// One ReportWindow shows every report of a run: showReport loads the new
+// page into it. The program keeps it in a process of its own
+// (ReportWindowHost.h), made when that process starts (which starts the web
+// engine; see WebEngineStart.h, which must be consulted first); a main
+// window without that process (tests) makes one on its first report. Once
+// a page has loaded, the print preview opens by itself; the user prints
+// from it or closes it and keeps the report window. Closing the window
+// hides it.
 //
 // Printing and the preview draw the pages of the report's PDF, made once per
 // loaded page with the report's page layout (ReportPrinting.h) and kept
@@ -18,7 +21,9 @@
 // instead of a print dialog that could only write a file.
 //
 // The window opens over the main window's centre, its frame (of the size of
-// the main window's) inside the free area of the main window's screen.
+// the main window's) inside the free area of the main window's screen: the
+// parent's, or where setOwnerPlacement says the main window of another
+// process is.
 //
 // When the page cannot be shown (the page fails to load, the engine's page
 // process ends, or nothing has loaded after loadTimeoutMs) the window hides
@@ -32,6 +37,9 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <QPrinter>
 #include <QString>
 
@@ -57,6 +65,11 @@ public:
 
     // Shows the window and loads the report page from htmlFile.
     void showReport(const QString& htmlFile);
+    // Where the main window is when it is no parent of this window (it
+    // lives in another process): the centre of its frame, the frame's width
+    // on each side, and the free area of its screen. Used when the window is
+    // shown next while hidden.
+    void setOwnerPlacement(QPoint centre, QMargins frame, QRect screenArea);
 
     // Runs a prepared modal dialog (print preview, print dialog) and returns
     // its result. The default runs it modally.
@@ -84,6 +97,10 @@ public slots:
     void saveAsPdf();
 
 signals:
+    // The page of htmlFile has loaded.
+    void loaded(const QString& htmlFile);
+    // The print preview of htmlFile opens (it is modal: this comes before).
+    void previewOpening(const QString& htmlFile);
     // The page of htmlFile cannot be shown; the window has hidden itself.
     void failed(const QString& htmlFile);
     // Save as PDF has written fileName.
@@ -112,6 +129,11 @@ private:
     QAction* m_pdfAction = nullptr;
     QAction* m_closeAction = nullptr;
     QTimer* m_loadTimer = nullptr;
+
+    bool m_hasOwnerPlacement = false;
+    QPoint m_ownerCentre;
+    QMargins m_ownerFrame;
+    QRect m_ownerScreenArea;
 
     QString m_reportFile;
     bool m_pageLoaded = false;

@@ -33,6 +33,9 @@ bool foundWhereQtLooks(const char* variable, const QString& fileName, const QStr
     return false;
 }
 
+const char* const kGlIntegration = "QT_XCB_GL_INTEGRATION";
+bool glIntegrationSwitchedOff = false;
+
 bool runsAsRoot()
 {
 #ifdef Q_OS_UNIX
@@ -56,6 +59,22 @@ void setWebEngineApplicationAttributes()
     // The engine describes its graphics set-up at every start; QT_LOGGING_RULES
     // still brings it back.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+void useGraphicsWithoutWebEngine()
+{
+    if (qEnvironmentVariableIsSet(kGlIntegration))
+        return;
+    qputenv(kGlIntegration, "none");
+    glIntegrationSwitchedOff = true;
+}
+
+QProcessEnvironment webEngineProcessEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (glIntegrationSwitchedOff)
+        environment.remove(QString::fromLatin1(kGlIntegration));
+    return environment;
 }
 
 bool webEngineInstalled()

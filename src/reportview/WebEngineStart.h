@@ -1,7 +1,8 @@
 #pragma once
 // What must hold before the web engine (Qt WebEngine, which shows and prints
-// the report) starts in this process. The engine is started only when the
-// first report is shown or a PDF is made, never at program start.
+// the report) starts in a process. The engine is started only when the
+// report window's process starts (ReportProcess.h) or a PDF is made, never
+// in the program's main window process.
 //
 // Two conditions would end the whole program the moment the engine starts,
 // so they are checked first:
@@ -13,17 +14,33 @@
 //   accepts the engine without its sandbox switches it off in the
 //   environment (QTWEBENGINE_DISABLE_SANDBOX=1), as the test suite does.
 
+#include <QProcessEnvironment>
 #include <QString>
 
-// Sets the application attributes the engine needs; call before the
-// QApplication is constructed.
+// Sets the application attributes the engine needs (OpenGL contexts shared
+// from the start); call before the QApplication is constructed, in a
+// process that starts the engine: the report window's, the command line's
+// PDF.
 void setWebEngineApplicationAttributes();
+
+// For the program's main window process, which never starts the engine;
+// call before the QApplication is constructed. On X11, Qt loads the OpenGL
+// libraries (Mesa, with LLVM for software rendering) as the application
+// object is made; nothing in this process draws with OpenGL, so the OpenGL
+// integration is switched off (QT_XCB_GL_INTEGRATION=none) unless the user
+// chose one.
+void useGraphicsWithoutWebEngine();
+
+// The environment for the report window's process: this one's, with the
+// OpenGL integration as the user had it.
+QProcessEnvironment webEngineProcessEnvironment();
 
 // True when the engine's helper program and resources are where Qt will look
 // for them (the paths can be moved with QTWEBENGINEPROCESS_PATH and
 // QTWEBENGINE_RESOURCES_PATH).
 bool webEngineInstalled();
 
-// Why the engine may not start in this process, in the user's language:
-// a run as root with the sandbox left on. Empty when it may start.
+// Why the engine may not start (in this process or one it starts with its
+// environment), in the user's language: a run as root with the sandbox
+// left on. Empty when it may start.
 QString webEngineStartRefusal();

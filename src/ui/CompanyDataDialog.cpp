@@ -111,16 +111,7 @@ CompanyDataDialog::CompanyDataDialog(AppSettings& settings, QSettings& store, QW
         m_lineEdits[i]->setText(*lines[i]);
         connect(m_lineEdits[i], &QLineEdit::textChanged, this, &CompanyDataDialog::updateOkState);
     }
-    // A stored logo that no longer exists is no error: nothing is shown and
-    // Logo stays (the report leaves it out). One that exists but is no
-    // picture is dropped from Logo for this run.
-    QImage logo;
-    if (!settings.logo.isEmpty() && QFileInfo(settings.logo).isFile()) {
-        logo = readPicture(settings.logo);
-        if (logo.isNull())
-            settings.logo.clear();
-    }
-    showLogo(logo);
+    showLogo(checkStoredLogo(settings));
     updateOkState();
 
     connect(m_loadButton, &QPushButton::clicked, this, &CompanyDataDialog::loadLogo);
@@ -128,6 +119,17 @@ CompanyDataDialog::CompanyDataDialog(AppSettings& settings, QSettings& store, QW
     connect(m_okButton, &QPushButton::clicked, this, &CompanyDataDialog::storeAndAccept);
 
     setFixedSize(sizeHint());
+}
+
+QImage CompanyDataDialog::checkStoredLogo(AppSettings& settings)
+{
+    QImage logo;
+    if (!settings.logo.isEmpty() && QFileInfo(settings.logo).isFile()) {
+        logo = readPicture(settings.logo);
+        if (logo.isNull())
+            settings.logo.clear();
+    }
+    return logo;
 }
 
 void CompanyDataDialog::setFileDialogRunner(FileDialogRunner runner)

@@ -19,11 +19,12 @@
 // Tests answer the picture open dialog through setFileDialogRunner.
 
 #include <QDialog>
+#include <QImage>
 
 #include <functional>
 
 class QFileDialog;
-class QImage;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +40,13 @@ public:
     static constexpr int logoHeight = 105;
 
     CompanyDataDialog(AppSettings& settings, QSettings& store, QWidget* parent = nullptr);
+
+    // The stored logo as a picture. A stored logo that no longer exists is
+    // no error: a null picture, and Logo stays (the report leaves it out).
+    // One that exists but is no picture is dropped from Logo for this run.
+    // The dialog does this when it is made; the main window before its first
+    // report when the dialog was not made yet.
+    static QImage checkStoredLogo(AppSettings& settings);
 
     // Runs the prepared picture open dialog and returns the chosen file, or
     // an empty text when it was cancelled. The default runs it modally.

@@ -141,11 +141,6 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
 
     updateOverlay();
     connectDocument();
-
-    m_drawingStylesDialog = new DrawingStylesDialog(settings, document.drawing(), settingsStore, this);
-    connect(m_drawingStylesDialog, &DrawingStylesDialog::settingsChanged, this, &MainWindow::invalidateScene);
-    m_snapDialog = new SnapDialog(settings, settingsStore, this);
-    m_companyDataDialog = new CompanyDataDialog(settings, settingsStore, this);
 }
 
 MainWindow::~MainWindow()
@@ -409,7 +404,9 @@ void MainWindow::buildPictureArea()
     m_traceView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_traceView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_traceView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_traceView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Its fixed-pitch font is looked up when the pane is first shown, not at
+    // the start (it is never shown in normal use).
+    m_traceView->installEventFilter(this);
     layout->addWidget(m_traceView);
 
     setCentralWidget(central);
@@ -610,19 +607,46 @@ void MainWindow::invalidateScene()
     m_reportAction->setEnabled(reportAvailable);
     m_printAction->setEnabled(reportAvailable);
     m_pictureWidget->update();
+    if (reportAvailable)
+        warmUpReportView();
+}
+
+CompanyDataDialog* MainWindow::companyDataDialog()
+{
+    if (!m_companyDataDialog) {
+        m_companyDataDialog = new CompanyDataDialog(m_settings, m_settingsStore, this);
+        m_storedLogoChecked = true;
+    }
+    return m_companyDataDialog;
+}
+
+DrawingStylesDialog* MainWindow::drawingStylesDialog()
+{
+    if (!m_drawingStylesDialog) {
+        m_drawingStylesDialog = new DrawingStylesDialog(m_settings, drawing(), m_settingsStore, this);
+        connect(m_drawingStylesDialog, &DrawingStylesDialog::settingsChanged, this, &MainWindow::invalidateScene);
+    }
+    return m_drawingStylesDialog;
+}
+
+SnapDialog* MainWindow::snapDialog()
+{
+    if (!m_snapDialog)
+        m_snapDialog = new SnapDialog(m_settings, m_settingsStore, this);
+    return m_snapDialog;
 }
 
 void MainWindow::editCompanyData()
 {
     resetPointer();
-    m_companyDataDialog->exec();
+    companyDataDialog()->exec();
 }
 
 void MainWindow::editDrawingStyles()
 {
     resetPointer();
     const bool northArrowShown = drawing().showNorthArrow;
-    m_drawingStylesDialog->exec();
+    drawingStylesDialog()->exec();
     // The north arrow switch is also the drawing's own value, which its file
     // stores: a change to be saved.
     if (drawing().showNorthArrow != northArrowShown && !m_picture.isNull())
@@ -632,7 +656,7 @@ void MainWindow::editDrawingStyles()
 void MainWindow::editSnap()
 {
     resetPointer();
-    m_snapDialog->exec();
+    snapDialog()->exec();
     // The snap raster shown near the pointer follows the switch.
     updateOverlay();
 }
@@ -699,6 +723,10 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_traceView && event->type() == QEvent::Show) {
+        m_traceView->removeEventFilter(this);
+        m_traceView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    }
     if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Resize)
         fitEmptyPictureArea();
     if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Wheel

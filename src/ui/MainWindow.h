@@ -75,6 +75,7 @@ class QCloseEvent;
 class QToolBar;
 
 class FramePanel;
+class ReportProcess;
 class LineHandle;
 class PictureWidget;
 class PlanController;
@@ -100,6 +101,13 @@ public:
     // default back.
     using ReportPageHandler = std::function<void(const QString& htmlFile)>;
     void setReportPageHandler(ReportPageHandler handler);
+    // The default handler then shows the pages in the report window's own
+    // process (the program's way, reportview/ReportProcess.h; process
+    // outlives the window) instead of a window of this process, and offers
+    // the browser when that process cannot show a page. The process is
+    // started in the background a little after a report first becomes
+    // possible, so that the first report comes quickly.
+    void setReportProcess(ReportProcess* process);
     // Whether the first activation is still to come (it maximises the
     // window). A start with a drawing clears it.
     void setFirstActivationPending(bool pending);
@@ -127,8 +135,14 @@ public:
     const QStringList& recentFiles() const { return m_recentFiles; }
     const PointerEditor& pointerEditor() const { return m_editor; }
     const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
-    // The report window; null until the first report has been shown.
+    // The report window of this process; null until the first report has
+    // been shown, and always with a report process.
     QMainWindow* reportWindow() const { return m_reportWindow; }   // a ReportWindow (ReportView.h)
+    // The settings dialogs, made when first asked for (opening one asks)
+    // and kept for the run.
+    CompanyDataDialog* companyDataDialog();
+    DrawingStylesDialog* drawingStylesDialog();
+    SnapDialog* snapDialog();
     // Trunk, crown, root zone and damage area, as the legend shows them.
     const std::array<QString, 4>& legendTexts() const { return m_legendTexts; }
     // The site plan's commands, its status panel and its layer of the
@@ -338,6 +352,13 @@ private:
     const TreeDrawing& drawing() const { return m_document.drawing(); }
     // Opens the written report page in the desktop's browser.
     void openReportInBrowser(const QString& htmlFile);
+    // False, after offering htmlFile in the browser with the reason, when
+    // the web engine cannot be started (not installed, or as root with its
+    // sandbox on).
+    bool webEngineMayStart(const QString& htmlFile);
+    // Starts the report process in the background, once, a little after
+    // the report first became possible.
+    void warmUpReportView();
 
     // --- The drawing, the settings and the window's state -------------------
     Document& m_document;
@@ -420,11 +441,14 @@ private:
     QString m_figuresText;                   // the live figures of the drawing as it is, as shown
     QString m_figuresWarning;                // why they are impossible (damage areas overlap or reach outside)
 
-    // The settings dialogs, created once in this order (the tree data dialog
-    // is made for each showing, on a copy of the drawing).
+    // The settings dialogs, made when first opened (the tree data dialog is
+    // made for each showing, on a copy of the drawing).
     DrawingStylesDialog* m_drawingStylesDialog = nullptr;
     SnapDialog* m_snapDialog = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
+    bool m_storedLogoChecked = false;        // the stored logo was read (the company dialog or a report)
     QMainWindow* m_reportWindow = nullptr;   // made on the first report, then reused
     PlanController* m_plan = nullptr;        // the site plan under the drawing
+    ReportProcess* m_reportProcess = nullptr; // the report window's process, where one is used
+    bool m_reportWarmUpScheduled = false;
 };

@@ -4,11 +4,18 @@
 // opens the print preview once the page has loaded. The window's own
 // picture, zoom and grid are not touched: the report picture is made on a
 // copy.
+//
+// The program's report window lives in a process of its own
+// (reportview/ReportProcess.h), started in the background a little after a
+// report first becomes possible; without that process (tests) the report
+// window is made in this process on the first report.
 
 #include "MainWindow.h"
 
+#include "CompanyDataDialog.h"
 #include "PlanController.h"
 
+#include "reportview/ReportProcess.h"
 #include "reportview/ReportView.h"
 #include "reportview/WebEngineStart.h"
 
@@ -19,22 +26,77 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
+
+namespace {
+
+// How long after the report first becomes possible its process starts in
+// the background: after the start's own work (a drawing with damage areas
+// makes the report possible as it loads).
+constexpr int kReportWarmUpDelayMs = 2000;
+
+}  // namespace
+
+void MainWindow::setReportProcess(ReportProcess* process)
+{
+    if (m_reportProcess)
+        m_reportProcess->disconnect(this);
+    m_reportProcess = process;
+    if (process)
+        connect(process, &ReportProcess::failed, this, [this](const QString& page) { offerReportInBrowser(page); });
+}
+
+bool MainWindow::webEngineMayStart(const QString& htmlFile)
+{
+    // Starting an engine that is not installed, or as root with its
+    // sandbox on, would end the program (or the report window's process).
+    if (!webEngineInstalled()) {
+        offerReportInBrowser(htmlFile);
+        return false;
+    }
+    if (const QString refusal = webEngineStartRefusal(); !refusal.isEmpty()) {
+        offerReportInBrowser(htmlFile, refusal);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::warmUpReportView()
+{
+    if (!m_reportProcess || m_reportWarmUpScheduled)
+        return;
+    m_reportWarmUpScheduled = true;
+    QTimer::singleShot(kReportWarmUpDelayMs, this, [this] {
+        if (m_reportProcess && webEngineInstalled() && webEngineStartRefusal().isEmpty())
+            m_reportProcess->warmUp();
+    });
+}
 
 void MainWindow::showReportWindow(const QString& htmlFile)
 {
+    if (m_reportProcess) {
+        if (!m_reportProcess->isRunning() && !webEngineMayStart(htmlFile))
+            return;
+        // The report window opens over this window, in front of it.
+        ReportProcess::Placement placement;
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        placement.centre = outer.center();
+        placement.frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (const QScreen* screen = this->screen())
+            placement.screenArea = screen->availableGeometry();
+        placement.window = winId();
+        m_reportProcess->showReport(htmlFile, placement);
+        return;
+    }
     if (!m_reportWindow) {
-        // Starting an engine that is not installed, or as root with its
-        // sandbox on, would end the program. The report view (ReportView.h)
-        // is loaded only then; without it the page is offered in the browser.
-        if (!webEngineInstalled()) {
-            offerReportInBrowser(htmlFile);
+        // The report view (ReportView.h) is loaded only now; without it the
+        // page is offered in the browser.
+        if (!webEngineMayStart(htmlFile))
             return;
-        }
-        if (const QString refusal = webEngineStartRefusal(); !refusal.isEmpty()) {
-            offerReportInBrowser(htmlFile, refusal);
-            return;
-        }
         const ReportViewFunctions* view = reportView();
         if (!view) {
             offerReportInBrowser(htmlFile);
@@ -87,6 +149,13 @@ void MainWindow::createReport()
     if (const DamageAreaCheck& check = m_document.damageAreaCheck(); !check.ok()) {
         showError(damageAreasMessage(check, m_document.fileName()));
         return;
+    }
+
+    // A stored logo that is no picture is left out of the report as the
+    // company dialog leaves it out: checked once, by whichever comes first.
+    if (!m_storedLogoChecked) {
+        CompanyDataDialog::checkStoredLogo(m_settings);
+        m_storedLogoChecked = true;
     }
 
     // The report files go next to the drawing file, so a new drawing is

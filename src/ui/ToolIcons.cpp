@@ -1,30 +1,103 @@
 #include "ToolIcons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
 using PaintOnGrid = std::function<void(QPainter&)>;
 
-// Renders paint, which draws on a 24 x 24 grid, at the usual icon sizes.
+// The usual icon sizes the pictures are drawn at.
+constexpr int kIconSizes[] = {16, 20, 24, 32, 48};
+
+QPixmap paintedAt(const PaintOnGrid& paint, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    paint(painter);
+    painter.end();
+    return pixmap;
+}
+
+// An icon of paint at the usual sizes, each drawn when it is first needed:
+// the tool bar shows one size, and drawing all five at the start took a
+// good part of the window's making. What it shows is what an icon holding
+// all five pixmaps shows: Qt's pixmap icon takes the smallest of them whose
+// area is not below the area asked for, else the largest, and scales it;
+// that size is drawn and added before the inner icon is asked, and any
+// other sizes it holds are not chosen over it.
+class PaintedIconEngine : public QIconEngine {
+public:
+    explicit PaintedIconEngine(PaintOnGrid paint) : m_paint(std::move(paint)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        prepare(rect.size() * ratio);
+        m_icon.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        prepare(size);
+        return m_icon.pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        prepare(size);
+        return m_icon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : kIconSizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("PaintedIconEngine"); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new PaintedIconEngine(m_paint);
+        copy->m_icon = m_icon;
+        copy->m_drawn = m_drawn;
+        return copy;
+    }
+
+private:
+    // Draws the size an icon of all five would take for wanted.
+    void prepare(const QSize& wanted)
+    {
+        const qint64 area = qint64(wanted.width()) * wanted.height();
+        int chosen = kIconSizes[std::size(kIconSizes) - 1];
+        for (const int size : kIconSizes) {
+            if (qint64(size) * size >= area) {
+                chosen = size;
+                break;
+            }
+        }
+        if (m_drawn.contains(chosen))
+            return;
+        m_drawn << chosen;
+        m_icon.addPixmap(paintedAt(m_paint, chosen));
+    }
+
+    PaintOnGrid m_paint;
+    QIcon m_icon;
+    QList<int> m_drawn;
+};
+
+// The icon of paint, which draws on a 24 x 24 grid.
 QIcon iconFrom(const PaintOnGrid& paint)
 {
-    QIcon icon;
-    for (int size : {16, 20, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        paint(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new PaintedIconEngine(paint));
 }
 
 const QColor kRootColour(60, 60, 60);

@@ -20,6 +20,7 @@
 #include "report/HtmlReport.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -129,7 +130,7 @@ protected:
 
     CompanyDataDialog* companyDialog() const
     {
-        auto* dialog = m_window->findChild<CompanyDataDialog*>();
+        auto* dialog = m_window->companyDataDialog();
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
@@ -145,7 +146,7 @@ protected:
 
     DrawingStylesDialog* stylesDialog() const
     {
-        auto* dialog = m_window->findChild<DrawingStylesDialog*>();
+        auto* dialog = m_window->drawingStylesDialog();
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
@@ -170,7 +171,7 @@ protected:
 
     SnapDialog* snapDialog() const
     {
-        auto* dialog = m_window->findChild<SnapDialog*>();
+        auto* dialog = m_window->snapDialog();
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
@@ -219,6 +220,8 @@ TEST_F(SettingsDialogTest, TheThreeCommandsAreThereBeforeAnyDrawing)
     openWindow();
     for (const char* name : {"companyDataAction", "stylesAction", "snapAction"})
         EXPECT_TRUE(action(name)->isEnabled()) << name;
+    // The dialogs are made when first opened, not with the window.
+    EXPECT_EQ(m_window->findChild<QDialog*>(), nullptr);
 }
 
 TEST_F(CompanyDataDialogTest, OkNeedsMoreThanBlanksInLineOne)
