@@ -6,12 +6,14 @@
 //
 //   window_bench start DRAWING [RUNS]
 //       the program with the drawing beside bare_window (an empty
-//       QMainWindow, built beside this benchmark), started in turn RUNS
+//       QMainWindow, built beside this benchmark) and bare_window --text
+//       (the same with a menu bar, so with text), started in turn RUNS
 //       times each (7 by default): the time from starting the process to
 //       its window being mapped (the X server asked every 2 ms), the
 //       resident memory 3 s after the start, and the time from closing the
 //       window (as a window manager does for Alt+F4) to the parent's wait
-//       returning. Best and median of each, and their ratios.
+//       returning. Best and median of each, and the program's ratios to
+//       both.
 //   window_bench report DRAWING [RUNS] [WAIT_MS]
 //       the first report of a fresh start, RUNS times (5 by default): the
 //       program (in German) with a copy of the drawing, which must have a
@@ -347,12 +349,12 @@ bool measureStart(XWindows& x, const QString& program, const QStringList& argume
     return ended;
 }
 
-void printSummary(const char* what, const std::vector<double>& program, const std::vector<double>& bare,
-                  const char* unit)
+void printSummary(const char* what, const char* yardstick, const std::vector<double>& program,
+                  const std::vector<double>& bare, const char* unit)
 {
-    std::printf("%-22s program best %8.1f median %8.1f %s | bare best %8.1f median %8.1f %s | ratio best %.2f median "
-                "%.2f\n",
-                what, best(program), median(program), unit, best(bare), median(bare), unit,
+    std::printf("%-22s program best %8.1f median %8.1f %s | %-10s best %8.1f median %8.1f %s | ratio best %.2f "
+                "median %.2f\n",
+                what, best(program), median(program), unit, yardstick, best(bare), median(bare), unit,
                 best(bare) > 0 ? best(program) / best(bare) : 0.0,
                 median(bare) > 0 ? median(program) / median(bare) : 0.0);
 }
@@ -362,34 +364,46 @@ int startComparison(const QString& drawing, int runs)
     XWindows x;
     QTemporaryDir home;
     const QProcessEnvironment environment = programEnvironment(home);
-    const QString program = programFile();
-    const QString bare = QStringLiteral(QUERCULA_BARE_WINDOW);
-    std::vector<double> mapped[2], resident[2], exits[2];
-    std::printf("run  what      mapped ms  resident MB  exit ms\n");
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments;
+    } contenders[] = {
+        {"program", programFile(), {drawing}},
+        {"bare", QStringLiteral(QUERCULA_BARE_WINDOW), {}},
+        // The bare window with a menu bar: the cost of a window's first
+        // text (the font database and fontconfig), which the empty one
+        // never pays.
+        {"bare+text", QStringLiteral(QUERCULA_BARE_WINDOW), {QStringLiteral("--text")}},
+    };
+    constexpr int kinds = int(std::size(contenders));
+    std::vector<double> mapped[kinds], resident[kinds], exits[kinds];
+    std::printf("run  what       mapped ms  resident MB  exit ms\n");
     for (int run = 0; run < runs; ++run) {
-        // In turn: the program first in even runs, the bare window first in
-        // odd ones, so that neither always follows the other.
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (run + turn) % 2;   // 0 program, 1 bare
+        // In turn, each run starting with another, so that none always
+        // follows the same one.
+        for (int turn = 0; turn < kinds; ++turn) {
+            const int which = (run + turn) % kinds;
+            const auto& contender = contenders[which];
             StartFigures figures;
-            const bool ok = which == 0 ? measureStart(x, program, {drawing}, environment, &figures)
-                                       : measureStart(x, bare, {}, environment, &figures);
-            if (!ok) {
-                std::fprintf(stderr, "window_bench: %s did not show its window or end\n",
-                             which == 0 ? "the program" : "bare_window");
+            if (!measureStart(x, contender.program, contender.arguments, environment, &figures)) {
+                std::fprintf(stderr, "window_bench: %s did not show its window or end\n", contender.name);
                 return 1;
             }
-            std::printf("%3d  %-8s %10.1f %12.1f %8.1f\n", run + 1, which == 0 ? "program" : "bare",
-                        figures.mappedMs, figures.residentMb, figures.exitMs);
+            std::printf("%3d  %-9s %10.1f %12.1f %8.1f\n", run + 1, contender.name, figures.mappedMs,
+                        figures.residentMb, figures.exitMs);
             std::fflush(stdout);
             mapped[which].push_back(figures.mappedMs);
             resident[which].push_back(figures.residentMb);
             exits[which].push_back(figures.exitMs);
         }
     }
-    printSummary("start to window mapped", mapped[0], mapped[1], "ms");
-    printSummary("resident after 3 s", resident[0], resident[1], "MB");
-    printSummary("exit after close", exits[0], exits[1], "ms");
+    for (int yardstick = 1; yardstick < kinds; ++yardstick) {
+        const char* name = contenders[yardstick].name;
+        printSummary("start to window mapped", name, mapped[0], mapped[yardstick], "ms");
+        printSummary("resident after 3 s", name, resident[0], resident[yardstick], "MB");
+        printSummary("exit after close", name, exits[0], exits[yardstick], "ms");
+    }
     return 0;
 }
 
