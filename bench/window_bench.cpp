@@ -775,6 +775,7 @@ int main(int argc, char* argv[])
     // The main process of the program never starts the web engine.
     useGraphicsWithoutWebEngine();
     QApplication app(argc, argv);
+    restoreGraphicsEnvironment();
     watch.lap("application object made (platform)");
 
     if (mode == "steps") {

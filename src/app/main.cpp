@@ -54,6 +54,7 @@
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTimer>
 
@@ -273,6 +274,8 @@ int main(int argc, char* argv[])
     std::optional<PlatformStartGuard> startGuard(std::in_place);
     QApplication app(argc, argv);
     startGuard.reset();
+    if (windowRun)
+        restoreGraphicsEnvironment();
     // QApplication takes its own options (-platform, -style, ...) out of
     // argv; the names are read after that.
     const QStringList arguments = CommandLine::argumentsOf(argc, argv);
@@ -320,7 +323,7 @@ int main(int argc, char* argv[])
     ReportProcess::Launch reportLaunch;
     reportLaunch.program = QCoreApplication::applicationFilePath();
     reportLaunch.arguments = reportWindowArguments(rawArguments, arguments);
-    reportLaunch.environment = webEngineProcessEnvironment();
+    reportLaunch.environment = QProcessEnvironment::systemEnvironment();
     ReportProcess reportProcess(reportLaunch);
 
     auto window = std::make_unique<MainWindow>(document, settings, settingsStore);

@@ -69,12 +69,10 @@ void useGraphicsWithoutWebEngine()
     glIntegrationSwitchedOff = true;
 }
 
-QProcessEnvironment webEngineProcessEnvironment()
+void restoreGraphicsEnvironment()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (glIntegrationSwitchedOff)
-        environment.remove(QString::fromLatin1(kGlIntegration));
-    return environment;
+        qunsetenv(kGlIntegration);
 }
 
 bool webEngineInstalled()

@@ -14,7 +14,6 @@
 //   accepts the engine without its sandbox switches it off in the
 //   environment (QTWEBENGINE_DISABLE_SANDBOX=1), as the test suite does.
 
-#include <QProcessEnvironment>
 #include <QString>
 
 // Sets the application attributes the engine needs (OpenGL contexts shared
@@ -31,9 +30,12 @@ void setWebEngineApplicationAttributes();
 // chose one.
 void useGraphicsWithoutWebEngine();
 
-// The environment for the report window's process: this one's, with the
-// OpenGL integration as the user had it.
-QProcessEnvironment webEngineProcessEnvironment();
+// Gives the OpenGL integration back to the environment as the user had it,
+// once the QApplication has read it (the X11 platform reads it as the
+// application object is made): the programs this one starts, the report
+// window's run, the browser and the desktop's tools, set up their graphics
+// as they would without this program.
+void restoreGraphicsEnvironment();
 
 // True when the engine's helper program and resources are where Qt will look
 // for them (the paths can be moved with QTWEBENGINEPROCESS_PATH and

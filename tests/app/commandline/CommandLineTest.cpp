@@ -14,18 +14,23 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <cstdio>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -533,6 +538,62 @@ TEST_F(ProgramTest, WindowWithoutADisplayIsOneLineAndExitCode2)
     m_environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
     EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en")}), 2);
     EXPECT_EQ(m_err, expected);
+}
+
+// The window's run starts its report window's run in the background once a
+// report is possible (the drawing it opens has a damage area), hands it the
+// environment as the user had it (the window's run goes without OpenGL on
+// X11, the report window's must not), and the report window's run ends with
+// the window's, however that ends.
+TEST_F(ProgramTest, ReportWindowRunStartsInTheBackgroundAndEndsWithTheWindow)
+{
+    const auto processesWhoseLineHas = [](const QByteArray& part) {
+        QList<qint64> found;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            QFile line(QStringLiteral("/proc/%1/cmdline").arg(entry));
+            if (number && line.open(QIODevice::ReadOnly) && line.readAll().contains(part))
+                found << pid;
+        }
+        return found;
+    };
+    const auto waitFor = [](const std::function<bool()>& holds, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!holds() && clock.elapsed() < ms)
+            QThread::msleep(50);
+        return holds();
+    };
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QUERCULA_NO_REGISTRATION"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("HOME"), m_temp.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_temp.filePath(QStringLiteral("config")));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUERCULA_PROGRAM), {QStringLiteral("--lang"), QStringLiteral("en"), copyOfDamaged(QStringLiteral("Eiche.qlf"))});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QByteArray server = "quercula-report-" + QByteArray::number(program.processId()) + '-';
+
+    QList<qint64> reportRuns;
+    EXPECT_TRUE(waitFor([&] { return !(reportRuns = processesWhoseLineHas(server)).isEmpty(); }, 30000))
+        << "no report window run started";
+    for (const qint64 pid : reportRuns) {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(environ.readAll().split('\0').contains("QT_XCB_GL_INTEGRATION=none"));
+    }
+
+    // Ended as hard as it can be: the report window's run follows by itself.
+    program.kill();
+    program.waitForFinished(10000);
+    EXPECT_TRUE(waitFor([&] { return processesWhoseLineHas(server).isEmpty(); }, 20000))
+        << "the report window's run outlived the program";
+    for (const qint64 pid : processesWhoseLineHas(server))
+        ::kill(pid_t(pid), SIGKILL);
 }
 
 // --help-all lists Qt's own options after the program's, the help's own
