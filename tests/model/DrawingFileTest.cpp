@@ -1123,7 +1123,7 @@ TEST_F(DrawingFile, HandEditedSitePositions)
         {"[site]\r\neasting=1.5\r\nnorthing=-2\r\nepsg=4647\r\n", true, 4647},  // keys in any case
         {"[Site]\r\nEasting=1\r\nNorthing=2\r\n", true, std::nullopt},           // no EPSG: no position
         {"[Site]\r\nEasting=1\r\nNorthing=2\r\nEPSG=utm\r\n", true, std::nullopt},
-        {"[Site]\r\nEPSG=25832\r\n", true, 25832},                              // missing coordinates are 0
+        {"[Site]\r\nEPSG=25832\r\n", true, std::nullopt},                       // missing coordinates: none
         {"[Site]\r\nEasting=1\r\nNorthing=2\r\nEPSG=0\r\n", false, std::nullopt},
         {"[Site]\r\nEasting=1\r\nNorthing=2\r\nEPSG=25832.5\r\n", true, std::nullopt},   // no code
         {"[Site]\r\nEasting=1E10\r\nNorthing=2\r\nEPSG=25832\r\n", false, std::nullopt},
