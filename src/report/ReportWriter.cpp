@@ -5,6 +5,7 @@
 #include "geometry/DamageAreaCheck.h"
 #include "geometry/ScreenMapping.h"
 #include "lng/Messages.h"
+#include "model/DrawingFile.h"
 #include "model/WriteTarget.h"
 #include "view/BitmapFile.h"
 #include "view/Legend.h"
@@ -147,6 +148,10 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
         return refused(outcome, ReportFailure::FiguresNotFinite, reportNotFiniteMessage());
     if (const DamageAreaCheck check = checkDamageAreas(drawing); !check.ok())
         return refused(outcome, ReportFailure::ImpossibleDamageAreas, damageAreasMessage(check, drawingFile));
+    // Nor figures made from stand-ins for values the file held unusable, or
+    // from a stem diameter no tree has.
+    if (const QString refusal = unusableTreeDataRefusal(drawing); !refusal.isEmpty())
+        return refused(outcome, ReportFailure::UnusableTreeData, refusal);
 
     // The report's files are never the drawing's own (a drawing named
     // X.html or X.bmp): the names beside it are offered instead.

@@ -21,6 +21,7 @@
 
 #include "document/Document.h"
 #include "lng/Messages.h"
+#include "model/DrawingFile.h"
 #include "report/ReportWriter.h"
 
 #include <QDesktopServices>
@@ -148,6 +149,12 @@ void MainWindow::createReport()
     // reach outside the root zone (a hand-edited file) are named instead.
     if (const DamageAreaCheck& check = m_document.damageAreaCheck(); !check.ok()) {
         showError(damageAreasMessage(check, m_document.fileName()));
+        return;
+    }
+    // Nor from tree data that cannot be used: values of a hand-edited file
+    // the drawing holds stand-ins for, or a stem diameter no tree has.
+    if (const QString refusal = unusableTreeDataRefusal(drawing()); !refusal.isEmpty()) {
+        showError(refusal);
         return;
     }
 
