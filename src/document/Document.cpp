@@ -46,6 +46,7 @@ void Document::newDrawing(const TreeDrawing& treeData)
     drawing.underlay = PlanUnderlay();
     // Nothing of the earlier drawing's file belongs to it.
     drawing.keptFileValues.clear();
+    drawing.siteFileLines.clear();
     buildTreeOutlines(drawing);
     m_drawing = std::move(drawing);
     m_hasDrawing = true;

@@ -546,13 +546,6 @@ public:
         const KeptFileValue* kept = m_byKey.value(fold(section, key), nullptr);
         return kept && kept->written == text ? kept : nullptr;
     }
-    bool hasSection(const QString& section) const
-    {
-        return std::any_of(m_byKey.cbegin(), m_byKey.cend(), [&](const KeptFileValue* kept) {
-            return kept->section.compare(section, Qt::CaseInsensitive) == 0;
-        });
-    }
-
 private:
     static QString fold(const QString& section, const QString& key)
     {
@@ -756,10 +749,13 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
     // areas after them are renumbered.
     const bool areasRenumbered = d.damageAreas.size() != static_cast<std::size_t>(damageCount);
     d.keptFileValues.clear();
+    d.siteFileLines.clear();
     QStringList warningLines;
     for (const UnusableValue& u : in.unusableValues()) {
         warningLines << unusableValueLine(keyLabel(u.kept), u.kept.text, u.missing, u.instead);
-        if (!(areasRenumbered && isAreaSection(u.kept.section)))
+        if (u.kept.section == siteSection)
+            d.siteFileLines = QStringList{ini.sectionHeader(siteSection)} + ini.sectionLines(siteSection);
+        else if (!(areasRenumbered && isAreaSection(u.kept.section)))
             d.keptFileValues.push_back(u.kept);
     }
     const QStringList stemLines = impossibleStemLines(d);
@@ -949,7 +945,10 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
         ini.setValue(siteSection, QStringLiteral("Easting"), formatFileFloat(d.site->easting));
         ini.setValue(siteSection, QStringLiteral("Northing"), formatFileFloat(d.site->northing));
         ini.setValue(siteSection, QStringLiteral("EPSG"), QString::number(d.site->epsg));
-    } else if (!kept.hasSection(siteSection)) {
+    } else if (!d.siteFileLines.isEmpty()) {
+        ini.removeSection(siteSection);
+        ini.setSectionLines(siteSection, d.siteFileLines.mid(1), d.siteFileLines.constFirst());
+    } else {
         ini.removeSection(siteSection);
     }
     writeUnderlay(ini, d.underlay, folder);

@@ -88,8 +88,9 @@ struct LoadResult {
 // number, or whose Easting or Northing is missing or no number: the drawing
 // then has no site position (never one at 0). Each is named in
 // valuesWarning (key, value, stand-in) and kept in
-// TreeDrawing::keptFileValues, and so is a stem diameter the drawing's rule
-// takes that no tree has (0, or more than 5 m: centimetres in the file).
+// TreeDrawing::keptFileValues (the [Site] section whole in siteFileLines),
+// and so is a stem diameter the drawing's rule takes that no tree has (0,
+// or more than 5 m: centimetres in the file).
 // The counts are no such values: they are mended as above and always
 // written from the points.
 //
@@ -168,8 +169,8 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
 // new one) updated with drawing, for a file in `folder` (the plan's path is
 // stored relative to it). A value of keptFileValues goes back as the file
 // held it while the drawing's field still holds its stand-in, and a [Site]
-// section read without a usable position stays as it stands while the
-// drawing has no site position. The points of [Root] beyond the zone
+// section read without a usable position (siteFileLines) is written as it
+// stood while the drawing has no site position, into a new file too. The points of [Root] beyond the zone
 // written (an earlier, longer zone's) are removed; every other key of the
 // section stays.
 QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawing, const QString& folder = {});

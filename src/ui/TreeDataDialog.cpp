@@ -983,9 +983,9 @@ void TreeDataDialog::dropKeptValuesOfChangedFields()
     };
     const bool siteChanged = m_siteFields->eastingEdit()->isModified() || m_siteFields->northingEdit()->isModified()
                              || m_siteFields->epsgEdit()->isModified();
+    if (siteChanged)
+        m_drawing.siteFileLines.clear();
     std::erase_if(m_drawing.keptFileValues, [&](const KeptFileValue& kept) {
-        if (kept.section.compare(u"Site", Qt::CaseInsensitive) == 0)
-            return siteChanged;
         return kept.section.compare(u"Tree", Qt::CaseInsensitive) == 0 && changed.value(kept.key.toCaseFolded(), false);
     });
 }

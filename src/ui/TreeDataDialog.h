@@ -111,7 +111,8 @@ private:
     // when there are none or the field cannot be edited.
     QString unreadStemDiameters() const;
     // Forgets the values of the drawing's file that could not be used
-    // (TreeDrawing::keptFileValues) whose field the user changed.
+    // (TreeDrawing::keptFileValues, siteFileLines) whose field the user
+    // changed.
     void dropKeptValuesOfChangedFields();
 
     void setMarked(QWidget* field, bool valid);
