@@ -220,7 +220,8 @@ public:
         const auto value = text ? parseFileInteger(*text) : std::nullopt;
         if (text && !value) {
             const QString written = fallback ? QStringLiteral("1") : QStringLiteral("0");
-            unusable(section, key, *text, written, written);
+            const QString word = fallback ? lngFormat("MSG_FILE_VALUE_YES", "ja") : lngFormat("MSG_FILE_VALUE_NO", "nein");
+            unusable(section, key, *text, written, QStringLiteral("%1 (%2)").arg(written, word));
         }
         return value ? *value != 0 : fallback;
     }

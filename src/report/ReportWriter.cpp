@@ -146,12 +146,13 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
     const ReportFigures figures = computeReportFigures(drawing);
     if (!reportFiguresFinite(figures))
         return refused(outcome, ReportFailure::FiguresNotFinite, reportNotFiniteMessage());
-    if (const DamageAreaCheck check = checkDamageAreas(drawing); !check.ok())
-        return refused(outcome, ReportFailure::ImpossibleDamageAreas, damageAreasMessage(check, drawingFile));
     // Nor figures made from stand-ins for values the file held unusable, or
-    // from a stem diameter no tree has.
+    // from a stem diameter no tree has (whose zone of 0 m² every damage area
+    // then lies outside of: named first, as the cause).
     if (const QString refusal = unusableTreeDataRefusal(drawing); !refusal.isEmpty())
         return refused(outcome, ReportFailure::UnusableTreeData, refusal);
+    if (const DamageAreaCheck check = checkDamageAreas(drawing); !check.ok())
+        return refused(outcome, ReportFailure::ImpossibleDamageAreas, damageAreasMessage(check, drawingFile));
 
     // The report's files are never the drawing's own (a drawing named
     // X.html or X.bmp): the names beside it are offered instead.

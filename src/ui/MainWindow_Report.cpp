@@ -145,16 +145,17 @@ void MainWindow::createReport()
         showError(reportNotFiniteMessage());
         return;
     }
+    // Nor figures from tree data that cannot be used: values of a
+    // hand-edited file the drawing holds stand-ins for, or a stem diameter
+    // no tree has.
+    if (const QString refusal = unusableTreeDataRefusal(drawing()); !refusal.isEmpty()) {
+        showError(refusal);
+        return;
+    }
     // Nor does it show impossible figures: damage areas that overlap or
     // reach outside the root zone (a hand-edited file) are named instead.
     if (const DamageAreaCheck& check = m_document.damageAreaCheck(); !check.ok()) {
         showError(damageAreasMessage(check, m_document.fileName()));
-        return;
-    }
-    // Nor from tree data that cannot be used: values of a hand-edited file
-    // the drawing holds stand-ins for, or a stem diameter no tree has.
-    if (const QString refusal = unusableTreeDataRefusal(drawing()); !refusal.isEmpty()) {
-        showError(refusal);
         return;
     }
 
