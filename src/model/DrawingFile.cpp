@@ -191,6 +191,20 @@ public:
         return fallback;
     }
 
+    // A finite number within low..high; anything else present is recorded
+    // as unusable and gives the fallback.
+    double numberWithin(const QString& section, const QString& key, double fallback, double low, double high) const
+    {
+        const auto text = m_ini.value(section, key);
+        if (!text)
+            return fallback;
+        const auto value = parseFileFloat(*text);
+        if (value && std::isfinite(*value) && *value >= low && *value <= high)
+            return *value;
+        unusable(section, key, *text, formatFileFloat(fallback), formatFileFloat(fallback));
+        return fallback;
+    }
+
     int integer(const QString& section, const QString& key, int fallback) const
     {
         const auto text = m_ini.value(section, key);
@@ -445,7 +459,8 @@ QString planPathForFile(const QString& path, const QString& folder)
 }
 
 // [Underlay]: the site plan. Values that cannot be used take their default
-// silently; the section's lines are kept for writing back.
+// and are recorded for the load's warning; the section's lines are kept for
+// writing back.
 PlanUnderlay readUnderlay(const IniFile& ini, const Reader& in, const QString& folder)
 {
     PlanUnderlay u;
@@ -454,18 +469,15 @@ PlanUnderlay readUnderlay(const IniFile& ini, const Reader& in, const QString& f
     const QString& s = underlaySection;
     u.fileLines = QStringList{ini.sectionHeader(s)} + ini.sectionLines(s);
     u.file = planPathFromFile(in.text(s, underlayFileKey), folder);
-    u.page = std::max(in.integer(s, QStringLiteral("Page"), 1), 1) - 1;
+    u.page = in.integerWithin(s, QStringLiteral("Page"), 1, 1, INT_MAX) - 1;
     // A plan unit is a point or a pixel of a plan at some scale: far within
     // a micrometre and a kilometre. Plan points lie on the page or image,
     // far within a billion units.
-    auto within = [](double value, double low, double high, double fallback) {
-        return std::isfinite(value) && value >= low && value <= high ? value : fallback;
-    };
-    u.placement.metresPerUnit = within(in.number(s, QStringLiteral("MetresPerUnit"), 1.0), 1e-6, 1e3, 1.0);
-    u.placement.trunk.x = within(in.number(s, QStringLiteral("TrunkX"), 0.0), -1e9, 1e9, 0.0);
-    u.placement.trunk.y = within(in.number(s, QStringLiteral("TrunkY"), 0.0), -1e9, 1e9, 0.0);
-    u.placement.rotation = within(in.number(s, QStringLiteral("Rotation"), 0.0), -360.0, 360.0, 0.0);
-    u.opacity = std::clamp(in.integer(s, QStringLiteral("Opacity"), PlanDefaults::opacity), 0, 100);
+    u.placement.metresPerUnit = in.numberWithin(s, QStringLiteral("MetresPerUnit"), 1.0, 1e-6, 1e3);
+    u.placement.trunk.x = in.numberWithin(s, QStringLiteral("TrunkX"), 0.0, -1e9, 1e9);
+    u.placement.trunk.y = in.numberWithin(s, QStringLiteral("TrunkY"), 0.0, -1e9, 1e9);
+    u.placement.rotation = in.numberWithin(s, QStringLiteral("Rotation"), 0.0, -360.0, 360.0);
+    u.opacity = in.integerWithin(s, QStringLiteral("Opacity"), PlanDefaults::opacity, 0, 100);
     u.shown = in.boolean(s, QStringLiteral("Shown"), true);
     u.locked = in.boolean(s, QStringLiteral("Locked"), false);
     return u;
@@ -645,10 +657,15 @@ bool isFiguresKey(const KeptFileValue& kept, RootZoneRule rule)
            || (rule != RootZoneRule::CrownMargin && diameterKeys.contains(kept.key, Qt::CaseInsensitive));
 }
 
-// The line naming the diameters of the drawing's rule when no tree has them.
-QStringList impossibleStemLines(const TreeDrawing& d)
+// The line naming the diameters of the drawing's rule when no tree has them
+// (ruleStemDiametersPossible). With anyRule, stem diameters no tree has are
+// named under the crown-and-margin rule as well, which does not take them.
+QStringList impossibleStemLines(const TreeDrawing& d, bool anyRule = false)
 {
-    if (ruleStemDiametersPossible(d))
+    TreeGeometry checked = d;
+    if (anyRule && checked.zoneRule == RootZoneRule::CrownMargin && !checked.stemDiameters.empty())
+        checked.zoneRule = RootZoneRule::Bs5837;
+    if (ruleStemDiametersPossible(checked))
         return {};
     if (d.stemDiameters.empty())
         return {impossibleStemDiameterLine(QStringLiteral("[Tree] RadiusTrunk"), formatFileFloat(d.radiusTrunk))};
@@ -754,12 +771,17 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
     QStringList warningLines;
     for (const UnusableValue& u : in.unusableValues()) {
         warningLines << unusableValueLine(keyLabel(u.kept), u.kept.text, u.missing, u.instead);
+        // [Site] and [Underlay] are kept whole; the plan's lines with it.
         if (u.kept.section == siteSection)
             d.siteFileLines = QStringList{ini.sectionHeader(siteSection)} + ini.sectionLines(siteSection);
+        else if (u.kept.section == underlaySection)
+            continue;
         else if (!(areasRenumbered && isAreaSection(u.kept.section)))
             d.keptFileValues.push_back(u.kept);
     }
-    const QStringList stemLines = impossibleStemLines(d);
+    // Stem diameters of metres no tree has are named whatever the rule (a
+    // later choice of a standard would take them).
+    const QStringList stemLines = impossibleStemLines(d, true);
     warningLines << stemLines;
 
     // Fit view. The pixel copies are computed once, at the final zoom and

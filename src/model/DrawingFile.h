@@ -180,9 +180,10 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
 // root), Page (from 1), MetresPerUnit, TrunkX and TrunkY (the plan point of
 // the trunk, plan units), Rotation (degrees clockwise), Opacity (percent),
 // Shown and Locked. A relative path is read against the drawing's folder.
-// Values that cannot be used take their defaults silently: 1 m per unit
-// outside 1 micrometre .. 1 km, 0 for a plan point beyond a billion units or
-// a rotation beyond a full turn; the opacity is clamped into 0..100 %. The
+// Values that cannot be used take their defaults, named in the load's
+// warning: 1 m per unit outside 1 micrometre .. 1 km, 0 for a plan point
+// beyond a billion units or a rotation beyond a full turn, page 1 below 1;
+// the opacity is clamped into 0..100 %. The
 // section's lines are kept with the plan (PlanUnderlay::fileLines) and
 // written back unchanged until the plan is changed; a drawing without a
 // plan writes no section and removes one left in the file by an earlier

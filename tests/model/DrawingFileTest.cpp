@@ -1262,6 +1262,18 @@ TEST_F(DrawingFile, HandEditedValuesAreNamedAndSavedAsTheyStood)
         EXPECT_TRUE(unusableTreeDataRefusal(d).isEmpty()) << unusableTreeDataRefusal(d).toStdString();
     }
 
+    // The site plan's values too; its section goes back as it stood.
+    const QByteArray withPlan = base + "[Underlay]\r\nFile=plan.pdf\r\nMetresPerUnit=abc\r\nOpacity=150\r\n";
+    writeBytes(path, withPlan);
+    TreeDrawing planned;
+    const LoadResult planLoaded = loadDrawing(path, planned);
+    EXPECT_TRUE(planLoaded.valuesWarning.contains(u"[Underlay] MetresPerUnit = abc: stattdessen gilt 1"_qs));
+    EXPECT_TRUE(planLoaded.valuesWarning.contains(u"[Underlay] Opacity = 150: stattdessen gilt 100"_qs));
+    EXPECT_FALSE(planLoaded.valuesWarning.contains(u"kein Bericht"_qs));
+    EXPECT_EQ(planned.underlay.opacity, 100);
+    ASSERT_TRUE(saveDrawing(path, planned));
+    EXPECT_EQ(readBytes(path), withPlan);
+
     // Every value usable: no warning, and the file saves as it was.
     writeBytes(path, base);
     TreeDrawing plain;
@@ -1281,6 +1293,7 @@ TEST_F(DrawingFile, StemDiametersNoTreeHasAreNamedAtLoad)
     const struct {
         const char* tree;
         const char* named;   // nullptr: no warning
+        bool noFigures = true;
     } cases[] = {
         {"RootZoneRule=1\r\nStemDiameters=30;40", "[Tree] StemDiameters = 30;40: Einen Stammdurchmesser von 0 oder über 5 m"},
         {"RootZoneRule=2\r\nStemDiameters=0.3;0", "[Tree] StemDiameters = 0.3;0:"},
@@ -1288,7 +1301,9 @@ TEST_F(DrawingFile, StemDiametersNoTreeHasAreNamedAtLoad)
         {"RootZoneRule=2\r\nRadiusTrunk=2.6", "[Tree] RadiusTrunk = 2.6:"},
         {"RootZoneRule=1\r\nRadiusTrunk=0\r\nStemDiameters=0.3;0.4", nullptr},   // the stems are the rule's
         {"RootZoneRule=1\r\nStemDiameters=0.3;5", nullptr},
-        {"RootZoneRule=0\r\nStemDiameters=30;40", nullptr},   // the crown-and-margin rule takes none
+        // The crown-and-margin rule takes none: named, but the figures stand.
+        {"RootZoneRule=0\r\nStemDiameters=30;40", "[Tree] StemDiameters = 30;40:", false},
+        {"RootZoneRule=0\r\nRadiusTrunk=0", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tree);
@@ -1301,10 +1316,10 @@ TEST_F(DrawingFile, StemDiametersNoTreeHasAreNamedAtLoad)
             continue;
         }
         EXPECT_TRUE(result.valuesWarning.contains(QString::fromUtf8(c.named))) << result.valuesWarning.toStdString();
-        EXPECT_TRUE(result.valuesWarning.contains(u"kein Bericht"_qs));
+        EXPECT_EQ(result.valuesWarning.contains(u"kein Bericht"_qs), c.noFigures);
         const QString refusal = unusableTreeDataRefusal(d);
-        EXPECT_TRUE(refusal.startsWith(u"Der Bericht kann nicht erstellt werden"_qs));
-        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.named)));
+        EXPECT_EQ(refusal.startsWith(u"Der Bericht kann nicht erstellt werden"_qs), c.noFigures);
+        EXPECT_EQ(refusal.contains(QString::fromUtf8(c.named)), c.noFigures);
         // They are numbers: the file keeps them as they are.
         const QByteArray lastLine = QByteArray(c.tree).mid(QByteArray(c.tree).lastIndexOf('\n') + 1);
         EXPECT_TRUE(hasLine(drawingFileBytes(file, d), lastLine.constData()));
