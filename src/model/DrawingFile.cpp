@@ -582,7 +582,8 @@ void writePoints(IniFile& ini, const KeptValues& kept, const QString& section, c
 // section stay.
 void removePointsFrom(IniFile& ini, const QString& section, std::size_t count)
 {
-    static const QRegularExpression pointKey(QStringLiteral("^[xy]([0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
+    // Keys as the program writes them: no leading zeros (X01 is no point).
+    static const QRegularExpression pointKey(QStringLiteral("^[xy](0|[1-9][0-9]*)$"), QRegularExpression::CaseInsensitiveOption);
     ini.removeKeys(section, [&](QStringView key) {
         const QRegularExpressionMatch match = pointKey.match(key);
         if (!match.hasMatch())

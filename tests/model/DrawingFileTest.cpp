@@ -1335,7 +1335,7 @@ TEST_F(DrawingFile, ShorterZoneRemovesTheOldPoints)
     TreeDrawing d = sampleDrawing();
     d.rootPolygon = polygonOf({4, 0, 0, 4, -4, 0, 0, -4, 1, -5, 2, -6});
     ASSERT_TRUE(saveDrawing(path, d));
-    writeBytes(path, readBytes(path).replace("[Root]\r\n", "[Root]\r\nSurveyor=hand\r\nx12=9\r\n"));
+    writeBytes(path, readBytes(path).replace("[Root]\r\n", "[Root]\r\nSurveyor=hand\r\nx12=9\r\nX04=7\r\n"));
     d.rootPolygon = polygonOf({3, 0, 0, 3, -3, 0});
     d.damageAreas.resize(1);
     d.damagePixels.resize(1);
@@ -1343,7 +1343,7 @@ TEST_F(DrawingFile, ShorterZoneRemovesTheOldPoints)
     ASSERT_TRUE(saveDrawing(path, d));
     const IniFile saved = IniFile::fromBytes(readBytes(path));
     EXPECT_EQ(saved.sectionLines(u"Root"),
-              (QStringList{u"Surveyor=hand"_qs, u"X0=3"_qs, u"Y0=0"_qs, u"X1=0"_qs, u"Y1=3"_qs, u"X2=-3"_qs, u"Y2=0"_qs}));
+              (QStringList{u"Surveyor=hand"_qs, u"X04=7"_qs, u"X0=3"_qs, u"Y0=0"_qs, u"X1=0"_qs, u"Y1=3"_qs, u"X2=-3"_qs, u"Y2=0"_qs}));
     EXPECT_EQ(saved.value(u"Tree", u"RootCount"), u"3"_qs);
     EXPECT_TRUE(saved.hasSection(u"Area1"));
 }
