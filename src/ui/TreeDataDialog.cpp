@@ -600,7 +600,7 @@ void TreeDataDialog::updateDiameterNotice()
         return;
     }
     m_diameterNotice->setText(lngFormat("FRMPARAMETER_STEM_RANGE",
-                                        "%s: Ein Stammdurchmesser ist größer als 0 und höchstens 500 cm.",
+                                        "„%s“: Ein Stammdurchmesser ist größer als 0 und höchstens 500 cm.",
                                         {names.join(QStringLiteral(" / "))}));
     m_diameterNotice->show();
 }

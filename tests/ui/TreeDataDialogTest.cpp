@@ -779,7 +779,7 @@ TEST_F(FrmParameterTest, StemDiametersNoTreeHasAreRefusedNamingTheField)
         EXPECT_EQ(okEnabled(), !c.refused);
         EXPECT_EQ(notice->isVisible(), c.refused);
         if (c.named) {
-            EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8(c.named))) << notice->text().toStdString();
+            EXPECT_TRUE(notice->text().startsWith(u"„"_qs + QString::fromUtf8(c.named))) << notice->text().toStdString();
             EXPECT_TRUE(notice->text().contains(QStringLiteral("500 cm")));
         }
     }
