@@ -26,6 +26,10 @@ int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& se
         printLine(err, loaded.error);
         return 1;
     }
+    // Values of the file that cannot be used are named, as the window names
+    // them: a site position that is missing for the export among them.
+    if (!loaded.valuesWarning.isEmpty())
+        printLine(err, loaded.valuesWarning);
     int exitCode = 0;
     if (!request.planFile.isEmpty()) {
         PlanRequest plan;

@@ -38,7 +38,8 @@ int runBatchReports(const BatchRequest& request, const AppSettings& settings, st
         // As the window opens a drawing: by its absolute path, at zoom 1.0,
         // the drawing's north arrow switch taking the settings' place. The
         // load's warning about impossible damage areas is not printed: the
-        // report below is refused with the same message.
+        // report below is refused with the same message. That about values
+        // of the file that cannot be used is.
         const QString path = QFileInfo(name).absoluteFilePath();
         TreeDrawing drawing;
         const LoadResult loaded = loadDrawing(path, drawing);
@@ -47,6 +48,8 @@ int runBatchReports(const BatchRequest& request, const AppSettings& settings, st
             exitCode = 1;
             continue;
         }
+        if (!loaded.valuesWarning.isEmpty())
+            printLine(err, loaded.valuesWarning);
         AppSettings drawingSettings = settings;
         drawingSettings.showNorthArrow = drawing.showNorthArrow;
 

@@ -44,6 +44,9 @@ void Document::newDrawing(const TreeDrawing& treeData)
     drawing.zoom = 1.0;
     drawing.rootCut = false;
     drawing.underlay = PlanUnderlay();
+    // Nothing of the earlier drawing's file belongs to it.
+    drawing.keptFileValues.clear();
+    drawing.siteFileLines.clear();
     buildTreeOutlines(drawing);
     m_drawing = std::move(drawing);
     m_hasDrawing = true;

@@ -78,7 +78,7 @@ bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b)
                            && a.customer2 == b.customer2 && a.location == b.location && a.location2 == b.location2
                            && a.nameLat == b.nameLat && a.nameLocal == b.nameLocal && a.number == b.number
                            && a.comment == b.comment;
-    if (!sameNumbers || !sameTexts || !samePlan(a.underlay, b.underlay))
+    if (!sameNumbers || !sameTexts || !samePlan(a.underlay, b.underlay) || a.siteFileLines != b.siteFileLines)
         return false;
     if (a.site.has_value() != b.site.has_value()
         || (a.site && (!sameNumber(a.site->easting, b.site->easting) || !sameNumber(a.site->northing, b.site->northing)

@@ -66,6 +66,16 @@ double ruleStemDiameter(const TreeGeometry& d)
     return bs5837CombinedStemDiameter(d.stemDiameters);
 }
 
+bool ruleStemDiametersPossible(const TreeGeometry& d)
+{
+    if (d.zoneRule == RootZoneRule::CrownMargin)
+        return true;
+    auto possible = [](double diameter) { return diameter > 0.0 && diameter <= maxStemDiameter; };
+    if (d.stemDiameters.empty())
+        return possible(2.0 * d.radiusTrunk);
+    return std::all_of(d.stemDiameters.begin(), d.stemDiameters.end(), possible);
+}
+
 double protectionZoneRadius(const TreeGeometry& d)
 {
     switch (d.zoneRule) {

@@ -68,6 +68,15 @@ double as4970StructuralRootZoneRadius(double buttressDiameter);
 // the crown-and-margin rule takes that of BS 5837), else 2 * radiusTrunk.
 double ruleStemDiameter(const TreeGeometry& drawing);
 
+// A stem more than this many metres across is no tree's: a diameter typed
+// in centimetres where metres are meant, most likely.
+inline constexpr double maxStemDiameter = 5.0;
+
+// Whether the diameters the drawing's rule works with are those of a tree:
+// each of stemDiameters, or 2 * radiusTrunk without them, more than 0 and at
+// most maxStemDiameter. The crown-and-margin rule takes none: true.
+bool ruleStemDiametersPossible(const TreeGeometry& drawing);
+
 // The radius of the zone's circle for the two standards; 0 for the
 // crown-and-margin rule, whose zone is no circle.
 double protectionZoneRadius(const TreeGeometry& drawing);

@@ -187,6 +187,62 @@ QString damageAreasMessage(const DamageAreaCheck& check, const QString& fileName
     return lines.join(QLatin1Char('\n'));
 }
 
+QString unusableValueLine(const QString& key, const QString& text, bool missing, const QString& instead)
+{
+    // A value may be as long as the file; the line shows its start.
+    constexpr qsizetype shown = 40;
+    const QString value = missing ? lngFormat("MSG_FILE_VALUE_MISSING", "(fehlt)")
+                          : text.size() > shown ? text.left(shown) + u'\u2026'
+                                                : text;
+    return lngFormat("MSG_FILE_VALUE_UNUSABLE", "%s = %s: stattdessen gilt %s", {key, value, instead});
+}
+
+QString impossibleStemDiameterLine(const QString& key, const QString& text)
+{
+    return lngFormat("MSG_FILE_STEM_IMPOSSIBLE",
+                     "%s = %s: Einen Stammdurchmesser von 0 oder über 5 m hat kein Baum (Zentimeter statt Meter?).",
+                     {key, text});
+}
+
+namespace {
+
+QStringList firstTen(const QStringList& lines)
+{
+    constexpr qsizetype shown = 10;
+    QStringList out = lines.mid(0, shown);
+    if (lines.size() > shown)
+        out << lngFormat("MSG_AREAS_MORE", "… und %s weitere.", {QString::number(lines.size() - shown)});
+    return out;
+}
+
+}  // namespace
+
+QString unusableValuesMessage(const QString& fileName, const QStringList& lines, bool noReport)
+{
+    if (lines.isEmpty())
+        return {};
+    QStringList text;
+    text << lngFormat("MSG_FILE_VALUES_UNUSABLE", "In %s stehen Werte, die Quercula nicht verwenden kann:",
+                      {native(fileName)});
+    text << firstTen(lines);
+    text << lngFormat("MSG_FILE_VALUES_KEPT",
+                      "Sie bleiben beim Speichern so in der Datei, bis sie in den Baumdaten geändert werden.");
+    if (noReport)
+        text << lngFormat("MSG_FILE_VALUES_NO_REPORT",
+                          "Bis dahin wird kein Bericht erstellt, denn die Flächen werden aus ihnen berechnet.");
+    return text.join(QLatin1Char('\n'));
+}
+
+QString unusableTreeDataMessage(const QStringList& lines)
+{
+    QStringList text;
+    text << lngFormat("MSG_REPORT_TREE_DATA_UNUSABLE",
+                      "Der Bericht kann nicht erstellt werden: Die Baumdaten sind nicht brauchbar:");
+    text << firstTen(lines);
+    text << lngFormat("MSG_REPORT_TREE_DATA_HINT", "Bitte die genannten Werte in den Baumdaten berichtigen.");
+    return text.join(QLatin1Char('\n'));
+}
+
 QString settingsNotReadMessage(const QString& fileName, const QString& what)
 {
     return lngFormat("MSG_SETTINGS_NOT_READ",

@@ -83,6 +83,23 @@ QString pdfIsDrawingMessage(const QString& pdfFile);
 // areas are deleted or the file corrected. Empty when check is ok.
 QString damageAreasMessage(const DamageAreaCheck& check, const QString& fileName = {});
 
+// Values of a drawing file that the program cannot use (model/DrawingFile.h).
+// One line per value: "<key> = <text>: stattdessen gilt <instead>" (the
+// text "(fehlt)" for a key that is missing), or for a stem diameter no tree
+// has "<key> = <text>: Einen Stammdurchmesser von 0 oder über 5 m hat kein
+// Baum (Zentimeter statt Meter?)".
+QString unusableValueLine(const QString& key, const QString& text, bool missing, const QString& instead);
+QString impossibleStemDiameterLine(const QString& key, const QString& text);
+// The load's warning: a first line naming the file, the first ten lines
+// and the count of the others, that the values stay in the file as they
+// are until they are changed in the tree data, and, when noReport is set,
+// that no report is made until then. Empty without lines.
+QString unusableValuesMessage(const QString& fileName, const QStringList& lines, bool noReport);
+// The report's refusal while values the figures are made from are not
+// usable: "Der Bericht kann nicht erstellt werden: Die Baumdaten sind nicht
+// brauchbar:", the lines as above, and to correct them in the tree data.
+QString unusableTreeDataMessage(const QStringList& lines);
+
 // The settings file is no regular file (what, as for
 // notARegularFileMessage): the program starts with the defaults and saves
 // no settings in this run.

@@ -6,6 +6,7 @@
 #include "WriteTarget.h"
 
 #include "geometry/DamageList.h"
+#include "geometry/RootZoneRules.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
 #include "lng/Messages.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -91,15 +93,17 @@ int ruleCode(RootZoneRule rule)
     return 0;
 }
 
-RootZoneRule ruleOfCode(int code)
+std::optional<RootZoneRule> ruleOfCode(int code)
 {
     switch (code) {
+    case 0:
+        return RootZoneRule::CrownMargin;
     case 1:
         return RootZoneRule::Bs5837;
     case 2:
         return RootZoneRule::As4970;
     default:
-        return RootZoneRule::CrownMargin;
+        return std::nullopt;
     }
 }
 
@@ -116,10 +120,30 @@ struct ValueProblem {
     QString allowed;
 };
 
-// Typed reads of one INI file; missing or unparsable values give the default.
+// A value read that could not be used as it stood, for the load's warning
+// and for writing it back (KeptFileValue): the key as the warning names it
+// ("[Tree] RadiusX1"), and what the drawing uses instead, for the user.
+struct UnusableValue {
+    KeptFileValue kept;
+    QString instead;
+    bool missing = false;   // the key is not in the file at all
+};
+
+// Typed reads of one INI file; missing or unparsable values give the default,
+// and a value that is there but cannot be used is recorded (unusable()).
 class Reader {
 public:
     explicit Reader(const IniFile& ini) : m_ini(ini) {}
+
+    // Records the text of section/key as not usable; written is the
+    // stand-in as the file would get it, instead what the user is told.
+    void unusable(const QString& section, const QString& key, const std::optional<QString>& text,
+                  const QString& written, const QString& instead) const
+    {
+        m_unusable.push_back({KeptFileValue{section, key, text.value_or(QString()), written, instead}, instead, !text});
+    }
+    std::optional<QString> raw(const QString& section, const QString& key) const { return m_ini.value(section, key); }
+    const std::vector<UnusableValue>& unusableValues() const { return m_unusable; }
 
     // A number that must lie within low..high. A missing value or a text that
     // is no number gives the fallback, as everywhere; a number outside the
@@ -133,8 +157,10 @@ public:
         if (!text)
             return fallback;
         const FileFloat number = classifyFileFloat(*text);
-        if (number.kind == FileFloat::Kind::NotANumber)
+        if (number.kind == FileFloat::Kind::NotANumber) {
+            unusable(section, key, *text, formatFileFloat(fallback), formatFileFloat(fallback));
             return fallback;
+        }
         if (number.kind == FileFloat::Kind::Finite && number.value >= low && number.value <= high)
             return number.value;
         if (!m_problem)
@@ -151,6 +177,34 @@ public:
         return value.value_or(fallback);
     }
 
+    // A number that must be finite and above 0; anything else present is
+    // recorded as unusable and gives the fallback.
+    double positive(const QString& section, const QString& key, double fallback) const
+    {
+        const auto text = m_ini.value(section, key);
+        if (!text)
+            return fallback;
+        const auto value = parseFileFloat(*text);
+        if (value && std::isfinite(*value) && *value > 0.0)
+            return *value;
+        unusable(section, key, *text, formatFileFloat(fallback), formatFileFloat(fallback));
+        return fallback;
+    }
+
+    // A finite number within low..high; anything else present is recorded
+    // as unusable and gives the fallback.
+    double numberWithin(const QString& section, const QString& key, double fallback, double low, double high) const
+    {
+        const auto text = m_ini.value(section, key);
+        if (!text)
+            return fallback;
+        const auto value = parseFileFloat(*text);
+        if (value && std::isfinite(*value) && *value >= low && *value <= high)
+            return *value;
+        unusable(section, key, *text, formatFileFloat(fallback), formatFileFloat(fallback));
+        return fallback;
+    }
+
     int integer(const QString& section, const QString& key, int fallback) const
     {
         const auto text = m_ini.value(section, key);
@@ -158,10 +212,31 @@ public:
         return value.value_or(fallback);
     }
 
+    // An integer within low..high; a text that is none gives the fallback,
+    // an integer outside is taken to the nearer end, and both are recorded.
+    int integerWithin(const QString& section, const QString& key, int fallback, int low, int high) const
+    {
+        const auto text = m_ini.value(section, key);
+        if (!text)
+            return fallback;
+        const auto value = parseFileInteger(*text);
+        const int used = value ? std::clamp(*value, low, high) : fallback;
+        if (!value || used != *value)
+            unusable(section, key, *text, QString::number(used), QString::number(used));
+        return used;
+    }
+
+    // A boolean is an integer, true when not 0; a text that is no integer
+    // ("true", "yes") gives the fallback and is recorded.
     bool boolean(const QString& section, const QString& key, bool fallback) const
     {
         const auto text = m_ini.value(section, key);
         const auto value = text ? parseFileInteger(*text) : std::nullopt;
+        if (text && !value) {
+            const QString written = fallback ? QStringLiteral("1") : QStringLiteral("0");
+            const QString word = fallback ? lngFormat("MSG_FILE_VALUE_YES", "ja") : lngFormat("MSG_FILE_VALUE_NO", "nein");
+            unusable(section, key, *text, written, QStringLiteral("%1 (%2)").arg(written, word));
+        }
         return value ? *value != 0 : fallback;
     }
 
@@ -173,10 +248,10 @@ public:
     // A list of numbers within low..high, separated by ";" (blanks around
     // them and empty items ignored). A missing key gives an empty list, and
     // so does an item that is no number, as a single number that is none
-    // gives its default; a number outside the range, or one that is not
-    // finite, is the file's problem.
+    // gives its default (recorded, with instead); a number outside the
+    // range, or one that is not finite, is the file's problem.
     std::vector<double> boundedList(const QString& section, const QString& key, double low, double high,
-                                    const QString& allowed) const
+                                    const QString& allowed, const QString& instead) const
     {
         const auto text = m_ini.value(section, key);
         if (!text)
@@ -187,8 +262,10 @@ public:
             if (trimmed.isEmpty())
                 continue;
             const FileFloat number = classifyFileFloat(trimmed);
-            if (number.kind == FileFloat::Kind::NotANumber)
+            if (number.kind == FileFloat::Kind::NotANumber) {
+                unusable(section, key, *text, QString(), instead);
                 return {};
+            }
             if (number.kind == FileFloat::Kind::Finite && number.value >= low && number.value <= high) {
                 values.push_back(number.value);
             } else if (!m_problem) {
@@ -223,11 +300,23 @@ public:
 private:
     const IniFile& m_ini;
     mutable std::optional<ValueProblem> m_problem;
+    mutable std::vector<UnusableValue> m_unusable;
 };
 
-double positiveOr(double value, double fallback)
+// RootZoneRule: a code the program does not know (a later version's rule,
+// or a text) gives the crown-and-margin rule and is recorded.
+RootZoneRule readZoneRule(const Reader& in, const QString& section)
 {
-    return std::isfinite(value) && value > 0.0 ? value : fallback;
+    const QString key = QStringLiteral("RootZoneRule");
+    const auto text = in.raw(section, key);
+    if (!text)
+        return RootZoneRule::CrownMargin;
+    const auto code = parseFileInteger(*text);
+    if (const auto rule = code ? ruleOfCode(*code) : std::nullopt)
+        return *rule;
+    in.unusable(section, key, text, QString::number(ruleCode(RootZoneRule::CrownMargin)),
+                lngFormat("FRMPARAMETER_CBZONERULE_ITEM0", "Kronentraufe und Zuschlag (DIN 18920)"));
+    return RootZoneRule::CrownMargin;
 }
 
 void readTree(const Reader& in, TreeDrawing& d)
@@ -249,14 +338,14 @@ void readTree(const Reader& in, TreeDrawing& d)
     d.radiusX2 = length("RadiusX2", FileDefaults::radius);
     d.radiusY2 = length("RadiusY2", FileDefaults::radius);
     d.rootOffset = length("RootOffset", FileDefaults::rootOffset);
-    d.initialPoints = std::clamp(in.integer(s, QStringLiteral("InitialPoints"), FileDefaults::initialPoints),
-                                 minInitialPoints, maxInitialPoints);
-    d.pixelSize = positiveOr(in.number(s, QStringLiteral("PixelSize"), FileDefaults::pixelSize), FileDefaults::pixelSize);
-    d.margin = positiveOr(in.number(s, QStringLiteral("Margin"), FileDefaults::margin), FileDefaults::margin);
+    d.initialPoints = in.integerWithin(s, QStringLiteral("InitialPoints"), FileDefaults::initialPoints,
+                                       minInitialPoints, maxInitialPoints);
+    d.pixelSize = in.positive(s, QStringLiteral("PixelSize"), FileDefaults::pixelSize);
+    d.margin = in.positive(s, QStringLiteral("Margin"), FileDefaults::margin);
     d.radiusTrunk = notNegative("RadiusTrunk", FileDefaults::radiusTrunk);
     d.trunkPerimeter = notNegative("TrunkPerimeter", FileDefaults::trunkPerimeter);
     d.autoFit = in.boolean(s, QStringLiteral("AutoFit"), FileDefaults::autoFit);
-    d.northArrow = in.integer(s, QStringLiteral("NorthArrow"), FileDefaults::northArrow);
+    d.northArrow = in.integerWithin(s, QStringLiteral("NorthArrow"), FileDefaults::northArrow, INT_MIN, INT_MAX);
     d.showNorthArrow = in.boolean(s, QStringLiteral("ShowNorthArrow"), FileDefaults::showNorthArrow);
     d.rootCut = in.boolean(s, QStringLiteral("RootCut"), FileDefaults::rootCut);
     d.customer = in.text(s, QStringLiteral("Customer"));
@@ -274,8 +363,9 @@ void readTree(const Reader& in, TreeDrawing& d)
     // The zone rule and the measurements only the diameter-based rules use;
     // a drawing of the default rule has none of these keys. Diameters are
     // metres, within the lengths a drawing may hold.
-    d.zoneRule = ruleOfCode(in.integer(s, QStringLiteral("RootZoneRule"), ruleCode(RootZoneRule::CrownMargin)));
-    d.stemDiameters = in.boundedList(s, QStringLiteral("StemDiameters"), 0.0, maxLength, lengthRange);
+    d.zoneRule = readZoneRule(in, s);
+    d.stemDiameters = in.boundedList(s, QStringLiteral("StemDiameters"), 0.0, maxLength, lengthRange,
+                                     lngFormat("MSG_FILE_VALUE_ONE_STEM", "ein Stamm mit dem Stammdurchmesser"));
     d.buttressDiameter = length("ButtressDiameter", FileDefaults::buttressDiameter);
     d.columnar = in.boolean(s, QStringLiteral("Columnar"), FileDefaults::columnar);
 }
@@ -289,24 +379,40 @@ QString stemDiametersForFile(const std::vector<double>& diameters)
     return items.join(u';');
 }
 
-// The site position of [Site]: none without the section or without an EPSG
-// that is a whole number; an EPSG or a coordinate out of range is the
-// file's problem.
+// The site position of [Site]: none without the section. A section whose
+// EPSG is missing, no number or no whole number, or whose easting or
+// northing is missing or no number, gives no position either (never one at
+// 0): each such key is recorded, and the section is kept as it stands. An
+// EPSG or a coordinate out of range is the file's problem.
 std::optional<SitePosition> readSite(const Reader& in, const IniFile& ini)
 {
-    if (!ini.hasSection(siteSection) || !ini.value(siteSection, QStringLiteral("EPSG")))
+    if (!ini.hasSection(siteSection))
         return std::nullopt;
-    if (classifyFileFloat(*ini.value(siteSection, QStringLiteral("EPSG"))).kind == FileFloat::Kind::NotANumber)
-        return std::nullopt;
+    const QString none = lngFormat("MSG_FILE_VALUE_NO_SITE", "keine Lage des Stamms");
     constexpr double limit = DrawingLimits::maxSiteCoordinate;
     const QString coordinateRange = QStringLiteral("%1 \u2026 %2").arg(-limit, 0, 'f', 0).arg(limit, 0, 'f', 0);
-    const double epsg = in.bounded(siteSection, QStringLiteral("EPSG"), 0.0, 1.0, DrawingLimits::maxEpsg,
-                                   QStringLiteral("1 \u2026 %1").arg(DrawingLimits::maxEpsg));
+    bool usable = true;
+    auto read = [&](const QString& key, double low, double high, const QString& allowed) {
+        const auto text = ini.value(siteSection, key);
+        const FileFloat number = text ? classifyFileFloat(*text) : FileFloat{};
+        if (number.kind == FileFloat::Kind::NotANumber) {
+            in.unusable(siteSection, key, text, QString(), none);
+            usable = false;
+            return 0.0;
+        }
+        return in.bounded(siteSection, key, 0.0, low, high, allowed);
+    };
+    const QString epsgKey = QStringLiteral("EPSG");
+    const double epsg = read(epsgKey, 1.0, DrawingLimits::maxEpsg, QStringLiteral("1 \u2026 %1").arg(DrawingLimits::maxEpsg));
     SitePosition site;
     site.epsg = static_cast<int>(epsg);
-    site.easting = in.bounded(siteSection, QStringLiteral("Easting"), 0.0, -limit, limit, coordinateRange);
-    site.northing = in.bounded(siteSection, QStringLiteral("Northing"), 0.0, -limit, limit, coordinateRange);
-    if (in.problem() || site.epsg != epsg)
+    if (usable && site.epsg != epsg) {
+        in.unusable(siteSection, epsgKey, ini.value(siteSection, epsgKey), QString(), none);
+        usable = false;
+    }
+    site.easting = read(QStringLiteral("Easting"), -limit, limit, coordinateRange);
+    site.northing = read(QStringLiteral("Northing"), -limit, limit, coordinateRange);
+    if (in.problem() || !usable)
         return std::nullopt;
     return site;
 }
@@ -353,7 +459,8 @@ QString planPathForFile(const QString& path, const QString& folder)
 }
 
 // [Underlay]: the site plan. Values that cannot be used take their default
-// silently; the section's lines are kept for writing back.
+// and are recorded for the load's warning; the section's lines are kept for
+// writing back.
 PlanUnderlay readUnderlay(const IniFile& ini, const Reader& in, const QString& folder)
 {
     PlanUnderlay u;
@@ -362,18 +469,15 @@ PlanUnderlay readUnderlay(const IniFile& ini, const Reader& in, const QString& f
     const QString& s = underlaySection;
     u.fileLines = QStringList{ini.sectionHeader(s)} + ini.sectionLines(s);
     u.file = planPathFromFile(in.text(s, underlayFileKey), folder);
-    u.page = std::max(in.integer(s, QStringLiteral("Page"), 1), 1) - 1;
+    u.page = in.integerWithin(s, QStringLiteral("Page"), 1, 1, INT_MAX) - 1;
     // A plan unit is a point or a pixel of a plan at some scale: far within
     // a micrometre and a kilometre. Plan points lie on the page or image,
     // far within a billion units.
-    auto within = [](double value, double low, double high, double fallback) {
-        return std::isfinite(value) && value >= low && value <= high ? value : fallback;
-    };
-    u.placement.metresPerUnit = within(in.number(s, QStringLiteral("MetresPerUnit"), 1.0), 1e-6, 1e3, 1.0);
-    u.placement.trunk.x = within(in.number(s, QStringLiteral("TrunkX"), 0.0), -1e9, 1e9, 0.0);
-    u.placement.trunk.y = within(in.number(s, QStringLiteral("TrunkY"), 0.0), -1e9, 1e9, 0.0);
-    u.placement.rotation = within(in.number(s, QStringLiteral("Rotation"), 0.0), -360.0, 360.0, 0.0);
-    u.opacity = std::clamp(in.integer(s, QStringLiteral("Opacity"), PlanDefaults::opacity), 0, 100);
+    u.placement.metresPerUnit = in.numberWithin(s, QStringLiteral("MetresPerUnit"), 1.0, 1e-6, 1e3);
+    u.placement.trunk.x = in.numberWithin(s, QStringLiteral("TrunkX"), 0.0, -1e9, 1e9);
+    u.placement.trunk.y = in.numberWithin(s, QStringLiteral("TrunkY"), 0.0, -1e9, 1e9);
+    u.placement.rotation = in.numberWithin(s, QStringLiteral("Rotation"), 0.0, -360.0, 360.0);
+    u.opacity = in.integerWithin(s, QStringLiteral("Opacity"), PlanDefaults::opacity, 0, 100);
     u.shown = in.boolean(s, QStringLiteral("Shown"), true);
     u.locked = in.boolean(s, QStringLiteral("Locked"), false);
     return u;
@@ -433,13 +537,62 @@ QString commentForFile(const QString& comment)
     return text;
 }
 
-void writePoints(IniFile& ini, const QString& section, const PolygonF& points)
+// The values of a drawing's file that could not be used (KeptFileValue), by
+// folded section and key, for the writer to give them back.
+class KeptValues {
+public:
+    explicit KeptValues(const TreeDrawing& d)
+    {
+        for (const KeptFileValue& kept : d.keptFileValues)
+            m_byKey.insert(fold(kept.section, kept.key), &kept);
+    }
+
+    // The file's own text while the drawing still holds the stand-in it was
+    // read as (text is what the field would be written as), else text.
+    QString textFor(const QString& section, const QString& key, const QString& text) const
+    {
+        const KeptFileValue* kept = inForce(section, key, text);
+        return kept ? kept->text : text;
+    }
+    const KeptFileValue* inForce(const QString& section, const QString& key, const QString& text) const
+    {
+        const KeptFileValue* kept = m_byKey.value(fold(section, key), nullptr);
+        return kept && kept->written == text ? kept : nullptr;
+    }
+private:
+    static QString fold(const QString& section, const QString& key)
+    {
+        return (section + u'\n' + key).toCaseFolded();
+    }
+    QHash<QString, const KeptFileValue*> m_byKey;
+};
+
+// Points 0 .. n-1 as X<i> and Y<i>.
+void writePoints(IniFile& ini, const KeptValues& kept, const QString& section, const PolygonF& points)
 {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const auto k = static_cast<qsizetype>(i);
-        ini.setValue(section, xKey(k), formatFileFloat(points[i].x));
-        ini.setValue(section, yKey(k), formatFileFloat(points[i].y));
+        ini.setValue(section, xKey(k), kept.textFor(section, xKey(k), formatFileFloat(points[i].x)));
+        ini.setValue(section, yKey(k), kept.textFor(section, yKey(k), formatFileFloat(points[i].y)));
     }
+}
+
+// Removes the points of an earlier, longer outline beyond the first count,
+// so that no reader takes them for points of this one. Other keys of the
+// section stay.
+void removePointsFrom(IniFile& ini, const QString& section, std::size_t count)
+{
+    // Keys as the program writes them: no leading zeros (X01 is no point).
+    static const QRegularExpression pointKey(QStringLiteral("^[xy](0|[1-9][0-9]*)$"), QRegularExpression::CaseInsensitiveOption);
+    ini.removeKeys(section, [&](QStringView key) {
+        const QRegularExpressionMatch match = pointKey.match(key);
+        if (!match.hasMatch())
+            return false;
+        // A number too long for any count is beyond the points as well.
+        bool fits = false;
+        const qulonglong index = match.capturedView(1).toULongLong(&fits);
+        return !fits || index >= count;
+    });
 }
 
 QString cannotWrite(const QString& fileName)
@@ -474,7 +627,74 @@ LoadResult tooManyDamageAreas(const QString& fileName, qsizetype count)
     return result;
 }
 
+// "[Tree] RadiusX1": a key as messages name it.
+QString keyLabel(const KeptFileValue& kept)
+{
+    return QStringLiteral("[%1] %2").arg(kept.section, kept.key);
+}
+
+bool isAreaSection(const QString& section)
+{
+    static const QRegularExpression areaName(QStringLiteral("^area[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+    return areaName.match(section).hasMatch();
+}
+
+// The keys whose values the zone, the crown and the damage areas, and so
+// every figure, are made from; the diameters only for the rules that take
+// them.
+bool isFiguresKey(const KeptFileValue& kept, RootZoneRule rule)
+{
+    if (kept.section.compare(rootSection, Qt::CaseInsensitive) == 0 || isAreaSection(kept.section))
+        return true;
+    if (kept.section.compare(treeSection, Qt::CaseInsensitive) != 0)
+        return false;
+    static const QStringList keys{QStringLiteral("RadiusX1"),     QStringLiteral("RadiusY1"),
+                                  QStringLiteral("RadiusX2"),     QStringLiteral("RadiusY2"),
+                                  QStringLiteral("RootOffset"),   QStringLiteral("InitialPoints"),
+                                  QStringLiteral("RootZoneRule")};
+    static const QStringList diameterKeys{QStringLiteral("RadiusTrunk"), QStringLiteral("StemDiameters"),
+                                          QStringLiteral("ButtressDiameter")};
+    return keys.contains(kept.key, Qt::CaseInsensitive)
+           || (rule != RootZoneRule::CrownMargin && diameterKeys.contains(kept.key, Qt::CaseInsensitive));
+}
+
+// The line naming the diameters of the drawing's rule when no tree has them
+// (ruleStemDiametersPossible). With anyRule, stem diameters no tree has are
+// named under the crown-and-margin rule as well, which does not take them.
+QStringList impossibleStemLines(const TreeDrawing& d, bool anyRule = false)
+{
+    TreeGeometry checked = d;
+    if (anyRule && checked.zoneRule == RootZoneRule::CrownMargin && !checked.stemDiameters.empty())
+        checked.zoneRule = RootZoneRule::Bs5837;
+    if (ruleStemDiametersPossible(checked))
+        return {};
+    if (d.stemDiameters.empty())
+        return {impossibleStemDiameterLine(QStringLiteral("[Tree] RadiusTrunk"), formatFileFloat(d.radiusTrunk))};
+    return {impossibleStemDiameterLine(QStringLiteral("[Tree] StemDiameters"), stemDiametersForFile(d.stemDiameters))};
+}
+
 } // namespace
+
+QStringList unusableTreeData(const TreeDrawing& drawing)
+{
+    QStringList lines;
+    if (!drawing.keptFileValues.empty()) {
+        // A value is in force while the writer would give the file's text
+        // back for it.
+        const IniFile now = IniFile::fromBytes(drawingFileBytes({}, drawing));
+        for (const KeptFileValue& kept : drawing.keptFileValues) {
+            if (isFiguresKey(kept, drawing.zoneRule) && now.value(kept.section, kept.key) == kept.text)
+                lines << unusableValueLine(keyLabel(kept), kept.text, false, kept.instead);
+        }
+    }
+    return lines << impossibleStemLines(drawing);
+}
+
+QString unusableTreeDataRefusal(const TreeDrawing& drawing)
+{
+    const QStringList lines = unusableTreeData(drawing);
+    return lines.isEmpty() ? QString() : unusableTreeDataMessage(lines);
+}
 
 LoadResult loadDrawing(const QString& fileName, TreeDrawing& drawing, const TraceSink& trace)
 {
@@ -543,6 +763,28 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
         checkDamageContainment(d, trace);
     d.underlay = readUnderlay(ini, in, folderOf(fileName));
 
+    // Values that could not be used go back into the file as they stood
+    // (KeptFileValue), except those of damage areas dropped above: the
+    // areas after them are renumbered.
+    const bool areasRenumbered = d.damageAreas.size() != static_cast<std::size_t>(damageCount);
+    d.keptFileValues.clear();
+    d.siteFileLines.clear();
+    QStringList warningLines;
+    for (const UnusableValue& u : in.unusableValues()) {
+        warningLines << unusableValueLine(keyLabel(u.kept), u.kept.text, u.missing, u.instead);
+        // [Site] and [Underlay] are kept whole; the plan's lines with it.
+        if (u.kept.section == siteSection)
+            d.siteFileLines = QStringList{ini.sectionHeader(siteSection)} + ini.sectionLines(siteSection);
+        else if (u.kept.section == underlaySection)
+            continue;
+        else if (!(areasRenumbered && isAreaSection(u.kept.section)))
+            d.keptFileValues.push_back(u.kept);
+    }
+    // Stem diameters of metres no tree has are named whatever the rule (a
+    // later choice of a standard would take them).
+    const QStringList stemLines = impossibleStemLines(d, true);
+    warningLines << stemLines;
+
     // Fit view. The pixel copies are computed once, at the final zoom and
     // origin; those at the earlier zoom would be overwritten unseen.
     d.zoom = 1.0;
@@ -554,7 +796,10 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
     result.ok = true;
     result.rootToolEnabled = drawing.activeDamage == -1;
     result.damageAreaCheck = checkDamageAreas(drawing);
-    result.warning = damageAreasMessage(result.damageAreaCheck, fileName);
+    result.valuesWarning = unusableValuesMessage(fileName, warningLines, !unusableTreeData(drawing).isEmpty());
+    QStringList warnings{result.valuesWarning, damageAreasMessage(result.damageAreaCheck, fileName)};
+    warnings.removeAll(QString());
+    result.warning = warnings.join(QStringLiteral("\n\n"));
     return result;
 }
 
@@ -655,9 +900,11 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
     IniFile ini = IniFile::fromBytes(existing);
     const TreeDrawing& d = drawing;
     const QString& s = treeSection;
-    auto writeFloat = [&](const QString& key, double v) { ini.setValue(s, key, formatFileFloat(v)); };
-    auto writeInteger = [&](const QString& key, qsizetype v) { ini.setValue(s, key, QString::number(v)); };
-    auto writeBoolean = [&](const QString& key, bool v) { ini.setValue(s, key, v ? QStringLiteral("1") : QStringLiteral("0")); };
+    const KeptValues kept(d);
+    auto put = [&](const QString& key, const QString& v) { ini.setValue(s, key, kept.textFor(s, key, v)); };
+    auto writeFloat = [&](const QString& key, double v) { put(key, formatFileFloat(v)); };
+    auto writeInteger = [&](const QString& key, qsizetype v) { put(key, QString::number(v)); };
+    auto writeBoolean = [&](const QString& key, bool v) { put(key, v ? QStringLiteral("1") : QStringLiteral("0")); };
     auto writeText = [&](const QString& key, const QString& v) { ini.setValue(s, key, v); };
 
     writeFloat(QStringLiteral("RadiusX1"), d.radiusX1);
@@ -690,8 +937,8 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
     // back to its default replaces the old one). A drawing of the default
     // rule without those values adds no key to its file.
     auto writeIfUsed = [&](const QString& key, bool used, const QString& v) {
-        if (used || ini.value(s, key))
-            ini.setValue(s, key, v);
+        if (used || ini.value(s, key) || kept.inForce(s, key, v))
+            put(key, v);
     };
     writeIfUsed(QStringLiteral("RootZoneRule"), d.zoneRule != RootZoneRule::CrownMargin,
                 QString::number(ruleCode(d.zoneRule)));
@@ -701,24 +948,30 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
     writeIfUsed(QStringLiteral("Columnar"), d.columnar != FileDefaults::columnar,
                 d.columnar ? QStringLiteral("1") : QStringLiteral("0"));
 
+    // The counts follow from the points and are always written as they are.
     if (d.rootCut) {
-        writeInteger(QStringLiteral("RootCount"), static_cast<qsizetype>(d.rootPolygon.size()));
-        writePoints(ini, rootSection, d.rootPolygon);
+        ini.setValue(s, QStringLiteral("RootCount"), QString::number(d.rootPolygon.size()));
+        writePoints(ini, kept, rootSection, d.rootPolygon);
+        removePointsFrom(ini, rootSection, d.rootPolygon.size());
     }
 
-    writeInteger(QStringLiteral("DamageCount"), static_cast<qsizetype>(d.damageAreas.size()));
+    ini.setValue(s, QStringLiteral("DamageCount"), QString::number(d.damageAreas.size()));
     for (std::size_t j = 0; j < d.damageAreas.size(); ++j) {
         const QString section = areaSection(static_cast<qsizetype>(j));
         ini.setValue(section, QStringLiteral("PointCount"), QString::number(d.damageAreas[j].size()));
-        writePoints(ini, section, d.damageAreas[j]);
+        writePoints(ini, kept, section, d.damageAreas[j]);
     }
 
     // A drawing without a site position writes nothing; one whose position
-    // was removed drops the section it had.
+    // was removed drops the section it had. A section read without a usable
+    // position stays as it stands until the drawing gets one.
     if (d.site) {
         ini.setValue(siteSection, QStringLiteral("Easting"), formatFileFloat(d.site->easting));
         ini.setValue(siteSection, QStringLiteral("Northing"), formatFileFloat(d.site->northing));
         ini.setValue(siteSection, QStringLiteral("EPSG"), QString::number(d.site->epsg));
+    } else if (!d.siteFileLines.isEmpty()) {
+        ini.removeSection(siteSection);
+        ini.setSectionLines(siteSection, d.siteFileLines.mid(1), d.siteFileLines.constFirst());
     } else {
         ini.removeSection(siteSection);
     }

@@ -47,6 +47,10 @@ struct LoadResult {
     // (lng/Messages.h damageAreasMessage), empty otherwise.
     DamageAreaCheck damageAreaCheck;
     QString warning;
+    // The part of warning about the file's values (below), empty when they
+    // are all usable: what a command line that refuses the damage areas on
+    // its own still prints.
+    QString valuesWarning;
 };
 
 // Reads fileName into drawing. Steps: read [Tree]; rebuild the outlines at
@@ -74,6 +78,21 @@ struct LoadResult {
 // DrawingLimits::maxCoordinate. So is a file with more than
 // DrawingLimits::maxDamageAreas damage areas. A value that is no number at all
 // still gives its key's default.
+//
+// A value that is there but cannot be used - a number that is none
+// (RadiusX1=abc, an item of StemDiameters), a boolean that is no integer
+// (Columnar=true), an InitialPoints outside 4..360, a PixelSize or Margin
+// not above 0, a RootZoneRule the program does not know, a coordinate of a
+// point that is no number - gives the key's default as the drawing's
+// stand-in. So does a [Site] section whose EPSG is missing or no whole
+// number, or whose Easting or Northing is missing or no number: the drawing
+// then has no site position (never one at 0). Each is named in
+// valuesWarning (key, value, stand-in) and kept in
+// TreeDrawing::keptFileValues (the [Site] section whole in siteFileLines),
+// and so is a stem diameter the drawing's rule takes that no tree has (0,
+// or more than 5 m: centimetres in the file).
+// The counts are no such values: they are mended as above and always
+// written from the points.
 //
 // After loading, the damage areas are checked (checkDamageAreas): areas
 // reaching outside the root zone or overlapping each other are kept as they
@@ -127,6 +146,16 @@ struct SaveResult {
 SaveResult saveDrawingFile(const QString& fileName, const TreeDrawing& drawing,
                            SaveMode mode = SaveMode::KeepUnknownContent);
 
+// The values the figures are made from that cannot be used, one line each
+// for a message (lng/Messages.h): those read from the file as unusable
+// (keptFileValues of the crown, the zone and its rule, the points) while the
+// drawing still holds their stand-in, and a diameter of the rule no tree
+// has (ruleStemDiametersPossible). Empty when the figures can be made.
+QStringList unusableTreeData(const TreeDrawing& drawing);
+// The refusal of a report (or of another output of the figures) for those
+// values, naming them; empty when there are none.
+QString unusableTreeDataRefusal(const TreeDrawing& drawing);
+
 // saveDrawingFile keeping the unknown content: false with *error on any
 // failure (an OldContentNotKept too, whose question it does not ask).
 bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error = nullptr);
@@ -138,7 +167,12 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
 
 // The content saveDrawing writes: the bytes of the existing file (empty for a
 // new one) updated with drawing, for a file in `folder` (the plan's path is
-// stored relative to it).
+// stored relative to it). A value of keptFileValues goes back as the file
+// held it while the drawing's field still holds its stand-in, and a [Site]
+// section read without a usable position (siteFileLines) is written as it
+// stood while the drawing has no site position, into a new file too. The points of [Root] beyond the zone
+// written (an earlier, longer zone's) are removed; every other key of the
+// section stays.
 QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawing, const QString& folder = {});
 
 // The site plan, [Underlay]: File (the plan's path, relative to the
@@ -146,9 +180,10 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
 // root), Page (from 1), MetresPerUnit, TrunkX and TrunkY (the plan point of
 // the trunk, plan units), Rotation (degrees clockwise), Opacity (percent),
 // Shown and Locked. A relative path is read against the drawing's folder.
-// Values that cannot be used take their defaults silently: 1 m per unit
-// outside 1 micrometre .. 1 km, 0 for a plan point beyond a billion units or
-// a rotation beyond a full turn; the opacity is clamped into 0..100 %. The
+// Values that cannot be used take their defaults, named in the load's
+// warning: 1 m per unit outside 1 micrometre .. 1 km, 0 for a plan point
+// beyond a billion units or a rotation beyond a full turn, page 1 below 1;
+// the opacity is clamped into 0..100 %. The
 // section's lines are kept with the plan (PlanUnderlay::fileLines) and
 // written back unchanged until the plan is changed; a drawing without a
 // plan writes no section and removes one left in the file by an earlier

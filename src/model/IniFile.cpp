@@ -276,3 +276,18 @@ void IniFile::removeSection(QStringView section)
     if (m_sections.size() != before)
         indexSections();
 }
+
+void IniFile::removeKeys(QStringView section, const std::function<bool(QStringView key)>& remove)
+{
+    const auto it = m_sectionIndex.constFind(fold(section));
+    if (it == m_sectionIndex.cend())
+        return;
+    Section& target = m_sections[*it];
+    const qsizetype before = target.lines.size();
+    target.lines.removeIf([&](const QString& line) {
+        const QString key = keyOf(line);
+        return !key.isEmpty() && remove(key);
+    });
+    if (target.lines.size() != before)
+        indexKeys(target);
+}

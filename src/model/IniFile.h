@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
     void setSectionLines(QStringView section, const QStringList& lines, const QString& headerLine = {});
     // Removes every section of that name with its lines.
     void removeSection(QStringView section);
+    // Removes the item lines of the section (the first of that name) whose
+    // key, in the file's spelling, remove() accepts; other lines stay.
+    void removeKeys(QStringView section, const std::function<bool(QStringView key)>& remove);
 
 private:
     struct Section {

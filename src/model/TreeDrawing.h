@@ -16,8 +16,23 @@
 #include "geometry/TreeGeometry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
+
+// A value of the drawing file that could not be used as it stood: a number
+// that is none, a rule the program does not know. The drawing works with a
+// stand-in (the key's default); the file's text goes back unchanged on
+// saving for as long as the field still holds that stand-in, so that a
+// hand-edited value is never lost unseen (model/DrawingFile.h).
+struct KeptFileValue {
+    QString section;   // "Tree", "Root" or "Area<j>", as the program writes it
+    QString key;       // as the program writes it ("RadiusX1")
+    QString text;      // the value as the file held it
+    QString written;   // the stand-in as the file would get it
+    QString instead;   // the stand-in as the load's warning named it to the user
+};
 
 // Where the tree stands on the earth, for the CAD and GIS export: the trunk
 // centre's easting and northing in metres in the projected coordinate
@@ -59,6 +74,15 @@ struct TreeDrawing : TreeGeometry {
     std::optional<SitePosition> site;
     // The site plan under the drawing, if any (PlanUnderlay.h).
     PlanUnderlay underlay;
+
+    // The values of the drawing's file that could not be used, in file
+    // order; empty for every drawing the program made itself. Those of
+    // [Site] are kept as the section's lines below.
+    std::vector<KeptFileValue> keptFileValues;
+    // The [Site] section as the file held it, header line first, when it
+    // gave no usable position: written back as it stood while the drawing
+    // has no site position, until the user enters one or clears the fields.
+    QStringList siteFileLines;
 };
 
 // The values a new drawing gets when the user enters nothing but RadiusX1

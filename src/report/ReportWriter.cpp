@@ -5,6 +5,7 @@
 #include "geometry/DamageAreaCheck.h"
 #include "geometry/ScreenMapping.h"
 #include "lng/Messages.h"
+#include "model/DrawingFile.h"
 #include "model/WriteTarget.h"
 #include "view/BitmapFile.h"
 #include "view/Legend.h"
@@ -145,6 +146,11 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
     const ReportFigures figures = computeReportFigures(drawing);
     if (!reportFiguresFinite(figures))
         return refused(outcome, ReportFailure::FiguresNotFinite, reportNotFiniteMessage());
+    // Nor figures made from stand-ins for values the file held unusable, or
+    // from a stem diameter no tree has (whose zone of 0 m² every damage area
+    // then lies outside of: named first, as the cause).
+    if (const QString refusal = unusableTreeDataRefusal(drawing); !refusal.isEmpty())
+        return refused(outcome, ReportFailure::UnusableTreeData, refusal);
     if (const DamageAreaCheck check = checkDamageAreas(drawing); !check.ok())
         return refused(outcome, ReportFailure::ImpossibleDamageAreas, damageAreasMessage(check, drawingFile));
 

@@ -34,6 +34,7 @@ enum class ReportFailure {
     None,
     FiguresNotFinite,      // a figure is no finite number
     ImpossibleDamageAreas, // the damage areas give impossible figures (geometry/DamageAreaCheck.h)
+    UnusableTreeData,      // values the figures are made from cannot be used (model/DrawingFile.h unusableTreeData)
     ReportIsDrawing,       // a report file would be the drawing file itself
     NotARegularFile,       // a report file is a folder, a named pipe, a device, ... (model/WriteTarget.h)
     PictureNotMade,        // the report picture cannot be made

@@ -16,6 +16,7 @@
 #include "document/Document.h"
 #include "lng/Lng.h"
 #include "lng/Messages.h"
+#include "model/DrawingFile.h"
 #include "report/ReportFigures.h"
 #include "report/ZoneReport.h"
 
@@ -79,6 +80,14 @@ void MainWindow::updateLiveFigures()
         if (const DamageAreaCheck& check = m_document.damageAreaCheck(); !check.ok()) {
             m_figuresText = QStringLiteral("\u26A0 ") + m_figuresText;
             m_figuresWarning = damageAreasMessage(check);
+        }
+        // So do tree data that cannot be used (a hand-edited file).
+        if (const QString refusal = unusableTreeDataRefusal(drawing()); !refusal.isEmpty()) {
+            if (m_figuresWarning.isEmpty())
+                m_figuresText = QStringLiteral("\u26A0 ") + m_figuresText;
+            else
+                m_figuresWarning += QStringLiteral("\n\n");
+            m_figuresWarning += refusal;
         }
     }
     QPalette palette = m_figuresLabel->palette();

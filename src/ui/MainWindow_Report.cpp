@@ -21,6 +21,7 @@
 
 #include "document/Document.h"
 #include "lng/Messages.h"
+#include "model/DrawingFile.h"
 #include "report/ReportWriter.h"
 
 #include <QDesktopServices>
@@ -142,6 +143,13 @@ void MainWindow::createReport()
     // saved for it.
     if (!reportFiguresFinite(m_document.figures())) {
         showError(reportNotFiniteMessage());
+        return;
+    }
+    // Nor figures from tree data that cannot be used: values of a
+    // hand-edited file the drawing holds stand-ins for, or a stem diameter
+    // no tree has.
+    if (const QString refusal = unusableTreeDataRefusal(drawing()); !refusal.isEmpty()) {
+        showError(refusal);
         return;
     }
     // Nor does it show impossible figures: damage areas that overlap or

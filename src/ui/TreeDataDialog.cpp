@@ -2,6 +2,8 @@
 
 #include "geometry/RootZoneRules.h"
 #include "lng/Lng.h"
+#include "lng/Messages.h"
+#include "model/FloatText.h"
 #include "model/TreeDrawing.h"
 #include "report/ReportFigures.h"
 #include "ui/EntryChecks.h"
@@ -159,6 +161,18 @@ void TreeDataDialog::buildLayout()
     spinEdit(m_northArrowSpin, "northArrowSpin", 0, 360)->setSingleStep(30);
     m_siteFields = new SitePositionFields(this);
     m_siteFields->setObjectName(QStringLiteral("siteFields"));
+    // Names the diameter field whose value no tree has; hidden while there
+    // is none.
+    m_diameterNotice = new QLabel(this);
+    m_diameterNotice->setObjectName(QStringLiteral("diameterNotice"));
+    m_diameterNotice->setTextFormat(Qt::PlainText);
+    m_diameterNotice->setWordWrap(true);
+    {
+        QPalette palette = m_diameterNotice->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        m_diameterNotice->setPalette(palette);
+    }
+    m_diameterNotice->hide();
     m_remarksEdit = new QPlainTextEdit(this);
     m_remarksEdit->setObjectName(QStringLiteral("remarksEdit"));
     m_remarksEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -230,6 +244,8 @@ void TreeDataDialog::buildLayout()
     edit(m_buttressDiameterEdit, 0, 1, 2);
     place(m_measuringHeightLabel, 2, 2, nullptr, 0);
     row += 2;
+    m_fieldGrid->addWidget(m_diameterNotice, row, 0, 1, 4);
+    ++row;
     m_fieldGrid->setRowMinimumHeight(row, 4);
     place(m_fitToWindowBox, 0, 2, nullptr, 0, Qt::AlignLeft);
     row += 2;
@@ -465,6 +481,13 @@ void TreeDataDialog::fillFields()
         m_stemDiametersEdit->setText(stems.join(QStringLiteral("; ")));
         m_shownStemsText = m_stemDiametersEdit->text();
         m_shownStems = m_drawing.stemDiameters;
+        // Diameters the file held but that could not be read are shown as
+        // they stood (the numbers among them in cm), to be mended here.
+        if (const QString fileStems = unreadStemDiameters(); !fileStems.isEmpty()) {
+            m_stemDiametersEdit->setText(fileStems);
+            m_shownStemsText.clear();
+            m_shownStems.clear();
+        }
         if (m_drawing.buttressDiameter > 0.0)
             m_buttressDiameterEdit->setText(oneDecimal(m_drawing.buttressDiameter * 100.0));
         else
@@ -487,6 +510,7 @@ void TreeDataDialog::fillFields()
     // stays as it is until OK or a click on the box, so a cancelled New
     // leaves the open drawing's AutoFit be.
     m_filling = false;
+    m_zoneRuleChosen = false;
     m_zoneChoiceShown = m_zoneRuleBox->currentIndex();
     m_scaleSpin->setEnabled(!m_fitToWindowBox->isChecked() && m_geometryEditable);
     enableZoneFields();
@@ -505,8 +529,14 @@ bool TreeDataDialog::checkField(QLineEdit* edit)
 {
     if (edit == m_stemDiametersEdit) {
         std::vector<double> stems;
-        const bool valid = stemDiametersIn(stems);
+        bool valid = stemDiametersIn(stems);
+        if (valid && diametersChecked())
+            valid = std::all_of(stems.begin(), stems.end(), possibleStemDiameter);
         setMarked(edit, valid);
+        // Without stems the trunk diameter is the one the rule takes.
+        if (!m_filling)
+            checkField(m_trunkDiameterEdit);
+        updateDiameterNotice();
         return valid;
     }
     // AS 4970-2009 needs the diameter above the root buttress for its
@@ -523,8 +553,80 @@ bool TreeDataDialog::checkField(QLineEdit* edit)
                         edit == m_radiusY2Edit || edit == m_rootOffsetEdit;
     if (valid && length && !isBlank(edit))
         valid = numberIn(edit) <= DrawingLimits::maxLength;
+    // The trunk diameter of a standard's zone is one a tree can have (the
+    // circumference follows from it).
+    if (valid && edit == m_trunkDiameterEdit && trunkDiameterChecked()) {
+        const auto kept = keptValue(m_trunkDiameterEdit, m_trunkDiameterEdit->text());
+        valid = possibleStemDiameter(kept ? 2.0 * *kept : numberIn(m_trunkDiameterEdit) / 100.0);
+    }
     setMarked(edit, valid);
+    if (edit == m_trunkDiameterEdit)
+        updateDiameterNotice();
     return valid;
+}
+
+bool TreeDataDialog::possibleStemDiameter(double metres)
+{
+    return metres > 0.0 && metres <= maxStemDiameter;
+}
+
+bool TreeDataDialog::diametersChecked() const
+{
+    return m_geometryEditable && chosenZoneRule() != RootZoneRule::CrownMargin;
+}
+
+bool TreeDataDialog::trunkDiameterChecked() const
+{
+    std::vector<double> stems;
+    return diametersChecked() && stemDiametersIn(stems) && stems.empty();
+}
+
+void TreeDataDialog::updateDiameterNotice()
+{
+    // The field named is the first of the two that is marked for a
+    // diameter no tree has.
+    QStringList names;
+    for (QLineEdit* edit : {m_trunkDiameterEdit, m_stemDiametersEdit}) {
+        if (!isMarked(edit) || (edit == m_trunkDiameterEdit && !trunkDiameterChecked())
+            || (edit == m_stemDiametersEdit && !diametersChecked()))
+            continue;
+        QString name = m_captions.value(edit)->text();
+        name.remove(u'&');
+        names << name;
+    }
+    if (names.isEmpty()) {
+        m_diameterNotice->hide();
+        m_diameterNotice->clear();
+        return;
+    }
+    m_diameterNotice->setText(lngFormat("FRMPARAMETER_STEM_RANGE",
+                                        "„%s“: Ein Stammdurchmesser ist größer als 0 und höchstens 500 cm.",
+                                        {names.join(QStringLiteral(" / "))}));
+    m_diameterNotice->show();
+}
+
+QString TreeDataDialog::unreadStemDiameters() const
+{
+    if (!m_drawing.stemDiameters.empty() || !m_geometryEditable || m_drawing.zoneRule == RootZoneRule::CrownMargin)
+        return {};
+    const auto kept = std::find_if(m_drawing.keptFileValues.begin(), m_drawing.keptFileValues.end(),
+                                   [](const KeptFileValue& k) {
+                                       return k.section.compare(u"Tree", Qt::CaseInsensitive) == 0
+                                              && k.key.compare(u"StemDiameters", Qt::CaseInsensitive) == 0
+                                              && k.written.isEmpty();
+                                   });
+    if (kept == m_drawing.keptFileValues.end())
+        return {};
+    const QChar separator = userEntryDecimalSeparator();
+    QStringList items;
+    for (const QString& item : kept->text.split(u';')) {
+        const QString trimmed = item.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const auto metres = parseFileFloat(trimmed);
+        items << (metres ? formatOneDecimal(*metres * 100.0, separator) : trimmed);
+    }
+    return items.join(QStringLiteral("; "));
 }
 
 void TreeDataDialog::fieldChanged(QLineEdit* edit)
@@ -570,6 +672,7 @@ void TreeDataDialog::zoneRuleChanged()
         return;
     // DIN 18920 asks for a margin of 5 m around a columnar tree; going back
     // to the plain rule brings back the margin a new drawing gets.
+    m_zoneRuleChosen = true;
     const int choice = m_zoneRuleBox->currentIndex();
     if (choice == ZoneChoice::columnar)
         m_rootOffsetEdit->setText(formatGeneralNumber(NewDrawingDefaults::columnarRootOffset));
@@ -578,6 +681,8 @@ void TreeDataDialog::zoneRuleChanged()
         m_rootOffsetEdit->setText(formatGeneralNumber(NewDrawingDefaults::rootOffset));
     m_zoneChoiceShown = choice;
     checkField(m_buttressDiameterEdit);
+    checkField(m_stemDiametersEdit);
+    checkField(m_trunkDiameterEdit);
     updateOkState();
 }
 
@@ -853,5 +958,34 @@ void TreeDataDialog::applyAndAccept()
     stemDiametersIn(m_drawing.stemDiameters);
     m_drawing.buttressDiameter = buttressDiameterIn();
 
+    // 11. Values of a hand-edited file that could not be used stay in it as
+    // they stood until the user changes their field here.
+    dropKeptValuesOfChangedFields();
+
     accept();
+}
+
+void TreeDataDialog::dropKeptValuesOfChangedFields()
+{
+    const bool trunkChanged = m_trunkDiameterEdit->isModified() || m_trunkCircumferenceEdit->isModified();
+    const QHash<QString, bool> changed{
+        {QStringLiteral("radiusx1"), m_radiusX1Edit->isModified()},
+        {QStringLiteral("radiusy1"), m_radiusY1Edit->isModified()},
+        {QStringLiteral("radiusx2"), m_radiusX2Edit->isModified()},
+        {QStringLiteral("radiusy2"), m_radiusY2Edit->isModified()},
+        {QStringLiteral("rootoffset"), m_rootOffsetEdit->isModified()},
+        {QStringLiteral("radiustrunk"), trunkChanged},
+        {QStringLiteral("trunkperimeter"), trunkChanged},
+        {QStringLiteral("stemdiameters"), m_stemDiametersEdit->isModified()},
+        {QStringLiteral("buttressdiameter"), m_buttressDiameterEdit->isModified()},
+        {QStringLiteral("rootzonerule"), m_zoneRuleChosen},
+        {QStringLiteral("columnar"), m_zoneRuleChosen},
+    };
+    const bool siteChanged = m_siteFields->eastingEdit()->isModified() || m_siteFields->northingEdit()->isModified()
+                             || m_siteFields->epsgEdit()->isModified();
+    if (siteChanged)
+        m_drawing.siteFileLines.clear();
+    std::erase_if(m_drawing.keptFileValues, [&](const KeptFileValue& kept) {
+        return kept.section.compare(u"Tree", Qt::CaseInsensitive) == 0 && changed.value(kept.key.toCaseFolded(), false);
+    });
 }

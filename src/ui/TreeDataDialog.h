@@ -98,6 +98,22 @@ private:
     void zoneRuleChanged();
     void enableZoneFields();
     void limitRemarks();
+    // The diameters of a standard's zone are those of a tree: more than 0
+    // and at most maxStemDiameter (geometry/RootZoneRules.h). Checked while
+    // the fields can be edited and the chosen rule takes them; the trunk
+    // diameter only without several stems. The notice names the fields.
+    static bool possibleStemDiameter(double metres);
+    bool diametersChecked() const;
+    bool trunkDiameterChecked() const;
+    void updateDiameterNotice();
+    // The stem diameters of a hand-edited file that could not be read, as
+    // the field shows them (numbers in cm, the rest as it stood); empty
+    // when there are none or the field cannot be edited.
+    QString unreadStemDiameters() const;
+    // Forgets the values of the drawing's file that could not be used
+    // (TreeDrawing::keptFileValues, siteFileLines) whose field the user
+    // changed.
+    void dropKeptValuesOfChangedFields();
 
     void setMarked(QWidget* field, bool valid);
     bool isMarked(const QWidget* field) const;
@@ -154,6 +170,7 @@ private:
     };
     QComboBox* m_zoneRuleBox = nullptr;
     int m_zoneChoiceShown = 0;   // the entry before the last change
+    bool m_zoneRuleChosen = false;   // the user chose a rule in this showing
     QLineEdit* m_stemDiametersEdit = nullptr;
     QLineEdit* m_buttressDiameterEdit = nullptr;
     QLabel* m_measuringHeightLabel = nullptr;
@@ -164,6 +181,7 @@ private:
     SpinEdit* m_northArrowSpin = nullptr;
     QLabel* m_pictureSizePreview = nullptr;
     SitePositionFields* m_siteFields = nullptr;   // the trunk's position for the CAD and GIS export
+    QLabel* m_diameterNotice = nullptr;
     QPlainTextEdit* m_remarksEdit = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;

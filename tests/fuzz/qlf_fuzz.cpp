@@ -10,6 +10,7 @@
 #include "report/HtmlReport.h"
 #include "report/ReportFigures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -105,6 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(again.damageAreas.size() <= drawing.damageAreas.size());
+    // Values that could not be used go back as they stood, and so does a
+    // [Site] section without a usable position.
+    FUZZ_CHECK(again.siteFileLines == drawing.siteFileLines);
+    FUZZ_CHECK(again.site.has_value() == drawing.site.has_value());
+    for (const KeptFileValue& kept : drawing.keptFileValues) {
+        if (kept.section != QStringLiteral("Tree"))
+            continue;
+        FUZZ_CHECK(std::any_of(again.keptFileValues.begin(), again.keptFileValues.end(), [&](const KeptFileValue& k) {
+            return k.section == kept.section && k.key == kept.key && k.text == kept.text;
+        }));
+    }
     // A site plan read from the file goes back as it came.
     FUZZ_CHECK(again.underlay.fileLines == drawing.underlay.fileLines);
     FUZZ_CHECK(again.underlay.file == drawing.underlay.file);

@@ -1123,7 +1123,7 @@ TEST_F(DrawingFile, HandEditedSitePositions)
         {"[site]\r\neasting=1.5\r\nnorthing=-2\r\nepsg=4647\r\n", true, 4647},  // keys in any case
         {"[Site]\r\nEasting=1\r\nNorthing=2\r\n", true, std::nullopt},           // no EPSG: no position
         {"[Site]\r\nEasting=1\r\nNorthing=2\r\nEPSG=utm\r\n", true, std::nullopt},
-        {"[Site]\r\nEPSG=25832\r\n", true, 25832},                              // missing coordinates are 0
+        {"[Site]\r\nEPSG=25832\r\n", true, std::nullopt},                       // missing coordinates: none
         {"[Site]\r\nEasting=1\r\nNorthing=2\r\nEPSG=0\r\n", false, std::nullopt},
         {"[Site]\r\nEasting=1\r\nNorthing=2\r\nEPSG=25832.5\r\n", true, std::nullopt},   // no code
         {"[Site]\r\nEasting=1E10\r\nNorthing=2\r\nEPSG=25832\r\n", false, std::nullopt},
@@ -1146,4 +1146,204 @@ TEST_F(DrawingFile, HandEditedSitePositions)
             EXPECT_EQ(d.site->epsg, *c.epsg);
         }
     }
+}
+
+namespace {
+
+// A file the program wrote for a BS 5837 drawing with two stems, a columnar
+// mark and a site position, to be edited by hand line by line.
+QByteArray handEditableFile()
+{
+    TreeDrawing d = sampleDrawing();
+    d.zoneRule = RootZoneRule::Bs5837;
+    d.stemDiameters = {0.45, 0.3};
+    d.columnar = true;
+    d.site = SitePosition{412345.678, 5312345.125, 25832};
+    return drawingFileBytes({}, d);
+}
+
+QByteArray replacedLine(const QByteArray& file, const QByteArray& line, const QByteArray& by)
+{
+    const QByteArray whole = "\r\n" + line + "\r\n";
+    EXPECT_EQ(file.count(whole), 1) << line.toStdString();
+    QByteArray edited = file;
+    return edited.replace(whole, "\r\n" + by + "\r\n");
+}
+
+bool hasLine(const QByteArray& file, const char* line)
+{
+    return file.contains("\r\n" + QByteArray(line) + "\r\n");
+}
+
+} // namespace
+
+// A value the program cannot use is named at load (key, value, stand-in),
+// written back exactly as it stood while the drawing keeps the stand-in, and
+// replaced once the field is changed. The figures are refused while a value
+// they are made from is such a stand-in, never made from it.
+TEST_F(DrawingFile, HandEditedValuesAreNamedAndSavedAsTheyStood)
+{
+    using Change = std::function<void(TreeDrawing&)>;
+    const Change siteEntered = [](TreeDrawing& d) {
+        d.site = SitePosition{1, 2, 25833};
+        d.siteFileLines.clear();
+    };
+    const QByteArray base = handEditableFile();
+    const struct {
+        const char* line;
+        const char* edited;
+        const char* named;    // in the load's warning
+        bool noFigures;       // the report is refused
+        bool noSite;          // the drawing has no site position
+        Change change;        // the user changes the field...
+        const char* written;  // ...and the file gets this line
+    } cases[] = {
+        {"EPSG=25832", "EPSG=abc", "[Site] EPSG = abc: stattdessen gilt keine Lage des Stamms", false, true,
+         siteEntered, "EPSG=25833"},
+        {"EPSG=25832", "EPSG=25832.5", "[Site] EPSG = 25832.5: stattdessen gilt keine Lage", false, true,
+         siteEntered, "Easting=1"},
+        {"EPSG=25832", "EPSG=", "[Site] EPSG = : stattdessen gilt keine Lage", false, true, siteEntered,
+         "Northing=2"},
+        {"Easting=412345.678", "Easting=abc", "[Site] Easting = abc: stattdessen gilt keine Lage", false, true,
+         siteEntered, "Easting=1"},
+        {"Northing=5312345.125", "; no northing yet", "[Site] Northing = (fehlt): stattdessen gilt keine Lage", false,
+         true, siteEntered, "Northing=2"},
+        {"StemDiameters=0.45;0.3", "StemDiameters=0.45;abc",
+         "[Tree] StemDiameters = 0.45;abc: stattdessen gilt ein Stamm mit dem Stammdurchmesser", true, false,
+         [](TreeDrawing& d) { d.stemDiameters = {0.45, 0.4}; }, "StemDiameters=0.45;0.4"},
+        {"Columnar=1", "Columnar=true", "[Tree] Columnar = true: stattdessen gilt 0 (nein)", false, false,
+         [](TreeDrawing& d) { d.columnar = true; }, "Columnar=1"},
+        {"RootZoneRule=1", "RootZoneRule=3",
+         "[Tree] RootZoneRule = 3: stattdessen gilt Kronentraufe und Zuschlag (DIN 18920)", true, false,
+         [](TreeDrawing& d) { d.zoneRule = RootZoneRule::As4970; }, "RootZoneRule=2"},
+        {"RootZoneRule=1", "RootZoneRule=abc", "[Tree] RootZoneRule = abc: stattdessen gilt Kronentraufe", true, false,
+         [](TreeDrawing& d) { d.zoneRule = RootZoneRule::Bs5837; }, "RootZoneRule=1"},
+        {"RadiusX1=5.12345678901234", "RadiusX1=abc", "[Tree] RadiusX1 = abc: stattdessen gilt 10", true, false,
+         [](TreeDrawing& d) { d.radiusX1 = 4; }, "RadiusX1=4"},
+        {"InitialPoints=180", "InitialPoints=1", "[Tree] InitialPoints = 1: stattdessen gilt 4", true, false,
+         [](TreeDrawing& d) { d.initialPoints = 36; }, "InitialPoints=36"},
+        {"PixelSize=2.71828182845905", "PixelSize=0", "[Tree] PixelSize = 0: stattdessen gilt 1", false, false,
+         [](TreeDrawing& d) { d.pixelSize = 2; }, "PixelSize=2"},
+        {"AutoFit=0", "AutoFit=no", "[Tree] AutoFit = no: stattdessen gilt 1 (ja)", false, false,
+         [](TreeDrawing& d) { d.autoFit = false; }, "AutoFit=0"},
+        {"NorthArrow=330", "NorthArrow=330.5", "[Tree] NorthArrow = 330.5: stattdessen gilt 0", false, false,
+         [](TreeDrawing& d) { d.northArrow = 330; }, "NorthArrow=330"},
+        {"X1=0", "X1=east", "[Root] X1 = east: stattdessen gilt 0", true, false,
+         [](TreeDrawing& d) { d.rootPolygon[1].x = 0.5; }, "X1=0.5"},
+    };
+    const QString path = pathOf(QStringLiteral("hand.qlf"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edited);
+        const QByteArray edited = replacedLine(base, c.line, c.edited);
+        writeBytes(path, edited);
+        TreeDrawing d;
+        const LoadResult loaded = loadDrawing(path, d);
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        EXPECT_TRUE(loaded.valuesWarning.contains(QString::fromUtf8(c.named))) << loaded.valuesWarning.toStdString();
+        EXPECT_TRUE(loaded.valuesWarning.startsWith(u"In "_qs + path));
+        EXPECT_TRUE(loaded.warning.contains(loaded.valuesWarning));
+        EXPECT_EQ(loaded.valuesWarning.contains(u"kein Bericht"_qs), c.noFigures);
+        EXPECT_EQ(unusableTreeDataRefusal(d).isEmpty(), !c.noFigures);
+        EXPECT_EQ(d.site.has_value(), !c.noSite);
+
+        // Saved unchanged: byte for byte the file as it was; into a new file
+        // (Save As) with the value as it stood.
+        ASSERT_TRUE(saveDrawing(path, d));
+        EXPECT_EQ(readBytes(path), edited);
+        EXPECT_TRUE(hasLine(drawingFileBytes({}, d), c.edited));
+
+        // Changed by the user: the new value replaces the old text (a
+        // comment line of the section stays), and the figures are made again.
+        c.change(d);
+        ASSERT_TRUE(saveDrawing(path, d));
+        const QByteArray changed = readBytes(path);
+        EXPECT_TRUE(hasLine(changed, c.written)) << changed.toStdString();
+        EXPECT_EQ(hasLine(changed, c.edited), c.edited[0] == ';');
+        EXPECT_TRUE(unusableTreeDataRefusal(d).isEmpty()) << unusableTreeDataRefusal(d).toStdString();
+    }
+
+    // The site plan's values too; its section goes back as it stood.
+    const QByteArray withPlan = base + "[Underlay]\r\nFile=plan.pdf\r\nMetresPerUnit=abc\r\nOpacity=150\r\n";
+    writeBytes(path, withPlan);
+    TreeDrawing planned;
+    const LoadResult planLoaded = loadDrawing(path, planned);
+    EXPECT_TRUE(planLoaded.valuesWarning.contains(u"[Underlay] MetresPerUnit = abc: stattdessen gilt 1"_qs));
+    EXPECT_TRUE(planLoaded.valuesWarning.contains(u"[Underlay] Opacity = 150: stattdessen gilt 100"_qs));
+    EXPECT_FALSE(planLoaded.valuesWarning.contains(u"kein Bericht"_qs));
+    EXPECT_EQ(planned.underlay.opacity, 100);
+    ASSERT_TRUE(saveDrawing(path, planned));
+    EXPECT_EQ(readBytes(path), withPlan);
+
+    // Every value usable: no warning, and the file saves as it was.
+    writeBytes(path, base);
+    TreeDrawing plain;
+    const LoadResult loaded = loadDrawing(path, plain);
+    EXPECT_TRUE(loaded.warning.isEmpty());
+    EXPECT_TRUE(plain.keptFileValues.empty());
+    EXPECT_TRUE(plain.siteFileLines.isEmpty());
+    ASSERT_TRUE(saveDrawing(path, plain));
+    EXPECT_EQ(readBytes(path), base);
+}
+
+// Stem diameters the rule takes that no tree has - 0, or above 5 m, as when
+// centimetres are written where the file holds metres - are named at load
+// and refuse the figures until they are mended; the file keeps them.
+TEST_F(DrawingFile, StemDiametersNoTreeHasAreNamedAtLoad)
+{
+    const struct {
+        const char* tree;
+        const char* named;   // nullptr: no warning
+        bool noFigures = true;
+    } cases[] = {
+        {"RootZoneRule=1\r\nStemDiameters=30;40", "[Tree] StemDiameters = 30;40: Einen Stammdurchmesser von 0 oder über 5 m"},
+        {"RootZoneRule=2\r\nStemDiameters=0.3;0", "[Tree] StemDiameters = 0.3;0:"},
+        {"RootZoneRule=1\r\nRadiusTrunk=0", "[Tree] RadiusTrunk = 0:"},
+        {"RootZoneRule=2\r\nRadiusTrunk=2.6", "[Tree] RadiusTrunk = 2.6:"},
+        {"RootZoneRule=1\r\nRadiusTrunk=0\r\nStemDiameters=0.3;0.4", nullptr},   // the stems are the rule's
+        {"RootZoneRule=1\r\nStemDiameters=0.3;5", nullptr},
+        // The crown-and-margin rule takes none: named, but the figures stand.
+        {"RootZoneRule=0\r\nStemDiameters=30;40", "[Tree] StemDiameters = 30;40:", false},
+        {"RootZoneRule=0\r\nRadiusTrunk=0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        const QByteArray file = "[Tree]\r\n" + QByteArray(c.tree) + "\r\nRootCut=0\r\n";
+        LoadResult result;
+        const TreeDrawing d = loadText(file, &result);
+        if (!c.named) {
+            EXPECT_TRUE(result.warning.isEmpty()) << result.warning.toStdString();
+            EXPECT_TRUE(unusableTreeDataRefusal(d).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(result.valuesWarning.contains(QString::fromUtf8(c.named))) << result.valuesWarning.toStdString();
+        EXPECT_EQ(result.valuesWarning.contains(u"kein Bericht"_qs), c.noFigures);
+        const QString refusal = unusableTreeDataRefusal(d);
+        EXPECT_EQ(refusal.startsWith(u"Der Bericht kann nicht erstellt werden"_qs), c.noFigures);
+        EXPECT_EQ(refusal.contains(QString::fromUtf8(c.named)), c.noFigures);
+        // They are numbers: the file keeps them as they are.
+        const QByteArray lastLine = QByteArray(c.tree).mid(QByteArray(c.tree).lastIndexOf('\n') + 1);
+        EXPECT_TRUE(hasLine(drawingFileBytes(file, d), lastLine.constData()));
+    }
+}
+
+// A zone saved over a file whose zone had more points leaves none of them:
+// a reader going by the keys alone finds the zone that was saved. Keys of
+// [Root] that are no points stay, as do Area sections beyond DamageCount.
+TEST_F(DrawingFile, ShorterZoneRemovesTheOldPoints)
+{
+    const QString path = pathOf(QStringLiteral("zone.qlf"));
+    TreeDrawing d = sampleDrawing();
+    d.rootPolygon = polygonOf({4, 0, 0, 4, -4, 0, 0, -4, 1, -5, 2, -6});
+    ASSERT_TRUE(saveDrawing(path, d));
+    writeBytes(path, readBytes(path).replace("[Root]\r\n", "[Root]\r\nSurveyor=hand\r\nx12=9\r\nX04=7\r\n"));
+    d.rootPolygon = polygonOf({3, 0, 0, 3, -3, 0});
+    d.damageAreas.resize(1);
+    d.damagePixels.resize(1);
+    d.activeDamage = 0;
+    ASSERT_TRUE(saveDrawing(path, d));
+    const IniFile saved = IniFile::fromBytes(readBytes(path));
+    EXPECT_EQ(saved.sectionLines(u"Root"),
+              (QStringList{u"Surveyor=hand"_qs, u"X04=7"_qs, u"X0=3"_qs, u"Y0=0"_qs, u"X1=0"_qs, u"Y1=3"_qs, u"X2=-3"_qs, u"Y2=0"_qs}));
+    EXPECT_EQ(saved.value(u"Tree", u"RootCount"), u"3"_qs);
+    EXPECT_TRUE(saved.hasSection(u"Area1"));
 }

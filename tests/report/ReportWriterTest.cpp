@@ -252,6 +252,47 @@ TEST(WriteReport, RefusedForImpossibleDamageAreas)
     setUserDecimalSeparator(QChar());
 }
 
+// Guards the fault: a stem of 0, stems written in centimetres, a rule the
+// program does not know or a radius that is no number gave a report of a 0 m²
+// zone, of 50 m stems or of a stand-in. Such a drawing gets no report, with
+// the values named, until they are mended.
+TEST(WriteReport, RefusedForTreeDataThatCannotBeUsed)
+{
+    useGerman();
+    QTemporaryDir dir;
+    const QByteArray area = "DamageCount=1\r\nRootCut=0\r\n[Area0]\r\nPointCount=3\r\nX0=0.5\r\nY0=0.5\r\n"
+                            "X1=1.5\r\nY1=0.5\r\nX2=1\r\nY2=1.5\r\n";
+    const struct {
+        const char* tree;
+        const char* named;
+        void (*mend)(TreeDrawing&);
+    } cases[] = {
+        {"RootZoneRule=1\r\nRadiusTrunk=0", "[Tree] RadiusTrunk = 0", [](TreeDrawing& d) { d.radiusTrunk = 0.25; }},
+        {"RootZoneRule=2\r\nStemDiameters=30;40", "[Tree] StemDiameters = 30;40",
+         [](TreeDrawing& d) { d.stemDiameters = {0.3, 0.4}; }},
+        {"RootZoneRule=3", "[Tree] RootZoneRule = 3", [](TreeDrawing& d) { d.zoneRule = RootZoneRule::Bs5837; }},
+        {"RadiusY1=abc", "[Tree] RadiusY1 = abc", [](TreeDrawing& d) { d.radiusY1 = 4; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        const QString drawingFile = dir.filePath(QString::fromUtf8(c.named).section(u' ', 1, 1) + u".qlf"_qs);
+        writeBytes(drawingFile, "[Tree]\r\n" + QByteArray(c.tree) + "\r\n" + area);
+        TreeDrawing drawing;
+        ASSERT_TRUE(loadDrawing(drawingFile, drawing).ok);
+        const ReportOutcome outcome = writeReport(drawing, AppSettings(), drawingFile);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.failure, ReportFailure::UnusableTreeData);
+        EXPECT_TRUE(outcome.error.contains(QString::fromUtf8(c.named))) << outcome.error.toStdString();
+        EXPECT_FALSE(QFile::exists(outcome.paths.html));
+        EXPECT_FALSE(QFile::exists(outcome.paths.bitmap));
+
+        c.mend(drawing);
+        buildTreeOutlines(drawing);
+        const ReportOutcome again = writeReport(drawing, AppSettings(), drawingFile);
+        EXPECT_TRUE(again.ok) << again.error.toStdString();
+    }
+}
+
 // Guards the fault: "cannot write X.bmp" was all the command line said when
 // the picture could not be made.
 TEST(WriteReport, APictureThatCannotBeMadeNamesTheReason)

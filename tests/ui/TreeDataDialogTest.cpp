@@ -743,6 +743,104 @@ TEST_F(FrmParameterTest, ExistingZoneValuesAreShownAndKeptExactly)
     EXPECT_TRUE(okEnabled());
 }
 
+// A standard's zone grows from the stem diameter: 0 gives no zone, and more
+// than 5 m is no tree's (centimetres taken for metres). Both are refused,
+// and the notice names the field.
+TEST_F(FrmParameterTest, StemDiametersNoTreeHasAreRefusedNamingTheField)
+{
+    show(true);
+    type("radiusX1Edit", QStringLiteral("5"));
+    auto* notice = field<QLabel>("diameterNotice");
+    // The crown-and-margin rule takes no diameter: a trunk of 0 stays possible.
+    type("trunkDiameterEdit", QStringLiteral("0"));
+    EXPECT_TRUE(okEnabled());
+    EXPECT_TRUE(notice->isHidden());
+
+    field<QComboBox>("zoneRuleBox")->setCurrentIndex(2);
+    const struct {
+        const char* field;
+        const char* text;
+        bool refused;
+        const char* named;
+    } cases[] = {
+        {"trunkDiameterEdit", "0", true, "Stammdurchmesser in cm"},
+        {"trunkDiameterEdit", "500,5", true, "Stammdurchmesser in cm"},
+        {"trunkDiameterEdit", "500", false, nullptr},
+        {"stemDiametersEdit", "30; 0", true, "Mehrstämmig"},
+        {"stemDiametersEdit", "3000; 4000", true, "Mehrstämmig"},
+        {"stemDiametersEdit", "30; 40", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        type("trunkDiameterEdit", QStringLiteral("80"));
+        type("stemDiametersEdit", QString());
+        type(c.field, QString::fromUtf8(c.text));
+        EXPECT_EQ(isRed(c.field), c.refused);
+        EXPECT_EQ(okEnabled(), !c.refused);
+        EXPECT_EQ(notice->isVisible(), c.refused);
+        if (c.named) {
+            EXPECT_TRUE(notice->text().startsWith(u"„"_qs + QString::fromUtf8(c.named))) << notice->text().toStdString();
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("500 cm")));
+        }
+    }
+    // With several stems the trunk diameter is not the rule's.
+    type("stemDiametersEdit", QStringLiteral("30; 40"));
+    type("trunkDiameterEdit", QStringLiteral("0"));
+    EXPECT_TRUE(okEnabled());
+    type("stemDiametersEdit", QString());
+    EXPECT_TRUE(isRed("trunkDiameterEdit"));
+    EXPECT_FALSE(okEnabled());
+}
+
+// Values of a hand-edited file that the drawing holds stand-ins for
+// (TreeDrawing::keptFileValues) go back into the file until their field is
+// changed here; stem diameters that could not be read are shown to be mended.
+TEST_F(FrmParameterTest, KeptFileValuesLastUntilTheirFieldIsChanged)
+{
+    openDrawing();
+    m_drawing.zoneRule = RootZoneRule::Bs5837;
+    m_drawing.keptFileValues = {
+        {QStringLiteral("Tree"), QStringLiteral("StemDiameters"), QStringLiteral("0.45;abc"), QString(), {}},
+        {QStringLiteral("Tree"), QStringLiteral("RadiusX2"), QStringLiteral("abc"), QStringLiteral("10"), {}},
+    };
+    m_drawing.siteFileLines = {QStringLiteral("[Site]"), QStringLiteral("EPSG=utm")};
+    show(false);
+    EXPECT_EQ(fieldText("stemDiametersEdit"), QStringLiteral("45,0; abc"));
+    EXPECT_TRUE(isRed("stemDiametersEdit"));
+    EXPECT_FALSE(okEnabled());
+    type("stemDiametersEdit", QStringLiteral("45; 38"));
+    EXPECT_TRUE(okEnabled());
+    clickOk();
+    EXPECT_EQ(m_drawing.stemDiameters, (std::vector<double>{0.45, 0.38}));
+    // The untouched fields keep theirs.
+    ASSERT_EQ(m_drawing.keptFileValues.size(), 1u);
+    EXPECT_EQ(m_drawing.keptFileValues[0].key, QStringLiteral("RadiusX2"));
+    EXPECT_EQ(m_drawing.siteFileLines.size(), 2);
+
+    // A field typed into and a site position typed and cleared again end
+    // their values.
+    show(false);
+    type("radiusX2Edit", QStringLiteral("4"));
+    type("siteEastingEdit", QStringLiteral("4"));
+    type("siteEastingEdit", QString());
+    clickOk();
+    EXPECT_TRUE(m_drawing.keptFileValues.empty());
+    EXPECT_TRUE(m_drawing.siteFileLines.isEmpty());
+
+    // Choosing a rule ends a rule the program did not know.
+    m_drawing.keptFileValues = {
+        {QStringLiteral("Tree"), QStringLiteral("RootZoneRule"), QStringLiteral("3"), QStringLiteral("0"), {}}};
+    m_drawing.zoneRule = RootZoneRule::CrownMargin;
+    show(false);
+    clickOk();
+    EXPECT_EQ(m_drawing.keptFileValues.size(), 1u);
+    show(false);
+    field<QComboBox>("zoneRuleBox")->setCurrentIndex(2);
+    field<QComboBox>("zoneRuleBox")->setCurrentIndex(0);
+    clickOk();
+    EXPECT_TRUE(m_drawing.keptFileValues.empty());
+}
+
 TEST_F(FrmParameterTest, EveryTextComesFromTheLanguageTable)
 {
     QStringList missing;

@@ -376,6 +376,38 @@ TEST_F(ProgramTest, ImpossibleDamageAreasGetNoReport)
     }
 }
 
+// Guards the faults: a stem diameter written in centimetres gave a report of
+// 50 m stems with exit 0, and a site position that could not be read gave an
+// export at 0, 0 without a word. The load's warning names them; the report
+// is refused with exit 1, the export says that the position is missing.
+TEST_F(ProgramTest, ValuesThatCannotBeUsedAreNamed)
+{
+    const QString drawing = m_temp.filePath(QStringLiteral("Linde.qlf"));
+    QByteArray content = bytesOf(kDamaged);
+    content.replace("[Tree]\r\n", "[Tree]\r\nRootZoneRule=1\r\nStemDiameters=30;40\r\n");
+    content += "[Site]\r\nEasting=abc\r\nNorthing=5312345\r\nEPSG=25832\r\n";
+    {
+        QFile out(drawing);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--report"), drawing}), 1);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("%1 holds values that Quercula cannot use:\n").arg(drawing)))
+        << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains(QStringLiteral("[Tree] StemDiameters = 30;40: no tree has a stem diameter")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("[Site] Easting = abc: used instead: no position of the trunk")));
+    EXPECT_TRUE(m_err.contains(QStringLiteral("The report cannot be made: the tree data cannot be used:")));
+    EXPECT_FALSE(QFile::exists(m_temp.filePath(QStringLiteral("Linde.html"))));
+
+    const QString json = m_temp.filePath(QStringLiteral("tree.geojson"));
+    run({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--export"), json, drawing});
+    EXPECT_TRUE(m_err.contains(QStringLiteral("[Site] Easting = abc: used instead: no position of the trunk (the export has no "
+                                                 "coordinate system")))
+        << m_err.toStdString();
+    // Nothing of it is lost from the file.
+    EXPECT_EQ(bytesOf(drawing), content);
+}
+
 // Guards the faults: a settings file that is a named pipe held up --report
 // for good; a picture that could not be made was reported as "cannot write
 // X.bmp"; a logo that could not be read showed as a broken image; a name
