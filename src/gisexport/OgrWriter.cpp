@@ -291,7 +291,18 @@ bool writeGisFile(const GisData& data, GisFormat format, const QString& fileName
     bool ok = false;
     QString reason;
     if (GDALDataset* dataset = driver->Create(workFile.toUtf8().constData(), 0, 0, 0, GDT_Unknown, options.List())) {
+        // Every feature in one transaction where the format has them
+        // (GeoPackage: SQLite would otherwise commit, and journal, each
+        // feature on its own).
+        const bool transaction = dataset->TestCapability(ODsCTransactions)
+                                 && dataset->StartTransaction() == OGRERR_NONE;
         ok = writeDataset(dataset, data, format);
+        if (transaction) {
+            if (ok)
+                ok = dataset->CommitTransaction() == OGRERR_NONE;
+            else
+                dataset->RollbackTransaction();
+        }
         reason = ok ? QString() : lastGdalError();
         // Closing writes the rest (the DXF trailer, the zip).
         CPLErrorReset();

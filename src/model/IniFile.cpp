@@ -57,16 +57,34 @@ QString valueOf(const QString& line)
 
 } // namespace
 
-QString IniFile::fold(QStringView name)
+// Consistent with NameEqual: names that compare equal without regard to
+// case hash alike. ASCII names, all the program's own, are folded character
+// by character; others through Qt's case folding, as the comparison does.
+std::size_t IniFile::NameHash::operator()(QStringView name) const
 {
-    return name.toString().toCaseFolded();
+    auto fnv1a = [](QStringView folded) {
+        std::size_t hash = 14695981039346656037ULL;
+        for (const QChar c : folded)
+            hash = (hash ^ c.unicode()) * 1099511628211ULL;
+        return hash;
+    };
+    std::size_t hash = 14695981039346656037ULL;
+    for (const QChar c : name) {
+        char16_t unit = c.unicode();
+        if (unit >= 0x80) // the same sum over Qt's folding, which also folds e.g. the Kelvin sign to "k"
+            return fnv1a(name.toString().toCaseFolded());
+        if (unit >= u'A' && unit <= u'Z')
+            unit = static_cast<char16_t>(unit + (u'a' - u'A'));
+        hash = (hash ^ unit) * 1099511628211ULL;
+    }
+    return hash;
 }
 
 void IniFile::indexKey(Section& section, qsizetype line)
 {
-    const QString key = keyOf(section.lines[line]);
+    QString key = keyOf(section.lines[line]);
     if (!key.isEmpty())
-        section.keys.insert(fold(key), line); // insert() replaces, so callers go last to first
+        section.keys.insert_or_assign(std::move(key), line); // replaces, so callers go last to first
 }
 
 IniFile IniFile::fromBytes(const QByteArray& bytes)
@@ -131,7 +149,7 @@ void IniFile::indexSections()
 {
     m_sectionIndex.clear();
     for (std::size_t s = m_sections.size(); s-- > 0;)
-        m_sectionIndex.insert(fold(*headerName(m_sections[s].headerLine)), s);
+        m_sectionIndex.insert_or_assign(*headerName(m_sections[s].headerLine), s);
 }
 
 QByteArray IniFile::toBytes() const
@@ -165,8 +183,8 @@ QByteArray IniFile::toBytes() const
 
 const IniFile::Section* IniFile::findSection(QStringView section) const
 {
-    const auto it = m_sectionIndex.constFind(fold(section));
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+    const auto it = m_sectionIndex.find(section);
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
 bool IniFile::hasSection(QStringView section) const
@@ -194,10 +212,10 @@ std::optional<QString> IniFile::value(QStringView section, QStringView key) cons
     const Section* found = findSection(section);
     if (!found)
         return std::nullopt;
-    const auto it = found->keys.constFind(fold(key));
-    if (it == found->keys.cend())
+    const auto it = found->keys.find(key);
+    if (it == found->keys.end())
         return std::nullopt;
-    return valueOf(found->lines[*it]);
+    return valueOf(found->lines[it->second]);
 }
 
 void IniFile::setValue(QStringView section, QStringView key, const QString& value)
@@ -205,20 +223,18 @@ void IniFile::setValue(QStringView section, QStringView key, const QString& valu
     QString oneLine = value;
     oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
 
-    const QString sectionFold = fold(section);
-    auto sectionIt = m_sectionIndex.constFind(sectionFold);
-    if (sectionIt == m_sectionIndex.cend()) {
+    auto sectionIt = m_sectionIndex.find(section);
+    if (sectionIt == m_sectionIndex.end()) {
         Section added;
         added.headerLine = u'[' + section.toString() + u']';
-        sectionIt = m_sectionIndex.insert(sectionFold, m_sections.size());
+        sectionIt = m_sectionIndex.emplace(section.toString(), m_sections.size()).first;
         m_sections.push_back(std::move(added));
     }
-    Section& target = m_sections[*sectionIt];
+    Section& target = m_sections[sectionIt->second];
 
-    const QString keyFold = fold(key);
-    const auto keyIt = target.keys.constFind(keyFold);
-    if (keyIt != target.keys.cend()) {
-        QString& line = target.lines[*keyIt];
+    const auto keyIt = target.keys.find(key);
+    if (keyIt != target.keys.end()) {
+        QString& line = target.lines[keyIt->second];
         line = keyOf(line) + u'=' + oneLine;
         return;
     }
@@ -229,7 +245,7 @@ void IniFile::setValue(QStringView section, QStringView key, const QString& valu
     while (at > 0 && target.lines[at - 1].trimmed().isEmpty())
         --at;
     target.lines.insert(at, key.toString() + u'=' + oneLine);
-    target.keys.insert(keyFold, at);
+    target.keys.emplace(key.toString(), at);
 }
 
 QStringList IniFile::sectionLines(QStringView section) const
@@ -250,29 +266,28 @@ void IniFile::setSectionLines(QStringView section, const QStringList& lines, con
     for (const QString& line : lines)
         split += line.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
 
-    const auto it = m_sectionIndex.constFind(fold(section));
-    if (it == m_sectionIndex.cend()) {
+    const auto it = m_sectionIndex.find(section);
+    if (it == m_sectionIndex.end()) {
         Section added;
         const std::optional<QString> givenName = headerName(headerLine);
-        added.headerLine = givenName && fold(*givenName) == fold(section) ? headerLine
-                                                                          : u'[' + section.toString() + u']';
-        m_sectionIndex.insert(fold(section), m_sections.size());
+        added.headerLine = givenName && NameEqual()(*givenName, section) ? headerLine
+                                                                         : u'[' + section.toString() + u']';
+        m_sectionIndex.emplace(section.toString(), m_sections.size());
         m_sections.push_back(std::move(added));
         Section& target = m_sections.back();
         target.lines = split;
         indexKeys(target);
         return;
     }
-    Section& target = m_sections[*it];
+    Section& target = m_sections[it->second];
     target.lines = split;
     indexKeys(target);
 }
 
 void IniFile::removeSection(QStringView section)
 {
-    const QString name = fold(section);
     const auto before = m_sections.size();
-    std::erase_if(m_sections, [&](const Section& s) { return fold(*headerName(s.headerLine)) == name; });
+    std::erase_if(m_sections, [&](const Section& s) { return NameEqual()(*headerName(s.headerLine), section); });
     if (m_sections.size() != before)
         indexSections();
 }

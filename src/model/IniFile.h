@@ -24,13 +24,13 @@
 // mark instead of losing them.
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class IniFile {
@@ -78,13 +78,25 @@ public:
     void removeKeys(QStringView section, const std::function<bool(QStringView key)>& remove);
 
 private:
+    // Section and key names hashed and compared without regard to case, in
+    // place: a lookup builds no case-folded copy of the name it looks for.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    };
+    template <typename T>
+    using NameIndex = std::unordered_map<QString, T, NameHash, NameEqual>;
+
     struct Section {
-        QString headerLine;             // the "[name]" line as it stands
-        QStringList lines;              // the lines up to the next header
-        QHash<QString, qsizetype> keys; // folded key name -> its first line in Lines
+        QString headerLine;          // the "[name]" line as it stands
+        QStringList lines;           // the lines up to the next header
+        NameIndex<qsizetype> keys;   // key name -> its first line in lines
     };
 
-    static QString fold(QStringView name);
     static void indexKey(Section& section, qsizetype line);
     static void indexKeys(Section& section);
     void indexSections();
@@ -93,5 +105,5 @@ private:
     Encoding m_encoding = Encoding::Windows1252;
     QStringList m_preamble;                  // lines before the first section
     std::vector<Section> m_sections;        // in file order
-    QHash<QString, std::size_t> m_sectionIndex; // folded name -> first section of that name
+    NameIndex<std::size_t> m_sectionIndex;   // name -> first section of that name
 };
