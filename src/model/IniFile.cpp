@@ -294,10 +294,10 @@ void IniFile::removeSection(QStringView section)
 
 void IniFile::removeKeys(QStringView section, const std::function<bool(QStringView key)>& remove)
 {
-    const auto it = m_sectionIndex.constFind(fold(section));
-    if (it == m_sectionIndex.cend())
+    const auto it = m_sectionIndex.find(section);
+    if (it == m_sectionIndex.end())
         return;
-    Section& target = m_sections[*it];
+    Section& target = m_sections[it->second];
     const qsizetype before = target.lines.size();
     target.lines.removeIf([&](const QString& line) {
         const QString key = keyOf(line);
