@@ -534,10 +534,24 @@ TEST_F(ProgramTest, WindowWithoutADisplayIsOneLineAndExitCode2)
     EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en")}), 2);
     EXPECT_EQ(m_err, expected);
 
+    // Qt's own options are no fault of the line; a bad option is the
+    // first thing said.
+    EXPECT_EQ(run({QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse"),
+                   QStringLiteral("--lang"), QStringLiteral("en")}),
+              2);
+    EXPECT_EQ(m_err, expected);
+    const QString bogus = QStringLiteral("Unknown option --bogus.\nquercula --help lists the possible options.\n");
+    EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--bogus")}), 2);
+    EXPECT_EQ(m_err, bogus);
+
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
     EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en")}), 2);
     EXPECT_EQ(m_err, expected);
+    EXPECT_EQ(run({QStringLiteral("-display"), QStringLiteral(":97"), QStringLiteral("--lang"), QStringLiteral("en"),
+                   QStringLiteral("--bogus")}),
+              2);
+    EXPECT_EQ(m_err, bogus);
 }
 
 // The window's run starts its report window's run in the background once a
