@@ -272,6 +272,54 @@ QString CommandLine::requestedLanguage(const QStringList& arguments)
     return parser.isSet(lang) ? knownLanguage(parser.value(lang)) : QString();
 }
 
+QStringList CommandLine::withoutQtOptions(const QStringList& arguments)
+{
+    // QGuiApplication's and QApplication's own options, with a value and
+    // without.
+    static const QStringList valued{
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),        QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),  QStringLiteral("session"),            QStringLiteral("display"),
+        QStringLiteral("geometry"),      QStringLiteral("style"),              QStringLiteral("stylesheet"),
+        QStringLiteral("title"),         QStringLiteral("name"),               QStringLiteral("visual"),
+        QStringLiteral("ncols"),         QStringLiteral("cmap"),               QStringLiteral("qmljsdebugger")};
+    static const QStringList switches{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                      QStringLiteral("sync"),    QStringLiteral("testability")};
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (i == 0 || argument == QLatin1String("--") || argument == kEngineArguments) {
+            if (i > 0) {
+                rest += arguments.mid(i);
+                break;
+            }
+            rest << argument;
+            continue;
+        }
+        QString name = argument;
+        if (name.startsWith(QLatin1String("--")))
+            name = name.mid(2);
+        else if (name.startsWith(QLatin1Char('-')))
+            name = name.mid(1);
+        else {
+            rest << argument;
+            continue;
+        }
+        const bool withValue = name.contains(QLatin1Char('='));
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (switches.contains(name))
+            continue;
+        if (valued.contains(name)) {
+            if (!withValue)
+                ++i;   // the value follows
+            continue;
+        }
+        rest << argument;
+    }
+    return rest;
+}
+
 CommandLine::Run CommandLine::runOf(const QStringList& arguments)
 {
     bool reports = false;

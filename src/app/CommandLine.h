@@ -69,6 +69,12 @@ public:
     // known language. Reads no texts, so it runs before the language
     // table is filled.
     static QString requestedLanguage(const QStringList& arguments);
+    // The raw arguments without the options Qt's application classes take
+    // for themselves (-platform NAME, -display NAME, -style NAME, -reverse,
+    // ..., also with two dashes or NAME after "="), for judging the line
+    // before the QApplication exists: a window start without a display
+    // reports a bad option first.
+    static QStringList withoutQtOptions(const QStringList& arguments);
 
     // The program's arguments, decoded as the file system's names are
     // (QFile::decodeName), so that a drawing's name reaches the file

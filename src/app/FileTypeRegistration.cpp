@@ -171,6 +171,8 @@ QByteArray desktopEntry(const QString& execProgram)
         line(QStringLiteral("Comment") + suffix, escapeDesktopValue(texts.comment));
     }
     line(QStringLiteral("Exec"), desktopExecArgument(execProgram) + QStringLiteral(" %f"));
+    // Desktops hide the entry once this program is gone.
+    line(QStringLiteral("TryExec"), escapeDesktopValue(execProgram));
     line(QStringLiteral("Icon"), QLatin1String(kIconName));
     line(QStringLiteral("Terminal"), QStringLiteral("false"));
     line(QStringLiteral("MimeType"), QLatin1String(kDrawingMimeType) + QLatin1Char(';'));
@@ -217,6 +219,138 @@ QStringList registerFileTypeXdg(const QString& dataFolder, const QString& progra
     if (entryChanged || !handlerCacheNamesUs(applicationsFolder))
         runCacheTool(QStringLiteral("update-desktop-database"), applicationsFolder);
     return written;
+}
+
+QStringList desktopDataFolders()
+{
+    QStringList folders;
+    const QString fromEnvironment = qEnvironmentVariable("XDG_DATA_DIRS");
+    for (const QString& folder : fromEnvironment.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder))
+            folders << QDir::cleanPath(folder);
+    if (folders.isEmpty())
+        folders << QStringLiteral("/usr/local/share") << QStringLiteral("/usr/share");
+    return folders;
+}
+
+bool installRegistersFileType(const QString& programPath, const QStringList& systemFolders)
+{
+    const QString share = QDir::cleanPath(QFileInfo(programPath).absolutePath() + QStringLiteral("/../share"));
+    if (!systemFolders.contains(share))
+        return false;
+    return QFileInfo(share + QStringLiteral("/applications/") + QLatin1String(kDesktopEntryName)).isFile()
+        && QFileInfo(share + QLatin1Char('/') + QLatin1String(kMimePackageFile)).isFile();
+}
+
+namespace {
+
+// A desktop entry value with its escapes (\s, \n, \t, \r, \\) resolved.
+QString unescapeDesktopValue(const QString& value)
+{
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            text += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        text += next == QLatin1Char('s')   ? QChar(QLatin1Char(' '))
+                : next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+                : next == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
+                : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+                                           : next;
+    }
+    return text;
+}
+
+// The first argument of an Exec value (escapes resolved), quoted or not.
+QString firstExecArgument(const QString& exec)
+{
+    const QString text = unescapeDesktopValue(exec).trimmed();
+    if (!text.startsWith(QLatin1Char('"')))
+        return text.section(QLatin1Char(' '), 0, 0).replace(QStringLiteral("%%"), QStringLiteral("%"));
+    QString argument;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"'))
+            break;
+        if (c == QLatin1Char('\\') && i + 1 < text.size())
+            argument += text.at(++i);
+        else
+            argument += c;
+    }
+    return argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+// The user's files of the registration below dataFolder.
+QStringList userRegistrationFiles(const QString& dataFolder)
+{
+    QStringList files{dataFolder + QLatin1Char('/') + QLatin1String(kMimePackageFile),
+                      dataFolder + QStringLiteral("/applications/") + QLatin1String(kDesktopEntryName)};
+    const QString icons = dataFolder + QStringLiteral("/icons/hicolor/");
+    for (const int size : kIconSizes)
+        files << icons + QStringLiteral("%1x%1/apps/quercula.png").arg(size);
+    files << icons + QStringLiteral("scalable/apps/quercula.svg");
+    return files;
+}
+
+}  // namespace
+
+QString registeredProgram(const QString& dataFolder)
+{
+    const QString entryPath = dataFolder + QStringLiteral("/applications/") + QLatin1String(kDesktopEntryName);
+    QFile entry(entryPath);
+    if (!QFileInfo(entryPath).isFile() || QFileInfo(entryPath).size() > 64 * 1024
+        || !entry.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString tryExec;
+    QString exec;
+    bool ours = false;
+    while (!entry.atEnd()) {
+        const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("TryExec=")))
+            tryExec = unescapeDesktopValue(line.mid(8));
+        else if (line.startsWith(QLatin1String("Exec=")))
+            exec = line.mid(5);
+        else if (line.startsWith(QLatin1String("MimeType=")))
+            ours = line.mid(9).split(QLatin1Char(';')).contains(QLatin1String(kDrawingMimeType));
+    }
+    if (!ours)
+        return {};
+    const QString program = tryExec.isEmpty() ? firstExecArgument(exec) : tryExec;
+    return QDir::isAbsolutePath(program) ? program : QString();
+}
+
+QStringList removeUserRegistration(const QString& dataFolder)
+{
+    QStringList removed;
+    for (const QString& file : userRegistrationFiles(dataFolder)) {
+        const QFileInfo info(file);
+        if ((info.isFile() || info.isSymLink()) && QFile::remove(file))
+            removed << file;
+    }
+    if (!removed.isEmpty()) {
+        runCacheTool(QStringLiteral("update-mime-database"), dataFolder + QStringLiteral("/mime"));
+        runCacheTool(QStringLiteral("update-desktop-database"), dataFolder + QStringLiteral("/applications"));
+    }
+    return removed;
+}
+
+QStringList updateUserRegistration(const QString& dataFolder, const QStringList& systemFolders,
+                                   const QString& programPath)
+{
+    if (!installRegistersFileType(programPath, systemFolders))
+        return registerFileTypeXdg(dataFolder, programPath);
+    const QString registered = registeredProgram(dataFolder);
+    if (registered.isEmpty())
+        return {};
+    const QFileInfo registeredFile(registered);
+    const bool gone = !registeredFile.isFile() || !registeredFile.isExecutable();
+    if (gone || QDir::cleanPath(registered) == QDir::cleanPath(programPath))
+        return removeUserRegistration(dataFolder);
+    // Another program's (a build of the user's), which still exists.
+    return {};
 }
 
 bool registrationWanted(const QSettings& settingsStore)
@@ -267,6 +401,6 @@ void registerFileTypeForCurrentUser(const QSettings& settingsStore)
 #ifdef Q_OS_WIN
     registerFileTypeWindows(QLatin1String(kDrawingExtension), programPath, QLatin1String(kDrawingTypeDescription));
 #elif defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    registerFileTypeXdg(userDataFolder(), programPath);
+    updateUserRegistration(userDataFolder(), desktopDataFolders(), programPath);
 #endif
 }

@@ -17,6 +17,17 @@
 // On Windows it writes the keys .qlf and qlffile below
 // HKEY_CURRENT_USER\Software\Classes and tells the shell.
 //
+// A program installed system-wide (a package, `cmake --install` to
+// /usr/local) registers the type with its install, in a folder the desktop
+// reads (XDG_DATA_DIRS, by default /usr/local/share and /usr/share): then
+// nothing is written for the user, and a registration of the user's that
+// leads to this very program, or to a program that is gone, is removed (it
+// would outlive the package). A per-user registration, made by a program run
+// from a folder of its own (a build), names that program by its full path in
+// the entry's Exec and TryExec keys: desktops hide an entry whose TryExec
+// program is gone, and the next start of any Quercula replaces it (a build)
+// or removes it (an installed program).
+//
 // Failures are never reported: a folder that cannot be written leaves the
 // registration incomplete and the program runs on.
 
@@ -41,6 +52,36 @@ bool registrationWanted(const QSettings& settingsStore);
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path,
 // otherwise ~/.local/share.
 QString userDataFolder();
+
+// The folders whose registrations the desktop reads besides the user's:
+// $XDG_DATA_DIRS (its absolute entries), by default /usr/local/share and
+// /usr/share.
+QStringList desktopDataFolders();
+
+// True when the program at programPath (absolute) is an installed one whose
+// install registers the type where the desktop looks: <prefix>/share beside
+// its <prefix>/bin holds the desktop entry and the MIME package, and that
+// share folder is one of systemFolders.
+bool installRegistersFileType(const QString& programPath, const QStringList& systemFolders);
+
+// The program that the user's registration below dataFolder starts (its
+// desktop entry's TryExec, or the first word of its Exec); empty when there
+// is no such entry or it starts a program by name, not by path.
+QString registeredProgram(const QString& dataFolder);
+
+// Removes the user's registration below dataFolder (the MIME package, the
+// desktop entry, the icons) and refreshes the caches; returns the files
+// removed.
+QStringList removeUserRegistration(const QString& dataFolder);
+
+// What a start does below dataFolder for the program at programPath: for a
+// program whose install registers the type (installRegistersFileType with
+// systemFolders) nothing, except that a user's registration of this program
+// or of one that no longer exists is removed; for any other program the
+// registration is written (registerFileTypeXdg). Returns the files written
+// or removed.
+QStringList updateUserRegistration(const QString& dataFolder, const QStringList& systemFolders,
+                                   const QString& programPath);
 
 // Writes the freedesktop registration below dataFolder for the program at
 // programPath (absolute). Returns the files it wrote, none when everything

@@ -41,10 +41,10 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-PlatformStartGuard::PlatformStartGuard()
+PlatformStartGuard::PlatformStartGuard(const QString& failureText)
 {
     heldMessages = new std::vector<HeldMessage>;
-    failureLine = new QByteArray(noDisplayMessage().toLocal8Bit() + '\n');
+    failureLine = new QByteArray((failureText.isEmpty() ? noDisplayMessage() : failureText).toLocal8Bit() + '\n');
     previousHandler = qInstallMessageHandler(holdMessage);
 }
 

@@ -16,13 +16,20 @@
 //       QApplication app(argc, argv);
 //   }
 //
+// A line with a fault of its own (an unknown option) is the first thing to
+// report: the caller judges it before the QApplication is made and gives
+// the guard its message, said instead of the one about the display.
+//
 // Only one guard exists at a time; it is meant for main().
 
 #include <QString>
 
 class PlatformStartGuard {
 public:
-    PlatformStartGuard();
+    // failureText (one or more lines) is said instead of noDisplayMessage()
+    // when the platform cannot be opened: the fault of a command line that
+    // could not have been carried out anyway.
+    explicit PlatformStartGuard(const QString& failureText = {});
     ~PlatformStartGuard();
     PlatformStartGuard(const PlatformStartGuard&) = delete;
     PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;

@@ -271,7 +271,15 @@ int main(int argc, char* argv[])
         useGraphicsWithoutWebEngine();
     else
         setWebEngineApplicationAttributes();
-    std::optional<PlatformStartGuard> startGuard(std::in_place);
+    // A window start whose line cannot be carried out says so, also where
+    // no display can be reached: the line is judged once more, without Qt's
+    // own options, before Qt opens its platform.
+    QString earlyFault;
+    if (windowRun) {
+        if (const QString error = CommandLine(CommandLine::withoutQtOptions(rawArguments)).error(); !error.isEmpty())
+            earlyFault = error + QLatin1Char('\n') + CommandLine::helpHint();
+    }
+    std::optional<PlatformStartGuard> startGuard(std::in_place, earlyFault);
     QApplication app(argc, argv);
     startGuard.reset();
     if (windowRun)

@@ -319,6 +319,14 @@ QString planNotReadableMessage(const QString& fileName)
                      {native(fileName)});
 }
 
+QString planNoTiffReaderMessage(const QString& fileName)
+{
+    return lngFormat("MSG_PLAN_NO_TIFF_READER",
+                     "Der Lageplan %s kann nicht gelesen werden: kein TIFF-Leser installiert (Paket "
+                     "qt6-image-formats-plugins).",
+                     {native(fileName)});
+}
+
 QString planNotLocalMessage(const QString& fileName)
 {
     return lngFormat("MSG_PLAN_NOT_LOCAL",

@@ -123,6 +123,9 @@ QString fileNameNotUtf8Message(const QString& fileName);
 // The site plan under the drawing.
 // "Der Lageplan <file> kann nicht gelesen werden."
 QString planNotReadableMessage(const QString& fileName);
+// A TIFF site plan where Qt has no TIFF reader (its plugin is in the package
+// qt6-image-formats-plugins).
+QString planNoTiffReaderMessage(const QString& fileName);
 // "Der Lageplan <file> liegt nicht auf diesem Rechner; Pläne werden nicht
 // über das Netz gelesen."
 QString planNotLocalMessage(const QString& fileName);

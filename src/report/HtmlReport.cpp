@@ -385,13 +385,19 @@ QByteArray encodeWindows1252(const QString& text)
     return out;
 }
 
-bool writeReportFile(const QString& fileName, const QStringList& lines, QString* error)
+QByteArray reportFileBytes(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += encodeWindows1252(line);
         bytes += "\r\n";
     }
+    return bytes;
+}
+
+bool writeReportFile(const QString& fileName, const QStringList& lines, QString* error)
+{
+    const QByteArray bytes = reportFileBytes(lines);
 
     if (const QString refusal = writeTargetRefusal(fileName); !refusal.isEmpty()) {
         if (error)

@@ -67,3 +67,5 @@ QByteArray encodeWindows1252(const QString& text);
 // <file> kann nicht geschrieben werden" in the current language
 // (lng/Messages.h) and the system's reason.
 bool writeReportFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);
+// The bytes writeReportFile writes.
+QByteArray reportFileBytes(const QStringList& lines);

@@ -6,6 +6,7 @@
 #include "geometry/ScreenMapping.h"
 #include "lng/Messages.h"
 #include "model/DrawingFile.h"
+#include "model/ReplaceTogether.h"
 #include "model/WriteTarget.h"
 #include "view/BitmapFile.h"
 #include "view/Legend.h"
@@ -173,10 +174,9 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
     const QImage picture = makeReportPicture(drawing, settings, &refusedSize, plans);
     if (picture.isNull())
         return refused(outcome, ReportFailure::PictureNotMade, pictureTooLargeMessage(refusedSize));
-    if (!saveBitmapFile(picture, outcome.paths.bitmap, &outcome.error)) {
-        outcome.failure = ReportFailure::NotWritable;
-        return outcome;
-    }
+    const QByteArray bitmap = bitmapFileBytes(picture);
+    if (bitmap.isEmpty())
+        return refused(outcome, ReportFailure::NotWritable, fileNotWritableMessage(outcome.paths.bitmap, {}));
 
     ReportInput input;
     input.drawing = &drawing;
@@ -189,10 +189,15 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
     input.paths = outcome.paths;
     input.bitmapWidth = picture.width();
     input.bitmapHeight = picture.height();
-    if (!writeReportFile(outcome.paths.html, buildReportLines(input), &outcome.error)) {
-        outcome.failure = ReportFailure::NotWritable;
-        return outcome;
-    }
+    // Picture and page are written whole under temporary names first and
+    // then renamed over the old ones together, the picture first: a run
+    // stopped on the way leaves both of the earlier run, and the page never
+    // shows another run's picture.
+    QString failedFile;
+    QString reason;
+    if (!replaceFilesTogether({{outcome.paths.bitmap, bitmap}, {outcome.paths.html, reportFileBytes(buildReportLines(input))}},
+                              &failedFile, &reason))
+        return refused(outcome, ReportFailure::NotWritable, fileNotWritableMessage(failedFile, reason));
 
     outcome.ok = true;
     return outcome;

@@ -56,9 +56,12 @@ struct ReportOutcome {
     QString question;
 };
 
-// Writes the report picture to the bitmap file, then the page to the HTML
+// Writes the report picture to the bitmap file and the page to the HTML
 // file of reportPathsFor(drawingFile), with the figures computed now and the
-// texts of the current language. Each file replaces an older one of its name.
+// texts of the current language. Each file replaces an older one of its name;
+// both are written whole first and then renamed over the old ones together,
+// the picture first (model/ReplaceTogether.h), so that a failure or a kill on
+// the way leaves both old files.
 //
 // Nothing is written, and the failure says why, when: a figure is not a
 // finite number; the damage areas give impossible figures (the message of

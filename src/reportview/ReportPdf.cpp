@@ -78,6 +78,7 @@ bool writeReportPdf(const QString& htmlFile, const QString& pdfFile, QString* er
         return fail(pdfFailedMessage(pdfFile));
     if (const QString refusal = webEngineStartRefusal(); !refusal.isEmpty())
         return fail(pdfFailedMessage(pdfFile) + QLatin1Char('\n') + refusal);
+    keepWebEngineNotesOffStandardError();
     const QByteArray pdf = printPage(htmlFile, timeoutMs);
     if (pdf.isEmpty())
         return fail(pdfFailedMessage(pdfFile));

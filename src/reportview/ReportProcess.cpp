@@ -14,7 +14,9 @@
 #include <windows.h>
 #elif defined(Q_OS_UNIX)
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <cstdlib>
 #include <csignal>
 #include <cerrno>
 #include <unistd.h>
@@ -25,20 +27,34 @@ namespace {
 // How often a started process that has not connected yet is looked at.
 constexpr int kStartCheckMs = 200;
 
-// A new name for the server. On Unix the socket is a file: in the session's
-// runtime folder, which only the user can enter, where there is one, else
-// in the temporary folder (the socket itself is open to the user only).
-// Windows keeps named pipes apart from files.
+#if defined(Q_OS_UNIX)
+// A folder only the user may change: a folder (a link to one only where
+// followLinks) of the user's that nobody else may write into.
+bool privateFolder(const QString& path, bool followLinks)
+{
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(path);
+    if ((followLinks ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+#endif
+
+// The prefix of the servers' names; the process id and a random number
+// follow.
+const QLatin1String kServerPrefix("quercula-report-");
+
+// A new name for the server. On Unix the socket is a file, in
+// ReportProcess::socketFolder(); Windows keeps named pipes apart from files.
 QString newServerName()
 {
     const quint64 value = QRandomGenerator::system()->generate64();
-    const QString name = QStringLiteral("quercula-report-%1-%2")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(value, 16, 16, QLatin1Char('0'));
+    const QString name = kServerPrefix + QStringLiteral("%1-%2")
+                                             .arg(QCoreApplication::applicationPid())
+                                             .arg(value, 16, 16, QLatin1Char('0'));
 #if defined(Q_OS_UNIX)
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
-    return folder + QLatin1Char('/') + name;
+    const QString folder = ReportProcess::socketFolder();
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 #else
     return name;
 #endif
@@ -80,6 +96,30 @@ void killProcess(qint64 pid)
 #endif
 }
 
+// Removes the sockets that earlier runs left in folder when they were
+// killed (a kill -9 leaves the file): our servers' names whose process is
+// gone, sockets of the user's only.
+void removeStaleSockets(const QString& folder)
+{
+#if defined(Q_OS_UNIX)
+    if (folder.isEmpty())
+        return;
+    const QStringList names = QDir(folder).entryList({kServerPrefix + QLatin1Char('*')}, QDir::System | QDir::Hidden);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint64 pid = name.mid(kServerPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid() || processRuns(pid))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat info {};
+        if (::lstat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == geteuid())
+            ::unlink(path.constData());
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
 // The connection comes from process pid. Where the system does not tell a
 // socket's process, the user is checked (the socket is the user's only).
 bool peerIsProcess(const QLocalSocket& socket, qint64 pid)
@@ -118,6 +158,26 @@ void allowToComeForward(qint64 pid)
 }
 
 }  // namespace
+
+QString ReportProcess::socketFolder()
+{
+#if defined(Q_OS_UNIX)
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && privateFolder(runtime, true))
+        return QDir::cleanPath(runtime);
+    const QString own = QDir::tempPath() + QStringLiteral("/quercula-%1").arg(geteuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    if (privateFolder(own, false))
+        return own;
+    // That name is someone else's: a folder of this run's own.
+    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/quercula-XXXXXX"));
+    if (::mkdtemp(pattern.data()))
+        return QFile::decodeName(pattern);
+    return {};
+#else
+    return {};
+#endif
+}
 
 ReportProcess::ReportProcess(Launch launch, QObject* parent) : QObject(parent), m_launch(std::move(launch))
 {
@@ -186,7 +246,9 @@ bool ReportProcess::start()
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &ReportProcess::accept);
-        if (!m_server->listen(newServerName())) {
+        const QString name = newServerName();
+        removeStaleSockets(QFileInfo(name).isAbsolute() ? QFileInfo(name).absolutePath() : QString());
+        if (!m_server->listen(name)) {
             delete m_server;
             m_server = nullptr;
             return false;
@@ -241,25 +303,39 @@ void ReportProcess::received(const ReportMessage& message)
         // The process ends after saying so.
         lost();
         break;
-    case ReportMessage::Type::Loaded:
-        if (message.text == m_awaitedPage) {
+    // The page named in a message only picks one of the pages this object
+    // asked for: the page passed on is always this object's own record of
+    // it, so a message can never make the program offer another file.
+    case ReportMessage::Type::Loaded: {
+        const QString page = recordedPage(message.text);
+        if (page.isEmpty())
+            break;
+        if (page == m_awaitedPage) {
             m_answerTimer->stop();
             m_awaitedPage.clear();
         }
-        m_shownPage = message.text;
-        emit loaded(message.text);
+        m_shownPage = page;
+        emit loaded(page);
         break;
-    case ReportMessage::Type::PreviewOpening:
-        emit previewOpening(message.text);
+    }
+    case ReportMessage::Type::PreviewOpening: {
+        const QString page = recordedPage(message.text);
+        if (!page.isEmpty())
+            emit previewOpening(page);
         break;
-    case ReportMessage::Type::Failed:
-        if (message.text == m_awaitedPage) {
+    }
+    case ReportMessage::Type::Failed: {
+        const QString page = recordedPage(message.text);
+        if (page.isEmpty())
+            break;
+        if (page == m_awaitedPage) {
             m_answerTimer->stop();
             m_awaitedPage.clear();
         }
         m_shownPage.clear();
-        emit failed(message.text);
+        emit failed(page);
         break;
+    }
     case ReportMessage::Type::Hidden:
         m_shownPage.clear();
         emit hidden();
@@ -267,6 +343,15 @@ void ReportProcess::received(const ReportMessage& message)
     case ReportMessage::Type::Show:
         break;
     }
+}
+
+QString ReportProcess::recordedPage(const QString& named) const
+{
+    if (!m_awaitedPage.isEmpty() && named == m_awaitedPage)
+        return m_awaitedPage;
+    if (!m_shownPage.isEmpty() && named == m_shownPage)
+        return m_shownPage;
+    return {};
 }
 
 void ReportProcess::checkStarting()

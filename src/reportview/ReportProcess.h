@@ -12,13 +12,17 @@
 // every report after: a second report loads into the same window.
 //
 // The two talk over a local socket (ReportChannel.h) whose server this
-// object runs, under a new random name in the user's runtime folder (the
-// temporary folder where there is none), open to the user only; a
+// object runs, under a new random name in a folder of the user's only
+// (socketFolder), open to the user only; a
 // connection is taken only from the process this object started (the
 // peer's process id, where the system tells it). The process is started
 // detached: nothing here waits for it. It ends by itself when the
 // connection closes - when this object is destroyed, or the program ends or
 // dies - so the program's exit never waits for it.
+//
+// The pages passed on by loaded, previewOpening and failed are always ones
+// this object sent, from its own record: a message naming any other file is
+// ignored.
 //
 // failed(page) asks the caller to offer the page elsewhere (the desktop's
 // browser). It comes when the process says the page cannot be shown, when
@@ -71,6 +75,14 @@ public:
     // The socket's full name; the process gets it on its command line.
     QString serverName() const;
 
+    // The folder of the server's socket on Unix: the session's runtime
+    // folder ($XDG_RUNTIME_DIR) when it is a folder of the user's that
+    // nobody else may write into, else a folder of the program's own in the
+    // temporary folder (quercula-<uid>, made open to the user only, or a new
+    // one when that name is someone else's). Sockets that killed runs left
+    // there (their process gone) are removed when a server starts.
+    static QString socketFolder();
+
     // How long a started process may take to connect, and a page to be
     // answered (loaded or failed), in ms; tests shorten them.
     void setTimeouts(int connectMs, int answerMs);
@@ -97,6 +109,9 @@ private:
     void checkStarting();
     void answerOverdue();
     void sendPending();
+    // The page this object sent (awaited or shown) that `named` names;
+    // empty for any other name.
+    QString recordedPage(const QString& named) const;
 
     Launch m_launch;
     QLocalServer* m_server = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ReportChannel.h"
 #include "ReportWindow.h"
+#include "WebEngineStart.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -97,6 +98,7 @@ int serveReportWindow(ReportChannel& channel)
     if (channel.isClosed())
         return 0;
     QApplication::setQuitOnLastWindowClosed(false);
+    keepWebEngineNotesOffStandardError();
     ReportWindowHost host(channel);
     QObject::connect(&channel, &ReportChannel::closed, &host, [&host] {
         host.hideWindow();

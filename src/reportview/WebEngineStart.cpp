@@ -51,7 +51,29 @@ bool sandboxAlreadyOff()
         || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
 }
 
+QtMessageHandler messagesBeforeEngine = nullptr;
+
+void withoutEngineNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QLatin1String category(context.category ? context.category : "default");
+    const bool engineNote = type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg;
+    if (engineNote && (category == QLatin1String("default") || category.startsWith(QLatin1String("qt.webengine"))))
+        return;
+    // Qt hands out its default handler when none was installed before.
+    if (messagesBeforeEngine)
+        messagesBeforeEngine(type, context, message);
+}
+
 }  // namespace
+
+void keepWebEngineNotesOffStandardError()
+{
+    static bool installed = false;
+    if (installed || qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        return;
+    installed = true;
+    messagesBeforeEngine = qInstallMessageHandler(withoutEngineNotes);
+}
 
 void setWebEngineApplicationAttributes()
 {

@@ -37,6 +37,19 @@ void useGraphicsWithoutWebEngine();
 // as they would without this program.
 void restoreGraphicsEnvironment();
 
+// Keeps the engine's notes about its own start off the process's standard
+// error from now on: as it starts, Qt WebEngine says how it found the
+// sandbox and the graphics ("Sandboxing disabled by user.", "WebEngineContext
+// used before QtWebEngineCore::initialize() or OpenGL context creation
+// failed.", "No suitable graphics backend found"), at every --pdf and in the
+// report window's run, whose standard error is the program's. Qt's debug,
+// info and warning messages of its default category and of the engine's
+// categories (qt.webengine*) are dropped; critical ones pass, and so does
+// everything while QT_LOGGING_RULES is set (a developer asking for Qt's
+// messages). The program's own messages do not go through Qt's logging.
+// Call before the engine starts; a second call does nothing.
+void keepWebEngineNotesOffStandardError();
+
 // True when the engine's helper program and resources are where Qt will look
 // for them (the paths can be moved with QTWEBENGINEPROCESS_PATH and
 // QTWEBENGINE_RESOURCES_PATH).

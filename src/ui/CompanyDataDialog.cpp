@@ -245,7 +245,7 @@ void CompanyDataDialog::loadLogo()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(qtFileDialogFilter(lng("COMPANYFORM_OPENDLG_FLT", kPictureFilterDefault)));
+    dialog.setNameFilter(qtFileDialogFilter(withReadablePictures(lng("COMPANYFORM_OPENDLG_FLT", kPictureFilterDefault))));
     const QFileInfo current(m_settings.logo);
     dialog.setDirectory(!m_settings.logo.isEmpty() && current.absoluteDir().exists() ? current.absolutePath()
                                                                                       : QDir::homePath());

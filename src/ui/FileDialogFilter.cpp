@@ -1,5 +1,6 @@
 #include "FileDialogFilter.h"
 
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -27,4 +28,32 @@ QString qtFileDialogFilter(const QString& pairs)
         filters << description;
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+QString withReadablePictures(const QString& pairs, const QStringList& readableFormats)
+{
+    static const QStringList pictureSuffixes{QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                                             QStringLiteral("bmp"), QStringLiteral("gif"),  QStringLiteral("tif"),
+                                             QStringLiteral("tiff"), QStringLiteral("webp")};
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList kept;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString suffix = pattern.trimmed().section(QLatin1Char('.'), -1).toLower();
+            if (!pictureSuffixes.contains(suffix) || readableFormats.contains(suffix))
+                patterns << pattern;
+        }
+        if (!patterns.isEmpty())
+            kept << parts[i] << patterns.join(QLatin1Char(';'));
+    }
+    return kept.join(QLatin1Char('|'));
+}
+
+QString withReadablePictures(const QString& pairs)
+{
+    QStringList formats;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        formats << QString::fromLatin1(format).toLower();
+    return withReadablePictures(pairs, formats);
 }

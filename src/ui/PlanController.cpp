@@ -273,9 +273,10 @@ QString PlanController::askPlanFile()
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Files on this computer only: nothing is read over the network.
     dialog.setSupportedSchemes({QStringLiteral("file")});
-    dialog.setNameFilter(qtFileDialogFilter(lng(
+    // Only the picture formats Qt can read here (TIFF needs its plugin).
+    dialog.setNameFilter(qtFileDialogFilter(withReadablePictures(lng(
         "MAINFORM_PLANDLG_FLT",
-        "Lagepläne (*.pdf;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp)|*.pdf;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp")));
+        "Lagepläne (*.pdf;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp)|*.pdf;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp"))));
     const QString near = !plan().file.isEmpty() ? plan().file : m_document.fileName();
     if (!near.isEmpty())
         dialog.setDirectory(QFileInfo(near).absolutePath());
@@ -530,9 +531,15 @@ void PlanController::drawingOpened()
     updateStatus();
     updateActions();
     const PlanUnderlay& p = plan();
-    if (!p.present() || (!p.file.isEmpty() && source()))
+    QString error;
+    if (!p.present() || (!p.file.isEmpty() && m_sources.sourceFor(p.file, p.page, &error)))
         return;
-    m_pendingNotice = planMissingMessage(p.file.isEmpty() ? QStringLiteral("?") : p.file);
+    // A file that is there but cannot be read says why (a TIFF without its
+    // reader), one that is not there that it is missing.
+    if (p.file.isEmpty() || !QFileInfo(p.file).isFile() || error.isEmpty())
+        m_pendingNotice = planMissingMessage(p.file.isEmpty() ? QStringLiteral("?") : p.file);
+    else
+        m_pendingNotice = error;
     if (m_window->isVisible())
         QTimer::singleShot(0, this, &PlanController::showPendingNotice);
 }

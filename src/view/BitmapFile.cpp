@@ -29,24 +29,10 @@ void putU32(std::vector<char>& out, std::uint32_t v)
 
 } // namespace
 
-bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error)
+QByteArray bitmapFileBytes(const QImage& image)
 {
-    QString target = fileName;
-    if (QFileInfo(target).suffix().isEmpty())
-        target += QStringLiteral(".bmp");
-    auto fail = [&](const QString& reason) {
-        if (error != nullptr)
-            *error = fileNotWritableMessage(target, reason);
-        return false;
-    };
-    if (const QString refusal = writeTargetRefusal(target); !refusal.isEmpty()) {
-        if (error != nullptr)
-            *error = refusal;
-        return false;
-    }
     if (image.isNull())
-        return fail({});
-
+        return {};
     const QImage pixels = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     const std::uint32_t width = static_cast<std::uint32_t>(pixels.width());
     const std::uint32_t height = static_cast<std::uint32_t>(pixels.height());
@@ -54,7 +40,7 @@ bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error
     const std::uint64_t imageSize = std::uint64_t(rowSize) * height;
     const std::uint64_t fileSize = fileHeaderSize + infoHeaderSize + imageSize;
     if (fileSize > 0xFFFFFFFFu)
-        return fail({});  // larger than a bitmap file can say
+        return {};  // larger than a bitmap file can say
 
     std::vector<char> header;
     header.reserve(fileHeaderSize + infoHeaderSize);
@@ -78,11 +64,9 @@ bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error
     putU32(header, 0);
     putU32(header, 0);
 
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    file.write(header.data(), static_cast<qint64>(header.size()));
-
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(fileSize));
+    bytes.append(header.data(), static_cast<qsizetype>(header.size()));
     // Each row as blue, green, red bytes, padded with zeros to 4 bytes.
     std::vector<char> row(rowSize, 0);
     for (int y = static_cast<int>(height) - 1; y >= 0; --y) {
@@ -92,8 +76,34 @@ bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error
             row[3 * x + 1] = static_cast<char>(qGreen(source[x]));
             row[3 * x + 2] = static_cast<char>(qRed(source[x]));
         }
-        file.write(row.data(), static_cast<qint64>(rowSize));
+        bytes.append(row.data(), static_cast<qsizetype>(rowSize));
     }
+    return bytes;
+}
+
+bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error)
+{
+    QString target = fileName;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".bmp");
+    auto fail = [&](const QString& reason) {
+        if (error != nullptr)
+            *error = fileNotWritableMessage(target, reason);
+        return false;
+    };
+    if (const QString refusal = writeTargetRefusal(target); !refusal.isEmpty()) {
+        if (error != nullptr)
+            *error = refusal;
+        return false;
+    }
+    const QByteArray bytes = bitmapFileBytes(image);
+    if (bytes.isEmpty())
+        return fail({});
+
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    file.write(bytes);
     if (!file.commit())
         return fail(file.errorString());
     return true;

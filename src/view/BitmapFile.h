@@ -2,6 +2,7 @@
 // Writing the picture as an uncompressed 24-bit Windows BMP file
 // (BITMAPFILEHEADER + BITMAPINFOHEADER, bottom-up rows padded to 4 bytes).
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -12,3 +13,7 @@
 // "In <file> kann nicht geschrieben werden" with the system's reason when
 // there is one.
 bool saveBitmapFile(const QImage& image, const QString& fileName, QString* error = nullptr);
+
+// The bytes of that file; empty for a null image or one larger than a
+// bitmap file can say.
+QByteArray bitmapFileBytes(const QImage& image);

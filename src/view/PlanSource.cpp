@@ -104,13 +104,30 @@ bool isPdfFile(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
 }
 
+namespace {
+
+// A TIFF file (by its first bytes, "II*\0" or "MM\0*", or by its name)
+// where Qt's image reader has no TIFF format: its plugin is not installed.
+bool tiffWithoutReader(const QString& path)
+{
+    if (QImageReader::supportedImageFormats().contains("tiff"))
+        return false;
+    QFile file(path);
+    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return start == QByteArray("II*\0", 4) || start == QByteArray("MM\0*", 4) || suffix == QLatin1String("tif")
+        || suffix == QLatin1String("tiff");
+}
+
+}  // namespace
+
 std::unique_ptr<PlanSource> openImagePlanSource(const QString& path, QString* error)
 {
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid() || size.isEmpty()) {
         if (error)
-            *error = planNotReadableMessage(path);
+            *error = tiffWithoutReader(path) ? planNoTiffReaderMessage(path) : planNotReadableMessage(path);
         return nullptr;
     }
     return std::make_unique<ImagePlanSource>(path, size);

@@ -241,3 +241,108 @@ TEST(FileTypeRegistration, DesktopToolsKnowTheType)
     ASSERT_TRUE(query.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(query.readAllStandardOutput()).trimmed().toStdString(), "quercula.desktop");
 }
+
+namespace {
+
+// An executable file at path (a stand-in for a program).
+void makeProgram(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+}
+
+}  // namespace
+
+// A program whose install registers the type where the desktop reads it
+// writes nothing for the user, and removes a registration of the user's
+// that would outlive the package: one of its own, or one of a program that
+// is gone. A build's registration, whose program exists, stays. A program
+// installed where the desktop does not look registers for the user.
+TEST(FileTypeRegistration, AnInstalledProgramLeavesTheTypeToItsInstall)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = root.filePath(QStringLiteral("usr"));
+    const QString installed = prefix + QStringLiteral("/bin/quercula");
+    makeProgram(installed);
+    registerFileTypeXdg(prefix + QStringLiteral("/share"), QStringLiteral("quercula"));
+    const QStringList systemFolders{prefix + QStringLiteral("/share")};
+    ASSERT_TRUE(installRegistersFileType(installed, systemFolders));
+    const QString build = root.filePath(QStringLiteral("src/build/quercula"));
+    makeProgram(build);
+
+    struct Case {
+        const char* name;
+        QString registeredBefore;   // the user's registration's program; empty: none
+        bool kept;                  // that registration stays
+    };
+    const Case cases[] = {
+        {"no registration", QString(), false},
+        {"the installed program's own", installed, false},
+        {"a program that is gone", root.filePath(QStringLiteral("gone/quercula")), false},
+        {"a build that exists", build, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir user;
+        ASSERT_TRUE(user.isValid());
+        if (!c.registeredBefore.isEmpty()) {
+            ASSERT_FALSE(registerFileTypeXdg(user.path(), c.registeredBefore).isEmpty());
+        }
+        updateUserRegistration(user.path(), systemFolders, installed);
+        const QString entry = user.filePath(QStringLiteral("applications/quercula.desktop"));
+        const QString mime = user.filePath(QStringLiteral("mime/packages/quercula.xml"));
+        const QString icon = user.filePath(QStringLiteral("icons/hicolor/48x48/apps/quercula.png"));
+        EXPECT_EQ(QFileInfo::exists(entry), c.kept);
+        EXPECT_EQ(QFileInfo::exists(mime), c.kept);
+        EXPECT_EQ(QFileInfo::exists(icon), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(registeredProgram(user.path()), c.registeredBefore);
+        }
+    }
+
+    // Installed where the desktop does not look: registered for the user.
+    QTemporaryDir user;
+    ASSERT_TRUE(user.isValid());
+    EXPECT_FALSE(installRegistersFileType(installed, {QStringLiteral("/usr/share")}));
+    EXPECT_FALSE(updateUserRegistration(user.path(), {QStringLiteral("/usr/share")}, installed).isEmpty());
+    EXPECT_EQ(registeredProgram(user.path()), installed);
+}
+
+// A per-user registration names the program that made it in Exec and
+// TryExec (desktops hide the entry once it is gone), and is read back from
+// either; an older entry without TryExec by its Exec, quoted or not.
+TEST(FileTypeRegistration, TheRegistrationNamesItsProgram)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString program = data.filePath(QStringLiteral("my build/quercula"));
+    registerFileTypeXdg(data.path(), program);
+    const QString entryPath = data.filePath(QStringLiteral("applications/quercula.desktop"));
+    EXPECT_EQ(entryValue(readText(entryPath), QStringLiteral("TryExec")), program);
+    EXPECT_EQ(registeredProgram(data.path()), program);
+
+    struct Case {
+        const char* entry;
+        const char* program;
+    };
+    const Case cases[] = {
+        {"[Desktop Entry]\nExec=/usr/bin/quercula %f\nMimeType=application/x-quercula;\n", "/usr/bin/quercula"},
+        {"[Desktop Entry]\nExec=\"/home/anna/my build/quercula\" %f\nMimeType=application/x-quercula;\n",
+         "/home/anna/my build/quercula"},
+        {"[Desktop Entry]\nExec=quercula %f\nMimeType=application/x-quercula;\n", ""},
+        {"[Desktop Entry]\nExec=/usr/bin/other %f\nMimeType=text/plain;\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QFile entry(entryPath);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        entry.write(c.entry);
+        entry.close();
+        EXPECT_EQ(registeredProgram(data.path()).toStdString(), c.program);
+    }
+}

@@ -9,11 +9,22 @@
 #    naming it (the list below).
 # The libraries are looked up on this machine, which built the package, so
 # it has them all.
+#  - lintian, Debian's package checker, finds no error and no warning, and
+#    no note but the ones explained below.
 #
-#   check-deb-dependencies.sh CPACK BUILD_DIR
+#   check-deb-dependencies.sh CPACK BUILD_DIR   packs BUILD_DIR, then checks
+#   check-deb-dependencies.sh --deb FILE.deb     checks a package made before
+#                                                (CI runs it as a normal user)
 set -euo pipefail
-cpack=$1
-build=$2
+if [[ ${1:-} == --deb ]]; then
+  deb=$2
+else
+  cpack=$1
+  build=$2
+fi
+# ldconfig and the like live in the sbin folders, which a normal user's PATH
+# on Debian does not name.
+export PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin"
 
 # Loaded at run time: the X11 platform plugin, the print system's plugin,
 # the web engine's page process and its resources, and the data GDAL reads
@@ -32,13 +43,15 @@ runtime_files=(
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$cpack" -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 || {
-  cat "$work/cpack.log"
-  echo "cpack failed" >&2
-  exit 1
-}
-deb=$(find "$work/out" -maxdepth 1 -name '*.deb' | head -n 1)
-[[ -n $deb ]] || { echo "cpack made no .deb" >&2; exit 1; }
+if [[ -z ${deb:-} ]]; then
+  "$cpack" -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log"
+    echo "cpack failed" >&2
+    exit 1
+  }
+  deb=$(find "$work/out" -maxdepth 1 -name '*.deb' | head -n 1)
+  [[ -n $deb ]] || { echo "cpack made no .deb" >&2; exit 1; }
+fi
 dpkg-deb -x "$deb" "$work/root"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -134,3 +147,46 @@ if ((failures)); then
   exit 1
 fi
 echo "Every library and run-time part comes from a dependency."
+
+# lintian's notes (I:) that stay, and why:
+explained=(
+  # The build's own flags (a cmake build, not dpkg-buildflags): no -z now,
+  # no _FORTIFY_SOURCE; strip leaves the compiler's .comment note.
+  hardening-no-bindnow
+  hardening-no-fortify-functions
+  binary-has-unneeded-section
+  # The desktop entry is the one the program registers per user, named and
+  # described in three languages; it has no search words.
+  desktop-entry-lacks-keywords-entry
+  # German and French words of the language table ("Programm", "exemple",
+  # "informations") and the damage list's trace line, whose text is kept
+  # as it stands ("conatins").
+  spelling-error-in-binary
+)
+command -v lintian >/dev/null || { echo "FAIL: lintian is not installed (scripts/setup installs it)"; exit 1; }
+# Exit code 1 is a finding (listed below), anything above a lintian that
+# could not check the package. As root it says that it would rather not
+# run as root; that line is no finding.
+status=0
+lintian --info --pedantic "$deb" >"$work/lintian" 2>&1 || status=$?
+if ((status > 1)); then
+  cat "$work/lintian"
+  echo "FAIL: lintian could not check the package (exit code $status)"
+  exit 1
+fi
+findings=0
+while IFS= read -r line; do
+  [[ $line =~ ^([EWIPX]):\ [^:]+:\ ([a-z0-9-]+) ]] || continue
+  kind=${BASH_REMATCH[1]}
+  tag=${BASH_REMATCH[2]}
+  if [[ $kind == [IPX] ]] && printf '%s\n' "${explained[@]}" | grep -qx "$tag"; then
+    continue
+  fi
+  echo "FAIL: lintian: $line"
+  findings=$((findings + 1))
+done <"$work/lintian"
+if ((findings)); then
+  echo "$findings lintian findings"
+  exit 1
+fi
+echo "lintian: nothing but the notes explained."

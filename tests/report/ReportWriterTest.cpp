@@ -112,6 +112,47 @@ TEST(WriteReport, UnwritableFolderNamesTheFile)
     EXPECT_FALSE(QFile::exists(outcome.paths.html));
 }
 
+// Picture and page are replaced together: a report whose page cannot be
+// put in place leaves the earlier picture too, so the page never shows
+// another run's picture (a kill on the way did that). Here the page's
+// temporary name is one character too long for the folder (NAME_MAX 255),
+// the picture's is not. No temporary file stays behind.
+TEST(WriteReport, PictureAndPageAreReplacedTogether)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString drawingFile = dir.filePath(QString(244, QLatin1Char('b')) + QStringLiteral(".qlf"));
+    const ReportOutcome first = writeReport(drawingOfPicture(2, 2), AppSettings(), drawingFile);
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    QFile bitmap(first.paths.bitmap);
+    ASSERT_TRUE(bitmap.open(QIODevice::ReadOnly));
+    const QByteArray picture = bitmap.readAll();
+    bitmap.close();
+    QFile html(first.paths.html);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray page = html.readAll();
+    html.close();
+
+    const ReportOutcome second = writeReport(drawingOfPicture(3, 2), AppSettings(), drawingFile);
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.failure, ReportFailure::NotWritable);
+    EXPECT_TRUE(second.error.contains(QDir::toNativeSeparators(second.paths.html))) << second.error.toStdString();
+    ASSERT_TRUE(bitmap.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(bitmap.readAll() == picture) << "the picture was replaced without its page";
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(html.readAll() == page);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // A name of the usual length: replaced, the page naming the new
+    // picture's size, and nothing else left in the folder.
+    const QString oak = dir.filePath(QStringLiteral("oak.qlf"));
+    ASSERT_TRUE(writeReport(drawingOfPicture(2, 2), AppSettings(), oak).ok);
+    const ReportOutcome again = writeReport(drawingOfPicture(3, 2), AppSettings(), oak);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(QImage(again.paths.bitmap).size(), QSize(1024, 683));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
 // The messages are compared in German.
 void useGerman()
 {

@@ -853,6 +853,35 @@ TEST(FileDialogFilterTest, TablePairsBecomeQtFilters)
     }
 }
 
+// The file dialogs offer the picture formats Qt reads here: without its
+// TIFF plugin no *.tif, and a filter left without a pattern goes.
+TEST(FileDialogFilter, OffersOnlyPicturesQtCanRead)
+{
+    const QStringList withoutTiff{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                  QStringLiteral("bmp")};
+    const QStringList withTiff = withoutTiff + QStringList{QStringLiteral("tif"), QStringLiteral("tiff")};
+    struct Case {
+        const char* pairs;
+        const QStringList* formats;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"Lagepläne (*.pdf;*.png;*.jpg;*.tif;*.tiff;*.bmp)|*.pdf;*.png;*.jpg;*.tif;*.tiff;*.bmp", &withoutTiff,
+         "Lagepläne (*.pdf;*.png;*.jpg;*.tif;*.tiff;*.bmp)|*.pdf;*.png;*.jpg;*.bmp"},
+        {"Lagepläne (*.pdf;*.png;*.jpg;*.tif;*.tiff;*.bmp)|*.pdf;*.png;*.jpg;*.tif;*.tiff;*.bmp", &withTiff,
+         "Lagepläne (*.pdf;*.png;*.jpg;*.tif;*.tiff;*.bmp)|*.pdf;*.png;*.jpg;*.tif;*.tiff;*.bmp"},
+        {"PNG (*.png)|*.png|TIFF-Dateien (*.tif;*tiff)|*.tif;*.tiff", &withoutTiff, "PNG (*.png)|*.png"},
+        {"Quercula Dateien (*.qlf)|*.qlf", &withoutTiff, "Quercula Dateien (*.qlf)|*.qlf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pairs);
+        EXPECT_EQ(withReadablePictures(QString::fromUtf8(c.pairs), *c.formats).toStdString(), c.kept);
+    }
+    // Qt's dialog form then names only what is offered.
+    EXPECT_EQ(qtFileDialogFilter(withReadablePictures(QString::fromUtf8(cases[0].pairs), withoutTiff)),
+              QString::fromUtf8("Lagepläne (*.pdf *.png *.jpg *.bmp)"));
+}
+
 // --- Texts --------------------------------------------------------------
 
 class MainWindowLocalizeTest : public MainWindowTest {};

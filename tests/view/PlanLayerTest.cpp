@@ -11,6 +11,9 @@
 #include "view/PlanSource.h"
 #include "view/Scene.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -337,6 +340,41 @@ TEST_F(PlanLayer, PlansThatCannotOrMayNotBeReadAreRefusedWithTheirReason)
         EXPECT_FALSE(result.source);
         EXPECT_TRUE(result.error.contains(QLatin1String(r.reason))) << result.error.toStdString();
     }
+}
+
+// Without Qt's TIFF plugin (qt6-image-formats-plugins, a recommendation of
+// the package) a TIFF plan that is there is not called missing: the message
+// names the package that reads it.
+TEST_F(PlanLayer, ATiffWithoutItsReaderNamesThePackage)
+{
+    const QString language = currentLanguage();
+    setCurrentLanguage(QStringLiteral("EN"));
+    reloadLanguageTable();
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    const std::shared_ptr<void> restore(nullptr, [language, libraryPaths](void*) {
+        QCoreApplication::setLibraryPaths(libraryPaths);
+        setCurrentLanguage(language);
+        reloadLanguageTable();
+    });
+    // No plugin folder: Qt's own formats only, as on a machine without the
+    // plugins.
+    QCoreApplication::setLibraryPaths({pathOf(QStringLiteral("no-plugins"))});
+    if (QImageReader::supportedImageFormats().contains("tiff"))
+        GTEST_SKIP() << "the TIFF plugin was loaded before in this process";
+
+    // A little-endian TIFF header and an empty first directory.
+    const QString tiff = pathOf(QStringLiteral("site plan.tif"));
+    QFile file(tiff);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("II*\0\x08\0\0\0\0\0\0\0\0\0", 14));
+    file.close();
+    const PlanOpenResult opened = openPlanSource(tiff);
+    EXPECT_FALSE(opened.source);
+    EXPECT_EQ(opened.error.toStdString(),
+              QStringLiteral("The site plan %1 cannot be read: no TIFF reader installed (package "
+                             "qt6-image-formats-plugins).")
+                  .arg(QDir::toNativeSeparators(tiff))
+                  .toStdString());
 }
 
 }  // namespace

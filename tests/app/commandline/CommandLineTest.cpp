@@ -489,6 +489,23 @@ TEST_F(ProgramTest, PdfInTheLanguageAsked)
     EXPECT_TRUE(content.contains(QStringLiteral(u"10,0 m²"))) << content.toStdString();
 }
 
+// The web engine's notes about its start (the sandbox, the graphics) stay
+// off standard error, which has only the program's own messages; a
+// developer who asks for Qt's messages gets them.
+TEST_F(ProgramTest, PdfKeepsTheEnginesNotesOffStandardError)
+{
+    copyOfDamaged(QStringLiteral("Eiche.qlf"));
+    // A session's runtime folder, which Qt asks for (and warns without).
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_temp.path());
+    ASSERT_EQ(run({QStringLiteral("--pdf"), QStringLiteral("Eiche.qlf")}), 0) << m_err.toStdString();
+    EXPECT_EQ(m_err, QString());
+    EXPECT_TRUE(m_out.endsWith(m_temp.filePath(QStringLiteral("Eiche.pdf")) + QLatin1Char('\n'))) << m_out.toStdString();
+
+    m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.webenginecontext.info=true"));
+    ASSERT_EQ(run({QStringLiteral("--pdf"), QStringLiteral("Eiche.qlf")}), 0) << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains(QStringLiteral("Sandboxing disabled by user."))) << m_err.toStdString();
+}
+
 // As root the web engine would stop the program with its sandbox on, and the
 // program never switches the sandbox off itself: the PDF is refused with the
 // reason, the report files are still written.
@@ -566,10 +583,24 @@ TEST_F(ProgramTest, WindowWithoutADisplayIsOneLineAndExitCode2)
     EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en")}), 2);
     EXPECT_EQ(m_err, expected);
 
+    // Qt's own options are no fault of the line; a bad option is the
+    // first thing said.
+    EXPECT_EQ(run({QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse"),
+                   QStringLiteral("--lang"), QStringLiteral("en")}),
+              2);
+    EXPECT_EQ(m_err, expected);
+    const QString bogus = QStringLiteral("Unknown option --bogus.\nquercula --help lists the possible options.\n");
+    EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--bogus")}), 2);
+    EXPECT_EQ(m_err, bogus);
+
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
     EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en")}), 2);
     EXPECT_EQ(m_err, expected);
+    EXPECT_EQ(run({QStringLiteral("-display"), QStringLiteral(":97"), QStringLiteral("--lang"), QStringLiteral("en"),
+                   QStringLiteral("--bogus")}),
+              2);
+    EXPECT_EQ(m_err, bogus);
 }
 
 // The window's run starts its report window's run in the background once a
