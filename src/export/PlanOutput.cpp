@@ -3,6 +3,7 @@
 #include "model/ProgramModule.h"
 #include "lng/Messages.h"
 #include "model/WriteTarget.h"
+#include "report/ReportWriter.h"
 #include "geometry/PlanPlacement.h"
 #include "view/PlanPdf.h"
 #include "view/PlanSource.h"
@@ -135,9 +136,11 @@ void paintSitePlan(const PlanUnderlay& plan, QPainter& painter, const QTransform
     painter.restore();
 }
 
-PlanInput planInputFor(const TreeDrawing& drawing, const AppSettings& settings, const QDate& date)
+PlanInput planInputFor(const TreeDrawing& drawing, const AppSettings& settings, const QDate& date,
+                       const QString& drawingFile)
 {
     PlanInput input;
+    input.drawingFile = drawingFile;
     input.drawing = &drawing;
     input.settings = &settings;
     input.date = date;
@@ -161,8 +164,24 @@ std::optional<PlanFileKind> planFileKindOf(const QString& fileName)
     return std::nullopt;
 }
 
+QString planRefusal(const PlanInput& input)
+{
+    return input.drawing ? figuresRefusal(*input.drawing, input.drawingFile) : QString();
+}
+
 bool writePlanFile(const QString& fileName, const PlanInput& input, const PlanSheet& sheet, QString* error)
 {
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (const QString refusal = planRefusal(input); !refusal.isEmpty())
+        return fail(refusal);
+    // Never over the drawing itself (a drawing named X.pdf), through
+    // whatever link or second name.
+    if (!input.drawingFile.isEmpty() && sameFile(fileName, input.drawingFile))
+        return fail(outputIsDrawingMessage(fileName));
     const std::optional<PlanFileKind> kind = planFileKindOf(fileName);
     if (!kind) {
         if (error)
@@ -192,6 +211,11 @@ bool writePlanFile(const QString& fileName, const PlanInput& input, const PlanSh
 
 PrintOutcome printPlan(QWidget* parent, const PlanInput& input, const PlanSheet& sheet, QString* error)
 {
+    if (const QString refusal = planRefusal(input); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return PrintOutcome::Failed;
+    }
     const PlanDeviceFunctions* devices = planDevicesModule(error);
     if (!devices)
         return PrintOutcome::Failed;

@@ -8,6 +8,7 @@
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
+#include "model/OutputMark.h"
 #include "model/WriteTarget.h"
 
 #include <QAction>
@@ -365,8 +366,9 @@ void ReportWindow::saveAsPdf()
             showError(refusal);
             return;
         }
+        const QByteArray pdf = markedPdf(m_pdf, OutputKind::ReportPdf);
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(m_pdf) != m_pdf.size() || !file.flush()
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush()
             || file.error() != QFileDevice::NoError || !file.commit()) {
             showError(fileNotWritableMessage(fileName, file.errorString()));
             return;
