@@ -5,6 +5,7 @@
 
 #include "export/GisExport.h"
 #include "export/PlanOutput.h"
+#include "gisexport/OgrWriter.h"
 #include "geometry/IntersectPolygon.h"
 #include "geometry/DamageList.h"
 #include "geometry/TreeOutlines.h"
@@ -23,6 +24,10 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +166,88 @@ TEST(GisExport, EveryFormatIsWrittenAndFailuresSayWhy)
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(f.message))) << error.toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+namespace {
+
+QStringList workFoldersIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".quercula-export-*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+// Guards the faults: the export deleted the old file before moving the new
+// one in, so a kill between the two left neither, and the work folders of
+// killed runs stayed for good. Killed at every step, each format leaves the
+// old file or the complete new one; the next export removes what the killed
+// run left; a linked target is replaced through the link.
+TEST(GisExport, KilledAtEachStepTheTargetIsTheOldOrTheNewFile)
+{
+    QTemporaryDir dir;
+    const GisData data = gisDataOf(damagedTree(0, SitePosition{412345.5, 5312345.25, 25832}), AppSettings());
+    const QByteArray old = "the old export\n";
+    const struct {
+        GisFormat format;
+        const char* name;
+        const char* start;   // how the new file begins ("" for any)
+    } formats[] = {
+        {GisFormat::Dxf, "t.dxf", ""},
+        {GisFormat::GeoPackage, "t.gpkg", "SQLite format 3"},
+        {GisFormat::GeoJson, "t.geojson", "{"},
+        {GisFormat::ShapefileZip, "t.zip", "PK"},
+    };
+    for (const auto& f : formats) {
+        const QString file = dir.filePath(QLatin1String(f.name));
+        for (int killAt = 0; killAt <= 2; ++killAt) {
+            SCOPED_TRACE(testing::Message() << f.name << " killed after step " << killAt);
+            {
+                QFile out(file);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                out.write(old);
+            }
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                writeGisFile(data, f.format, file, nullptr, [killAt](int step) {
+                    if (step == killAt)
+                        ::raise(SIGKILL);
+                });
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            const QByteArray left = bytesOf(file);
+            if (killAt < 2) {
+                EXPECT_EQ(left, old);
+                EXPECT_EQ(workFoldersIn(dir.path()).size(), 1);
+            } else {
+                EXPECT_NE(left, old);
+                EXPECT_TRUE(left.startsWith(f.start));
+                EXPECT_GT(left.size(), 100);
+            }
+            // The next export takes the killed run's folder away.
+            QString detail;
+            ASSERT_TRUE(writeGisFile(data, f.format, file, &detail)) << detail.toStdString();
+            EXPECT_TRUE(workFoldersIn(dir.path()).isEmpty()) << workFoldersIn(dir.path()).join(u' ').toStdString();
+            EXPECT_TRUE(bytesOf(file).startsWith(f.start));
+        }
+    }
+
+    // Through a link: the link stays, its target is the new export.
+    const QString real = dir.filePath(QStringLiteral("real.geojson"));
+    const QString link = dir.filePath(QStringLiteral("link.geojson"));
+    {
+        QFile out(real);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(old);
+    }
+    ASSERT_TRUE(QFile::link(real, link));
+    QString detail;
+    ASSERT_TRUE(writeGisFile(data, GisFormat::GeoJson, link, &detail)) << detail.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(bytesOf(real).startsWith("{"));
 }
 
 TEST(PlanOutput, SvgAndPdfAtThePaperSize)
