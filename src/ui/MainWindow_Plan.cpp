@@ -159,15 +159,15 @@ void MainWindow::exportForCadAndGis()
     if (m_picture.isNull())
         return;
     resetPointer();
+    // Figures the report refuses are not exported either.
+    if (const QString refusal = figuresRefusal(drawing(), m_document.fileName()); !refusal.isEmpty()) {
+        showError(refusal);
+        return;
+    }
     // Without the module there is nothing to choose: say why at once.
     QString error;
     if (!gisExportModule(&error)) {
         showError(error);
-        return;
-    }
-    // Figures the report refuses are not exported either.
-    if (const QString refusal = figuresRefusal(drawing(), m_document.fileName()); !refusal.isEmpty()) {
-        showError(refusal);
         return;
     }
     ExportDialog dialog(drawing().site, this);
