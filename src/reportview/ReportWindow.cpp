@@ -8,6 +8,7 @@
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
+#include "model/DrawingFile.h"
 #include "model/OutputMark.h"
 #include "model/WriteTarget.h"
 
@@ -331,10 +332,26 @@ void ReportWindow::offerPdfInsteadOfPrinting()
         saveAsPdf();
 }
 
+namespace {
+
+// A file that is a Quercula drawing: the report's PDF never replaces one (a
+// drawing named X.pdf, whose report page is X.html). The report window
+// knows the page, not the drawing, so the file itself is asked.
+bool isDrawingFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    TreeDrawing drawing;
+    return loadDrawing(fileName, drawing).ok;
+}
+
+}  // namespace
+
 QString ReportWindow::suggestedPdfName() const
 {
     const QFileInfo page(m_reportFile);
-    return page.dir().filePath(page.completeBaseName() + QStringLiteral(".pdf"));
+    const QString next = page.dir().filePath(page.completeBaseName() + QStringLiteral(".pdf"));
+    return isDrawingFile(next) ? page.dir().filePath(page.completeBaseName() + QStringLiteral(".report.pdf")) : next;
 }
 
 void ReportWindow::saveAsPdf()
@@ -358,6 +375,10 @@ void ReportWindow::saveAsPdf()
     // made or opened, and once more when the PDF is there.
     if (const QString refusal = writeTargetRefusal(fileName); !refusal.isEmpty()) {
         showError(refusal);
+        return;
+    }
+    if (isDrawingFile(fileName)) {
+        showError(pdfIsDrawingMessage(fileName));
         return;
     }
 
