@@ -1,5 +1,6 @@
 #include "BatchExport.h"
 
+#include "app/BatchChecks.h"
 #include "export/GisExport.h"
 #include "export/PlanOutput.h"
 #include "model/DrawingFile.h"
@@ -21,7 +22,8 @@ int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& se
                           std::FILE* err)
 {
     TreeDrawing drawing;
-    const LoadResult loaded = loadDrawing(QFileInfo(request.drawing).absoluteFilePath(), drawing);
+    const QString drawingFile = QFileInfo(request.drawing).absoluteFilePath();
+    const LoadResult loaded = loadDrawing(drawingFile, drawing);
     if (!loaded.ok) {
         printLine(err, loaded.error);
         return 1;
@@ -30,6 +32,8 @@ int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& se
     // them: a site position that is missing for the export among them.
     if (!loaded.valuesWarning.isEmpty())
         printLine(err, loaded.valuesWarning);
+    if (!sitePlanUsable(drawing, drawingFile, request.strict, err))
+        return 1;
     int exitCode = 0;
     if (!request.planFile.isEmpty()) {
         PlanRequest plan;
@@ -41,8 +45,14 @@ int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& se
         const std::optional<PlanSheet> sheet = planSheetFor(drawing, plan, &error);
         const QString file = QFileInfo(request.planFile).absoluteFilePath();
         const PlanInput input =
-            planInputFor(drawing, settings, request.date.isNull() ? QDate::currentDate() : request.date);
-        if (sheet && writePlanFile(file, input, *sheet, &error)) {
+            planInputFor(drawing, settings, request.date.isNull() ? QDate::currentDate() : request.date, drawingFile);
+        // The figures are checked before the sheet: a drawing whose damage
+        // areas give impossible figures gets the report's message.
+        if (const QString refusal = planRefusal(input); !refusal.isEmpty())
+            error = refusal;
+        else if (sheet)
+            error = otherWriterRefusal(file, OutputKind::PlanPdf, request.force);
+        if (sheet && error.isEmpty() && writePlanFile(file, input, *sheet, &error)) {
             printLine(out, QDir::toNativeSeparators(file));
         } else {
             printLine(err, error);
@@ -52,7 +62,7 @@ int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& se
     if (!request.exportFile.isEmpty()) {
         QString error;
         const QString file = QFileInfo(request.exportFile).absoluteFilePath();
-        if (exportDrawing(drawing, settings, file, &error, request.site)) {
+        if (exportDrawing(drawing, settings, file, &error, request.site, drawingFile)) {
             printLine(out, QDir::toNativeSeparators(file));
         } else {
             printLine(err, error);

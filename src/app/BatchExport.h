@@ -4,8 +4,11 @@
 // user's colour settings and letterhead. No window is shown.
 //
 // The path written goes to the output stream; a drawing that cannot be read,
-// does not fit the paper at the scale asked for, or a file that cannot be
-// written is reported on the error stream.
+// does not fit the paper at the scale asked for, whose figures the report
+// refuses, an output that would be the drawing itself or (without force) a
+// file the report's PDF writer made, or a file that cannot be written is
+// reported on the error stream. So is a site plan that cannot be read
+// (BatchChecks.h).
 
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
@@ -26,6 +29,8 @@ struct BatchPlanRequest {
     QString exportFile;      // empty: no export
     std::optional<SitePosition> site;   // replaces the drawing's own for the export
     QDate date;              // the plan's date; today when null
+    bool strict = false;     // a site plan that cannot be used is an error (BatchChecks.h)
+    bool force = false;      // a report's PDF of that name is replaced
 };
 
 // Returns the exit code: 0 when everything asked for was written, 1 otherwise.

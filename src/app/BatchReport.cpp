@@ -1,5 +1,6 @@
 #include "BatchReport.h"
 
+#include "app/BatchChecks.h"
 #include "lng/Messages.h"
 #include "model/DrawingFile.h"
 #include "model/TreeDrawing.h"
@@ -50,6 +51,10 @@ int runBatchReports(const BatchRequest& request, const AppSettings& settings, st
         }
         if (!loaded.valuesWarning.isEmpty())
             printLine(err, loaded.valuesWarning);
+        if (!sitePlanUsable(drawing, path, request.strict, err)) {
+            exitCode = 1;
+            continue;
+        }
         AppSettings drawingSettings = settings;
         drawingSettings.showNorthArrow = drawing.showNorthArrow;
 
@@ -70,6 +75,12 @@ int runBatchReports(const BatchRequest& request, const AppSettings& settings, st
             // A drawing named X.pdf is not replaced by its own PDF.
             if (sameFile(pdf, path)) {
                 printLine(err, pdfIsDrawingMessage(pdf));
+                exitCode = 1;
+                continue;
+            }
+            if (const QString refusal = otherWriterRefusal(pdf, OutputKind::ReportPdf, request.force);
+                !refusal.isEmpty()) {
+                printLine(err, refusal);
                 exitCode = 1;
                 continue;
             }

@@ -9,6 +9,8 @@
 // is one whose report the writer refuses (report/ReportWriter.h): a drawing
 // named like its own report (X.html, X.bmp; its PDF, X.pdf) stays as it is,
 // and a drawing whose damage areas give impossible figures gets no report.
+// A PDF name that holds a plan at scale is not replaced without force; a
+// site plan that cannot be read is said on the error stream (BatchChecks.h).
 // The paths written go to the output stream, one a line; a report written
 // without its logo says why on the error stream.
 
@@ -26,6 +28,8 @@ struct BatchRequest {
     QStringList undecodable;
     bool pdf = false;
     QString pdfFile;    // for a single drawing; empty: next to the drawing
+    bool strict = false;   // a site plan that cannot be used is an error (BatchChecks.h)
+    bool force = false;    // a plan at scale of the PDF's name is replaced
 };
 
 // Returns the exit code: 0 when every drawing was reported (a warning

@@ -160,13 +160,18 @@ CommandLine::CommandLine(const QStringList& arguments)
                QStringLiteral("FILE")),
       m_site(QStringLiteral("site"),
              text("CMDLINE_SITE_ARG", "Lage des Stamms für den Export: Rechtswert und Hochwert in m, EPSG-Code"),
-             QStringLiteral("E,N,EPSG"))
+             QStringLiteral("E,N,EPSG")),
+      m_strict(QStringLiteral("strict"),
+               text("CMDLINE_STRICT_ARG", "Ein Lageplan, der fehlt oder nicht gelesen werden kann, ist ein Fehler: "
+                                          "nichts wird geschrieben, Exitcode 1")),
+      m_force(QStringLiteral("force"),
+              text("CMDLINE_FORCE_ARG", "Ersetzt auch eine Datei, die Quercula als andere Ausgabe geschrieben hat"))
 {
     m_parser.setApplicationDescription(
         text("CMDLINE_DESCRIPTION", "Quercula zeichnet Bäume und ihren Wurzelverlust. Mit --report entstehen die "
                                     "Berichte der genannten Zeichnungen ohne Fenster."));
     m_parser.addOptions({m_version, m_report, m_pdf, m_lang, m_plan, m_scaleOption, m_paperOption, m_portraitOption,
-                         m_noGrid, m_export, m_site});
+                         m_noGrid, m_export, m_site, m_strict, m_force});
     m_parser.addPositionalArgument(
         QStringLiteral("drawing"), text("CMDLINE_DRAWING_ARG", "Zeichnung (.qlf), die beim Start geöffnet wird"),
         QStringLiteral("[drawing.qlf ...]"));

@@ -10,6 +10,10 @@
 //   quercula --export OUT.dxf|OUT.gpkg|OUT.geojson|OUT.zip
 //            [--site EASTING,NORTHING,EPSG] DRAWING.qlf
 //                                               the CAD and GIS export
+//   --strict           a site plan that is missing or cannot be read is an
+//                      error: nothing is written for that drawing (exit 1)
+//   --force            replaces a file that another of the program's
+//                      writers made (a report's PDF by a plan, ...)
 //   --lang de|en|fr    language (and decimal separator) of this run
 //   --help, --help-all, --version
 //
@@ -97,6 +101,9 @@ public:
     QString languageCode() const { return m_language; }
     QStringList drawings() const { return m_parser.positionalArguments(); }
 
+    bool strict() const { return m_parser.isSet(m_strict); }
+    bool force() const { return m_parser.isSet(m_force); }
+
     bool wantsPlan() const { return m_parser.isSet(m_plan); }
     QString planFile() const { return m_parser.value(m_plan); }
     int planScale() const { return m_scale; }                 // 0: the largest that fits
@@ -139,6 +146,8 @@ private:
     QCommandLineOption m_noGrid;
     QCommandLineOption m_export;
     QCommandLineOption m_site;
+    QCommandLineOption m_strict;
+    QCommandLineOption m_force;
     int m_scale = 0;
     int m_paper = 1;            // A3
     bool m_scaleValid = true;

@@ -174,6 +174,8 @@ int writeReports(const CommandLine& commandLine, const QStringList& undecodable)
         request.undecodable = undecodable;
         request.pdf = commandLine.wantsPdf();
         request.pdfFile = commandLine.pdfFile();
+        request.strict = commandLine.strict();
+        request.force = commandLine.force();
         exitCode = runBatchReports(request, settings);
     }
     if (commandLine.wantsPlan() || commandLine.wantsExport()) {
@@ -187,6 +189,8 @@ int writeReports(const CommandLine& commandLine, const QStringList& undecodable)
         request.grid = commandLine.planGrid();
         if (commandLine.wantsExport())
             request.exportFile = commandLine.exportFile();
+        request.strict = commandLine.strict();
+        request.force = commandLine.force();
         if (commandLine.hasSite())
             request.site = SitePosition{commandLine.siteEasting(), commandLine.siteNorthing(), commandLine.siteEpsg()};
         exitCode = std::max(exitCode, runBatchPlanAndExport(request, settings));

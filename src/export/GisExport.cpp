@@ -6,6 +6,7 @@
 #include "lng/Messages.h"
 #include "model/WriteTarget.h"
 #include "report/ReportFigures.h"
+#include "report/ReportWriter.h"
 
 #include <QFileInfo>
 
@@ -162,13 +163,19 @@ GisData gisDataOf(const TreeDrawing& drawing, const AppSettings& settings, const
 }
 
 bool exportDrawing(const TreeDrawing& drawing, const AppSettings& settings, const QString& fileName, QString* error,
-                   const std::optional<SitePosition>& site)
+                   const std::optional<SitePosition>& site, const QString& drawingFile)
 {
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
         return false;
     };
+    if (const QString refusal = figuresRefusal(drawing, drawingFile); !refusal.isEmpty())
+        return fail(refusal);
+    // Never over the drawing itself (a drawing named X.dxf), through
+    // whatever link or second name.
+    if (!drawingFile.isEmpty() && sameFile(fileName, drawingFile))
+        return fail(outputIsDrawingMessage(fileName));
     const std::optional<GisFormat> format = gisFormatOf(fileName);
     if (!format)
         return fail(lngFormat("MSG_EXPORT_FORMAT",

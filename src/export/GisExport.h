@@ -52,7 +52,11 @@ GisData gisDataOf(const TreeDrawing& drawing, const AppSettings& settings,
                   const std::optional<SitePosition>& site = std::nullopt);
 
 // The export of a drawing into fileName, the format by its ending: the
-// module loaded, the CRS checked, the file written. False with *error, the
-// message for the user, when any of that fails.
+// figures checked as the report checks them (report/ReportWriter.h
+// figuresRefusal), the module loaded, the CRS checked, the file written.
+// drawingFile is the drawing's own file (empty for a new drawing), which is
+// never written over. False with *error, the message for the user, when any
+// of that fails.
 bool exportDrawing(const TreeDrawing& drawing, const AppSettings& settings, const QString& fileName,
-                   QString* error = nullptr, const std::optional<SitePosition>& site = std::nullopt);
+                   QString* error = nullptr, const std::optional<SitePosition>& site = std::nullopt,
+                   const QString& drawingFile = {});

@@ -3,7 +3,9 @@
 #include "model/ProgramModule.h"
 #include "lng/Messages.h"
 #include "model/WriteTarget.h"
+#include "report/ReportWriter.h"
 #include "geometry/PlanPlacement.h"
+#include "view/ImageCanvas.h"
 #include "view/PlanPdf.h"
 #include "view/PlanSource.h"
 
@@ -89,14 +91,21 @@ QTransform planToWorldTransform(const PlanPlacement& placement)
 }
 
 // The drawing's site plan on a sheet: the part of the plan under the drawing
-// area, rendered at dotsPerInch on the paper (no finer than the plan's own
-// resolution) in tiles of at most tileSide pixels, so that an A0 sheet never
-// needs the whole page in memory at once, and laid down at the plan's
-// opacity. A plan that cannot be read leaves the area as it is.
-void paintSitePlan(const PlanUnderlay& plan, QPainter& painter, const QTransform& worldToDevice,
-                   const QRectF& deviceArea, double dotsPerInch)
+// area, at dotsPerInch on the paper (no finer than the plan's own
+// resolution), at the plan's opacity over the drawing area's colour
+// (canvas). The plan is composited into opaque layers square to the sheet,
+// tiles of at most tileSide pixels on one grid (so that an A0 sheet never
+// needs the whole page in memory at once): each layer is the canvas colour
+// with the plan laid on it at its opacity, and covers its cell of the
+// drawing area and 1 mm of the next, the same picture where two meet.
+// So the plan has one even tone however a viewer rounds the layers' edges -
+// no part of the plan is laid twice at its opacity - and nothing of it lies
+// outside the drawing area, also on a device that does not clip (an SVG).
+// A plan that cannot be read leaves the area as it is.
+void paintSitePlan(const PlanUnderlay& plan, const QColor& canvas, QPainter& painter,
+                   const QTransform& worldToDevice, const QRectF& deviceArea, double dotsPerInch)
 {
-    constexpr double tileSide = 2048.0;
+    constexpr double tileSide = 2048.0;   // layer pixels
     const PlanOpenResult opened = openPlanSource(plan.file, plan.page);
     if (!opened.source)
         return;
@@ -106,46 +115,83 @@ void paintSitePlan(const PlanUnderlay& plan, QPainter& painter, const QTransform
     const QTransform deviceToPlan = planToDevice.inverted(&invertible);
     if (!invertible)
         return;
-    const QRectF region = deviceToPlan.mapRect(deviceArea).intersected(QRectF(QPointF(0, 0), source.size()));
-    if (region.isEmpty())
+    const QRectF planRect(QPointF(0, 0), source.size());
+    const QRectF covered = deviceArea.intersected(planToDevice.mapRect(planRect));
+    if (covered.isEmpty())
         return;
 
-    // Device units per plan unit, and per inch of paper.
+    // Device units per plan unit, and per inch of paper; the plan's pixels
+    // per plan unit, and the layers' pixels per device unit.
     const double devicePerUnit = std::sqrt(std::fabs(planToDevice.determinant()));
     const double devicePerInch = painter.device() ? painter.device()->logicalDpiX() : 72.0;
     const double pixelsPerUnit = std::min(devicePerUnit / devicePerInch * dotsPerInch, source.nativePixelsPerUnit());
-    if (!(pixelsPerUnit > 0.0) || !std::isfinite(devicePerUnit))
+    if (!(pixelsPerUnit > 0.0) || !std::isfinite(devicePerUnit) || !(devicePerUnit > 0.0))
         return;
+    const double layerPerDevice = pixelsPerUnit / devicePerUnit;
+    const double cellSide = tileSide / layerPerDevice;   // device units
+    // Layers overlap by 1 mm of paper (at least a pixel), more than a
+    // viewer that smooths a picture's edges fades them over at a usual
+    // zoom.
+    const double overlap = std::max(1.0 / layerPerDevice, devicePerInch / 25.4);
+    const double opacity = std::clamp(plan.opacity, 0, 100) / 100.0;
+    // A margin of two pixels around each piece of the plan, so that the
+    // smoothed edge of its rendering lies outside the layer.
+    const double margin = 2.0 / pixelsPerUnit;
 
     painter.save();
-    painter.setOpacity(std::clamp(plan.opacity, 0, 100) / 100.0);
+    painter.resetTransform();   // device units
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double tile = tileSide / pixelsPerUnit;   // plan units
-    for (double v = region.top(); v < region.bottom(); v += tile) {
-        for (double u = region.left(); u < region.right(); u += tile) {
-            const QRectF piece = QRectF(u, v, tile, tile).intersected(region);
+    const auto firstCell = [cellSide](double at) { return static_cast<long long>(std::floor(at / cellSide)); };
+    for (long long row = firstCell(covered.top()); row * cellSide < covered.bottom(); ++row) {
+        for (long long column = firstCell(covered.left()); column * cellSide < covered.right(); ++column) {
+            const QRectF cell = QRectF(column * cellSide, row * cellSide, cellSide + overlap, cellSide + overlap)
+                                    .intersected(covered);
+            if (cell.isEmpty())
+                continue;
+            const QRectF piece =
+                deviceToPlan.mapRect(cell).adjusted(-margin, -margin, margin, margin).intersected(planRect);
+            if (piece.isEmpty())
+                continue;
             QString error;
             const PlanRendering rendering = source.render(piece, pixelsPerUnit, &error);
             if (rendering.image.isNull())
                 continue;
-            painter.setWorldTransform(rendering.planToImage.inverted() * planToDevice);
-            painter.drawImage(QPointF(0, 0), rendering.image);
+            const QSize layerSize(std::max(1, static_cast<int>(std::ceil(cell.width() * layerPerDevice - 1e-6))),
+                                  std::max(1, static_cast<int>(std::ceil(cell.height() * layerPerDevice - 1e-6))));
+            QImage layer(layerSize, QImage::Format_RGB32);
+            if (layer.isNull())
+                continue;
+            layer.fill(canvas);
+            {
+                const QTransform deviceToLayer = QTransform::fromTranslate(-cell.left(), -cell.top())
+                                                 * QTransform::fromScale(layerSize.width() / cell.width(),
+                                                                         layerSize.height() / cell.height());
+                QPainter composite(&layer);
+                composite.setRenderHint(QPainter::SmoothPixmapTransform);
+                composite.setOpacity(opacity);
+                composite.setWorldTransform(rendering.planToImage.inverted() * planToDevice * deviceToLayer);
+                composite.drawImage(QPointF(0, 0), rendering.image);
+            }
+            painter.drawImage(cell, layer);
         }
     }
     painter.restore();
 }
 
-PlanInput planInputFor(const TreeDrawing& drawing, const AppSettings& settings, const QDate& date)
+PlanInput planInputFor(const TreeDrawing& drawing, const AppSettings& settings, const QDate& date,
+                       const QString& drawingFile)
 {
     PlanInput input;
+    input.drawingFile = drawingFile;
     input.drawing = &drawing;
     input.settings = &settings;
     input.date = date;
     // The site plan, where the drawing has one and shows it.
     if (!drawing.underlay.file.isEmpty() && drawing.underlay.shown && drawing.underlay.opacity > 0) {
-        input.underlay = [plan = drawing.underlay](QPainter& painter, const QTransform& worldToDevice,
-                                                   const QRectF& deviceArea, double dotsPerInch) {
-            paintSitePlan(plan, painter, worldToDevice, deviceArea, dotsPerInch);
+        input.underlay = [plan = drawing.underlay, canvas = toQColor(settings.canvasColor)](
+                             QPainter& painter, const QTransform& worldToDevice, const QRectF& deviceArea,
+                             double dotsPerInch) {
+            paintSitePlan(plan, canvas, painter, worldToDevice, deviceArea, dotsPerInch);
         };
     }
     return input;
@@ -161,8 +207,24 @@ std::optional<PlanFileKind> planFileKindOf(const QString& fileName)
     return std::nullopt;
 }
 
+QString planRefusal(const PlanInput& input)
+{
+    return input.drawing ? figuresRefusal(*input.drawing, input.drawingFile) : QString();
+}
+
 bool writePlanFile(const QString& fileName, const PlanInput& input, const PlanSheet& sheet, QString* error)
 {
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (const QString refusal = planRefusal(input); !refusal.isEmpty())
+        return fail(refusal);
+    // Never over the drawing itself (a drawing named X.pdf), through
+    // whatever link or second name.
+    if (!input.drawingFile.isEmpty() && sameFile(fileName, input.drawingFile))
+        return fail(outputIsDrawingMessage(fileName));
     const std::optional<PlanFileKind> kind = planFileKindOf(fileName);
     if (!kind) {
         if (error)
@@ -192,6 +254,11 @@ bool writePlanFile(const QString& fileName, const PlanInput& input, const PlanSh
 
 PrintOutcome printPlan(QWidget* parent, const PlanInput& input, const PlanSheet& sheet, QString* error)
 {
+    if (const QString refusal = planRefusal(input); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return PrintOutcome::Failed;
+    }
     const PlanDeviceFunctions* devices = planDevicesModule(error);
     if (!devices)
         return PrintOutcome::Failed;

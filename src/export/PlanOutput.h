@@ -29,16 +29,25 @@ std::optional<PlanSheet> planSheetFor(const TreeDrawing& drawing, const PlanRequ
 // window, its dialog's preview and the command line. The drawing's site plan,
 // where it has one and shows it, is drawn under the drawing at print
 // resolution (PlanInput::underlay). Both references must outlive the result.
-PlanInput planInputFor(const TreeDrawing& drawing, const AppSettings& settings, const QDate& date);
+// drawingFile is the drawing's own file (empty for a new drawing), which no
+// plan is written over.
+PlanInput planInputFor(const TreeDrawing& drawing, const AppSettings& settings, const QDate& date,
+                       const QString& drawingFile = {});
 
 // Whether a file name asks for a PDF or an SVG (by its ending, any case).
 enum class PlanFileKind { Pdf, Svg };
 std::optional<PlanFileKind> planFileKindOf(const QString& fileName);
 
+// Why no plan is made of the drawing, in a message for the user: figures
+// the report refuses (report/ReportWriter.h figuresRefusal). Empty when it
+// can be made.
+QString planRefusal(const PlanInput& input);
+
 // Writes the plan into fileName, a PDF or an SVG by its ending. False with
-// *error, the message for the user.
+// *error, the message for the user: the plan refused (planRefusal), a name
+// that is the drawing file itself, or a file that cannot be written.
 bool writePlanFile(const QString& fileName, const PlanInput& input, const PlanSheet& sheet, QString* error = nullptr);
 
 // Prints the plan after the print dialog. Failed with *error, the message
-// for the user.
+// for the user (also for a plan refused, without the dialog).
 PrintOutcome printPlan(QWidget* parent, const PlanInput& input, const PlanSheet& sheet, QString* error = nullptr);

@@ -5,7 +5,12 @@
 
 namespace {
 
-const GisExportFunctions functions{&writeGisFile, &checkProjectedCrs};
+bool write(const GisData& data, GisFormat format, const QString& fileName, QString* detail)
+{
+    return writeGisFile(data, format, fileName, detail);
+}
+
+const GisExportFunctions functions{&write, &checkProjectedCrs};
 
 [[maybe_unused]] const bool registeredAtLoad = [] {
     registerGisExport(&functions);

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <cpl_conv.h>
@@ -11,8 +13,10 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 namespace {
 
@@ -242,6 +246,44 @@ bool writeDataset(GDALDataset* dataset, const GisData& data, GisFormat format)
     return true;
 }
 
+const QString workPrefix = QStringLiteral(".quercula-export-");
+const QString workLockName = QStringLiteral("lock");
+
+std::filesystem::path nativePath(const QString& fileName)
+{
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+// Removes the work folders that earlier exports into this folder left
+// behind (killed between making the folder and moving the file out): those
+// whose lock no running export holds, and those without a lock that are
+// older than a minute (killed before the lock was made). Never follows a
+// link.
+void removeLeftWorkFolders(const QDir& folder)
+{
+    const QStringList names =
+        folder.entryList({workPrefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        std::error_code error;
+        if (std::filesystem::symlink_status(nativePath(path), error).type() != std::filesystem::file_type::directory)
+            continue;
+        const QString lockFile = QDir(path).filePath(workLockName);
+        bool left = false;
+        if (QFileInfo::exists(lockFile)) {
+            QLockFile lock(lockFile);
+            lock.setStaleLockTime(0);
+            left = lock.tryLock(0);
+            if (left)
+                lock.unlock();
+        } else {
+            left = QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) > 60;
+        }
+        if (left)
+            QDir(path).removeRecursively();
+    }
+}
+
 } // namespace
 
 CrsCheck checkProjectedCrs(int epsg, QString* name)
@@ -258,7 +300,8 @@ CrsCheck checkProjectedCrs(int epsg, QString* name)
     return CrsCheck::ProjectedInMetres;
 }
 
-bool writeGisFile(const GisData& data, GisFormat format, const QString& fileName, QString* detail)
+bool writeGisFile(const GisData& data, GisFormat format, const QString& fileName, QString* detail,
+                  const std::function<void(int step)>& afterStep)
 {
     registerDrivers();
     auto fail = [&](const QString& reason) {
@@ -270,12 +313,27 @@ bool writeGisFile(const GisData& data, GisFormat format, const QString& fileName
     if (!driver)
         return fail(QStringLiteral("GDAL: no driver %1").arg(QLatin1String(driverName(format))));
 
-    // Written into a folder of its own beside the target, then moved over
-    // it: a failure leaves the old file as it was.
-    const QFileInfo target(fileName);
-    QTemporaryDir work(target.absoluteDir().filePath(QStringLiteral(".quercula-export-XXXXXX")));
+    // Written into a folder of its own beside the target, then renamed over
+    // it in one step: a failure or a kill leaves the old file or the new one,
+    // never neither. A link is replaced through: its target gets the new
+    // content, and the work folder lies beside that target, on its file
+    // system. The folder is locked while it is used, so that a later export
+    // can tell the folders of killed runs, and removes them.
+    const QFileInfo named(fileName);
+    const QString finalName = named.isSymLink() ? named.canonicalFilePath() : named.absoluteFilePath();
+    if (finalName.isEmpty())
+        return fail(QFile(fileName).errorString());
+    const QFileInfo target(finalName);
+    removeLeftWorkFolders(target.absoluteDir());
+    QTemporaryDir work(target.absoluteDir().filePath(workPrefix + QStringLiteral("XXXXXX")));
     if (!work.isValid())
         return fail(work.errorString());
+    QLockFile workLock(work.filePath(workLockName));
+    workLock.setStaleLockTime(0);
+    if (!workLock.tryLock(0))
+        return fail(workLock.error() == QLockFile::PermissionError ? QFile(work.path()).errorString() : QString());
+    if (afterStep)
+        afterStep(0);
     const QString workFile = work.filePath(workName(format));
 
     CPLErrorReset();
@@ -316,11 +374,14 @@ bool writeGisFile(const GisData& data, GisFormat format, const QString& fileName
         CPLSetThreadLocalConfigOption("DXF_WRITE_HATCH", nullptr);
     if (!ok)
         return fail(reason);
+    if (afterStep)
+        afterStep(1);
 
-    if (target.exists() && !QFile::remove(fileName))
-        return fail(QFile(fileName).errorString());
-    QFile written(workFile);
-    if (!written.rename(fileName))
-        return fail(written.errorString());
+    std::error_code error;
+    std::filesystem::rename(nativePath(workFile), nativePath(finalName), error);
+    if (error)
+        return fail(QString::fromLocal8Bit(error.message().c_str()));
+    if (afterStep)
+        afterStep(2);
     return true;
 }

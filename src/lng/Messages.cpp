@@ -145,6 +145,19 @@ QString pdfIsDrawingMessage(const QString& pdfFile)
                      {native(pdfFile)});
 }
 
+QString outputIsDrawingMessage(const QString& outputFile)
+{
+    return lngFormat("MSG_OUTPUT_IS_DRAWING", "%s wird nicht geschrieben: Das ist die Zeichnung selbst.",
+                     {native(outputFile)});
+}
+
+QString outputOfOtherWriterMessage(const QString& outputFile, const QString& writtenAs)
+{
+    return lngFormat("MSG_OUTPUT_OF_OTHER_WRITER",
+                     "%s wird nicht ersetzt: Quercula hat die Datei als %s geschrieben. Mit --force wird sie ersetzt.",
+                     {native(outputFile), writtenAs});
+}
+
 QString damageAreasMessage(const DamageAreaCheck& check, const QString& fileName)
 {
     if (check.ok())
@@ -355,4 +368,21 @@ QString planMissingMessage(const QString& fileName)
                      "Der Lageplan %s fehlt oder kann nicht gelesen werden. Die Zeichnung wird ohne ihn gezeigt; er "
                      "bleibt in der Zeichnungsdatei vermerkt.",
                      {native(fileName)});
+}
+
+QString planNotFoundMessage(const QString& fileName)
+{
+    return lngFormat("MSG_PLAN_NOT_FOUND", "Der Lageplan %s fehlt: Es gibt keine Datei dieses Namens.",
+                     {native(fileName)});
+}
+
+QString planLeftOutMessage(const QString& drawingFile)
+{
+    return lngFormat("MSG_PLAN_LEFT_OUT", "Was für %s geschrieben wird, entsteht ohne den Lageplan.",
+                     {native(drawingFile)});
+}
+
+QString planStrictMessage(const QString& drawingFile)
+{
+    return lngFormat("MSG_PLAN_STRICT", "Mit --strict wird für %s nichts geschrieben.", {native(drawingFile)});
 }

@@ -74,6 +74,13 @@ QString reportIsDrawingMessage(const QString& reportFile, const QString& alterna
 QString reportAlternativeQuestion();
 // "Das PDF wird nicht nach <file> geschrieben: Das ist die Zeichnung selbst."
 QString pdfIsDrawingMessage(const QString& pdfFile);
+// Any other output (plan, export) that would be the drawing file itself:
+// "<file> wird nicht geschrieben: Das ist die Zeichnung selbst."
+QString outputIsDrawingMessage(const QString& outputFile);
+// An output that would replace a file Quercula wrote as another output
+// (model/OutputMark.h), on the command line without --force: names the file
+// and what it was written as ("Plan im Maßstab", "PDF des Berichts").
+QString outputOfOtherWriterMessage(const QString& outputFile, const QString& writtenAs);
 
 // The damage areas give impossible figures (geometry/DamageAreaCheck.h):
 // a first line naming the drawing's file (or "the drawing" when fileName is
@@ -137,3 +144,9 @@ QString planPdfUnavailableMessage(const QString& fileName, const QString& reason
 // "Der Lageplan <file> fehlt oder kann nicht gelesen werden. Die Zeichnung
 // wird ohne ihn gezeigt; er bleibt in der Zeichnungsdatei vermerkt."
 QString planMissingMessage(const QString& fileName);
+// "Der Lageplan <file> fehlt: Es gibt keine Datei dieses Namens."
+QString planNotFoundMessage(const QString& fileName);
+// The command line's word after a plan that cannot be used: the outputs of
+// the drawing are written without it, or (--strict) not at all.
+QString planLeftOutMessage(const QString& drawingFile);
+QString planStrictMessage(const QString& drawingFile);

@@ -130,6 +130,17 @@ QString usableLogo(const QString& logo, QString* warning)
 
 }  // namespace
 
+QString figuresRefusal(const TreeDrawing& drawing, const QString& drawingFile)
+{
+    if (!reportFiguresFinite(computeReportFigures(drawing)))
+        return reportNotFiniteMessage();
+    if (const QString refusal = unusableTreeDataRefusal(drawing); !refusal.isEmpty())
+        return refusal;
+    if (const DamageAreaCheck check = checkDamageAreas(drawing); !check.ok())
+        return damageAreasMessage(check, drawingFile);
+    return {};
+}
+
 ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
                           PlanSources* plans)
 {

@@ -30,6 +30,15 @@ class PlanSources;
 QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings, PictureSize* refusedSize = nullptr,
                          PlanSources* plans = nullptr);
 
+// Why no output that shows the drawing's figures (the report, the plan at
+// scale, the CAD and GIS export) is made of it: a figure that is no finite
+// number, tree data that cannot be used (stand-ins for values the file
+// held unusable, stem diameters no tree has: model/DrawingFile.h
+// unusableTreeDataRefusal), or damage areas that give impossible figures (overlapping, or
+// reaching outside the root zone: geometry/DamageAreaCheck.h), with the
+// message naming drawingFile. Empty when the figures can be shown.
+QString figuresRefusal(const TreeDrawing& drawing, const QString& drawingFile);
+
 enum class ReportFailure {
     None,
     FiguresNotFinite,      // a figure is no finite number

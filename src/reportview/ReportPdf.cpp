@@ -5,6 +5,7 @@
 #include "WebEngineStart.h"
 
 #include "lng/Messages.h"
+#include "model/OutputMark.h"
 #include "model/WriteTarget.h"
 
 #include <QDir>
@@ -79,7 +80,10 @@ bool writeReportPdf(const QString& htmlFile, const QString& pdfFile, QString* er
     if (const QString refusal = webEngineStartRefusal(); !refusal.isEmpty())
         return fail(pdfFailedMessage(pdfFile) + QLatin1Char('\n') + refusal);
     keepWebEngineNotesOffStandardError();
-    const QByteArray pdf = printPage(htmlFile, timeoutMs);
+    // Marked as the report's, so that the plan at scale does not replace it
+    // unasked (model/OutputMark.h).
+    const QByteArray printed = printPage(htmlFile, timeoutMs);
+    const QByteArray pdf = printed.isEmpty() ? printed : markedPdf(printed, OutputKind::ReportPdf);
     if (pdf.isEmpty())
         return fail(pdfFailedMessage(pdfFile));
 

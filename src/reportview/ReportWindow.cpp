@@ -8,6 +8,8 @@
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
+#include "model/DrawingFile.h"
+#include "model/OutputMark.h"
 #include "model/WriteTarget.h"
 
 #include <QAction>
@@ -330,10 +332,26 @@ void ReportWindow::offerPdfInsteadOfPrinting()
         saveAsPdf();
 }
 
+namespace {
+
+// A file that is a Quercula drawing: the report's PDF never replaces one (a
+// drawing named X.pdf, whose report page is X.html). The report window
+// knows the page, not the drawing, so the file itself is asked.
+bool isDrawingFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    TreeDrawing drawing;
+    return loadDrawing(fileName, drawing).ok;
+}
+
+}  // namespace
+
 QString ReportWindow::suggestedPdfName() const
 {
     const QFileInfo page(m_reportFile);
-    return page.dir().filePath(page.completeBaseName() + QStringLiteral(".pdf"));
+    const QString next = page.dir().filePath(page.completeBaseName() + QStringLiteral(".pdf"));
+    return isDrawingFile(next) ? page.dir().filePath(page.completeBaseName() + QStringLiteral(".report.pdf")) : next;
 }
 
 void ReportWindow::saveAsPdf()
@@ -359,14 +377,19 @@ void ReportWindow::saveAsPdf()
         showError(refusal);
         return;
     }
+    if (isDrawingFile(fileName)) {
+        showError(pdfIsDrawingMessage(fileName));
+        return;
+    }
 
     withPdf([this, fileName] {
         if (const QString refusal = writeTargetRefusal(fileName); !refusal.isEmpty()) {
             showError(refusal);
             return;
         }
+        const QByteArray pdf = markedPdf(m_pdf, OutputKind::ReportPdf);
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(m_pdf) != m_pdf.size() || !file.flush()
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush()
             || file.error() != QFileDevice::NoError || !file.commit()) {
             showError(fileNotWritableMessage(fileName, file.errorString()));
             return;

@@ -320,7 +320,9 @@ private:
     void buildPlanEntries();
     void localizePlanEntries();
     // Asks for the file the plan or export goes to; empty when cancelled.
-    QString askOutputFileName(const QString& filter, const QString& suffix);
+    // The file dialog of an output beside the drawing, proposing
+    // "<drawing's name><nameTail>.<suffix>" (never the drawing file itself).
+    QString askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail = {});
 
     // --- Zoom by wheel and keys (MainWindow_Zoom.cpp) ----------------------------
     void buildZoomKeys();

@@ -7,6 +7,8 @@
 #include "export/GisExport.h"
 #include "export/PlanOutput.h"
 #include "model/ProgramModule.h"
+#include "model/WriteTarget.h"
+#include "report/ReportWriter.h"
 #include "lng/Lng.h"
 #include "lng/Messages.h"
 #include "ui/ExportDialog.h"
@@ -80,7 +82,7 @@ void MainWindow::localizePlanEntries()
     m_exportAction->setText(menuText(text("MAINFORM_MNUFILEEXPORT_CAP", "Für CAD und GIS exportieren...")));
 }
 
-QString MainWindow::askOutputFileName(const QString& filter, const QString& suffix)
+QString MainWindow::askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail)
 {
     resetPointer();
     QFileDialog dialog(this);
@@ -96,7 +98,13 @@ QString MainWindow::askOutputFileName(const QString& filter, const QString& suff
     } else {
         const QFileInfo info(drawingFile);
         dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.completeBaseName() + QLatin1Char('.') + suffix);
+        QString proposed = info.completeBaseName() + nameTail + QLatin1Char('.') + suffix;
+        // A drawing named like its output (tree.dxf) is not offered to be
+        // written over; the writer would refuse it anyway.
+        if (sameFile(info.dir().filePath(proposed), drawingFile)
+            || proposed.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            proposed = info.completeBaseName() + nameTail + QStringLiteral(" (1).") + suffix;
+        dialog.selectFile(proposed);
     }
     return m_runFileDialog(dialog);
 }
@@ -106,6 +114,11 @@ void MainWindow::makePlan()
     if (m_picture.isNull())
         return;
     resetPointer();
+    // Figures the report refuses are not put on a plan either.
+    if (const QString refusal = figuresRefusal(drawing(), m_document.fileName()); !refusal.isEmpty()) {
+        showError(refusal);
+        return;
+    }
     PlanDialog dialog(drawing(), m_settings, this);
     dialog.setChoice(lastChoices().plan, lastChoices().output);
     if (dialog.exec() != QDialog::Accepted)
@@ -118,7 +131,7 @@ void MainWindow::makePlan()
         showError(error);
         return;
     }
-    const PlanInput input = planInputFor(drawing(), m_settings, QDate::currentDate());
+    const PlanInput input = planInputFor(drawing(), m_settings, QDate::currentDate(), m_document.fileName());
 
     if (dialog.output() == PlanDialog::Output::Printer) {
         if (printPlan(this, input, *sheet, &error) == PrintOutcome::Failed)
@@ -126,9 +139,12 @@ void MainWindow::makePlan()
         return;
     }
     const bool svg = dialog.output() == PlanDialog::Output::Svg;
+    // The plan's own name, apart from the report's PDF: "Eiche 12 plan
+    // 1-200 A3.pdf".
+    const QString nameTail = QStringLiteral(" plan 1-%1 %2").arg(sheet->scale).arg(paperName(sheet->paper));
     const QString fileName = askOutputFileName(
         svg ? text("PLANFORM_SAVESVG_FLT", "SVG-Dateien (*.svg)|*.svg") : text("PLANFORM_SAVEPDF_FLT", "PDF-Dateien (*.pdf)|*.pdf"),
-        svg ? QStringLiteral("svg") : QStringLiteral("pdf"));
+        svg ? QStringLiteral("svg") : QStringLiteral("pdf"), nameTail);
     if (fileName.isEmpty())
         return;
     if (!writePlanFile(fileName, input, *sheet, &error)) {
@@ -143,6 +159,11 @@ void MainWindow::exportForCadAndGis()
     if (m_picture.isNull())
         return;
     resetPointer();
+    // Figures the report refuses are not exported either.
+    if (const QString refusal = figuresRefusal(drawing(), m_document.fileName()); !refusal.isEmpty()) {
+        showError(refusal);
+        return;
+    }
     // Without the module there is nothing to choose: say why at once.
     QString error;
     if (!gisExportModule(&error)) {
@@ -162,7 +183,7 @@ void MainWindow::exportForCadAndGis()
     const std::optional<SitePosition> site = dialog.site();
     TreeDrawing exported = drawing();
     exported.site = site;
-    if (!exportDrawing(exported, m_settings, fileName, &error)) {
+    if (!exportDrawing(exported, m_settings, fileName, &error, site, m_document.fileName())) {
         showError(error);
         return;
     }

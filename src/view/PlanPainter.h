@@ -47,6 +47,7 @@ struct PlanInput {
     const AppSettings* settings = nullptr;
     QDate date;                 // the title block's date
     UnderlayPainter underlay;   // empty: no site plan
+    QString drawingFile;        // the drawing's own file, never written over; empty for a new drawing
 };
 
 // Paints the sheet. The painter's state is restored afterwards.

@@ -5,6 +5,7 @@
 
 #include "export/GisExport.h"
 #include "export/PlanOutput.h"
+#include "gisexport/OgrWriter.h"
 #include "geometry/IntersectPolygon.h"
 #include "geometry/DamageList.h"
 #include "geometry/TreeOutlines.h"
@@ -23,6 +24,10 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +168,88 @@ TEST(GisExport, EveryFormatIsWrittenAndFailuresSayWhy)
     }
 }
 
+namespace {
+
+QStringList workFoldersIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".quercula-export-*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+// Guards the faults: the export deleted the old file before moving the new
+// one in, so a kill between the two left neither, and the work folders of
+// killed runs stayed for good. Killed at every step, each format leaves the
+// old file or the complete new one; the next export removes what the killed
+// run left; a linked target is replaced through the link.
+TEST(GisExport, KilledAtEachStepTheTargetIsTheOldOrTheNewFile)
+{
+    QTemporaryDir dir;
+    const GisData data = gisDataOf(damagedTree(0, SitePosition{412345.5, 5312345.25, 25832}), AppSettings());
+    const QByteArray old = "the old export\n";
+    const struct {
+        GisFormat format;
+        const char* name;
+        const char* start;   // how the new file begins ("" for any)
+    } formats[] = {
+        {GisFormat::Dxf, "t.dxf", ""},
+        {GisFormat::GeoPackage, "t.gpkg", "SQLite format 3"},
+        {GisFormat::GeoJson, "t.geojson", "{"},
+        {GisFormat::ShapefileZip, "t.zip", "PK"},
+    };
+    for (const auto& f : formats) {
+        const QString file = dir.filePath(QLatin1String(f.name));
+        for (int killAt = 0; killAt <= 2; ++killAt) {
+            SCOPED_TRACE(testing::Message() << f.name << " killed after step " << killAt);
+            {
+                QFile out(file);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                out.write(old);
+            }
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                writeGisFile(data, f.format, file, nullptr, [killAt](int step) {
+                    if (step == killAt)
+                        ::raise(SIGKILL);
+                });
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            const QByteArray left = bytesOf(file);
+            if (killAt < 2) {
+                EXPECT_EQ(left, old);
+                EXPECT_EQ(workFoldersIn(dir.path()).size(), 1);
+            } else {
+                EXPECT_NE(left, old);
+                EXPECT_TRUE(left.startsWith(f.start));
+                EXPECT_GT(left.size(), 100);
+            }
+            // The next export takes the killed run's folder away.
+            QString detail;
+            ASSERT_TRUE(writeGisFile(data, f.format, file, &detail)) << detail.toStdString();
+            EXPECT_TRUE(workFoldersIn(dir.path()).isEmpty()) << workFoldersIn(dir.path()).join(u' ').toStdString();
+            EXPECT_TRUE(bytesOf(file).startsWith(f.start));
+        }
+    }
+
+    // Through a link: the link stays, its target is the new export.
+    const QString real = dir.filePath(QStringLiteral("real.geojson"));
+    const QString link = dir.filePath(QStringLiteral("link.geojson"));
+    {
+        QFile out(real);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(old);
+    }
+    ASSERT_TRUE(QFile::link(real, link));
+    QString detail;
+    ASSERT_TRUE(writeGisFile(data, GisFormat::GeoJson, link, &detail)) << detail.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(bytesOf(real).startsWith("{"));
+}
+
 TEST(PlanOutput, SvgAndPdfAtThePaperSize)
 {
     QTemporaryDir dir;
@@ -280,3 +367,166 @@ TEST(PlanOutput, SitePlanLiesUnderThePlanAtItsPlace)
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing on A3 landscape at 1:100 over a site plan of one blue (0, 0,
+// 255) A0 page at 1:100, which covers the whole drawing area turned by any
+// angle; no grid, the tree's colours grey, so that blue on the sheet is the
+// plan's.
+struct BluePlanSheet {
+    QTemporaryDir dir;
+    TreeDrawing drawing;
+    AppSettings settings;
+    std::optional<PlanSheet> sheet;
+
+    explicit BluePlanSheet(double rotation)
+    {
+        const QString planFile = dir.filePath(QStringLiteral("blue.pdf"));
+        {
+            QPdfWriter writer(planFile);
+            writer.setPageSize(QPageSize(QPageSize::A0));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(72);
+            QPainter painter(&writer);
+            painter.fillRect(QRectF(-10, -10, 4000, 4000), QColor(0, 0, 255));
+        }
+        drawing.radiusX1 = drawing.radiusY1 = drawing.radiusX2 = drawing.radiusY2 = 3.0;
+        drawing.rootOffset = 1.0;
+        drawing.radiusTrunk = 0.2;
+        drawing.initialPoints = 36;
+        drawing.pixelSize = 1.0;
+        drawing.margin = 1.25;
+        buildTreeOutlines(drawing);
+        drawing.underlay.file = planFile;
+        drawing.underlay.placement.metresPerUnit = metresPerPdfPoint(100);
+        drawing.underlay.placement.trunk = PointF{1190.0, 1684.0};   // the page's middle
+        drawing.underlay.placement.rotation = rotation;
+        drawing.underlay.opacity = 50;
+        for (ColorRef* colour : {&settings.rootStyleColor, &settings.crownStyleColor, &settings.trunkStyleColor,
+                                 &settings.damageStyleColor, &settings.axesColor})
+            *colour = 0x808080;
+        settings.rootStyleBrush = settings.crownStyleBrush = settings.trunkStyleBrush = NoFill;
+        settings.canvasColor = 0xFFFFFF;
+        sheet = layOutPlan(drawing, PaperSize::A3, PaperOrientation::Landscape, 100, false);
+    }
+
+    // Whether a point of the sheet (mm) lies clear of the frame, the axes
+    // and the tree, where the plan alone shows.
+    bool planAloneAt(QPointF mm) const
+    {
+        const QRectF inner = sheet->drawingArea.adjusted(1.5, 1.5, -1.5, -1.5);
+        const QPointF trunk = sheet->trunkMm;
+        const double tree = (4.5 * sheet->mmPerMetre());
+        return inner.contains(mm) && std::fabs(mm.x() - trunk.x()) > 1.5 && std::fabs(mm.y() - trunk.y()) > 1.5
+               && QLineF(mm, trunk).length() > tree;
+    }
+};
+
+bool bluish(QRgb pixel)
+{
+    return qBlue(pixel) - std::max(qRed(pixel), qGreen(pixel)) > 40;
+}
+
+}  // namespace
+
+// Guards the fault: the site plan was laid on the sheet in 300 ppi tiles
+// that overlapped by a pixel, each drawn at the plan's opacity, so every
+// seam was dark blue (63, 63, 254) instead of (127, 127, 254), diagonal on a
+// turned plan. The sheet rendered at 150 dpi shows one even tone wherever
+// the plan alone shows: every seam is crossed by the rows and columns
+// sampled, as all of them are.
+TEST(PlanOutput, SitePlanHasOneEvenToneAcrossItsTiles)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    for (const double rotation : {0.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << "plan turned by " << rotation);
+        BluePlanSheet plan(rotation);
+        ASSERT_TRUE(plan.sheet.has_value());
+        const PlanInput input = planInputFor(plan.drawing, plan.settings, QDate(2026, 12, 15));
+        const QString pdf = plan.dir.filePath(QStringLiteral("plan.pdf"));
+        QString error;
+        ASSERT_TRUE(writePlanFile(pdf, input, *plan.sheet, &error)) << error.toStdString();
+        QProcess render;
+        render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), pdf, plan.dir.filePath(QStringLiteral("page"))});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        const QImage page(plan.dir.filePath(QStringLiteral("page-1.ppm")));
+        ASSERT_FALSE(page.isNull());
+        const double pxPerMm = 150.0 / 25.4;
+        int sampled = 0;
+        int off = 0;
+        QString firstOff;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (!plan.planAloneAt(QPointF((x + 0.5) / pxPerMm, (y + 0.5) / pxPerMm)))
+                    continue;
+                ++sampled;
+                const QRgb p = page.pixel(x, y);
+                if (std::abs(qRed(p) - 127) > 6 || std::abs(qGreen(p) - 127) > 6 || qBlue(p) < 248) {
+                    if (off++ == 0)
+                        firstOff = QStringLiteral("(%1, %2) at %3, %4 mm")
+                                       .arg(qRed(p)).arg(qGreen(p))
+                                       .arg(x / pxPerMm, 0, 'f', 1).arg(y / pxPerMm, 0, 'f', 1);
+                }
+            }
+        }
+        EXPECT_GT(sampled, 1000000);
+        EXPECT_EQ(off, 0) << "first: " << firstOff.toStdString();
+    }
+}
+
+// Guards the fault: the SVG sheet did not clip the site plan, which spilled
+// over the legend, the title block and past the sheet's frame. Rendered by
+// rsvg-convert, no plan colour lies outside the drawing area, and inside it
+// the plan shows at its opacity.
+TEST(PlanOutput, SvgSheetKeepsTheSitePlanInTheDrawingArea)
+{
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty())
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    for (const double rotation : {0.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << "plan turned by " << rotation);
+        BluePlanSheet plan(rotation);
+        ASSERT_TRUE(plan.sheet.has_value());
+        const PlanInput input = planInputFor(plan.drawing, plan.settings, QDate(2026, 12, 15));
+        const QString svg = plan.dir.filePath(QStringLiteral("plan.svg"));
+        const QString png = plan.dir.filePath(QStringLiteral("plan.png"));
+        QString error;
+        ASSERT_TRUE(writePlanFile(svg, input, *plan.sheet, &error)) << error.toStdString();
+        QProcess render;
+        render.start(rsvg, {QStringLiteral("-w"), QStringLiteral("1680"), QStringLiteral("-b"), QStringLiteral("white"),
+                            QStringLiteral("-o"), png, svg});
+        ASSERT_TRUE(render.waitForFinished(120000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        const QImage page(png);
+        ASSERT_EQ(page.width(), 1680);
+        const double pxPerMm = 1680.0 / 420.0;
+        const QRectF area = plan.sheet->drawingArea;
+        int outside = 0;
+        QString firstOff;
+        int insideShown = 0;
+        int inside = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QPointF mm((x + 0.5) / pxPerMm, (y + 0.5) / pxPerMm);
+                const QRgb p = page.pixel(x, y);
+                if (!area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(mm)) {
+                    outside += bluish(p) ? 1 : 0;
+                } else if (plan.planAloneAt(mm)) {
+                    ++inside;
+                    const bool shown = std::abs(qRed(p) - 127) <= 8 && qBlue(p) >= 245;
+                    insideShown += shown ? 1 : 0;
+                    if (!shown && firstOff.isEmpty())
+                        firstOff = QStringLiteral("(%1, %2, %3) at %4, %5 mm")
+                                       .arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p))
+                                       .arg(mm.x(), 0, 'f', 1).arg(mm.y(), 0, 'f', 1);
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 100000);
+        EXPECT_EQ(insideShown, inside) << "first: " << firstOff.toStdString();
+    }
+}

@@ -240,6 +240,43 @@ TEST_F(ReportWindowTest, SaveAsPdfWritesTheReportWithItsFiguresAndPicture)
         << printedImages.toStdString();
 }
 
+// Guards the fault: for a drawing named X.pdf (its report page X.html) the
+// report window proposed X.pdf and wrote its PDF over the drawing. It
+// proposes X.report.pdf, and the drawing chosen anyway is refused and kept.
+TEST_F(ReportWindowTest, SaveAsPdfNeverReplacesTheDrawing)
+{
+    openDamagedDrawing(QStringLiteral("Eiche.pdf"));
+    const QByteArray before = [&] {
+        QFile in(m_drawingFile);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    ReportWindow* shown = report();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.isEmpty(); }, kEngineWaitMs));
+    QString proposed;
+    shown->setFileDialogRunner([&](QFileDialog& dialog) {
+        proposed = dialog.selectedFiles().value(0);
+        return m_drawingFile;
+    });
+    QString refusal;
+    shown->setDialogRunner([&](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            refusal = box->text();
+        return int(QDialog::Rejected);
+    });
+    bool saved = false;
+    QObject::connect(shown, &ReportWindow::pdfSaved, [&](const QString&) { saved = true; });
+    shown->findChild<QAction*>(QStringLiteral("reportPdfAction"))->trigger();
+    EXPECT_EQ(proposed, m_temp.filePath(QStringLiteral("Eiche.report.pdf")));
+    EXPECT_EQ(refusal, QStringLiteral("Das PDF wird nicht nach %1 geschrieben: Das ist die Zeichnung selbst.")
+                           .arg(QDir::toNativeSeparators(m_drawingFile)));
+    QTest::qWait(100);
+    EXPECT_FALSE(saved);
+    QFile in(m_drawingFile);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before);
+}
+
 // A report file edited by hand to load things from the network. The local
 // server stands in for the network: it sees any connection the view makes.
 TEST_F(ReportWindowTest, EditedReportMakesNoNetworkRequest)

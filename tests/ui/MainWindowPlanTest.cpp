@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "ui/PlanController.h"
+#include "ui/PlanDialog.h"
 #include "ui/PlanOpacityDialog.h"
 #include "ui/PlanPdfDialog.h"
 #include "ui/PlanPointsDialog.h"
@@ -13,9 +14,13 @@
 
 #include "geometry/PlanPlacement.h"
 #include "model/DrawingFile.h"
+#include "model/OutputMark.h"
 #include "report/ReportWriter.h"
 
 #include <QDoubleSpinBox>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QInputDialog>
 #include <QPageSize>
 #include <QPainter>
@@ -323,3 +328,107 @@ TEST_F(MainWindowPlanTest, ScanIsScaledByTwoPointsAndTheirDistance)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// Every message box shown while it lives, answered with OK.
+class MessageRecorder {
+public:
+    MessageRecorder()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+}  // namespace
+
+// Guards the faults: the plan's PDF was proposed under the report PDF's name
+// and replaced it; a plan was written over the drawing itself; plan and
+// export showed figures the report refuses. The plan is proposed as
+// "<drawing> plan 1-N A3.pdf" and marked as the plan's; the drawing's own
+// file is refused with its name; a drawing with impossible damage areas
+// gets the report's message before any dialog, for the plan and the export.
+TEST_F(MainWindowPlanTest, PlanHasItsOwnNameNeverTheDrawingsAndNoImpossibleFigures)
+{
+    openWindow();
+    const QString drawingFile = m_temp.filePath(QStringLiteral("Eiche 12.pdf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/ui/known.qlf"), drawingFile));
+    ASSERT_TRUE(m_window->openDrawing(drawingFile));
+    const QByteArray before = bytesOf(drawingFile);
+
+    QStringList proposed;
+    QString answer;
+    m_window->setFileDialogRunner([&](QFileDialog& dialog) {
+        proposed << dialog.selectedFiles().value(0);
+        return answer.isEmpty() ? dialog.selectedFiles().value(0) : answer;
+    });
+    auto makePlan = [&] {
+        onNextModal<PlanDialog>([](PlanDialog* dialog) {
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        emit menu("fileMenu")->aboutToShow();
+        action("planAction")->trigger();
+    };
+    {
+        MessageRecorder messages;
+        makePlan();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'\n').toStdString();
+    }
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Eiche 12 plan 1-\\d+ A3\\.pdf$"))
+                    .match(QFileInfo(proposed.constFirst()).fileName())
+                    .hasMatch())
+        << proposed.constFirst().toStdString();
+    EXPECT_EQ(outputKindOf(proposed.constFirst()), OutputKind::PlanPdf);
+
+    // The drawing itself, chosen in the file dialog: refused, kept.
+    answer = drawingFile;
+    {
+        MessageRecorder messages;
+        makePlan();
+        QTest::qWait(50);
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("%1 wird nicht geschrieben: Das ist die Zeichnung selbst.")
+                                                  .arg(QDir::toNativeSeparators(drawingFile))});
+    }
+    EXPECT_EQ(bytesOf(drawingFile), before);
+
+    // Impossible damage areas: the report's message at once.
+    const QString impossible = m_temp.filePath(QStringLiteral("overlapping-areas.qlf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/model/overlapping-areas.qlf"), impossible));
+    {
+        MessageRecorder messages;
+        ASSERT_TRUE(m_window->openDrawing(impossible));
+        QTest::qWait(50);
+        messages.texts.clear();
+        TreeDrawing loaded;
+        const LoadResult result = loadDrawing(impossible, loaded);
+        ASSERT_FALSE(result.warning.isEmpty());
+        proposed.clear();
+        for (const char* name : {"planAction", "exportAction"}) {
+            SCOPED_TRACE(name);
+            messages.texts.clear();
+            emit menu("fileMenu")->aboutToShow();
+            action(name)->trigger();
+            QTest::qWait(50);
+            EXPECT_EQ(messages.texts, QStringList{result.warning});
+        }
+        EXPECT_TRUE(proposed.isEmpty());
+    }
+}

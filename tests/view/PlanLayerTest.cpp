@@ -378,3 +378,130 @@ TEST_F(PlanLayer, ATiffWithoutItsReaderNamesThePackage)
 }
 
 }  // namespace
+
+namespace {
+
+// A PDF of one page of width x height points, written by hand: QPdfWriter
+// gives pages in whole points only. Black disks of `radius` points at the
+// plan points (u, v from the top-left corner), drawn as four Bezier
+// curves each.
+QByteArray pdfWithDisks(double width, double height, const std::vector<QPointF>& centres, double radius)
+{
+    constexpr double k = 0.5522847498;   // a quarter circle's control points
+    QByteArray content = "0 g\n";
+    auto number = [](double v) { return QByteArray::number(v, 'f', 4); };
+    for (const QPointF c : centres) {
+        const double x = c.x();
+        const double y = height - c.y();
+        const double r = radius;
+        content += number(x + r) + " " + number(y) + " m\n";
+        content += number(x + r) + " " + number(y + k * r) + " " + number(x + k * r) + " " + number(y + r) + " "
+                   + number(x) + " " + number(y + r) + " c\n";
+        content += number(x - k * r) + " " + number(y + r) + " " + number(x - r) + " " + number(y + k * r) + " "
+                   + number(x - r) + " " + number(y) + " c\n";
+        content += number(x - r) + " " + number(y - k * r) + " " + number(x - k * r) + " " + number(y - r) + " "
+                   + number(x) + " " + number(y - r) + " c\n";
+        content += number(x + k * r) + " " + number(y - r) + " " + number(x + r) + " " + number(y - k * r) + " "
+                   + number(x + r) + " " + number(y) + " c\nf\n";
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    auto object = [&](const QByteArray& body) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<</Type /Catalog /Pages 2 0 R>>");
+    object("<</Type /Pages /Kids [3 0 R] /Count 1>>");
+    object("<</Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(width) + " " + number(height)
+           + "] /Contents 4 0 R>>");
+    object("<</Length " + QByteArray::number(content.size()) + ">>\nstream\n" + content + "endstream");
+    const qsizetype table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f\r\n";
+    for (const qsizetype at : offsets)
+        pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n\r\n";
+    pdf += "trailer\n<</Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R>>\nstartxref\n"
+           + QByteArray::number(table) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The centre of the ink in the image within `reach` pixels of `around`.
+std::optional<QPointF> inkCentreOf(const QImage& image, QPointF around, int reach)
+{
+    double weight = 0.0;
+    QPointF sum;
+    const QPoint centre = around.toPoint();
+    for (int y = centre.y() - reach; y <= centre.y() + reach; ++y)
+        for (int x = centre.x() - reach; x <= centre.x() + reach; ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const double w = qAlpha(image.pixel(x, y)) * (255 - qGray(image.pixel(x, y))) / 255.0;
+            weight += w;
+            sum += QPointF(x + 0.5, y + 0.5) * w;
+        }
+    if (weight == 0.0)
+        return std::nullopt;
+    return sum / weight;
+}
+
+}  // namespace
+
+// Guards the fault: Qt PDF 6.4 renders a page of P points through a page box
+// of floor(P), so on an A3 page of 1190.55 x 841.89 points a point clicked
+// in the plan's dialog was stored up to a point off, and the plan drawn
+// 0.05 % small. The renderings say where each plan point really lands: on
+// that page, at the resolutions the dialogs show, a disk lies within 0.1
+// pixel of where planToImage puts it, and the 10 m square at 1:100 read back
+// from the rendering measures 10 m within 0.05 %.
+TEST_F(PlanLayer, PdfRenderingsOfAnIsoPageSayExactlyWherePointsLand)
+{
+    const QString path = pathOf(QStringLiteral("a3.pdf"));
+    const double side = 100 * kPointsPerMillimetre;   // 10 m at 1:100
+    const QPointF lowerLeft(780.0, 780.0);
+    const std::vector<QPointF> disks{lowerLeft, lowerLeft + QPointF(side, 0), lowerLeft + QPointF(side, -side),
+                                     lowerLeft + QPointF(0, -side), QPointF(1150.0, 60.0), QPointF(40.0, 800.0)};
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pdfWithDisks(1190.55, 841.89, disks, 6.0));
+    }
+    const PlanOpenResult opened = openPlanSource(path);
+    ASSERT_TRUE(opened.source) << opened.error.toStdString();
+    EXPECT_NEAR(opened.source->size().width(), 1190.55, 1e-3);
+    EXPECT_NEAR(opened.source->size().height(), 841.89, 1e-3);
+    for (const double resolution : {0.75, 1.5, 3.0, 6.0}) {
+        SCOPED_TRACE(testing::Message() << resolution << " pixels per point");
+        QString error;
+        const PlanRendering rendering =
+            opened.source->render(QRectF(QPointF(0, 0), opened.source->size()), resolution, &error);
+        ASSERT_FALSE(rendering.image.isNull()) << error.toStdString();
+        const QTransform imageToPlan = rendering.planToImage.inverted();
+        std::vector<QPointF> found;
+        for (const QPointF disk : disks) {
+            const QPointF expected = rendering.planToImage.map(disk);
+            const std::optional<QPointF> centre =
+                inkCentreOf(rendering.image, expected, static_cast<int>(std::ceil(6.0 * resolution)) + 4);
+            ASSERT_TRUE(centre) << disk.x() << ", " << disk.y();
+            EXPECT_LE(std::fabs(centre->x() - expected.x()), 0.1) << disk.x() << ", " << disk.y();
+            EXPECT_LE(std::fabs(centre->y() - expected.y()), 0.1) << disk.x() << ", " << disk.y();
+            found.push_back(imageToPlan.map(*centre));
+        }
+        for (int k = 0; k < 4; ++k) {
+            const double measured = QLineF(found[std::size_t(k)], found[std::size_t((k + 1) % 4)]).length();
+            EXPECT_NEAR(measured / side, 1.0, 0.0005) << "side " << k;
+        }
+        // A piece of the page around each disk, as the picture and the
+        // sheet render it.
+        for (const QPointF disk : disks) {
+            const QRectF piece = QRectF(disk - QPointF(37.3, 21.7), QSizeF(90.0, 60.0)).intersected(
+                QRectF(QPointF(0, 0), opened.source->size()));
+            const PlanRendering part = opened.source->render(piece, resolution, &error);
+            ASSERT_FALSE(part.image.isNull()) << error.toStdString();
+            const QPointF expected = part.planToImage.map(disk);
+            const std::optional<QPointF> centre =
+                inkCentreOf(part.image, expected, static_cast<int>(std::ceil(6.0 * resolution)) + 4);
+            ASSERT_TRUE(centre) << "piece " << disk.x() << ", " << disk.y();
+            EXPECT_LE(std::fabs(centre->x() - expected.x()), 0.1) << "piece " << disk.x() << ", " << disk.y();
+            EXPECT_LE(std::fabs(centre->y() - expected.y()), 0.1) << "piece " << disk.x() << ", " << disk.y();
+        }
+    }
+}

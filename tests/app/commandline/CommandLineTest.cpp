@@ -7,6 +7,7 @@
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
 #include "model/DrawingFile.h"
+#include "model/OutputMark.h"
 #include "model/TreeDrawing.h"
 #include "report/ReportFigures.h"
 #include "document/Document.h"
@@ -700,3 +701,178 @@ TEST_F(ProgramTest, PlanAndExportWriteTheirFiles)
     EXPECT_EQ(run({QStringLiteral("--plan"), QStringLiteral("plan.png"), drawing}), 2);
     EXPECT_EQ(run({QStringLiteral("--export"), dxf, m_temp.filePath(QStringLiteral("missing.qlf"))}), 1);
 }
+
+namespace {
+
+// Guards the fault: "--plan tree.pdf tree.pdf", "--export tree.geojson
+// tree.geojson" and a plan through a link to the drawing exited 0 with the
+// drawing gone. Every writer refuses its drawing, by any name, and leaves it
+// byte for byte.
+TEST_F(ProgramTest, NoWriterReplacesTheDrawingItself)
+{
+    const struct {
+        const char* drawing;
+        const char* option;
+        const char* target;   // a link to the drawing where it differs
+    } cases[] = {
+        {"tree.pdf", "--plan", "tree.pdf"},
+        {"tree.svg", "--plan", "tree.svg"},
+        {"tree.geojson", "--export", "tree.geojson"},
+        {"tree.dxf", "--export", "tree.dxf"},
+        {"oak.qlf", "--plan", "plan.pdf"},
+        {"oak.qlf", "--export", "oak.gpkg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.target + " " + c.drawing);
+        const QString drawing = copyOfDamaged(QLatin1String(c.drawing));
+        const QString target = m_temp.filePath(QLatin1String(c.target));
+        if (target != drawing)
+            ASSERT_TRUE(QFile::link(drawing, target));
+        const QByteArray before = bytesOf(drawing);
+        EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en"), QLatin1String(c.option), target, drawing}), 1);
+        EXPECT_TRUE(m_err.contains(target + QStringLiteral(" is not written: that is the drawing itself.\n")))
+            << m_err.toStdString();
+        EXPECT_EQ(bytesOf(drawing), before);
+        EXPECT_TRUE(m_out.isEmpty());
+        QFile::remove(target);
+        QFile::remove(drawing);
+    }
+}
+
+// Guards the fault: a drawing with impossible damage areas got exit 1 from
+// --report but 0 from --plan and --export, which showed its figures. Both
+// refuse it with the report's message and write nothing.
+TEST_F(ProgramTest, ImpossibleDamageAreasGetNoPlanAndNoExport)
+{
+    const QString drawing = m_temp.filePath(QStringLiteral("overlapping-areas.qlf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/model/overlapping-areas.qlf"), drawing));
+    setCurrentLanguage(QStringLiteral("EN"));
+    reloadLanguageTable();
+    setUserDecimalSeparator(QLatin1Char('.'));
+    TreeDrawing loaded;
+    const LoadResult result = loadDrawing(drawing, loaded);
+    setUserDecimalSeparator(QChar());
+    ASSERT_TRUE(result.ok);
+    ASSERT_FALSE(result.warning.isEmpty());
+    for (const char* option : {"--plan", "--export"}) {
+        for (const char* file : {"out.pdf", "out.svg", "out.dxf", "out.geojson"}) {
+            const bool plan = qstrcmp(option, "--plan") == 0;
+            const bool planFile = QByteArray(file).endsWith("pdf") || QByteArray(file).endsWith("svg");
+            if (plan != planFile)
+                continue;
+            SCOPED_TRACE(std::string(option) + " " + file);
+            const QString target = m_temp.filePath(QLatin1String(file));
+            EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en"), QLatin1String(option), target, drawing}), 1);
+            EXPECT_EQ(m_err.count(result.warning + QLatin1Char('\n')), 1) << m_err.toStdString();
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_TRUE(m_out.isEmpty());
+        }
+    }
+}
+
+// Guards the fault: the plan's PDF and the report's PDF had one name, and
+// "--report --pdf" replaced the A3 plan with the A4 report without a word.
+// Neither writer replaces the other's file without --force; each replaces
+// its own, and a PDF the program did not write, as before.
+TEST_F(ProgramTest, APlanAndTheReportsPdfDoNotReplaceEachOtherWithoutForce)
+{
+    const QString drawing = copyOfDamaged(QStringLiteral("Eiche 12.qlf"));
+    const QString pdf = m_temp.filePath(QStringLiteral("Eiche 12.pdf"));
+    const QStringList plan{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--plan"), pdf, drawing};
+    const QStringList report{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--pdf"), drawing};
+    {
+        QFile other(pdf);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("%PDF-1.4\n% not Quercula's\n%%EOF\n");
+    }
+    ASSERT_EQ(run(plan), 0) << m_err.toStdString();   // a PDF of someone else's: replaced as ever
+    const QByteArray planBytes = bytesOf(pdf);
+    EXPECT_EQ(outputKindOf(pdf), OutputKind::PlanPdf);
+    ASSERT_EQ(run(plan), 0) << m_err.toStdString();   // its own: replaced
+    const QByteArray ownBytes = bytesOf(pdf);
+
+#ifdef QUERCULA_REPORT_VIEW_MODULE
+    const bool reportPdfs = true;
+#else
+    const bool reportPdfs = false;
+#endif
+    EXPECT_EQ(run(report), 1);
+    EXPECT_TRUE(m_err.contains(pdf + QStringLiteral(" is not replaced: Quercula wrote it as the plan at scale. "
+                                                    "With --force it is replaced.\n")))
+        << m_err.toStdString();
+    EXPECT_EQ(bytesOf(pdf), ownBytes);
+    EXPECT_EQ(outputKindOf(pdf), OutputKind::PlanPdf);
+    EXPECT_TRUE(m_out.contains(QStringLiteral("Eiche 12.html")));   // the page and picture are written
+    if (!reportPdfs)
+        return;
+    ASSERT_EQ(run(report + QStringList{QStringLiteral("--force")}), 0) << m_err.toStdString();
+    ASSERT_EQ(outputKindOf(pdf), OutputKind::ReportPdf);
+    EXPECT_NE(bytesOf(pdf), planBytes);
+    const QByteArray reportBytes = bytesOf(pdf);
+
+    EXPECT_EQ(run(plan), 1);
+    EXPECT_TRUE(m_err.contains(pdf + QStringLiteral(" is not replaced: Quercula wrote it as the report's PDF. "
+                                                    "With --force it is replaced.\n")))
+        << m_err.toStdString();
+    EXPECT_EQ(bytesOf(pdf), reportBytes);
+    ASSERT_EQ(run(plan + QStringList{QStringLiteral("--force")}), 0) << m_err.toStdString();
+    EXPECT_EQ(outputKindOf(pdf), OutputKind::PlanPdf);
+}
+
+// Guards the fault: --report, --plan and --export left out a site plan they
+// could not read without a word. Each names the plan and why on stderr, once
+// a drawing, and writes without it; --strict makes it exit 1 with nothing
+// written.
+TEST_F(ProgramTest, ASitePlanThatCannotBeReadIsNamed)
+{
+    const QString unreadable = m_temp.filePath(QStringLiteral("scan.png"));
+    {
+        QFile file(unreadable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const struct {
+        const char* plan;
+        const char* reason;
+    } plans[] = {
+        {"missing.pdf", "The site plan %1 is missing: there is no file of that name.\n"},
+        {"scan.png", "The site plan %1 cannot be read.\n"},
+    };
+    for (const auto& p : plans) {
+        SCOPED_TRACE(p.plan);
+        const QString drawing = m_temp.filePath(QStringLiteral("with plan.qlf"));
+        QFile::remove(drawing);
+        ASSERT_TRUE(QFile::copy(kDamaged, drawing));
+        {
+            QFile file(drawing);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(QByteArray("[Underlay]\r\nFile=") + p.plan + "\r\nMetresPerUnit=0.01\r\nTrunkX=10\r\nTrunkY=10\r\n");
+        }
+        const QString reason = QString::fromLatin1(p.reason).arg(m_temp.filePath(QLatin1String(p.plan)));
+        const QString pdf = m_temp.filePath(QStringLiteral("plan.pdf"));
+        const QString dxf = m_temp.filePath(QStringLiteral("tree.dxf"));
+        const QString html = m_temp.filePath(QStringLiteral("with plan.html"));
+        for (const QString& file : {pdf, dxf, html})
+            QFile::remove(file);
+        const QStringList line{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--report"),
+                               QStringLiteral("--plan"), pdf, QStringLiteral("--export"), dxf, drawing};
+        ASSERT_EQ(run(line), 0) << m_err.toStdString();
+        EXPECT_EQ(m_err.count(reason), 1) << m_err.toStdString();
+        EXPECT_EQ(m_err.count(QStringLiteral("What is written for %1 is written without the site plan.\n").arg(drawing)), 1)
+            << m_err.toStdString();
+        for (const QString& file : {pdf, dxf, html})
+            EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+
+        for (const QString& file : {pdf, dxf, html})
+            QFile::remove(file);
+        EXPECT_EQ(run(QStringList{QStringLiteral("--strict")} + line), 1);
+        EXPECT_EQ(m_err.count(reason), 1) << m_err.toStdString();
+        EXPECT_EQ(m_err.count(QStringLiteral("With --strict nothing is written for %1.\n").arg(drawing)), 1)
+            << m_err.toStdString();
+        for (const QString& file : {pdf, dxf, html})
+            EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(m_out.isEmpty()) << m_out.toStdString();
+    }
+}
+
+}  // namespace
