@@ -141,6 +141,33 @@ bool crossesBarriers(const PolygonF& zone, const std::vector<PolygonF>& barriers
 
 const PointF trunkCentre{0.0, 0.0};
 
+// The zone without the spikes of no width that a line folding back on
+// itself leaves in a cut: a vertex where the outline turns straight back
+// (within onLine of the line through its neighbours), and a vertex within
+// onLine of the one before it, both removed until none is left.
+PolygonF withoutSpikes(PolygonF zone)
+{
+    bool removed = true;
+    while (removed && zone.size() >= 3) {
+        removed = false;
+        for (std::size_t i = 0; i < zone.size() && zone.size() >= 3;) {
+            const PointF a = zone[(i + zone.size() - 1) % zone.size()];
+            const PointF b = zone[i];
+            const PointF c = zone[(i + 1) % zone.size()];
+            const bool repeat = vectorLength(b - a) <= onLine;
+            const bool turnsBack = std::fabs(sideOf(a, c, b)) <= onLine && dotProduct(b - a, c - b) < 0.0;
+            if (repeat || turnsBack) {
+                // The vertex that moves into place i is judged next.
+                zone.erase(zone.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+            } else {
+                ++i;
+            }
+        }
+    }
+    return zone;
+}
+
 } // namespace
 
 bool isSimplePolygon(const PolygonF& poly)
@@ -406,8 +433,10 @@ AreaKeeping enlargeWithinBarriers(PolygonF& zone, const std::vector<bool>& fixed
         zone = std::move(best.zone);
         keeping.reached = true;
         keeping.shortfall = 0.0;
+        keeping.enlarged = true;
         return keeping;
     }
+    keeping.enlarged = low > 0.0;
     zone = std::move(lowTrial.zone);
     keeping.shortfall = targetArea - lowTrial.area;
     keeping.reached = keeping.shortfall <= areaTolerance * targetArea;
@@ -451,7 +480,7 @@ bool cutRootZoneKeepingArea(TreeGeometry& drawing, const PolygonF& linePoints, c
     const double areaBefore = polygonArea(drawing.rootPolygon);
     if (!trimRootZone(drawing, linePoints, trace))
         return false;
-    PolygonF zone = drawing.rootPolygon;
+    PolygonF zone = withoutSpikes(drawing.rootPolygon);
     const AreaKeeping keeping =
         enlargeWithinBarriers(zone, barrierEdges(zone, drawing.rootBarriers), drawing.rootBarriers, areaBefore);
     drawing.areaShortfall += keeping.shortfall;
@@ -463,6 +492,7 @@ bool cutRootZoneKeepingArea(TreeGeometry& drawing, const PolygonF& linePoints, c
     if (kept) {
         kept->reached = keeping.reached;
         kept->shortfall = keeping.shortfall;
+        kept->enlarged = keeping.enlarged;
         kept->reach = zoneReach(drawing.rootPolygon);
         kept->ruleReach = ruleZoneReach(drawing);
     }

@@ -55,6 +55,7 @@ PolygonF offsetBeyondBarrier(const PolygonF& zone, std::size_t barrierPoints, do
 struct AreaKeeping {
     bool reached = false;     // the zone has the target area (within 0.0001 %)
     double shortfall = 0.0;   // m² still missing when not reached
+    bool enlarged = false;    // the zone was grown (and is therefore simple and holds the trunk)
 };
 
 // Enlarges zone by offsetFreeOutline until its area equals targetArea within
@@ -78,6 +79,7 @@ bool enlargeToArea(PolygonF& zone, std::size_t barrierPoints, double targetArea)
 struct KeptArea {
     bool reached = false;     // the zone has its area from before the trim again
     double shortfall = 0.0;   // m² the barriers left no room for (0 when reached)
+    bool enlarged = false;    // the trimmed zone was grown, see AreaKeeping
     double reach = 0.0;       // m, the furthest vertex of the zone from the trunk centre
     double ruleReach = 0.0;   // m, the same for the zone of the drawing's rule
     // The kept area reaches further than three times the rule's zone: worth
@@ -93,7 +95,8 @@ double ruleZoneReach(const TreeGeometry& drawing);
 
 // The trim of the root tool with the area kept: cutRootZone along
 // linePoints (a trace to `trace`), the line added to the zone's barriers,
-// then the kept piece enlarged (enlargeWithinBarriers, every edge on a
+// then the kept piece, without the spikes of no width that a line folding
+// back on itself leaves, enlarged (enlargeWithinBarriers, every edge on a
 // barrier of the drawing fixed) towards the root zone's area before the
 // trim, with its picture copy. Returns cutRootZone's result; *kept (when
 // given) tells how the enlargement went, and the shortfall is added to the

@@ -1011,7 +1011,7 @@ const LanguageText kFrenchTexts[] = {
     {"MSG_AREA_NOT_KEPT", "Le plateau racinaire est découpé, mais sa surface d'avant n'a pas pu être rétablie."},
     {"MSG_AREA_OUTSIDE", "La surface endommagée %s dépasse le plateau racinaire de %s m²."},
     {"MSG_AREA_REACHES_FAR", "La surface conservée s'étend jusqu'à %s m du tronc, plus de trois fois les %s m du plateau racinaire sans barrières. Veuillez vérifier que les racines peuvent s'y développer."},
-    {"MSG_AREA_SHORTFALL", "Les barrières ne laissent pas de place pour %s m² de celui-ci."},
+    {"MSG_AREA_SHORTFALL", "Les barrières ne laissent pas de place pour %s m² de sa surface."},
     {"MSG_ASK_NEW_TREE", "Voulez-vous vraiment créer un nouveau dessin?"},
     {"MSG_ASK_SAVE_CHANGES", "Le dessin « %s » a été modifié. Voulez-vous enregistrer les modifications ?"},
     {"MSG_CANCEL", "Annuler"},

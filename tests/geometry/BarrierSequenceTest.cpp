@@ -247,6 +247,21 @@ TEST(BarrierSequence, IslandKeepsWhatTheBarriersLeaveRoomFor)
     EXPECT_FALSE(kept.reachesFar());
 }
 
+TEST(BarrierSequence, LineFoldingBackOnItselfLeavesNoSpike)
+{
+    // Down along x = -5.5 and back up the same way: the cut takes no area,
+    // and the zone comes back without the spike of no width.
+    TreeGeometry d = bs5837Tree();
+    const double area = polygonArea(d.rootPolygon);
+    KeptArea kept;
+    ASSERT_TRUE(cutRootZoneKeepingArea(d, polygonOf({-5.5, 7, -5.5, -1, -5.5, 6.5}), {}, &kept));
+    EXPECT_TRUE(kept.reached);
+    EXPECT_TRUE(isSimplePolygon(d.rootPolygon));
+    std::string reason;
+    EXPECT_TRUE(bg::is_valid(toBoost(d.rootPolygon), reason)) << reason;
+    EXPECT_NEAR(polygonArea(d.rootPolygon), area, 1e-6 * area);
+}
+
 TEST(BarrierSequence, SimplePolygonJudgement)
 {
     struct Case {
