@@ -90,6 +90,11 @@ bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b)
     for (std::size_t j = 0; j < a.damageAreas.size(); ++j)
         if (!samePolygon(a.damageAreas[j], b.damageAreas[j]))
             return false;
+    if (a.rootBarriers.size() != b.rootBarriers.size() || !sameNumber(a.areaShortfall, b.areaShortfall))
+        return false;
+    for (std::size_t j = 0; j < a.rootBarriers.size(); ++j)
+        if (!samePolygon(a.rootBarriers[j], b.rootBarriers[j]))
+            return false;
     return true;
 }
 

@@ -197,10 +197,12 @@ PointerEditor::ReleaseResult PointerEditor::completeAt(TreeGeometry& drawing, Po
         result.completed = true;
         // Trim and enlargement in one completion, so that the window's one
         // step for a completed line undoes both.
-        if (keepAreaOnTrim)
-            result.cutFailed = !cutRootZoneKeepingArea(drawing, linePoints, trace, &result.areaKept);
-        else
-            result.cutFailed = !cutRootZone(drawing, linePoints, drawing.rootPolygon, trace);
+        if (keepAreaOnTrim) {
+            result.cutFailed = !cutRootZoneKeepingArea(drawing, linePoints, trace, &result.keptArea);
+            result.areaKept = !result.cutFailed && result.keptArea.reached;
+        } else {
+            result.cutFailed = !trimRootZone(drawing, linePoints, trace);
+        }
         // Even a failed cut marks the root zone as the user's own.
         drawing.rootCut = true;
         setPoint = false;

@@ -51,6 +51,7 @@
 
 #include "PointRefusal.h"
 
+#include "geometry/BarrierEnlargement.h"
 #include "geometry/GeometryTypes.h"
 #include "geometry/TreeGeometry.h"
 #include "model/AppSettings.h"
@@ -118,9 +119,14 @@ public:
         bool cutFailed = false;        // the cut reported failure: beep
         bool rootToolEnabled = true;   // the drawing has no damage areas (the root-zone tool), valid in every result
         // A trim with keepAreaOnTrim reached the area before the trim again.
-        // False after a trim that kept it not (the trim itself stands) and
-        // in every other result.
+        // False after a trim that kept it not (the zone then grew as far as
+        // the barriers let it; keptArea names what is missing) and in every
+        // other result.
         bool areaKept = false;
+        // How that trim's enlargement went: the area missing, and how far
+        // the zone now reaches against the rule's zone. Empty in every other
+        // result.
+        KeptArea keptArea;
     };
     // Left button released. Runs cutRootZone or cutDamageArea (with the
     // containment check) when the line is complete.

@@ -77,6 +77,17 @@ struct TreeGeometry {
     PixelPolygon trunkPixels;
     PixelPolygon rootPixels;
 
+    // The barriers of the root zone: the lines of its trims, oldest first,
+    // in metres as drawn. The edges of rootPolygon that lie on one of them
+    // (or on the continuation of its first or last segment) are cut edges,
+    // which a later trim that keeps the area leaves where they are. Emptied
+    // with areaShortfall whenever the zone is built from the rule again.
+    std::vector<PolygonF> rootBarriers;
+    // Square metres the zone lacks of the area that its trims with the area
+    // kept were to keep, because the barriers left no room for it; 0 when
+    // every such trim kept the area.
+    double areaShortfall = 0.0;
+
     // Damage areas, oldest first, with their picture copies; activeDamage is
     // the index of the last one, -1 when there is none.
     std::vector<PolygonF> damageAreas;

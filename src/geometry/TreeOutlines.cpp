@@ -42,6 +42,8 @@ void buildTreeOutlines(TreeGeometry& d)
     }
 
     d.rootPolygon = ruleZoneOutline(d);
+    d.rootBarriers.clear();
+    d.areaShortfall = 0.0;
     d.rootPixels.resize(d.rootPolygon.size());
     for (std::size_t i = 0; i < d.rootPolygon.size(); ++i)
         d.rootPixels[i] = worldToScreen(mapping, d.rootPolygon[i]);

@@ -12,7 +12,8 @@
 // the drawing's rule (ruleZoneOutline, RootZoneRules.h): for the default
 // rule the crown widened by RootOffset with offsetPolygon (vertex i is the
 // offset of crown vertex i), for the standards their circle at the same
-// angles. Empties the damage list (activeDamage = -1). Enabling the root
+// angles; the zone's barriers and area shortfall go with the old zone.
+// Empties the damage list (activeDamage = -1). Enabling the root
 // tool and repainting are the caller's business.
 //
 // InitialPoints of 0 or less gives empty outlines; 1 and 2 give degenerate

@@ -93,6 +93,19 @@ QString areaNotKeptMessage()
                      "Die Wurzelfläche ist beschnitten, ihre Fläche von vorher ließ sich aber nicht wiederherstellen.");
 }
 
+QString areaShortfallMessage(double shortfall)
+{
+    return lngFormat("MSG_AREA_SHORTFALL", "Die Barrieren lassen für %s m² keinen Platz.", {userNumber(shortfall, 1)});
+}
+
+QString areaReachesFarMessage(double reach, double ruleReach)
+{
+    return lngFormat("MSG_AREA_REACHES_FAR",
+                     "Die erhaltene Fläche reicht bis %s m vom Stamm, mehr als das Dreifache der %s m der Wurzelzone "
+                     "ohne Barrieren. Bitte prüfen Sie, ob die Wurzeln dort wachsen können.",
+                     {userNumber(reach, 1), userNumber(ruleReach, 1)});
+}
+
 QString settingsNotSavedMessage(const QString& location)
 {
     return lngFormat("MSG_SETTINGS_NOT_SAVED", "Die Einstellungen können nicht gespeichert werden (%s)",

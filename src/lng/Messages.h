@@ -47,8 +47,17 @@ QString tooManyDamageAreasMessage(const QString& fileName, qsizetype count, int 
 QString reportNotFiniteMessage();
 // "Die Wurzelfläche ist beschnitten, ihre Fläche von vorher ließ sich aber
 // nicht wiederherstellen.": a trim with the root tool's "keep the area"
-// option whose enlargement did not reach the area (the trim stands).
+// option whose enlargement did not reach the area (the zone grew as far as
+// the barriers let it).
 QString areaNotKeptMessage();
+// "Die Barrieren lassen für <m²> keinen Platz.": the area a trim with the
+// area kept could not keep (after areaNotKeptMessage), one decimal.
+QString areaShortfallMessage(double shortfall);
+// "Die erhaltene Fläche reicht bis <m> vom Stamm, mehr als das Dreifache
+// der <m> der Wurzelzone ohne Barrieren. Bitte prüfen Sie, ob die Wurzeln
+// dort wachsen können.": a kept area that reaches far along a gap between
+// barriers, for the expert to judge; metres with one decimal.
+QString areaReachesFarMessage(double reach, double ruleReach);
 // "Die Einstellungen können nicht gespeichert werden (<location>)": the
 // settings store's file, or its registry key on Windows.
 QString settingsNotSavedMessage(const QString& location);

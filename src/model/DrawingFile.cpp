@@ -42,6 +42,21 @@ QString areaSection(qsizetype j)
     return QStringLiteral("Area") + QString::number(j);
 }
 
+// The section of the zone's barrier j (the line of one of its trims).
+QString barrierSection(qsizetype j)
+{
+    return QStringLiteral("Barrier") + QString::number(j);
+}
+
+qsizetype barrierSectionCount(const IniFile& ini)
+{
+    static const QRegularExpression barrierName(QStringLiteral("^barrier[0-9]+$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QStringList names = ini.sectionNames();
+    return std::count_if(names.cbegin(), names.cend(),
+                         [](const QString& name) { return barrierName.match(name).hasMatch(); });
+}
+
 // Number of sections named Area<j> (any j, duplicates counted): the most
 // damage areas the file can describe.
 qsizetype areaSectionCount(const IniFile& ini)
@@ -741,6 +756,18 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
         const qsizetype rootCount = in.count(treeSection, QStringLiteral("RootCount"), ini.sectionLineCount(rootSection));
         if (rootCount > 0)
             d.rootPolygon = in.points(rootSection, rootCount);
+        // The zone's barriers, which a later trim with the area kept leaves
+        // in place, and the area its kept trims could not keep.
+        const qsizetype barrierCount =
+            in.count(treeSection, QStringLiteral("BarrierCount"), barrierSectionCount(ini));
+        for (qsizetype j = 0; j < barrierCount && !in.problem(); ++j) {
+            const QString section = barrierSection(j);
+            const qsizetype pointCount =
+                in.count(section, QStringLiteral("PointCount"), ini.sectionLineCount(section));
+            d.rootBarriers.push_back(in.points(section, pointCount));
+        }
+        d.areaShortfall = in.bounded(treeSection, QStringLiteral("AreaShortfall"), 0.0, 0.0,
+                                     std::numeric_limits<double>::max(), QStringLiteral("\u2265 0"));
         if (in.problem())
             return impossibleValue(fileName, *in.problem());
     }
@@ -953,6 +980,18 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
         ini.setValue(s, QStringLiteral("RootCount"), QString::number(d.rootPolygon.size()));
         writePoints(ini, kept, rootSection, d.rootPolygon);
         removePointsFrom(ini, rootSection, d.rootPolygon.size());
+        writeIfUsed(QStringLiteral("BarrierCount"), !d.rootBarriers.empty(),
+                    QString::number(d.rootBarriers.size()));
+        for (std::size_t j = 0; j < d.rootBarriers.size(); ++j) {
+            const QString section = barrierSection(static_cast<qsizetype>(j));
+            ini.setValue(section, QStringLiteral("PointCount"), QString::number(d.rootBarriers[j].size()));
+            writePoints(ini, kept, section, d.rootBarriers[j]);
+            removePointsFrom(ini, section, d.rootBarriers[j].size());
+        }
+        // Barriers the drawing no longer has (undone trims) leave the file.
+        for (auto j = static_cast<qsizetype>(d.rootBarriers.size()); ini.hasSection(barrierSection(j)); ++j)
+            ini.removeSection(barrierSection(j));
+        writeIfUsed(QStringLiteral("AreaShortfall"), d.areaShortfall != 0.0, formatFileFloat(d.areaShortfall));
     }
 
     ini.setValue(s, QStringLiteral("DamageCount"), QString::number(d.damageAreas.size()));

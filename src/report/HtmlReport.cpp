@@ -2,6 +2,7 @@
 
 #include "ZoneReport.h"
 
+#include "geometry/BarrierEnlargement.h"
 #include "lng/Lng.h"
 #include "lng/Messages.h"
 #include "model/WriteTarget.h"
@@ -321,6 +322,25 @@ QStringList buildReportLines(const ReportInput& input)
                  + formatOneDecimal(f.rootLossShare) + QStringLiteral(" %</B></TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("</TABLE>");
+
+    // What a trim with the area kept left for the expert to judge: an area
+    // the barriers left no room for, a zone reaching far along a gap.
+    if (d.rootCut) {
+        QStringList notes;
+        if (d.areaShortfall > 0.0)
+            notes << areaNotKeptMessage() + QLatin1Char(' ') + areaShortfallMessage(d.areaShortfall);
+        KeptArea kept;
+        kept.reach = zoneReach(d.rootPolygon);
+        kept.ruleReach = ruleZoneReach(d);
+        if (kept.reachesFar())
+            notes << areaReachesFarMessage(kept.reach, kept.ruleReach);
+        if (!notes.isEmpty()) {
+            lines << QStringLiteral("<TABLE WIDTH=\"100%\">");
+            for (const QString& note : notes)
+                lines << QStringLiteral("<TR><TD>") + htmlEscape(note) + QStringLiteral("</TD></TR>");
+            lines << QStringLiteral("</TABLE>");
+        }
+    }
 
     // The zone rule's section, for the standards only.
     lines << zoneReportLines(d);

@@ -126,13 +126,20 @@ PointerEditor::ReleaseResult MainWindow::completeLine(const LineCompletion& comp
     // The document has repainted the scene; the line's handles go.
     syncLineHandles();
     if (mode == EditMode::RootZone && m_editor.keepAreaOnTrim && !result.cutFailed) {
-        if (!result.areaKept) {
-            resetPointer();
-            QMessageBox::warning(this, applicationTitle(), areaNotKeptMessage());
-        } else if (drawing().zoneRule != RootZoneRule::CrownMargin && rebuildPicture()) {
-            // A standard's zone grown beyond its circle gets a picture that
-            // holds it.
+        // A standard's zone grown beyond its circle gets a picture that
+        // holds it.
+        if (drawing().zoneRule != RootZoneRule::CrownMargin && rebuildPicture())
             paintScene();
+        // What the expert has to judge: an area the barriers leave no room
+        // for, and a kept area that reaches far along a gap.
+        QStringList notes;
+        if (!result.areaKept)
+            notes << areaNotKeptMessage() + QLatin1Char(' ') + areaShortfallMessage(result.keptArea.shortfall);
+        if (result.keptArea.reachesFar())
+            notes << areaReachesFarMessage(result.keptArea.reach, result.keptArea.ruleReach);
+        if (!notes.isEmpty()) {
+            resetPointer();
+            QMessageBox::warning(this, applicationTitle(), notes.join(QStringLiteral("\n\n")));
         }
     }
     return result;

@@ -5,6 +5,7 @@
 #include "FuzzCheck.h"
 #include "GeometryFuzzSteps.h"
 
+#include "geometry/BarrierEnlargement.h"
 #include "geometry/DamageList.h"
 #include "geometry/Primitives.h"
 #include "geometry/Triangulation.h"
@@ -61,10 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         },
         // A trim that kept the area has at least the root zone's area from
         // before it (more only where the kept piece, following a line that
-        // leaves the zone and comes back, was larger already).
+        // leaves the zone and comes back, was larger already). A zone that
+        // was grown is a simple polygon round the trunk centre (the cut
+        // alone, with a line whose middle leaves the zone, may give another
+        // one). One that fell short names what is missing.
         [](const TreeGeometry& d, const PointerEditor::ReleaseResult& result, double areaBefore) {
-            if (result.areaKept)
-                FUZZ_CHECK(polygonArea(d.rootPolygon) >= areaBefore * (1.0 - 1e-5));
+            const double area = polygonArea(d.rootPolygon);
+            if (result.keptArea.enlarged)
+                FUZZ_CHECK(isSimplePolygon(d.rootPolygon) && pointInPolygon(PointF{0, 0}, d.rootPolygon));
+            if (result.areaKept) {
+                FUZZ_CHECK(area >= areaBefore * (1.0 - 1e-5));
+                FUZZ_CHECK(result.keptArea.shortfall == 0.0);
+            } else if (result.keptArea.shortfall > 0.0) {
+                FUZZ_CHECK(std::fabs(area + result.keptArea.shortfall - areaBefore) <= 1e-6 * areaBefore);
+            }
         });
     return 0;
 }

@@ -300,9 +300,9 @@ TEST_F(AreaKept, StraightBarrierKeepsTheCirclesArea)
     TreeGeometry trimmedOnly = d;
     ASSERT_TRUE(cutRootZone(trimmedOnly, barrier, trimmedOnly.rootPolygon, {}));
 
-    bool kept = false;
+    KeptArea kept;
     ASSERT_TRUE(cutRootZoneKeepingArea(d, barrier, {}, &kept));
-    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept.reached);
 
     EXPECT_NEAR(polygonArea(d.rootPolygon), polygonArea(original), 1e-6 * polygonArea(original));
     EXPECT_NEAR(polygonArea(d.rootPolygon), 100.0 * pi, 0.001 * 100.0 * pi);
@@ -333,9 +333,9 @@ TEST_F(AreaKept, BentBarrierKeepsItsVertices)
     // A wall with a corner: in from the south-east, a corner at (3, 2), out
     // to the north-east.
     const PolygonF barrier = polygonOf({5, -12, 3, 2, 12, 8});
-    bool kept = false;
+    KeptArea kept;
     ASSERT_TRUE(cutRootZoneKeepingArea(d, barrier, {}, &kept));
-    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept.reached);
     EXPECT_NEAR(polygonArea(d.rootPolygon), polygonArea(original), 1e-6 * polygonArea(original));
     expectPointNear(d.rootPolygon[1], PointF{3, 2}, 0.0);
     for (std::size_t i = 3; i + 1 < d.rootPolygon.size(); ++i)

@@ -740,6 +740,39 @@ TEST_F(DrawingFile, ZoneRuleKeysOnlyWhereUsed)
     EXPECT_FALSE(loaded.columnar);
 }
 
+TEST_F(DrawingFile, BarriersAndAreaShortfallComeBackWithTheTrimmedZone)
+{
+    const QString path = pathOf(QStringLiteral("barriers.qlf"));
+    TreeDrawing d = sampleDrawing();
+    d.rootCut = true;
+    ASSERT_TRUE(saveDrawing(path, d));
+    const QByteArray plain = readBytes(path);
+    for (const char* key : {"BarrierCount", "Barrier0", "AreaShortfall"})
+        EXPECT_FALSE(plain.contains(key)) << key;
+
+    d.rootBarriers = {polygonOf({3, -50, 3, 50}), polygonOf({-1, -7, -4, -1, 4, -1, 1, -7})};
+    d.areaShortfall = 49.25;
+    ASSERT_TRUE(saveDrawing(path, d));
+    EXPECT_TRUE(readBytes(path).contains("[Barrier1]\r\nPointCount=4\r\nX0=-1\r\nY0=-7\r\n"));
+    TreeDrawing loaded;
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    ASSERT_EQ(loaded.rootBarriers.size(), 2u);
+    for (std::size_t j = 0; j < 2; ++j)
+        expectSamePoints(loaded.rootBarriers[j], d.rootBarriers[j]);
+    EXPECT_EQ(loaded.areaShortfall, 49.25);
+    const QByteArray saved = readBytes(path);
+    ASSERT_TRUE(saveDrawing(path, loaded));
+    EXPECT_EQ(readBytes(path), saved);
+
+    // The barriers belong to the trimmed zone: a zone built from the rule
+    // has none, whatever the file holds.
+    d.rootCut = false;
+    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    EXPECT_TRUE(loaded.rootBarriers.empty());
+    EXPECT_EQ(loaded.areaShortfall, 0.0);
+}
+
 TEST_F(DrawingFile, ZoneRuleKeysOfHandEditedFiles)
 {
     const struct {

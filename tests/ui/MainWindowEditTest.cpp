@@ -4,7 +4,9 @@
 
 #include "MainWindowFixture.h"
 
+#include "geometry/BarrierEnlargement.h"
 #include "geometry/Primitives.h"
+#include "lng/Messages.h"
 #include "model/DrawingFile.h"
 #include "model/RecentFiles.h"
 #include "report/ReportFigures.h"
@@ -1125,6 +1127,49 @@ TEST_F(MainWindowEditTest, KeepAreaOptionMakesATrimKeepTheArea)
     // Not offered once damage areas depend on the root zone.
     drawDamageLine(-2);
     EXPECT_FALSE(keep->isEnabled());
+}
+
+// What a kept area leaves for the expert to judge is said when the trim is
+// done: the area the barriers leave no room for, and a zone that reaches far
+// along a gap.
+TEST_F(MainWindowEditTest, KeptAreaSaysWhatIsMissingAndHowFarItReaches)
+{
+    const struct {
+        const char* name;
+        std::vector<PointF> line;
+        bool missing;
+        bool far;
+    } cases[] = {
+        // A traffic island: the line's ends converge.
+        {"island", {{-1, -7.5}, {-4, -1}, {-4, 3}, {4, 3}, {4, -1}, {1, -7.5}}, true, false},
+        // A gap of 2 m open to the north: 132.7 m² reach some 65 m along it.
+        {"gap", {{-1, 8}, {-1, -1}, {1, -1}, {1, 8}}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openKnownDrawing();
+        const double before = polygonArea(m_drawing.rootPolygon);
+        QAction* keep = action("keepAreaAction");
+        if (!keep->isChecked())
+            keep->trigger();
+        action("rootZoneAction")->trigger();
+        QString shown;
+        onNextModal<QMessageBox>([&shown](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        for (const PointF& p : c.line)
+            click(px(p.x, p.y));
+        ASSERT_TRUE(m_drawing.rootCut);
+        const double area = polygonArea(m_drawing.rootPolygon);
+        EXPECT_EQ(shown.contains(areaShortfallMessage(before - area)), c.missing) << shown.toStdString();
+        EXPECT_EQ(m_drawing.areaShortfall > 0.0, c.missing);
+        if (!c.missing)
+            EXPECT_NEAR(area, before, 1e-6 * before);
+        const double reach = zoneReach(m_drawing.rootPolygon);
+        EXPECT_EQ(shown.contains(areaReachesFarMessage(reach, 6.5)), c.far) << shown.toStdString();
+        EXPECT_EQ(reach > 3 * 6.5, c.far);
+    }
 }
 
 }  // namespace
