@@ -83,6 +83,10 @@ QString pdfIsDrawingMessage(const QString& pdfFile);
 // areas are deleted or the file corrected. Empty when check is ok.
 QString damageAreasMessage(const DamageAreaCheck& check, const QString& fileName = {});
 
+// A drawing of the columnar rule (Columnar=1), which names a margin of 5 m,
+// with another margin in its file: names the file and both margins.
+QString columnarMarginMessage(const QString& fileName, double rootOffset);
+
 // The settings file is no regular file (what, as for
 // notARegularFileMessage): the program starts with the defaults and saves
 // no settings in this run.

@@ -74,6 +74,8 @@ constexpr bool showNorthArrow = true;
 constexpr bool rootCut = true;
 constexpr double buttressDiameter = 0.0;
 constexpr bool columnar = false;
+constexpr bool palmGroup = false;
+constexpr double tpzRadius = 0.0;
 } // namespace FileDefaults
 
 // RootZoneRule as the file writes it; a number the program does not know
@@ -85,6 +87,8 @@ int ruleCode(RootZoneRule rule)
         return 1;
     case RootZoneRule::As4970:
         return 2;
+    case RootZoneRule::As4970Of2025:
+        return 3;
     case RootZoneRule::CrownMargin:
         break;
     }
@@ -98,6 +102,8 @@ RootZoneRule ruleOfCode(int code)
         return RootZoneRule::Bs5837;
     case 2:
         return RootZoneRule::As4970;
+    case 3:
+        return RootZoneRule::As4970Of2025;
     default:
         return RootZoneRule::CrownMargin;
     }
@@ -278,6 +284,9 @@ void readTree(const Reader& in, TreeDrawing& d)
     d.stemDiameters = in.boundedList(s, QStringLiteral("StemDiameters"), 0.0, maxLength, lengthRange);
     d.buttressDiameter = length("ButtressDiameter", FileDefaults::buttressDiameter);
     d.columnar = in.boolean(s, QStringLiteral("Columnar"), FileDefaults::columnar);
+    d.palmGroup = in.boolean(s, QStringLiteral("PalmGroup"), FileDefaults::palmGroup);
+    d.tpzRadius = length("TpzRadius", FileDefaults::tpzRadius);
+    d.shareBase = in.integer(s, QStringLiteral("ShareBase"), 0) == 1 ? ShareBase::ZoneAsDrawn : ShareBase::CalculatedZone;
 }
 
 // The stem diameters as one value: file floats separated by ";".
@@ -535,6 +544,11 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
         d.damageAreas[static_cast<std::size_t>(j)] = in.points(section, pointCount);
         if (in.problem())
             return impossibleValue(fileName, *in.problem());
+        // The kind is kept only where an area has one.
+        if (in.boolean(section, QStringLiteral("NewHardSurfacing"), false)) {
+            d.damageKinds.resize(static_cast<std::size_t>(damageCount), DamageKind::Unspecified);
+            d.damageKinds[static_cast<std::size_t>(j)] = DamageKind::NewHardSurfacing;
+        }
     }
     d.damagePixels.assign(d.damageAreas.size(), {});
     d.damageBoxes.assign(d.damageAreas.size(), {});
@@ -555,6 +569,13 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
     result.rootToolEnabled = drawing.activeDamage == -1;
     result.damageAreaCheck = checkDamageAreas(drawing);
     result.warning = damageAreasMessage(result.damageAreaCheck, fileName);
+    // The columnar rule names 5 m; a file with another margin keeps it, and
+    // says so.
+    if (drawing.zoneRule == RootZoneRule::CrownMargin && drawing.columnar
+        && drawing.rootOffset != NewDrawingDefaults::columnarRootOffset) {
+        const QString columnar = columnarMarginMessage(fileName, drawing.rootOffset);
+        result.warning = result.warning.isEmpty() ? columnar : result.warning + QStringLiteral("\n\n") + columnar;
+    }
     return result;
 }
 
@@ -700,6 +721,11 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
                 formatFileFloat(d.buttressDiameter));
     writeIfUsed(QStringLiteral("Columnar"), d.columnar != FileDefaults::columnar,
                 d.columnar ? QStringLiteral("1") : QStringLiteral("0"));
+    writeIfUsed(QStringLiteral("PalmGroup"), d.palmGroup != FileDefaults::palmGroup,
+                d.palmGroup ? QStringLiteral("1") : QStringLiteral("0"));
+    writeIfUsed(QStringLiteral("TpzRadius"), d.tpzRadius != FileDefaults::tpzRadius, formatFileFloat(d.tpzRadius));
+    writeIfUsed(QStringLiteral("ShareBase"), d.shareBase != ShareBase::CalculatedZone,
+                d.shareBase == ShareBase::ZoneAsDrawn ? QStringLiteral("1") : QStringLiteral("0"));
 
     if (d.rootCut) {
         writeInteger(QStringLiteral("RootCount"), static_cast<qsizetype>(d.rootPolygon.size()));
@@ -711,6 +737,11 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
         const QString section = areaSection(static_cast<qsizetype>(j));
         ini.setValue(section, QStringLiteral("PointCount"), QString::number(d.damageAreas[j].size()));
         writePoints(ini, section, d.damageAreas[j]);
+        // Written for an area of a kind, or where the file has the key.
+        const bool hardSurfacing = damageKindOf(d, j) == DamageKind::NewHardSurfacing;
+        if (hardSurfacing || ini.value(section, QStringLiteral("NewHardSurfacing")))
+            ini.setValue(section, QStringLiteral("NewHardSurfacing"),
+                         hardSurfacing ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // A drawing without a site position writes nothing; one whose position

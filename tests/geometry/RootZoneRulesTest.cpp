@@ -237,31 +237,48 @@ TEST(ZoneAssessment, As4970MinorOrMajorEncroachment)
         const ZoneAssessment a = assessRootZone(d);
         EXPECT_EQ(a.reading, c.reading);
         EXPECT_EQ(a.reachesStructuralRootZone, c.reachesSrz);
-        EXPECT_NEAR(a.lossShare, polygonArea(c.damage) / zone * 100.0, 1e-9);
+        // The share of the TPZ as calculated, the standard's base.
+        EXPECT_NEAR(a.lossShare, polygonArea(c.damage) / (100.0 * pi) * 100.0, 1e-9);
+        EXPECT_NEAR(a.shareOfZoneAsDrawn, polygonArea(c.damage) / zone * 100.0, 1e-9);
         EXPECT_NEAR(a.zoneRadius, 10.0, 1e-12);
         EXPECT_NEAR(a.standardArea, 100.0 * pi, 1e-9);
         EXPECT_NEAR(a.structuralRootZoneRadius, srz, 0.0);
     }
 
-    // Without the diameter above the root buttress there is no SRZ to reach.
+    // Without the diameter above the root buttress there is no SRZ to
+    // check: never minor, while a share of 10 % or more is major all the same.
     d.buttressDiameter = 0.0;
     d.damageAreas = {strip(1.0, 1.0, 2.0)};
-    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::MinorEncroachment);
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::StructuralRootZoneNotChecked);
     EXPECT_FALSE(assessRootZone(d).reachesStructuralRootZone);
+    d.damageAreas = {strip(6.0, 3.0, 0.11 * zone)};
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::MajorEncroachment);
 }
 
 TEST(ZoneAssessment, Bs5837ShareBesideTheHardSurfacingGuidance)
 {
     TreeGeometry d = tree(RootZoneRule::Bs5837, 0.5);
     buildTreeOutlines(d);
-    const double zone = polygonArea(d.rootPolygon);
-    d.damageAreas = {strip(3.0, 2.0, 0.1999 * zone)};
+    const double rpa = bs5837RootProtectionArea(0.5);
+    // The 20 % is named for new hard surfacing only.
+    d.damageKinds = {DamageKind::NewHardSurfacing, DamageKind::NewHardSurfacing};
+    d.damageAreas = {strip(3.0, 2.0, 0.1999 * rpa)};
     EXPECT_EQ(assessRootZone(d).reading, ZoneReading::BelowHardSurfacingShare);
-    d.damageAreas = {strip(3.0, 2.0, 0.2 * zone)};
+    d.damageAreas = {strip(3.0, 2.0, 0.2 * rpa)};
     EXPECT_EQ(assessRootZone(d).reading, ZoneReading::AtOrAboveHardSurfacingShare);
     // Two areas add up.
-    d.damageAreas = {strip(3.0, 2.0, 0.1 * zone), strip(-5.0, 2.0, 0.1 * zone)};
+    d.damageAreas = {strip(3.0, 2.0, 0.1 * rpa), strip(-5.0, 2.0, 0.1 * rpa)};
     EXPECT_EQ(assessRootZone(d).reading, ZoneReading::AtOrAboveHardSurfacingShare);
+    // A trench beside new hard surfacing: only the surfacing counts for the 20 %.
+    d.damageKinds = {DamageKind::Unspecified, DamageKind::NewHardSurfacing};
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::BelowHardSurfacingShare);
+    EXPECT_NEAR(assessRootZone(d).hardSurfacingShare, 10.0, 1e-9);
+    // Without new hard surfacing the share stands alone.
+    d.damageKinds.clear();
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::ShareOnly);
+    EXPECT_TRUE(assessRootZone(d).thresholds.empty());
+    d.damageAreas.clear();
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::NoEncroachment);
 
     d.zoneRule = RootZoneRule::CrownMargin;
     EXPECT_EQ(assessRootZone(d).reading, ZoneReading::None);

@@ -652,7 +652,7 @@ TEST_F(FrmParameterTest, ZoneRuleChoosesTheFieldsItUses)
 {
     show(true);
     auto* rule = field<QComboBox>("zoneRuleBox");
-    EXPECT_EQ(rule->count(), 4);
+    EXPECT_EQ(rule->count(), 5);
     EXPECT_EQ(rule->currentIndex(), 0);
     EXPECT_FALSE(field("stemDiametersEdit")->isEnabled());
     EXPECT_FALSE(field("buttressDiameterEdit")->isEnabled());
@@ -714,11 +714,20 @@ TEST_F(FrmParameterTest, ColumnarTreeGetsAMarginOfFiveMetres)
     EXPECT_EQ(m_drawing.zoneRule, RootZoneRule::CrownMargin);
     EXPECT_EQ(m_drawing.rootOffset, 5.0);
 
-    // Showing the drawing again leaves the margin as the drawing has it.
+    // The rule holds its 5 m: the field is read-only while it is chosen,
+    // and a drawing with another margin shows and gets 5 m.
+    EXPECT_TRUE(field<QLineEdit>("rootOffsetEdit")->isReadOnly());
     m_drawing.rootOffset = 4.0;
     show(false);
     EXPECT_EQ(rule->currentIndex(), 1);
-    EXPECT_EQ(fieldText("rootOffsetEdit"), QStringLiteral("4,0"));
+    EXPECT_EQ(fieldText("rootOffsetEdit"), QStringLiteral("5"));
+    EXPECT_TRUE(field<QLineEdit>("rootOffsetEdit")->isReadOnly());
+    clickOk();
+    EXPECT_EQ(m_drawing.rootOffset, 5.0);
+    // The plain rule gives the field back.
+    show(false);
+    rule->setCurrentIndex(0);
+    EXPECT_FALSE(field<QLineEdit>("rootOffsetEdit")->isReadOnly());
 }
 
 TEST_F(FrmParameterTest, ExistingZoneValuesAreShownAndKeptExactly)
