@@ -108,6 +108,8 @@ QString drawingStepText(DrawingStepKind kind)
     case DrawingStepKind::DeleteAllDamageAreas:
         return getLngText(QStringLiteral("MAINFORM_MNUDAMAGEDELETEALL_CAP"),
                           QStringLiteral("Alle Schadensflächen löschen"));
+    case DrawingStepKind::DamageAreaKind:
+        return getLngText(QStringLiteral("MAINFORM_STEPDAMAGEKIND_CAP"), QStringLiteral("Art der Schadensfläche"));
     case DrawingStepKind::TreeData:
         return getLngText(QStringLiteral("MAINFORM_STEPTREEDATA_CAP"), QStringLiteral("Baumdaten ändern"));
     case DrawingStepKind::PlanChoose:

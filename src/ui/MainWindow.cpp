@@ -265,6 +265,13 @@ void MainWindow::buildMenus()
     m_deleteLastDamageAction->setObjectName(QStringLiteral("deleteLastDamageAction"));
     m_deleteAllDamageAction = m_damageMenu->addAction(QString(), this, &MainWindow::deleteAllDamageAreas);
     m_deleteAllDamageAction->setObjectName(QStringLiteral("deleteAllDamageAction"));
+    m_damageMenu->addSeparator();
+    m_hardSurfacingAction = m_damageMenu->addAction(QString());
+    m_hardSurfacingAction->setObjectName(QStringLiteral("hardSurfacingAction"));
+    m_hardSurfacingAction->setCheckable(true);
+    connect(m_hardSurfacingAction, &QAction::triggered, this, [this](bool checked) {
+        m_document.setDamageKind(m_contextDamageArea, checked ? DamageKind::NewHardSurfacing : DamageKind::Unspecified);
+    });
     connect(m_damageMenu, &QMenu::aboutToShow, this, &MainWindow::updateDamageMenu);
 
     // Alt and a letter open a menu and choose its items; F10 opens the
@@ -528,6 +535,8 @@ void MainWindow::localize()
     m_deleteLastDamageAction->setText(
         menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
     m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
+    m_hardSurfacingAction->setText(
+        menuText(text("MAINFORM_MNUDAMAGEHARDSURFACING_CAP", "Schadensfläche hier: neue dauerhafte Versiegelung")));
 
     // After the menu titles, whose letters the entry's caption leaves alone.
     m_pointEntry->localize(menuMnemonics(menuBar()));

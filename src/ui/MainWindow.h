@@ -402,6 +402,8 @@ private:
     QMenu* m_damageMenu = nullptr;           // context menu of the picture
     QAction* m_deleteLastDamageAction = nullptr;
     QAction* m_deleteAllDamageAction = nullptr;
+    QAction* m_hardSurfacingAction = nullptr;   // the damage area under the pointer: new hard surfacing
+    int m_contextDamageArea = -1;               // that area's index, -1 for none
 
     // --- Tool bar -------------------------------------------------------------
     QToolBar* m_toolBar = nullptr;

@@ -109,7 +109,7 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
     for (const PixelPolygon& damage : drawing.damagePixels)
         drawArea(canvas, damage, settings.damageStyleColor, settings.damageStyleBrush);
 
-    // AS 4970-2009: the structural root zone as a dashed circle over the
+    // AS 4970: the structural root zone as a dashed circle over the
     // areas. Its radius in pixels from the same mapping as every outline.
     const double srzRadius = structuralRootZoneRadius(drawing);
     if (srzRadius > 0.0) {
@@ -121,7 +121,7 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
 
     drawMetreScale(canvas, drawing, settings.axesColor);
     std::array<QString, 4> legend = input.legend;
-    legend[2] = zoneLegendCaption(drawing.zoneRule, legend[2]);
+    legend[2] = zoneLegendCaption(drawing, legend[2]);
     drawLegend(canvas, settings, legend, srzRadius > 0.0 ? structuralRootZoneLegendCaption() : QString());
     return reportEnabled;
 }
