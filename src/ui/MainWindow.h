@@ -84,6 +84,7 @@ class TreeDataDialog;
 class CompanyDataDialog;
 class DrawingStylesDialog;
 class SnapDialog;
+class ZoneTiersDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -142,6 +143,8 @@ public:
     // and kept for the run.
     CompanyDataDialog* companyDataDialog();
     DrawingStylesDialog* drawingStylesDialog();
+    // Options > the tier limits of AS 4970:2025; the readings follow.
+    void editZoneTiers();
     SnapDialog* snapDialog();
     // Trunk, crown, root zone and damage area, as the legend shows them.
     const std::array<QString, 4>& legendTexts() const { return m_legendTexts; }
@@ -447,6 +450,8 @@ private:
     // made for each showing, on a copy of the drawing).
     DrawingStylesDialog* m_drawingStylesDialog = nullptr;
     SnapDialog* m_snapDialog = nullptr;
+    ZoneTiersDialog* m_zoneTiersDialog = nullptr;
+    QAction* m_zoneTiersAction = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
     bool m_storedLogoChecked = false;        // the stored logo was read (the company dialog or a report)
     QMainWindow* m_reportWindow = nullptr;   // made on the first report, then reused
