@@ -153,4 +153,102 @@ TEST_F(ZoneReportTest, DefaultRuleAddsNothing)
     EXPECT_EQ(lines.at(78), QStringLiteral("<TD>"));
 }
 
+// A share beside a limit is never rounded onto it.
+TEST(ShareFormat, MoreDecimalsWhereOneWouldShowTheLimit)
+{
+    const struct {
+        double share;
+        std::vector<double> limits;
+        const char* text;
+    } cases[] = {
+        {9.96, {10.0}, "9,96"},
+        {9.994, {10.0}, "9,99"},
+        {9.9999999, {10.0}, "9,999999"},
+        {10.0, {10.0}, "10,0"},
+        {10.04, {10.0}, "10,04"},
+        {19.96, {20.0}, "19,96"},
+        {19.94, {20.0}, "19,9"},
+        {20.0001, {20.0}, "20,0001"},
+        {15.0, {10.0}, "15,0"},
+        {9.96, {}, "10,0"},
+        {24.97, {10.0, 25.0}, "24,97"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatShare(c.share, c.limits, u','), QString::fromLatin1(c.text));
+    }
+}
+
+// After a barrier the report gives the share of the TPZ as calculated (the
+// reading's base) and that of the TPZ after the barrier; the area row says
+// what the rootable area above is.
+TEST_F(ZoneReportTest, TrimmedZoneShowsBothSharesWithTheirBases)
+{
+    m_drawing.buttressDiameter = 0.5;
+    build(RootZoneRule::As4970, 3.0);
+    m_drawing.rootCut = true;
+    m_drawing.rootPolygon = {{4, -6}, {4, 6}, {-6, 6}, {-6, -6}};   // 120 m² of the TPZ's square, cut at x = 4
+    QStringList lines = reportLines();
+    EXPECT_EQ(valueOf(lines, QStringLiteral("Anteil der Zone verloren:")),
+              QStringLiteral("<B>4,4 %</B> der TPZ wie berechnet (Bezug der Einordnung); 4,2 % der TPZ nach der "
+                             "Barriere"));
+    EXPECT_EQ(valueOf(lines, QStringLiteral(u"Fläche nach der Norm:")),
+              QStringLiteral(u"113,1 m&sup2; (der Kreis der Norm; die durchwurzelbare Fläche oben, 120,0 m&sup2;, ist "
+                             u"die Zone, wie sie gezeichnet ist)"));
+    EXPECT_EQ(zoneStatusText(m_drawing),
+              QStringLiteral(u"AS 4970-2009: geringfügiger Eingriff (4,4 % der TPZ wie berechnet, außerhalb der SRZ)"));
+    m_drawing.shareBase = ShareBase::ZoneAsDrawn;
+    EXPECT_EQ(zoneStatusText(m_drawing),
+              QStringLiteral(u"AS 4970-2009: geringfügiger Eingriff (4,2 % der TPZ nach der Barriere, außerhalb der "
+                             u"SRZ)"));
+    // No damage area: no encroachment, nothing to compensate.
+    m_drawing.damageAreas.clear();
+    m_drawing.activeDamage = -1;
+    EXPECT_EQ(zoneStatusText(m_drawing), QStringLiteral("AS 4970-2009: kein Eingriff"));
+    EXPECT_TRUE(zoneReportLines(m_drawing).join(QString()).contains(QStringLiteral("kein Eingriff in die TPZ")));
+    EXPECT_FALSE(zoneReportLines(m_drawing).join(QString()).contains(QStringLiteral("ausgeglichen")));
+}
+
+// AS 4970:2025: the NRZ and the TPZ both named, the tier limits from the
+// settings, and "not set" while there are none.
+TEST_F(ZoneReportTest, As4970Of2025NamesTheNrzTheTpzAndTheTierLimits)
+{
+    m_drawing.buttressDiameter = 0.5;
+    build(RootZoneRule::As4970Of2025, 3.0);
+    QStringList lines = reportLines();
+    EXPECT_EQ(valueOf(lines, QStringLiteral("Regel:")),
+              QStringLiteral("AS 4970:2025, rechnerische Wurzelzone (NRZ) und Baumschutzzone (TPZ)"));
+    EXPECT_EQ(valueOf(lines, QStringLiteral("Radius der NRZ nach der Norm:")), QStringLiteral("6,0 m"));
+    EXPECT_EQ(valueOf(lines, QStringLiteral("Baumschutzzone (TPZ):")),
+              QStringLiteral(u"gleich der NRZ (vom Sachverständigen nicht geändert)"));
+    QString reading = valueOf(lines, QStringLiteral("Einordnung nach der Norm:"));
+    EXPECT_TRUE(reading.startsWith(QStringLiteral(u"4,4 % verloren, keine Schadensfläche reicht in die SRZ. Die "
+                                                  u"Grenzen der Stufen")))
+        << reading.toStdString();
+    EXPECT_TRUE(reading.contains(QStringLiteral("nicht gesetzt")));
+    EXPECT_EQ(zoneStatusText(m_drawing),
+              QStringLiteral(u"AS 4970 (2025): Stufengrenzen nicht gesetzt (4,4 % der NRZ wie berechnet, außerhalb der "
+                             u"SRZ)"));
+
+    // With the expert's limits: a tier; into the SRZ: major whatever they are.
+    const ZoneTierLimits limits{3.0, 20.0};
+    EXPECT_EQ(zoneStatusText(m_drawing, limits),
+              QStringLiteral(u"AS 4970 (2025): mittlerer Eingriff (4,4 % der NRZ wie berechnet, außerhalb der SRZ)"));
+    EXPECT_TRUE(zoneReportLines(m_drawing, limits).join(QString()).contains(
+        QStringLiteral("3,0 % oder mehr und weniger als 20,0 %, außerhalb der SRZ: nach AS 4970:2025 ein mittlerer "
+                       "Eingriff")));
+    build(RootZoneRule::As4970Of2025, 1.0);
+    EXPECT_EQ(zoneStatusText(m_drawing),
+              QStringLiteral(u"AS 4970 (2025): erheblicher Eingriff (4,4 % der NRZ wie berechnet, in der SRZ)"));
+    reading = valueOf(reportLines(), QStringLiteral("Einordnung nach der Norm:"));
+    EXPECT_TRUE(reading.startsWith(QStringLiteral("Ein Eingriff in die SRZ")));
+    EXPECT_TRUE(reading.endsWith(QStringLiteral(u"Information für den Sachverständigen, keine Bewertung.")));
+
+    // The expert's own TPZ radius is named beside the NRZ.
+    m_drawing.tpzRadius = 5.0;
+    buildTreeOutlines(m_drawing);
+    EXPECT_TRUE(valueOf(reportLines(), QStringLiteral("Baumschutzzone (TPZ):"))
+                    .startsWith(QStringLiteral(u"Radius 5,0 m, vom Sachverständigen festgelegt")));
+}
+
 } // namespace
