@@ -252,14 +252,14 @@ void TreeDataDialog::buildLayout()
     edit(m_buttressDiameterEdit, 0, 1, 2);
     place(m_measuringHeightLabel, 2, 2, nullptr, 0);
     row += 2;
-    edit(m_tpzRadiusEdit, 0, 1, 2);
-    place(m_palmGroupBox, 2, 2, nullptr, 0, Qt::AlignLeft | Qt::AlignBottom);
-    row += 2;
-    place(m_shareBaseBox, 0, 2, m_shareBaseLabel, 2);
-    place(m_zoneWarningLabel, 2, 2, nullptr, 0);
+    // The rows of the standards only; hidden with the default rule.
+    edit(m_tpzRadiusEdit, 0);
+    place(m_palmGroupBox, 1, 1, nullptr, 0, Qt::AlignLeft);
+    place(m_shareBaseBox, 2, 2, m_shareBaseLabel, 2);
     row += 2;
     m_fieldGrid->setRowMinimumHeight(row, 4);
     place(m_fitToWindowBox, 0, 2, nullptr, 0, Qt::AlignLeft);
+    place(m_zoneWarningLabel, 2, 2, nullptr, 0);
     row += 2;
     place(m_scaleSpin, 0, 1, m_scaleLabel, 1, Qt::AlignLeft);
     place(m_marginSpin, 1, 1, m_marginLabel, 1, Qt::AlignLeft);
@@ -347,9 +347,9 @@ void TreeDataDialog::localize()
                                getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_ITEM3"),
                                           QStringLiteral("AS 4970:2025, rechnerische Wurzelzone (NRZ) und "
                                                          "Baumschutzzone (TPZ)")));
-    caption(m_tpzRadiusEdit, "FRMPARAMETER_LETPZRADIUS_CAP", "TPZ-Radius in m nach AS 4970:2025 (leer: gleich der NRZ)");
+    caption(m_tpzRadiusEdit, "FRMPARAMETER_LETPZRADIUS_CAP", "TPZ-Radius in m (leer: NRZ)");
     m_palmGroupBox->setText(getLngText(QStringLiteral("FRMPARAMETER_CHKPALM_CAP"),
-                                       QStringLiteral("Palme, Palmfarn oder Baumfarn (AS 4970:2025)")));
+                                       QStringLiteral("Palme, Palmfarn, Baumfarn")));
     m_shareBaseLabel->setText(
         getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_CAP"), QStringLiteral("Anteil der Einordnung bezogen auf")));
     m_shareBaseBox->setItemText(0, getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_ITEM0"),

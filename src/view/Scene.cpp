@@ -118,6 +118,14 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
         canvas.pen = Pen{structuralRootZoneColor, 2, PenStyle::Solid};
         drawDashedCircle(canvas, centre, east.x - centre.x);
     }
+    // AS 4970:2025: the NRZ beside a TPZ of the expert's, dashed in the root
+    // zone's colour (the legend's zone caption names it with its radius).
+    if (tpzDiffersFromNrz(drawing)) {
+        const PixelPoint centre = worldToScreen(drawing, PointF{});
+        const PixelPoint east = worldToScreen(drawing, PointF{calculatedZoneRadius(drawing), 0.0});
+        canvas.pen = Pen{settings.rootStyleColor, 1, PenStyle::Solid};
+        drawDashedCircle(canvas, centre, east.x - centre.x);
+    }
 
     drawMetreScale(canvas, drawing, settings.axesColor);
     std::array<QString, 4> legend = input.legend;
