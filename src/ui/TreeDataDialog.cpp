@@ -358,7 +358,7 @@ void TreeDataDialog::localize()
                                               QStringLiteral("die Zone wie gezeichnet (nach Barriere, festgelegte TPZ)")));
     m_measuringHeightLabel->setText(getLngText(
         QStringLiteral("FRMPARAMETER_LBLMEASURINGHEIGHT_CAP"),
-        QStringLiteral("Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970-2009")));
+        QStringLiteral("Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970 (2009 und 2025)")));
     m_fitToWindowBox->setText(
         getLngText(QStringLiteral("FRMPARAMETER_CHKAUTOFIT_CAP"), QStringLiteral("Bild an Fenster anpassen")));
     m_outlinePointsLabel->setText(

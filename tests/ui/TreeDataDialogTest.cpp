@@ -657,7 +657,7 @@ TEST_F(FrmParameterTest, ZoneRuleChoosesTheFieldsItUses)
     EXPECT_FALSE(field("stemDiametersEdit")->isEnabled());
     EXPECT_FALSE(field("buttressDiameterEdit")->isEnabled());
     EXPECT_EQ(field<QLabel>("measuringHeightLabel")->text(),
-              QStringLiteral(u"Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970-2009"));
+              QStringLiteral(u"Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970 (2009 und 2025)"));
 
     // BS 5837: two stems of 30 and 40 cm make an RPA of 6 m, which the
     // picture spans instead of the 5 m crown plus margin.
