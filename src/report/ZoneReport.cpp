@@ -78,7 +78,7 @@ QString zoneShareBaseText(const TreeGeometry& drawing, ShareBase base)
     return lng("ZONE_BASE_DRAWN", "der %1 wie gezeichnet").arg(zone);
 }
 
-QString zoneReadingText(const ZoneAssessment& a, const ZoneTierLimits& tiers)
+QString zoneReadingText(const TreeGeometry& drawing, const ZoneAssessment& a, const ZoneTierLimits& tiers)
 {
     const bool edition2025 = a.rule == RootZoneRule::As4970Of2025;
     QString text;
@@ -145,9 +145,9 @@ QString zoneReadingText(const ZoneAssessment& a, const ZoneTierLimits& tiers)
                 ? lng("ZONE_SRZ_UNCHECKED_LONG", "die SRZ wurde nicht geprüft (der Durchmesser über dem Wurzelanlauf fehlt)")
                 : lng("HTML_ZONE_SRZ_FREE", "keine Schadensfläche reicht in die SRZ");
         text = lng("ZONE_READING_AS4970_2025_NO_TIERS",
-                   "%1 % verloren, %2. Die Grenzen der Stufen (geringfügig, mittel, erheblich) sind in den Optionen "
+                   "%1 verloren, %2. Die Grenzen der Stufen (geringfügig, mittel, erheblich) sind in den Optionen "
                    "nicht gesetzt: der Eingriff wird keiner Stufe zugeordnet.")
-                   .arg(formatShare(a.lossShare, a.thresholds), srz);
+                   .arg(shareWithBase(drawing, a, a.lossShare, a.shareBase), srz);
         break;
     }
     case ZoneReading::BelowHardSurfacingShare:
@@ -320,7 +320,7 @@ QStringList zoneReportLines(const TreeDrawing& drawing, const ZoneTierLimits& ti
                       "nicht bestimmt, der Durchmesser über dem Wurzelanlauf fehlt: die SRZ wurde nicht geprüft");
         row(lng("HTML_ZONE_SRZ", "Strukturwurzelzone (SRZ):"), srz);
     }
-    row(lng("HTML_ZONE_READING", "Einordnung nach der Norm:"), zoneReadingText(a, tiers));
+    row(lng("HTML_ZONE_READING", "Einordnung nach der Norm:"), zoneReadingText(drawing, a, tiers));
     lines << QStringLiteral("</TABLE>");
     return lines;
 }

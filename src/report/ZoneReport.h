@@ -29,9 +29,11 @@ QString zoneAbbreviation(RootZoneRule rule);
 // "der TPZ nach der Barriere".
 QString zoneShareBaseText(const TreeGeometry& drawing, ShareBase base);
 
-// The standard's reading of an assessment in a sentence, closed by the note
-// that it is information for the expert; empty for ZoneReading::None.
-QString zoneReadingText(const ZoneAssessment& assessment, const ZoneTierLimits& tiers = {});
+// The standard's reading of the drawing's assessment (made with the same
+// tier limits) in a sentence, closed by the note that it is information for
+// the expert; empty for ZoneReading::None.
+QString zoneReadingText(const TreeGeometry& drawing, const ZoneAssessment& assessment,
+                        const ZoneTierLimits& tiers = {});
 
 // The reading in a few words for the status bar, e.g. "AS 4970: minor
 // encroachment (8.0 % of the TPZ as calculated, outside the SRZ)"; empty for

@@ -222,7 +222,7 @@ TEST_F(ZoneReportTest, As4970Of2025NamesTheNrzTheTpzAndTheTierLimits)
     EXPECT_EQ(valueOf(lines, QStringLiteral("Baumschutzzone (TPZ):")),
               QStringLiteral(u"gleich der NRZ (vom Sachverständigen nicht geändert)"));
     QString reading = valueOf(lines, QStringLiteral("Einordnung nach der Norm:"));
-    EXPECT_TRUE(reading.startsWith(QStringLiteral(u"4,4 % verloren, keine Schadensfläche reicht in die SRZ. Die "
+    EXPECT_TRUE(reading.startsWith(QStringLiteral(u"4,4 % der NRZ wie berechnet verloren, keine Schadensfläche reicht in die SRZ. Die "
                                                   u"Grenzen der Stufen")))
         << reading.toStdString();
     EXPECT_TRUE(reading.contains(QStringLiteral("nicht gesetzt")));
