@@ -135,6 +135,17 @@ void Document::deleteLastDamageArea()
     recordStep(DrawingStepKind::DeleteLastDamageArea, before);
 }
 
+void Document::setDamageKind(int index, DamageKind kind)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_drawing.damageAreas.size()
+        || damageKindOf(m_drawing, static_cast<std::size_t>(index)) == kind)
+        return;
+    const TreeDrawing before = drawingContent(m_drawing);
+    m_drawing.damageKinds.resize(m_drawing.damageAreas.size(), DamageKind::Unspecified);
+    m_drawing.damageKinds[static_cast<std::size_t>(index)] = kind;
+    recordStep(DrawingStepKind::DamageAreaKind, before);
+}
+
 void Document::deleteAllDamageAreas()
 {
     if (m_drawing.activeDamage == -1)

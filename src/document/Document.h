@@ -133,6 +133,10 @@ public:
     // The picture's context menu; each is one undo step.
     void deleteLastDamageArea();
     void deleteAllDamageAreas();
+    // Marks damage area `index` as new hard surfacing or as unspecified
+    // work, as one step; an index outside the list or the kind it has
+    // already does nothing.
+    void setDamageKind(int index, DamageKind kind);
 
     // --- The site plan (model/PlanUnderlay.h) ---------------------------------
     // Each is one undo step when it changes the drawing, and a changed plan is

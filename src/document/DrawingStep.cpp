@@ -71,7 +71,9 @@ bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b)
                              && sameNumber(a.trunkPerimeter, b.trunkPerimeter) && a.autoFit == b.autoFit
                              && a.northArrow == b.northArrow && a.activeDamage == b.activeDamage
                              && a.zoneRule == b.zoneRule && sameNumber(a.buttressDiameter, b.buttressDiameter)
-                             && a.columnar == b.columnar && a.stemDiameters.size() == b.stemDiameters.size()
+                             && a.columnar == b.columnar && a.palmGroup == b.palmGroup
+                             && sameNumber(a.tpzRadius, b.tpzRadius) && a.shareBase == b.shareBase
+                             && a.stemDiameters.size() == b.stemDiameters.size()
                              && std::equal(a.stemDiameters.begin(), a.stemDiameters.end(), b.stemDiameters.begin(),
                                            sameNumber);
     const bool sameTexts = a.height == b.height && a.crown == b.crown && a.customer == b.customer
@@ -88,7 +90,7 @@ bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b)
         || !samePolygon(a.rootPolygon, b.rootPolygon) || a.damageAreas.size() != b.damageAreas.size())
         return false;
     for (std::size_t j = 0; j < a.damageAreas.size(); ++j)
-        if (!samePolygon(a.damageAreas[j], b.damageAreas[j]))
+        if (!samePolygon(a.damageAreas[j], b.damageAreas[j]) || damageKindOf(a, j) != damageKindOf(b, j))
             return false;
     if (a.rootBarriers.size() != b.rootBarriers.size() || !sameNumber(a.areaShortfall, b.areaShortfall))
         return false;
@@ -111,6 +113,8 @@ QString drawingStepText(DrawingStepKind kind)
     case DrawingStepKind::DeleteAllDamageAreas:
         return getLngText(QStringLiteral("MAINFORM_MNUDAMAGEDELETEALL_CAP"),
                           QStringLiteral("Alle Schadensflächen löschen"));
+    case DrawingStepKind::DamageAreaKind:
+        return getLngText(QStringLiteral("MAINFORM_STEPDAMAGEKIND_CAP"), QStringLiteral("Art der Schadensfläche"));
     case DrawingStepKind::TreeData:
         return getLngText(QStringLiteral("MAINFORM_STEPTREEDATA_CAP"), QStringLiteral("Baumdaten ändern"));
     case DrawingStepKind::PlanChoose:

@@ -25,6 +25,7 @@ enum class DrawingStepKind {
     DamageCut,
     DeleteLastDamageArea,
     DeleteAllDamageAreas,
+    DamageAreaKind,      // a damage area marked as new hard surfacing, or no longer
     TreeData,
     // The site plan under the drawing.
     PlanChoose,

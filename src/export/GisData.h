@@ -22,12 +22,13 @@ struct GisFeature {
     std::optional<double> areaM2;          // polygons: the area, m²
     std::optional<double> sharePercent;    // damage areas: their share of the root zone, %
     std::optional<int> damageNumber;       // damage areas and their cut lines: 1, 2, ...
-    QString kind;                          // drawn lines: "damage_cut" or "root_zone_trim"
+    QString kind;                          // drawn lines: "damage_cut" or "root_zone_trim"; zones: RPA, TPZ, SRZ, NRZ
     QString label;                         // a short text for formats without fields (DXF)
 };
 
 struct GisLayer {
-    QString name;                          // crown, root_zone, trunk, damage_area, drawn_line
+    QString name;                          // crown, root_zone, trunk, structural_root_zone, notional_root_zone,
+                                           // damage_area, drawn_line
     bool polygons = true;                  // polygons, else polylines
     QString colour;                        // "#RRGGBB", the colour settings' colour of the layer
     std::vector<GisFeature> features;

@@ -3,6 +3,7 @@
 #include "model/ProgramModule.h"
 #include "geometry/DrawnLines.h"
 #include "geometry/Primitives.h"
+#include "geometry/RootZoneRules.h"
 #include "lng/Messages.h"
 #include "model/WriteTarget.h"
 #include "report/ReportFigures.h"
@@ -128,8 +129,34 @@ GisData gisDataOf(const TreeDrawing& drawing, const AppSettings& settings, const
         return layer;
     };
     data.layers.push_back(polygonLayer(QStringLiteral("crown"), settings.crownStyleColor, drawing.crownPolygon));
-    data.layers.push_back(polygonLayer(QStringLiteral("root_zone"), settings.rootStyleColor, drawing.rootPolygon));
+    // The root zone named by its rule (RPA, TPZ; the default rule's zone
+    // stays unnamed, as it always was).
+    GisLayer root = polygonLayer(QStringLiteral("root_zone"), settings.rootStyleColor, drawing.rootPolygon);
+    const QString zone = drawing.zoneRule == RootZoneRule::Bs5837 ? QStringLiteral("RPA")
+                         : isAs4970(drawing.zoneRule)             ? QStringLiteral("TPZ")
+                                                                  : QString();
+    for (GisFeature& feature : root.features) {
+        feature.kind = zone;
+        if (!zone.isEmpty())
+            feature.label = joined({tree, zone});
+    }
+    data.layers.push_back(std::move(root));
     data.layers.push_back(polygonLayer(QStringLiteral("trunk"), settings.trunkStyleColor, drawing.trunkPolygon));
+    // AS 4970: the structural root zone, and for 2025 the NRZ the TPZ was
+    // determined from, each a layer of its own where the drawing has it.
+    auto zoneLayer = [&](const QString& name, const QString& kind, const PolygonF& outline) {
+        GisLayer layer = polygonLayer(name, settings.rootStyleColor, outline);
+        for (GisFeature& feature : layer.features) {
+            feature.kind = kind;
+            feature.label = joined({tree, kind});
+        }
+        return layer;
+    };
+    if (const PolygonF srz = structuralRootZoneOutline(drawing); !srz.empty())
+        data.layers.push_back(zoneLayer(QStringLiteral("structural_root_zone"), QStringLiteral("SRZ"), srz));
+    if (drawing.zoneRule == RootZoneRule::As4970Of2025)
+        data.layers.push_back(
+            zoneLayer(QStringLiteral("notional_root_zone"), QStringLiteral("NRZ"), notionalRootZoneOutline(drawing)));
 
     const double rootArea = polygonArea(drawing.rootPolygon);
     GisLayer damage{QStringLiteral("damage_area"), true, colourText(settings.damageStyleColor), {}};

@@ -25,6 +25,8 @@ void deleteLastDamageArea(TreeGeometry& drawing)
     drawing.damageAreas.resize(static_cast<std::size_t>(drawing.activeDamage));
     drawing.damagePixels.resize(static_cast<std::size_t>(drawing.activeDamage));
     drawing.damageBoxes.resize(static_cast<std::size_t>(drawing.activeDamage));
+    if (drawing.damageKinds.size() > static_cast<std::size_t>(drawing.activeDamage))
+        drawing.damageKinds.resize(static_cast<std::size_t>(drawing.activeDamage));
     --drawing.activeDamage;
 }
 
@@ -34,6 +36,7 @@ void deleteAllDamageAreas(TreeGeometry& drawing)
     drawing.damageAreas.clear();
     drawing.damagePixels.clear();
     drawing.damageBoxes.clear();
+    drawing.damageKinds.clear();
 }
 
 void deleteDamageArea(TreeGeometry& drawing, int index)
@@ -46,6 +49,8 @@ void deleteDamageArea(TreeGeometry& drawing, int index)
         drawing.damagePixels.erase(drawing.damagePixels.begin() + at);
     if (static_cast<std::size_t>(index) < drawing.damageBoxes.size())
         drawing.damageBoxes.erase(drawing.damageBoxes.begin() + at);
+    if (static_cast<std::size_t>(index) < drawing.damageKinds.size())
+        drawing.damageKinds.erase(drawing.damageKinds.begin() + at);
     drawing.activeDamage = static_cast<int>(drawing.damageAreas.size()) - 1;
 }
 

@@ -57,11 +57,17 @@ double as4970StructuralRootZoneRadius(double buttressDiameter)
     return std::max(radius, As4970::minStructuralRootZoneRadius);
 }
 
+double as4970Of2025NotionalRootRadius(double dsh, bool palmGroup)
+{
+    const double radius = std::max(As4970Of2025::radiusPerDiameter * dsh, As4970Of2025::minNotionalRootRadius);
+    return palmGroup ? radius : std::min(radius, As4970Of2025::maxNotionalRootRadius);
+}
+
 double ruleStemDiameter(const TreeGeometry& d)
 {
     if (d.stemDiameters.empty())
         return 2.0 * d.radiusTrunk;
-    if (d.zoneRule == RootZoneRule::As4970)
+    if (isAs4970(d.zoneRule))
         return as4970CombinedStemDiameter(d.stemDiameters);
     return bs5837CombinedStemDiameter(d.stemDiameters);
 }
@@ -76,37 +82,52 @@ bool ruleStemDiametersPossible(const TreeGeometry& d)
     return std::all_of(d.stemDiameters.begin(), d.stemDiameters.end(), possible);
 }
 
-double protectionZoneRadius(const TreeGeometry& d)
+double calculatedZoneRadius(const TreeGeometry& d)
 {
     switch (d.zoneRule) {
     case RootZoneRule::Bs5837:
         return bs5837RootProtectionRadius(ruleStemDiameter(d));
     case RootZoneRule::As4970:
         return as4970TreeProtectionRadius(ruleStemDiameter(d));
+    case RootZoneRule::As4970Of2025:
+        return as4970Of2025NotionalRootRadius(ruleStemDiameter(d), d.palmGroup);
     case RootZoneRule::CrownMargin:
         break;
     }
     return 0.0;
+}
+
+double protectionZoneRadius(const TreeGeometry& d)
+{
+    if (d.zoneRule == RootZoneRule::As4970Of2025 && d.tpzRadius > 0.0)
+        return d.tpzRadius;
+    return calculatedZoneRadius(d);
 }
 
 double protectionZoneArea(const TreeGeometry& d)
 {
-    switch (d.zoneRule) {
-    case RootZoneRule::Bs5837:
+    if (d.zoneRule == RootZoneRule::Bs5837)
         return bs5837RootProtectionArea(ruleStemDiameter(d));
-    case RootZoneRule::As4970: {
-        const double radius = as4970TreeProtectionRadius(ruleStemDiameter(d));
-        return std::numbers::pi * radius * radius;
-    }
-    case RootZoneRule::CrownMargin:
-        break;
-    }
-    return 0.0;
+    const double radius = calculatedZoneRadius(d);
+    return std::numbers::pi * radius * radius;
+}
+
+bool tpzDiffersFromNrz(const TreeGeometry& d)
+{
+    return d.zoneRule == RootZoneRule::As4970Of2025
+           && (d.rootCut || (d.tpzRadius > 0.0 && d.tpzRadius != calculatedZoneRadius(d)));
+}
+
+PolygonF notionalRootZoneOutline(const TreeGeometry& d)
+{
+    if (d.zoneRule != RootZoneRule::As4970Of2025)
+        return {};
+    return sampledCircle(calculatedZoneRadius(d), d.initialPoints);
 }
 
 double structuralRootZoneRadius(const TreeGeometry& d)
 {
-    if (d.zoneRule != RootZoneRule::As4970 || !(d.buttressDiameter > 0.0))
+    if (!isAs4970(d.zoneRule) || !(d.buttressDiameter > 0.0))
         return 0.0;
     return as4970StructuralRootZoneRadius(d.buttressDiameter);
 }
@@ -147,7 +168,8 @@ ZoneExtents zoneExtents(const TreeGeometry& d)
     if (d.zoneRule == RootZoneRule::CrownMargin)
         return ZoneExtents{d.radiusX1 + d.rootOffset, d.radiusX2 + d.rootOffset, d.radiusY1 + d.rootOffset,
                            d.radiusY2 + d.rootOffset};
-    const double radius = protectionZoneRadius(d);
+    // The NRZ of 2025 is drawn beside a TPZ of the expert's.
+    const double radius = std::max(protectionZoneRadius(d), calculatedZoneRadius(d));
     ZoneExtents extents{std::max(d.radiusX1, radius), std::max(d.radiusX2, radius), std::max(d.radiusY1, radius),
                         std::max(d.radiusY2, radius)};
     // A zone enlarged after a barrier may reach beyond its circle.

@@ -42,6 +42,20 @@ inline constexpr double minStructuralRootZoneRadius = 1.5;
 inline constexpr double minorEncroachmentShare = 10.0;  // %, the share a minor encroachment stays below
 }
 
+// AS 4970:2025: the notional root zone (NRZ) has the radius of the 2009
+// edition's TPZ, 12 times the diameter at 1.4 m (DSH), at least 2 m and at
+// most 15 m; for palms, cycads and tree ferns at least 2 m. The tree
+// protection zone is the one the expert determines from it. Encroachment is
+// read in three tiers (minor, moderate, major), any intrusion into the SRZ
+// (as in 2009) being major; the limits of the tiers by share are the
+// expert's settings (ZoneTierLimits), as no public summary states them.
+namespace As4970Of2025 {
+inline constexpr double measuringHeight = 1.4;        // m above ground
+inline constexpr double radiusPerDiameter = 12.0;
+inline constexpr double minNotionalRootRadius = 2.0;
+inline constexpr double maxNotionalRootRadius = 15.0;
+}
+
 // The combined stem diameter of BS 5837:2012, 4.6.1: for two to five stems
 // sqrt(d1² + ... + dn²), for more than five sqrt(mean diameter² * number of
 // stems). One stem gives its own diameter, none 0.
@@ -63,6 +77,16 @@ double as4970TreeProtectionRadius(double dbh);
 // The SRZ radius: (D * 50)^0.42 * 0.64, at least 1.5 m.
 double as4970StructuralRootZoneRadius(double buttressDiameter);
 
+// The NRZ radius of AS 4970:2025: 12 DSH within 2 .. 15 m, for a palm,
+// cycad or tree fern at least 2 m.
+double as4970Of2025NotionalRootRadius(double dsh, bool palmGroup);
+
+// True for the two editions of AS 4970.
+inline bool isAs4970(RootZoneRule rule)
+{
+    return rule == RootZoneRule::As4970 || rule == RootZoneRule::As4970Of2025;
+}
+
 // The stem diameter the drawing's rule works with: the combined diameter of
 // stemDiameters when the tree has several stems (by the rule's own formula;
 // the crown-and-margin rule takes that of BS 5837), else 2 * radiusTrunk.
@@ -77,17 +101,33 @@ inline constexpr double maxStemDiameter = 5.0;
 // most maxStemDiameter. The crown-and-margin rule takes none: true.
 bool ruleStemDiametersPossible(const TreeGeometry& drawing);
 
-// The radius of the zone's circle for the two standards; 0 for the
+// The radius of the zone's circle for the standards (the circle the zone is
+// built as before any trim): the RPA, the TPZ of 2009, and for AS 4970:2025
+// the TPZ the expert set (tpzRadius) or else the NRZ; 0 for the
 // crown-and-margin rule, whose zone is no circle.
 double protectionZoneRadius(const TreeGeometry& drawing);
 
-// The area the standard gives the zone: the RPA of BS 5837:2012, or the
-// circle of the TPZ radius for AS 4970-2009; 0 for the crown-and-margin rule.
-// The sampled zone a drawing holds comes a little short of it.
+// The radius of the zone as the standard calculates it: the RPA's, the TPZ's
+// of 2009 and the NRZ's of 2025; 0 for the crown-and-margin rule.
+double calculatedZoneRadius(const TreeGeometry& drawing);
+
+// The area the standard gives the zone: the RPA of BS 5837:2012, the circle
+// of the TPZ radius for AS 4970-2009 or of the NRZ radius for AS 4970:2025;
+// 0 for the crown-and-margin rule. The sampled zone a drawing holds comes a
+// little short of it.
 double protectionZoneArea(const TreeGeometry& drawing);
 
-// The radius of the structural root zone: for AS 4970-2009 with a diameter
-// above the root buttress given; 0 otherwise (no SRZ is drawn or assessed).
+// AS 4970:2025 with a TPZ of its own: the expert set a TPZ radius other than
+// the NRZ's, or trimmed the zone. Then the NRZ is drawn beside it.
+bool tpzDiffersFromNrz(const TreeGeometry& drawing);
+
+// The NRZ of AS 4970:2025 as a sampled circle (InitialPoints vertices);
+// empty for the other rules.
+PolygonF notionalRootZoneOutline(const TreeGeometry& drawing);
+
+// The radius of the structural root zone: for AS 4970 (both editions) with a
+// diameter above the root buttress given; 0 otherwise (no SRZ is drawn or
+// assessed).
 double structuralRootZoneRadius(const TreeGeometry& drawing);
 
 // A circle of the given radius around the trunk centre, sampled as described

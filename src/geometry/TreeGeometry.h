@@ -40,7 +40,22 @@
 //  - As4970: the tree protection zone of AS 4970-2009, a circle whose radius
 //    follows from the stem diameter measured at 1.4 m, with the structural
 //    root zone inside it.
-enum class RootZoneRule { CrownMargin, Bs5837, As4970 };
+//  - As4970Of2025: the notional root zone (NRZ) of AS 4970:2025, a circle
+//    of the same size as the 2009 edition's TPZ (palms, cycads and tree ferns
+//    without its 15 m cap), from which the expert determines the tree
+//    protection zone: the NRZ itself until the expert sets its radius
+//    (tpzRadius) or trims it with the root tool.
+enum class RootZoneRule { CrownMargin, Bs5837, As4970, As4970Of2025 };
+
+// The area the standards' reading takes the share of: the zone as the
+// standard calculates it (the RPA, the TPZ of 2009, the NRZ of 2025), or the
+// zone as it stands in the drawing, after a barrier's trim or the expert's
+// own TPZ. The first is the standards' base and every drawing's default.
+enum class ShareBase { CalculatedZone, ZoneAsDrawn };
+
+// What a damage area stands for, as far as the standards' readings care:
+// BS 5837:2012 gives its 20 % for new hard surfacing only.
+enum class DamageKind { Unspecified, NewHardSurfacing };
 
 struct TreeGeometry {
     // Tree measurements, metres.
@@ -59,6 +74,13 @@ struct TreeGeometry {
     // Trunk diameter just above the root buttress, metres (the structural
     // root zone of AS 4970-2009); 0 when not given.
     double buttressDiameter = 0.0;
+    // AS 4970:2025: a palm, cycad or tree fern (the NRZ at least 2 m, no
+    // upper limit), and the radius of the TPZ the expert determined, metres;
+    // 0 while the TPZ is the NRZ.
+    bool palmGroup = false;
+    double tpzRadius = 0.0;
+    // What the reading of the standards takes the share of.
+    ShareBase shareBase = ShareBase::CalculatedZone;
 
     // Picture settings.
     double pixelSize = 0.0;   // centimetres covered by one pixel at Zoom 1.0; > 0 once a drawing exists
@@ -93,6 +115,10 @@ struct TreeGeometry {
     std::vector<PolygonF> damageAreas;
     std::vector<PixelPolygon> damagePixels;
     std::vector<BoundingBox> damageBoxes;   // derived from damageAreas, see 5.
+    // The kind of each damage area, by index; an area beyond its end is
+    // Unspecified (damageKindOf), so code that sets damageAreas alone keeps
+    // a valid drawing. The damage list operations keep it in step.
+    std::vector<DamageKind> damageKinds;
     int activeDamage = -1;
 
     // View values (never stored in the file).
@@ -100,3 +126,9 @@ struct TreeGeometry {
     int originX = 0;          // picture column of the trunk centre
     int originY = 0;          // picture row of the trunk centre
 };
+
+// The kind of damage area `index`: Unspecified beyond damageKinds.
+inline DamageKind damageKindOf(const TreeGeometry& drawing, std::size_t index)
+{
+    return index < drawing.damageKinds.size() ? drawing.damageKinds[index] : DamageKind::Unspecified;
+}

@@ -7,6 +7,8 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gdal_priv.h>
@@ -237,7 +239,11 @@ bool writeDataset(GDALDataset* dataset, const GisData& data, GisFormat format)
             return false;
         const bool damage = l.name == QLatin1String("damage_area");
         const bool lines = !l.polygons;
-        if (!addFields(layer, {l.polygons, damage, damage || lines, lines, false}))
+        // A layer whose features carry a kind (drawn lines, the zones named
+        // by their rule) has the field.
+        const bool kinds = lines || std::any_of(l.features.begin(), l.features.end(),
+                                                [](const GisFeature& f) { return !f.kind.isEmpty(); });
+        if (!addFields(layer, {l.polygons, damage, damage || lines, kinds, false}))
             return false;
         for (const GisFeature& feature : l.features)
             if (!writeFeature(layer, data, l, feature, format))

@@ -171,6 +171,15 @@ QString outputOfOtherWriterMessage(const QString& outputFile, const QString& wri
                      {native(outputFile), writtenAs});
 }
 
+QString columnarMarginMessage(const QString& fileName, double rootOffset)
+{
+    return lngFormat("MSG_COLUMNAR_MARGIN",
+                     "%s ist für säulenförmigen Wuchs gezeichnet, für den DIN 18920 einen Zuschlag von 5 m nennt, "
+                     "hat aber einen Zuschlag von %s m. Die Zeichnung wird mit %s m geöffnet; im Dialog Baumdaten "
+                     "setzt die Regel 5 m.",
+                     {native(fileName), userNumber(rootOffset, 2), userNumber(rootOffset, 2)});
+}
+
 QString damageAreasMessage(const DamageAreaCheck& check, const QString& fileName)
 {
     if (check.ok())

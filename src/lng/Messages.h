@@ -116,6 +116,10 @@ QString unusableValuesMessage(const QString& fileName, const QStringList& lines,
 // brauchbar:", the lines as above, and to correct them in the tree data.
 QString unusableTreeDataMessage(const QStringList& lines);
 
+// A drawing of the columnar rule (Columnar=1), which names a margin of 5 m,
+// with another margin in its file: names the file and both margins.
+QString columnarMarginMessage(const QString& fileName, double rootOffset);
+
 // The settings file is no regular file (what, as for
 // notARegularFileMessage): the program starts with the defaults and saves
 // no settings in this run.

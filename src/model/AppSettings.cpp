@@ -19,6 +19,7 @@ namespace {
 
 const QString companyGroup = QStringLiteral("Company");
 const QString optionsGroup = QStringLiteral("Options");
+const QString zoneTiersGroup = QStringLiteral("ZoneTiers");
 
 // The letterhead shown until the user enters their own.
 const QString defaultLine1 = QStringLiteral("Tannwell UG");
@@ -109,6 +110,23 @@ bool writeGroup(QSettings& store, const QString& group, Write write)
     return writer.status() == QSettings::NoError;
 }
 
+// The tier limits of one standard edition, `<edition>_Minor` and
+// `<edition>_Moderate` in %: both or none.
+ZoneTierLimits readTierLimits(const QSettings& store, const QString& edition)
+{
+    auto read = [&store](const QString& key) -> std::optional<double> {
+        bool ok = false;
+        const double value = store.value(key).toString().trimmed().toDouble(&ok);
+        if (!ok || !(value >= 0.0 && value <= 100.0))
+            return std::nullopt;
+        return value;
+    };
+    ZoneTierLimits limits{read(edition + QStringLiteral("_Minor")), read(edition + QStringLiteral("_Moderate"))};
+    if (!limits.complete() || *limits.moderate < *limits.minor)
+        return {};
+    return limits;
+}
+
 } // namespace
 
 void loadAppSettings(QSettings& store, AppSettings& settings, const QString& defaultLogo)
@@ -141,6 +159,10 @@ void loadAppSettings(QSettings& store, AppSettings& settings, const QString& def
     settings.useSnap = readBoolean(store, QStringLiteral("UseSnap"), defaults.useSnap);
     settings.snapSize =
         std::clamp(readInteger(store, QStringLiteral("SnapSize"), defaults.snapSize), smallestSnap, largestSnap);
+    store.endGroup();
+
+    store.beginGroup(zoneTiersGroup);
+    settings.as4970Of2025Tiers = readTierLimits(store, QStringLiteral("AS4970_2025"));
     store.endGroup();
 }
 
@@ -188,6 +210,20 @@ bool storeSnap(QSettings& store, const AppSettings& settings)
     return writeGroup(store, optionsGroup, [&settings](QSettings& writer) {
         writer.setValue(QStringLiteral("UseSnap"), booleanText(settings.useSnap));
         writer.setValue(QStringLiteral("SnapSize"), QString::number(settings.snapSize));
+    });
+}
+
+bool storeZoneTiers(QSettings& store, const AppSettings& settings)
+{
+    return writeGroup(store, zoneTiersGroup, [&settings](QSettings& writer) {
+        auto write = [&writer](const QString& key, const std::optional<double>& limit) {
+            if (limit)
+                writer.setValue(key, QString::number(*limit, 'g', 15));
+            else
+                writer.remove(key);
+        };
+        write(QStringLiteral("AS4970_2025_Minor"), settings.as4970Of2025Tiers.minor);
+        write(QStringLiteral("AS4970_2025_Moderate"), settings.as4970Of2025Tiers.moderate);
     });
 }
 

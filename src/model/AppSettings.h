@@ -13,6 +13,8 @@
 // ordinals: 0 solid, 1 clear, 2 horizontal, 3 vertical, 4 forward diagonal
 // (like "\"), 5 backward diagonal (like "/"), 6 cross, 7 diagonal cross.
 
+#include "geometry/RootZoneAssessment.h"
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -57,6 +59,12 @@ struct AppSettings {
     bool showNorthArrow = true;         // one value with TreeDrawing::ShowNorthArrow
     bool useSnap = false;
     std::int32_t snapSize = 10;         // snap raster, centimetres, 1..100
+    // The tier limits of AS 4970:2025 (share of the NRZ, %; the group
+    // [ZoneTiers], keys AS4970_2025_Minor and AS4970_2025_Moderate): none
+    // until the expert sets them, as no public summary of the standard
+    // states them. A limit outside 0..100, a moderate limit below the minor
+    // one or only one of the two reads as none.
+    ZoneTierLimits as4970Of2025Tiers;
 };
 
 // Loads every value: Company first, then the colours, then fill styles,
@@ -79,6 +87,7 @@ void loadAppSettings(QSettings& store, AppSettings& settings, const QString& def
 bool storeCompanyBlock(QSettings& store, AppSettings& settings);
 bool storeDrawingStyles(QSettings& store, const AppSettings& settings);
 bool storeSnap(QSettings& store, const AppSettings& settings);
+bool storeZoneTiers(QSettings& store, const AppSettings& settings);
 
 // The folder of the program's data files (splash.bmp), with a trailing "/":
 // the program's own folder when splash.bmp lies there (the build tree, where

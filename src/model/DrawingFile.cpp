@@ -91,6 +91,8 @@ constexpr bool showNorthArrow = true;
 constexpr bool rootCut = true;
 constexpr double buttressDiameter = 0.0;
 constexpr bool columnar = false;
+constexpr bool palmGroup = false;
+constexpr double tpzRadius = 0.0;
 } // namespace FileDefaults
 
 // RootZoneRule as the file writes it; a number the program does not know
@@ -102,6 +104,8 @@ int ruleCode(RootZoneRule rule)
         return 1;
     case RootZoneRule::As4970:
         return 2;
+    case RootZoneRule::As4970Of2025:
+        return 3;
     case RootZoneRule::CrownMargin:
         break;
     }
@@ -117,6 +121,8 @@ std::optional<RootZoneRule> ruleOfCode(int code)
         return RootZoneRule::Bs5837;
     case 2:
         return RootZoneRule::As4970;
+    case 3:
+        return RootZoneRule::As4970Of2025;
     default:
         return std::nullopt;
     }
@@ -383,6 +389,10 @@ void readTree(const Reader& in, TreeDrawing& d)
                                      lngFormat("MSG_FILE_VALUE_ONE_STEM", "ein Stamm mit dem Stammdurchmesser"));
     d.buttressDiameter = length("ButtressDiameter", FileDefaults::buttressDiameter);
     d.columnar = in.boolean(s, QStringLiteral("Columnar"), FileDefaults::columnar);
+    d.palmGroup = in.boolean(s, QStringLiteral("PalmGroup"), FileDefaults::palmGroup);
+    d.tpzRadius = length("TpzRadius", FileDefaults::tpzRadius);
+    d.shareBase = in.integerWithin(s, QStringLiteral("ShareBase"), 0, 0, 1) == 1 ? ShareBase::ZoneAsDrawn
+                                                                                  : ShareBase::CalculatedZone;
 }
 
 // The stem diameters as one value: file floats separated by ";".
@@ -782,6 +792,11 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
         d.damageAreas[static_cast<std::size_t>(j)] = in.points(section, pointCount);
         if (in.problem())
             return impossibleValue(fileName, *in.problem());
+        // The kind is kept only where an area has one.
+        if (in.boolean(section, QStringLiteral("NewHardSurfacing"), false)) {
+            d.damageKinds.resize(static_cast<std::size_t>(damageCount), DamageKind::Unspecified);
+            d.damageKinds[static_cast<std::size_t>(j)] = DamageKind::NewHardSurfacing;
+        }
     }
     d.damagePixels.assign(d.damageAreas.size(), {});
     d.damageBoxes.assign(d.damageAreas.size(), {});
@@ -825,6 +840,11 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
     result.damageAreaCheck = checkDamageAreas(drawing);
     result.valuesWarning = unusableValuesMessage(fileName, warningLines, !unusableTreeData(drawing).isEmpty());
     QStringList warnings{result.valuesWarning, damageAreasMessage(result.damageAreaCheck, fileName)};
+    // The columnar rule names 5 m; a file with another margin keeps it, and
+    // says so.
+    if (drawing.zoneRule == RootZoneRule::CrownMargin && drawing.columnar
+        && drawing.rootOffset != NewDrawingDefaults::columnarRootOffset)
+        warnings << columnarMarginMessage(fileName, drawing.rootOffset);
     warnings.removeAll(QString());
     result.warning = warnings.join(QStringLiteral("\n\n"));
     return result;
@@ -974,6 +994,11 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
                 formatFileFloat(d.buttressDiameter));
     writeIfUsed(QStringLiteral("Columnar"), d.columnar != FileDefaults::columnar,
                 d.columnar ? QStringLiteral("1") : QStringLiteral("0"));
+    writeIfUsed(QStringLiteral("PalmGroup"), d.palmGroup != FileDefaults::palmGroup,
+                d.palmGroup ? QStringLiteral("1") : QStringLiteral("0"));
+    writeIfUsed(QStringLiteral("TpzRadius"), d.tpzRadius != FileDefaults::tpzRadius, formatFileFloat(d.tpzRadius));
+    writeIfUsed(QStringLiteral("ShareBase"), d.shareBase != ShareBase::CalculatedZone,
+                d.shareBase == ShareBase::ZoneAsDrawn ? QStringLiteral("1") : QStringLiteral("0"));
 
     // The counts follow from the points and are always written as they are.
     if (d.rootCut) {
@@ -999,6 +1024,11 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
         const QString section = areaSection(static_cast<qsizetype>(j));
         ini.setValue(section, QStringLiteral("PointCount"), QString::number(d.damageAreas[j].size()));
         writePoints(ini, kept, section, d.damageAreas[j]);
+        // Written for an area of a kind, or where the file has the key.
+        const bool hardSurfacing = damageKindOf(d, j) == DamageKind::NewHardSurfacing;
+        if (hardSurfacing || ini.value(section, QStringLiteral("NewHardSurfacing")))
+            ini.setValue(section, QStringLiteral("NewHardSurfacing"),
+                         hardSurfacing ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // A drawing without a site position writes nothing; one whose position

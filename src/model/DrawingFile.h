@@ -10,10 +10,12 @@
 // that starts with a UTF-16LE or UTF-8 byte-order mark is read and updated in
 // that encoding. Values of any length are read.
 // The keys of the zone rules (RootZoneRule: 0 crown and margin, 1 BS 5837,
-// 2 AS 4970; StemDiameters: the metres of each stem, ";" between them;
-// ButtressDiameter, metres; Columnar) are written only when they differ from
-// their defaults or stand in the file already, so a drawing of the default
-// rule saves exactly as before they existed.
+// 2 AS 4970-2009, 3 AS 4970:2025; StemDiameters: the metres of each stem,
+// ";" between them; ButtressDiameter, metres; Columnar; PalmGroup; TpzRadius,
+// metres, 0 while the TPZ of 2025 is its NRZ; ShareBase: 0 the zone as
+// calculated, 1 as drawn), and NewHardSurfacing of an [Area<j>], are written
+// only when they differ from their defaults or stand in the file already, so
+// a drawing of the default rule saves exactly as before they existed.
 // Writing updates an existing file in place: keys keep their lines, new keys
 // go to the end of their section, new sections to the end of the file, and
 // keys and sections the drawing does not write keep their content

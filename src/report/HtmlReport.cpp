@@ -319,7 +319,8 @@ QStringList buildReportLines(const ReportInput& input)
           << r + lng("HTML_PERCENTAGE", QStringLiteral("anteiliger Wurzelverlust:"))
                  + QStringLiteral("</TD><TD WIDTH=\"70%\"  style=\"font-size:125%;border-left:0px; border-top:0px; "
                                   "border-bottom:0px;\"><B>")
-                 + formatOneDecimal(f.rootLossShare) + QStringLiteral(" %</B></TD>")
+                 + formatShare(f.rootLossShare, assessRootZone(d, input.zoneTiers).thresholds)
+                 + QStringLiteral(" %</B></TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("</TABLE>");
 
@@ -343,7 +344,7 @@ QStringList buildReportLines(const ReportInput& input)
     }
 
     // The zone rule's section, for the standards only.
-    lines << zoneReportLines(d);
+    lines << zoneReportLines(d, input.zoneTiers);
 
     // The drawing.
     lines << QStringLiteral("<TABLE WIDTH=\"100%\">")

@@ -45,6 +45,7 @@ struct ReportInput {
     ReportPaths paths;
     int bitmapWidth = 0;                 // size of the report bitmap
     int bitmapHeight = 0;
+    ZoneTierLimits zoneTiers;            // the expert's tier limits of AS 4970:2025
 };
 
 // The report's lines in order, without line ends. Texts come from the

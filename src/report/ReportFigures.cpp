@@ -140,6 +140,30 @@ QString formatNoDecimals(double value, QChar decimalSeparator)
     return formatFixed(value, 0, decimalSeparator);
 }
 
+QString formatShare(double share, const std::vector<double>& limits, QChar decimalSeparator)
+{
+    constexpr int maxDecimals = 6;
+    int decimals = 1;
+    for (double limit : limits) {
+        if (share == limit)
+            continue;
+        while (decimals < maxDecimals
+               && formatFixed(share, decimals, decimalSeparator) == formatFixed(limit, decimals, decimalSeparator))
+            ++decimals;
+        // Closer still: the last digit cut towards the share's side.
+        if (formatFixed(share, decimals, decimalSeparator) == formatFixed(limit, decimals, decimalSeparator)) {
+            const double step = std::pow(10.0, -maxDecimals);
+            return formatFixed(share < limit ? limit - step : limit + step, maxDecimals, decimalSeparator);
+        }
+    }
+    return formatFixed(share, decimals, decimalSeparator);
+}
+
+QString formatShare(double share, const std::vector<double>& limits)
+{
+    return formatShare(share, limits, userDecimalSeparator());
+}
+
 QString formatOneDecimal(double value)
 {
     return formatOneDecimal(value, userDecimalSeparator());

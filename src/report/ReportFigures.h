@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 struct ReportFigures {
     double crownArea = 0.0;      // m², area of crownPolygon
@@ -40,3 +41,10 @@ QString formatOneDecimal(double value);
 QString formatNoDecimals(double value);
 QString formatOneDecimal(double value, QChar decimalSeparator);
 QString formatNoDecimals(double value, QChar decimalSeparator);
+
+// A share in % beside the limits a reading names: one decimal, and more
+// (up to six) where one decimal would show a limit that the share does not
+// equal, so 9.994 beside 10 gives "9,99" and never "10,0". A share that
+// equals a limit exactly keeps one decimal.
+QString formatShare(double share, const std::vector<double>& limits);
+QString formatShare(double share, const std::vector<double>& limits, QChar decimalSeparator);

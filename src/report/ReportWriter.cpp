@@ -193,6 +193,7 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
     input.drawing = &drawing;
     input.figures = figures;
     input.line1 = settings.line1;
+    input.zoneTiers = settings.as4970Of2025Tiers;
     input.line2 = settings.line2;
     input.line3 = settings.line3;
     input.line4 = settings.line4;

@@ -10,6 +10,7 @@
 #include "LineHandle.h"
 #include "Mnemonics.h"
 #include "SnapDialog.h"
+#include "ZoneTiersDialog.h"
 #include "PictureWidget.h"
 #include "PlanController.h"
 #include "PointEntry.h"
@@ -212,6 +213,7 @@ void MainWindow::buildMenus()
     m_optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
     m_stylesAction = m_optionsMenu->addAction(QString(), this, &MainWindow::editDrawingStyles);
     m_snapAction = m_optionsMenu->addAction(QString(), this, &MainWindow::editSnap);
+    m_zoneTiersAction = m_optionsMenu->addAction(QString(), this, &MainWindow::editZoneTiers);
     m_exportPictureAction = m_optionsMenu->addAction(QString(), this, &MainWindow::exportPicture);
     m_optionsMenu->addSeparator();
     m_exportPictureAction->setEnabled(false);
@@ -246,6 +248,7 @@ void MainWindow::buildMenus()
         {m_companyDataAction, "companyDataAction"},
         {m_stylesAction, "stylesAction"},
         {m_snapAction, "snapAction"},
+        {m_zoneTiersAction, "zoneTiersAction"},
         {m_exportPictureAction, "exportPictureAction"},
         {m_exportLanguageAction, "exportLanguageAction"},
     };
@@ -265,6 +268,13 @@ void MainWindow::buildMenus()
     m_deleteLastDamageAction->setObjectName(QStringLiteral("deleteLastDamageAction"));
     m_deleteAllDamageAction = m_damageMenu->addAction(QString(), this, &MainWindow::deleteAllDamageAreas);
     m_deleteAllDamageAction->setObjectName(QStringLiteral("deleteAllDamageAction"));
+    m_damageMenu->addSeparator();
+    m_hardSurfacingAction = m_damageMenu->addAction(QString());
+    m_hardSurfacingAction->setObjectName(QStringLiteral("hardSurfacingAction"));
+    m_hardSurfacingAction->setCheckable(true);
+    connect(m_hardSurfacingAction, &QAction::triggered, this, [this](bool checked) {
+        m_document.setDamageKind(m_contextDamageArea, checked ? DamageKind::NewHardSurfacing : DamageKind::Unspecified);
+    });
     connect(m_damageMenu, &QMenu::aboutToShow, this, &MainWindow::updateDamageMenu);
 
     // Alt and a letter open a menu and choose its items; F10 opens the
@@ -519,6 +529,7 @@ void MainWindow::localize()
     m_stylesAction->setText(
         menuText(text("MAINFORM_MNUOPTIONBRUSHSTYLES_CAP", "Farben und Zeichenstile")));
     m_snapAction->setText(menuText(text("MAINFORM_MNUOPTIONGRID_CAP", "Punktfang")));
+    m_zoneTiersAction->setText(menuText(text("MAINFORM_MNUOPTIONZONETIERS_CAP", "Stufengrenzen AS 4970:2025...")));
     m_exportPictureAction->setText(menuText(text("MAINFORM_MNUOPTIONSAVE_CAP", "Zeichnung speichern")));
     m_viewMenu->setTitle(menuText(text("MAINFORM_MNUVIEW_CAP", "Ansicht")));
     const QList<QAction*> zoomActions = m_zoomGroup->actions();
@@ -528,6 +539,8 @@ void MainWindow::localize()
     m_deleteLastDamageAction->setText(
         menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
     m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
+    m_hardSurfacingAction->setText(
+        menuText(text("MAINFORM_MNUDAMAGEHARDSURFACING_CAP", "Schadensfläche hier: neue dauerhafte Versiegelung")));
 
     // After the menu titles, whose letters the entry's caption leaves alone.
     m_pointEntry->localize(menuMnemonics(menuBar()));
@@ -651,6 +664,16 @@ void MainWindow::editDrawingStyles()
     // stores: a change to be saved.
     if (drawing().showNorthArrow != northArrowShown && !m_picture.isNull())
         m_document.markModifiedWithoutStep();
+}
+
+void MainWindow::editZoneTiers()
+{
+    resetPointer();
+    if (!m_zoneTiersDialog)
+        m_zoneTiersDialog = new ZoneTiersDialog(m_settings, m_settingsStore, this);
+    m_zoneTiersDialog->fillFields();
+    if (m_zoneTiersDialog->exec() == QDialog::Accepted)
+        updateLiveFigures();
 }
 
 void MainWindow::editSnap()

@@ -84,6 +84,7 @@ class TreeDataDialog;
 class CompanyDataDialog;
 class DrawingStylesDialog;
 class SnapDialog;
+class ZoneTiersDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -142,6 +143,8 @@ public:
     // and kept for the run.
     CompanyDataDialog* companyDataDialog();
     DrawingStylesDialog* drawingStylesDialog();
+    // Options > the tier limits of AS 4970:2025; the readings follow.
+    void editZoneTiers();
     SnapDialog* snapDialog();
     // Trunk, crown, root zone and damage area, as the legend shows them.
     const std::array<QString, 4>& legendTexts() const { return m_legendTexts; }
@@ -404,6 +407,8 @@ private:
     QMenu* m_damageMenu = nullptr;           // context menu of the picture
     QAction* m_deleteLastDamageAction = nullptr;
     QAction* m_deleteAllDamageAction = nullptr;
+    QAction* m_hardSurfacingAction = nullptr;   // the damage area under the pointer: new hard surfacing
+    int m_contextDamageArea = -1;               // that area's index, -1 for none
 
     // --- Tool bar -------------------------------------------------------------
     QToolBar* m_toolBar = nullptr;
@@ -447,6 +452,8 @@ private:
     // made for each showing, on a copy of the drawing).
     DrawingStylesDialog* m_drawingStylesDialog = nullptr;
     SnapDialog* m_snapDialog = nullptr;
+    ZoneTiersDialog* m_zoneTiersDialog = nullptr;
+    QAction* m_zoneTiersAction = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
     bool m_storedLogoChecked = false;        // the stored logo was read (the company dialog or a report)
     QMainWindow* m_reportWindow = nullptr;   // made on the first report, then reused

@@ -73,7 +73,7 @@ void MainWindow::updateLiveFigures()
                         + getLngText(QStringLiteral("MAINFORM_STATUSBAR_LOSS"), QStringLiteral("Verlust:")) + QLatin1Char(' ')
                         + lossText(figures.rootLoss, figures.rootLossShare);
         // The reading of a standard's zone (BS 5837, AS 4970).
-        if (const QString reading = zoneStatusText(drawing()); !reading.isEmpty())
+        if (const QString reading = zoneStatusText(drawing(), m_settings.as4970Of2025Tiers); !reading.isEmpty())
             m_figuresText += QStringLiteral("   ") + reading;
         // Damage areas that overlap or reach outside the root zone make the
         // figures impossible: marked, and the tool tip says why.

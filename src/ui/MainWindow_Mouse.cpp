@@ -12,6 +12,8 @@
 #include "PictureWidget.h"
 
 #include "document/Document.h"
+#include "geometry/Primitives.h"
+#include "geometry/ScreenMapping.h"
 #include "report/ReportFigures.h"
 
 #include <QAction>
@@ -246,6 +248,15 @@ void MainWindow::showContextMenu(QPoint globalPos)
 {
     if (m_picture.isNull())
         return;
+    // The damage area under the pointer, the last drawn first.
+    m_contextDamageArea = -1;
+    const QPoint pos = m_pictureWidget->mapFromGlobal(globalPos);
+    const PointF world = screenToWorld(drawing(), PixelPoint{pos.x(), pos.y()});
+    for (int k = static_cast<int>(drawing().damageAreas.size()) - 1; k >= 0; --k)
+        if (pointInPolygon(world, drawing().damageAreas[static_cast<std::size_t>(k)])) {
+            m_contextDamageArea = k;
+            break;
+        }
     m_damageMenu->popup(globalPos);
 }
 
@@ -254,6 +265,10 @@ void MainWindow::updateDamageMenu()
     const bool enabled = damageMenuEnabled(m_editor.editMode, drawing());
     m_deleteLastDamageAction->setEnabled(enabled);
     m_deleteAllDamageAction->setEnabled(enabled);
+    m_hardSurfacingAction->setEnabled(m_contextDamageArea >= 0);
+    m_hardSurfacingAction->setChecked(m_contextDamageArea >= 0
+                                      && damageKindOf(drawing(), static_cast<std::size_t>(m_contextDamageArea))
+                                             == DamageKind::NewHardSurfacing);
 }
 
 void MainWindow::deleteLastDamageArea()

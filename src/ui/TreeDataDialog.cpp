@@ -140,12 +140,30 @@ void TreeDataDialog::buildLayout()
     lineEdit(m_radiusY2Edit, "radiusY2Edit");
     m_zoneRuleBox = new QComboBox(this);
     m_zoneRuleBox->setObjectName(QStringLiteral("zoneRuleBox"));
-    m_zoneRuleBox->addItems({QString(), QString(), QString(), QString()});
+    m_zoneRuleBox->addItems({QString(), QString(), QString(), QString(), QString()});
     lineEdit(m_rootOffsetEdit, "rootOffsetEdit");
     lineEdit(m_trunkCircumferenceEdit, "trunkCircumferenceEdit");
     lineEdit(m_trunkDiameterEdit, "trunkDiameterEdit");
     lineEdit(m_stemDiametersEdit, "stemDiametersEdit");
     lineEdit(m_buttressDiameterEdit, "buttressDiameterEdit");
+    lineEdit(m_tpzRadiusEdit, "tpzRadiusEdit");
+    m_palmGroupBox = new QCheckBox(this);
+    m_palmGroupBox->setObjectName(QStringLiteral("palmGroupBox"));
+    m_shareBaseBox = new QComboBox(this);
+    m_shareBaseBox->setObjectName(QStringLiteral("shareBaseBox"));
+    m_shareBaseBox->addItems({QString(), QString()});
+    m_zoneWarningLabel = new QLabel(this);
+    m_zoneWarningLabel->setObjectName(QStringLiteral("zoneWarningLabel"));
+    m_zoneWarningLabel->setTextFormat(Qt::PlainText);
+    m_zoneWarningLabel->setWordWrap(true);
+    {
+        QPalette warning = m_zoneWarningLabel->palette();
+        warning.setColor(QPalette::WindowText, Qt::red);
+        m_zoneWarningLabel->setPalette(warning);
+    }
+    m_zoneWarningLabel->hide();
+    m_palmGroupBox->hide();
+    m_shareBaseBox->hide();
     m_measuringHeightLabel = new QLabel(this);
     m_measuringHeightLabel->setObjectName(QStringLiteral("measuringHeightLabel"));
     m_measuringHeightLabel->setTextFormat(Qt::PlainText);
@@ -184,6 +202,10 @@ void TreeDataDialog::buildLayout()
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
 
     label(m_zoneRuleLabel, "zoneRuleLabel", m_zoneRuleBox);
+    label(m_shareBaseLabel, "shareBaseLabel", m_shareBaseBox);
+    m_shareBaseLabel->hide();
+    m_tpzRadiusEdit->hide();
+    m_captions.value(m_tpzRadiusEdit)->hide();
     label(m_outlinePointsLabel, "outlinePointsLabel", m_outlinePointsSpin);
     label(m_scaleLabel, "scaleLabel", m_scaleSpin);
     label(m_marginLabel, "marginLabel", m_marginSpin);
@@ -246,8 +268,14 @@ void TreeDataDialog::buildLayout()
     row += 2;
     m_fieldGrid->addWidget(m_diameterNotice, row, 0, 1, 4);
     ++row;
+    // The rows of the standards only; hidden with the default rule.
+    edit(m_tpzRadiusEdit, 0);
+    place(m_palmGroupBox, 1, 1, nullptr, 0, Qt::AlignLeft);
+    place(m_shareBaseBox, 2, 2, m_shareBaseLabel, 2);
+    row += 2;
     m_fieldGrid->setRowMinimumHeight(row, 4);
     place(m_fitToWindowBox, 0, 2, nullptr, 0, Qt::AlignLeft);
+    place(m_zoneWarningLabel, 2, 2, nullptr, 0);
     row += 2;
     place(m_scaleSpin, 0, 1, m_scaleLabel, 1, Qt::AlignLeft);
     place(m_marginSpin, 1, 1, m_marginLabel, 1, Qt::AlignLeft);
@@ -331,9 +359,22 @@ void TreeDataDialog::localize()
                                                               QStringLiteral("BS 5837:2012, Wurzelschutzfläche (RPA)")));
     m_zoneRuleBox->setItemText(ZoneChoice::as4970, getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_ITEM2"),
                                                               QStringLiteral("AS 4970-2009, Baumschutzzone (TPZ)")));
+    m_zoneRuleBox->setItemText(ZoneChoice::as4970Of2025,
+                               getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_ITEM3"),
+                                          QStringLiteral("AS 4970:2025, rechnerische Wurzelzone (NRZ) und "
+                                                         "Baumschutzzone (TPZ)")));
+    caption(m_tpzRadiusEdit, "FRMPARAMETER_LETPZRADIUS_CAP", "TPZ-Radius in m (leer: NRZ)");
+    m_palmGroupBox->setText(getLngText(QStringLiteral("FRMPARAMETER_CHKPALM_CAP"),
+                                       QStringLiteral("Palme, Palmfarn, Baumfarn")));
+    m_shareBaseLabel->setText(
+        getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_CAP"), QStringLiteral("Anteil der Einordnung bezogen auf")));
+    m_shareBaseBox->setItemText(0, getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_ITEM0"),
+                                              QStringLiteral("die Zone wie berechnet (Bezug der Norm)")));
+    m_shareBaseBox->setItemText(1, getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_ITEM1"),
+                                              QStringLiteral("die Zone wie gezeichnet (nach Barriere, festgelegte TPZ)")));
     m_measuringHeightLabel->setText(getLngText(
         QStringLiteral("FRMPARAMETER_LBLMEASURINGHEIGHT_CAP"),
-        QStringLiteral("Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970-2009")));
+        QStringLiteral("Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970 (2009 und 2025)")));
     m_fitToWindowBox->setText(
         getLngText(QStringLiteral("FRMPARAMETER_CHKAUTOFIT_CAP"), QStringLiteral("Bild an Fenster anpassen")));
     m_outlinePointsLabel->setText(
@@ -363,8 +404,9 @@ void TreeDataDialog::connectHandlers()
 {
     for (QLineEdit* edit : {m_radiusX1Edit, m_radiusY1Edit, m_radiusX2Edit, m_radiusY2Edit, m_rootOffsetEdit, m_trunkDiameterEdit,
                             m_trunkCircumferenceEdit, m_heightEdit, m_crownBaseEdit, m_stemDiametersEdit,
-                            m_buttressDiameterEdit})
+                            m_buttressDiameterEdit, m_tpzRadiusEdit})
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { fieldChanged(edit); });
+    connect(m_palmGroupBox, &QCheckBox::toggled, this, &TreeDataDialog::updateOkState);
     connect(m_zoneRuleBox, &QComboBox::currentIndexChanged, this, &TreeDataDialog::zoneRuleChanged);
 
     // See SpinEdit: typed text, values set by code and the focus-out
@@ -434,6 +476,9 @@ void TreeDataDialog::fillFields()
         m_zoneRuleBox->setCurrentIndex(ZoneChoice::crownMargin);
         m_stemDiametersEdit->clear();
         m_buttressDiameterEdit->clear();
+        m_tpzRadiusEdit->clear();
+        m_palmGroupBox->setChecked(false);
+        m_shareBaseBox->setCurrentIndex(0);
         m_siteFields->setSite(std::nullopt);
     } else {
         m_customerLine1Edit->setText(m_drawing.customer);
@@ -493,6 +538,13 @@ void TreeDataDialog::fillFields()
         else
             m_buttressDiameterEdit->clear();
         rememberShown(m_buttressDiameterEdit, m_drawing.buttressDiameter);
+        if (m_drawing.tpzRadius > 0.0)
+            m_tpzRadiusEdit->setText(oneDecimal(m_drawing.tpzRadius));
+        else
+            m_tpzRadiusEdit->clear();
+        rememberShown(m_tpzRadiusEdit, m_drawing.tpzRadius);
+        m_palmGroupBox->setChecked(m_drawing.palmGroup);
+        m_shareBaseBox->setCurrentIndex(m_drawing.shareBase == ShareBase::ZoneAsDrawn ? 1 : 0);
 
         // The diameter field keeps the drawing's trunk radius in metres, not a diameter.
         for (auto [edit, value] :
@@ -514,11 +566,12 @@ void TreeDataDialog::fillFields()
     m_zoneChoiceShown = m_zoneRuleBox->currentIndex();
     m_scaleSpin->setEnabled(!m_fitToWindowBox->isChecked() && m_geometryEditable);
     enableZoneFields();
+    holdColumnarMargin();
     // A field whose text stayed as it was has not been checked by its
     // handler (the first showing, or a spin box given its old value back).
     for (QLineEdit* edit : {m_radiusX1Edit, m_radiusY1Edit, m_radiusX2Edit, m_radiusY2Edit, m_rootOffsetEdit, m_trunkDiameterEdit,
                             m_trunkCircumferenceEdit, m_heightEdit, m_crownBaseEdit, m_stemDiametersEdit,
-                            m_buttressDiameterEdit})
+                            m_buttressDiameterEdit, m_tpzRadiusEdit})
         checkField(edit);
     for (SpinEdit* edit : {m_scaleSpin, m_outlinePointsSpin, m_marginSpin, m_northArrowSpin})
         setMarked(edit, isValidSpinEdit(edit, false));
@@ -548,6 +601,9 @@ bool TreeDataDialog::checkField(QLineEdit* edit)
     bool valid = isValidFloatEdit(edit, !required, false);
     if (valid && edit == m_buttressDiameterEdit && !isBlank(edit))
         valid = buttressDiameterIn() <= DrawingLimits::maxLength;
+    // A TPZ of its own has a radius above 0.
+    if (valid && edit == m_tpzRadiusEdit && !isBlank(edit))
+        valid = tpzRadiusIn() > 0.0 && tpzRadiusIn() <= DrawingLimits::maxLength;
     // The crown's lengths stay within what a drawing file may hold.
     const bool length = edit == m_radiusX1Edit || edit == m_radiusY1Edit || edit == m_radiusX2Edit ||
                         edit == m_radiusY2Edit || edit == m_rootOffsetEdit;
@@ -674,11 +730,10 @@ void TreeDataDialog::zoneRuleChanged()
     // to the plain rule brings back the margin a new drawing gets.
     m_zoneRuleChosen = true;
     const int choice = m_zoneRuleBox->currentIndex();
-    if (choice == ZoneChoice::columnar)
-        m_rootOffsetEdit->setText(formatGeneralNumber(NewDrawingDefaults::columnarRootOffset));
-    else if (choice == ZoneChoice::crownMargin && m_zoneChoiceShown == ZoneChoice::columnar && !isBlank(m_rootOffsetEdit)
-             && numberIn(m_rootOffsetEdit) == NewDrawingDefaults::columnarRootOffset)
+    if (choice == ZoneChoice::crownMargin && m_zoneChoiceShown == ZoneChoice::columnar && !isBlank(m_rootOffsetEdit)
+        && numberIn(m_rootOffsetEdit) == NewDrawingDefaults::columnarRootOffset)
         m_rootOffsetEdit->setText(formatGeneralNumber(NewDrawingDefaults::rootOffset));
+    holdColumnarMargin();
     m_zoneChoiceShown = choice;
     checkField(m_buttressDiameterEdit);
     checkField(m_stemDiametersEdit);
@@ -691,7 +746,67 @@ void TreeDataDialog::enableZoneFields()
     const RootZoneRule rule = chosenZoneRule();
     m_zoneRuleBox->setEnabled(m_geometryEditable);
     m_stemDiametersEdit->setEnabled(m_geometryEditable && rule != RootZoneRule::CrownMargin);
-    m_buttressDiameterEdit->setEnabled(m_geometryEditable && rule == RootZoneRule::As4970);
+    m_buttressDiameterEdit->setEnabled(m_geometryEditable && isAs4970(rule));
+    m_tpzRadiusEdit->setEnabled(m_geometryEditable && rule == RootZoneRule::As4970Of2025);
+    m_palmGroupBox->setEnabled(m_geometryEditable && rule == RootZoneRule::As4970Of2025);
+    // The base may be chosen after a trim too: it changes no outline.
+    m_shareBaseBox->setEnabled(rule != RootZoneRule::CrownMargin);
+    // The fields of one rule show only with it, so the letters for Alt go
+    // round the fields in view.
+    const bool edition2025 = rule == RootZoneRule::As4970Of2025;
+    const bool standard = rule != RootZoneRule::CrownMargin;
+    if (m_tpzRadiusEdit->isVisibleTo(this) != edition2025 || m_shareBaseBox->isVisibleTo(this) != standard) {
+        for (QWidget* field : {static_cast<QWidget*>(m_tpzRadiusEdit), static_cast<QWidget*>(m_captions.value(m_tpzRadiusEdit)),
+                               static_cast<QWidget*>(m_palmGroupBox)})
+            field->setVisible(edition2025);
+        m_shareBaseBox->setVisible(standard);
+        m_shareBaseLabel->setVisible(standard);
+        applyWindowMnemonics(this);
+    }
+}
+
+void TreeDataDialog::holdColumnarMargin()
+{
+    const bool hold = m_geometryEditable && m_zoneRuleBox->currentIndex() == ZoneChoice::columnar;
+    if (hold && (isBlank(m_rootOffsetEdit) || numberIn(m_rootOffsetEdit) != NewDrawingDefaults::columnarRootOffset))
+        m_rootOffsetEdit->setText(formatGeneralNumber(NewDrawingDefaults::columnarRootOffset));
+    m_rootOffsetEdit->setReadOnly(hold);
+}
+
+void TreeDataDialog::updateZoneWarning()
+{
+    // The SRZ lies inside the TPZ; one larger than it is most likely a slip
+    // in a diameter, and the expert is told before the zone is drawn.
+    QString warning;
+    const RootZoneRule rule = chosenZoneRule();
+    if (isAs4970(rule) && !isMarked(m_buttressDiameterEdit) && !isMarked(m_stemDiametersEdit)
+        && !isMarked(m_trunkDiameterEdit) && !isMarked(m_tpzRadiusEdit) && buttressDiameterIn() > 0.0) {
+        TreeGeometry tree;
+        tree.zoneRule = rule;
+        const auto keptTrunk = keptValue(m_trunkDiameterEdit, m_trunkDiameterEdit->text());
+        tree.radiusTrunk = keptTrunk ? *keptTrunk : numberIn(m_trunkDiameterEdit) / 200;
+        stemDiametersIn(tree.stemDiameters);
+        tree.buttressDiameter = buttressDiameterIn();
+        tree.palmGroup = m_palmGroupBox->isChecked();
+        tree.tpzRadius = rule == RootZoneRule::As4970Of2025 ? tpzRadiusIn() : 0.0;
+        const double srz = structuralRootZoneRadius(tree);
+        const double tpz = protectionZoneRadius(tree);
+        if (srz > tpz)
+            warning = getLngText(QStringLiteral("FRMPARAMETER_LBLSRZ_LARGER"),
+                                 QStringLiteral("Die SRZ (Radius %1 m) ist größer als die TPZ (Radius %2 m): bitte die "
+                                                "Durchmesser prüfen."))
+                          .arg(formatOneDecimal(srz, userEntryDecimalSeparator()),
+                               formatOneDecimal(tpz, userEntryDecimalSeparator()));
+    }
+    m_zoneWarningLabel->setText(warning);
+    m_zoneWarningLabel->setVisible(!warning.isEmpty());
+}
+
+double TreeDataDialog::tpzRadiusIn() const
+{
+    if (isBlank(m_tpzRadiusEdit))
+        return 0.0;
+    return numberIn(m_tpzRadiusEdit);
 }
 
 RootZoneRule TreeDataDialog::chosenZoneRule() const
@@ -701,6 +816,8 @@ RootZoneRule TreeDataDialog::chosenZoneRule() const
         return RootZoneRule::Bs5837;
     case ZoneChoice::as4970:
         return RootZoneRule::As4970;
+    case ZoneChoice::as4970Of2025:
+        return RootZoneRule::As4970Of2025;
     default:
         return RootZoneRule::CrownMargin;
     }
@@ -713,6 +830,8 @@ int TreeDataDialog::zoneChoiceOf(RootZoneRule rule, bool columnar)
         return ZoneChoice::bs5837;
     case RootZoneRule::As4970:
         return ZoneChoice::as4970;
+    case RootZoneRule::As4970Of2025:
+        return ZoneChoice::as4970Of2025;
     case RootZoneRule::CrownMargin:
         break;
     }
@@ -787,7 +906,8 @@ void TreeDataDialog::updateOkState()
     const std::initializer_list<const QWidget*> watched{
         m_radiusX1Edit, m_radiusY1Edit, m_radiusX2Edit, m_radiusY2Edit, m_crownBaseEdit, m_heightEdit,
         m_rootOffsetEdit,   m_trunkDiameterEdit,    m_trunkCircumferenceEdit, m_scaleSpin, m_outlinePointsSpin,
-        m_stemDiametersEdit, m_buttressDiameterEdit};
+        m_stemDiametersEdit, m_buttressDiameterEdit, m_tpzRadiusEdit};
+    updateZoneWarning();
     const bool ok = std::none_of(watched.begin(), watched.end(),
                                  [this](const QWidget* field) { return isMarked(field); })
                     && m_siteFields->isValid();
@@ -880,6 +1000,8 @@ QSizeF TreeDataDialog::previewPictureSize()
     const auto keptTrunk = keptValue(m_trunkDiameterEdit, m_trunkDiameterEdit->text());
     tree.radiusTrunk = keptTrunk ? *keptTrunk : numberIn(m_trunkDiameterEdit) / 200;
     stemDiametersIn(tree.stemDiameters);
+    tree.palmGroup = m_palmGroupBox->isChecked();
+    tree.tpzRadius = tree.zoneRule == RootZoneRule::As4970Of2025 && !isMarked(m_tpzRadiusEdit) ? tpzRadiusIn() : 0.0;
     const ZoneExtents extents = zoneExtents(tree);
     const double width = std::nearbyint(std::max(extents.east, extents.west) * 2 * m * p);
     const double height = std::nearbyint(std::max(extents.north, extents.south) * 2 * m * p);
@@ -957,6 +1079,13 @@ void TreeDataDialog::applyAndAccept()
     m_drawing.columnar = m_zoneRuleBox->currentIndex() == ZoneChoice::columnar;
     stemDiametersIn(m_drawing.stemDiameters);
     m_drawing.buttressDiameter = buttressDiameterIn();
+    m_drawing.tpzRadius = m_drawing.zoneRule == RootZoneRule::As4970Of2025 ? tpzRadiusIn() : 0.0;
+    m_drawing.palmGroup = m_drawing.zoneRule == RootZoneRule::As4970Of2025 && m_palmGroupBox->isChecked();
+    m_drawing.shareBase = m_shareBaseBox->currentIndex() == 1 ? ShareBase::ZoneAsDrawn : ShareBase::CalculatedZone;
+    // The columnar rule's margin is 5 m (the field holds it, see
+    // holdColumnarMargin).
+    if (m_drawing.columnar && m_geometryEditable)
+        m_drawing.rootOffset = NewDrawingDefaults::columnarRootOffset;
 
     // 11. Values of a hand-edited file that could not be used stay in it as
     // they stood until the user changes their field here.
@@ -978,6 +1107,7 @@ void TreeDataDialog::dropKeptValuesOfChangedFields()
         {QStringLiteral("trunkperimeter"), trunkChanged},
         {QStringLiteral("stemdiameters"), m_stemDiametersEdit->isModified()},
         {QStringLiteral("buttressdiameter"), m_buttressDiameterEdit->isModified()},
+        {QStringLiteral("tpzradius"), m_tpzRadiusEdit->isModified()},
         {QStringLiteral("rootzonerule"), m_zoneRuleChosen},
         {QStringLiteral("columnar"), m_zoneRuleChosen},
     };

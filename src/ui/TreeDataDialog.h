@@ -12,11 +12,17 @@
 // and enabling the View menu after an accepted exec(), are the caller's.
 //
 // The root protection zone follows the rule chosen in the dialog: crown and
-// margin, the same for a columnar tree (which sets the margin to 5 m),
-// BS 5837:2012 or AS 4970-2009. The standards take the trunk diameter, or the diameters
-// of several stems typed in cm with ";" between them, and AS 4970-2009 also
-// the diameter above the root buttress, which it then requires. Fields the
-// chosen rule does not use are disabled; all are written on OK.
+// margin, the same for a columnar tree (which holds the margin at 5 m, the
+// field read-only while the rule is chosen), BS 5837:2012, AS 4970-2009 or
+// AS 4970:2025. The standards take the trunk diameter, or the diameters of
+// several stems typed in cm with ";" between them, and AS 4970-2009 also the
+// diameter above the root buttress, which it then requires. AS 4970:2025
+// adds the palm box (palms, cycads and tree ferns) and the TPZ radius the
+// expert determines (empty: the TPZ is the NRZ). For the standards the
+// share's base box chooses what the reading takes the share of; it stays
+// open after a trim. A structural root zone larger than the TPZ is named in
+// a warning under the fields (it does not hold OK back). Fields the chosen
+// rule does not use are disabled; all are written on OK.
 //
 // Numbers are read and shown with the decimal separator of QLocale() (see
 // EntryChecks.h). A field the user leaves as fillFields filled it gives back
@@ -97,6 +103,12 @@ private:
     void fitToWindowToggled(bool checked);
     void zoneRuleChanged();
     void enableZoneFields();
+    // Holds the margin at 5 m, read-only, while the columnar rule is chosen
+    // and the tree may be changed.
+    void holdColumnarMargin();
+    void updateZoneWarning();
+    // The TPZ radius of AS 4970:2025 in metres; 0 for an empty field.
+    double tpzRadiusIn() const;
     void limitRemarks();
     // The diameters of a standard's zone are those of a tree: more than 0
     // and at most maxStemDiameter (geometry/RootZoneRules.h). Checked while
@@ -167,12 +179,18 @@ private:
         static constexpr int columnar = 1;   // crown and margin, the margin 5 m
         static constexpr int bs5837 = 2;
         static constexpr int as4970 = 3;
+        static constexpr int as4970Of2025 = 4;
     };
     QComboBox* m_zoneRuleBox = nullptr;
     int m_zoneChoiceShown = 0;   // the entry before the last change
     bool m_zoneRuleChosen = false;   // the user chose a rule in this showing
     QLineEdit* m_stemDiametersEdit = nullptr;
     QLineEdit* m_buttressDiameterEdit = nullptr;
+    QLineEdit* m_tpzRadiusEdit = nullptr;        // AS 4970:2025, metres; empty: the NRZ
+    QCheckBox* m_palmGroupBox = nullptr;         // AS 4970:2025
+    QComboBox* m_shareBaseBox = nullptr;         // ShareBase, in its order
+    QLabel* m_shareBaseLabel = nullptr;
+    QLabel* m_zoneWarningLabel = nullptr;        // the SRZ larger than the TPZ
     QLabel* m_measuringHeightLabel = nullptr;
     QCheckBox* m_fitToWindowBox = nullptr;
     SpinEdit* m_outlinePointsSpin = nullptr;

@@ -1,6 +1,8 @@
 #include "Legend.h"
 
+#include "geometry/RootZoneRules.h"
 #include "geometry/ScreenMapping.h"
+#include "lng/DecimalSeparator.h"
 #include "lng/Lng.h"
 
 #include <algorithm>
@@ -84,17 +86,29 @@ void drawLegend(Canvas& canvas, const AppSettings& settings, const std::array<QS
     }
 }
 
-QString zoneLegendCaption(RootZoneRule rule, const QString& defaultCaption)
+QString zoneLegendCaption(const TreeGeometry& drawing, const QString& defaultCaption)
 {
-    switch (rule) {
+    switch (drawing.zoneRule) {
     case RootZoneRule::Bs5837:
         return getLngText(QStringLiteral("LEGEND_ZONE_BS5837"), QString::fromUtf8("Wurzelschutzfläche (RPA)"));
     case RootZoneRule::As4970:
         return getLngText(QStringLiteral("LEGEND_ZONE_AS4970"), QStringLiteral("Baumschutzzone (TPZ)"));
+    case RootZoneRule::As4970Of2025:
+        if (!tpzDiffersFromNrz(drawing))
+            return getLngText(QStringLiteral("LEGEND_ZONE_AS4970_2025_SAME"),
+                              QString::fromUtf8("Baumschutzzone (TPZ) = rechnerische Wurzelzone (NRZ)"));
+        return getLngText(QStringLiteral("LEGEND_ZONE_AS4970_2025"),
+                          QString::fromUtf8("Baumschutzzone (TPZ), festgelegt aus der NRZ mit %1 m Radius"))
+            .arg(QString::number(calculatedZoneRadius(drawing), 'f', 1).replace(QLatin1Char('.'), userDecimalSeparator()));
     case RootZoneRule::CrownMargin:
         break;
     }
     return defaultCaption;
+}
+
+QString notionalRootZoneLegendCaption()
+{
+    return getLngText(QStringLiteral("LEGEND_NRZ"), QString::fromUtf8("Rechnerische Wurzelzone (NRZ)"));
 }
 
 QString structuralRootZoneLegendCaption()

@@ -29,11 +29,15 @@ void drawDashedCircle(Canvas& canvas, PixelPoint centre, double radius);
 // The legend's name of the root zone: for the default rule the caption the
 // window passes (the colour dialog's label), for the standards the zone's
 // name in the current language ("Wurzelschutzfläche (RPA)", "Baumschutzzone
-// (TPZ)").
-QString zoneLegendCaption(RootZoneRule rule, const QString& defaultCaption);
+// (TPZ)"); for AS 4970:2025 the TPZ with the NRZ it equals, or with the
+// NRZ's radius where the expert's TPZ differs from it.
+QString zoneLegendCaption(const TreeGeometry& drawing, const QString& defaultCaption);
 
 // The legend's name of the structural root zone in the current language.
 QString structuralRootZoneLegendCaption();
+
+// The legend's name of the notional root zone of AS 4970:2025.
+QString notionalRootZoneLegendCaption();
 
 // The four captions in the current language (trunk, crown, root zone, damage
 // area): the colour dialog's labels without their ":".

@@ -1,6 +1,7 @@
 #include "PlanPainter.h"
 
 #include "geometry/DrawnLines.h"
+#include "geometry/RootZoneRules.h"
 #include "lng/Lng.h"
 #include "view/ImageCanvas.h"
 #include "view/Legend.h"
@@ -41,6 +42,22 @@ QPen penMm(const QColor& color, double widthMm)
     QPen pen(color, widthMm);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+// The structural root zone's circle: long dashes, as on the screen; the
+// NRZ's: dashes and dots. Dash lengths are in pen widths.
+QPen srzPen()
+{
+    QPen pen = penMm(Qt::black, outlineWidth);
+    pen.setDashPattern({8.0, 5.0});
+    return pen;
+}
+
+QPen nrzPen()
+{
+    QPen pen = penMm(Qt::black, outlineWidth);
+    pen.setDashPattern({8.0, 3.0, 1.0, 3.0});
     return pen;
 }
 
@@ -196,6 +213,18 @@ void paintDrawing(SheetPainter& out, const PlanInput& input, const PlanSheet& sh
     for (const PolygonF& damage : d.damageAreas)
         out.area(toSheet(sheet, damage), toQColor(s.damageStyleColor), s.damageStyleBrush, outlineWidth);
 
+    // AS 4970: the structural root zone, and the NRZ of 2025 where the
+    // expert's TPZ differs from it, as dashed circles at scale.
+    out.painter().setBrush(Qt::NoBrush);
+    if (const PolygonF srz = structuralRootZoneOutline(d); !srz.empty()) {
+        out.painter().setPen(srzPen());
+        out.painter().drawPolygon(toSheet(sheet, srz));
+    }
+    if (tpzDiffersFromNrz(d)) {
+        out.painter().setPen(nrzPen());
+        out.painter().drawPolygon(toSheet(sheet, notionalRootZoneOutline(d)));
+    }
+
     QPen drawn = penMm(Qt::black, drawnLineWidth);
     drawn.setCapStyle(Qt::RoundCap);
     drawn.setJoinStyle(Qt::RoundJoin);
@@ -207,10 +236,18 @@ void paintDrawing(SheetPainter& out, const PlanInput& input, const PlanSheet& sh
     out.rect(area, penMm(Qt::black, frameWidth));
 }
 
-void paintLegend(SheetPainter& out, const AppSettings& s, const QRectF& area)
+void paintLegend(SheetPainter& out, const TreeDrawing& d, const AppSettings& s, const QRectF& area)
 {
     out.rect(area, penMm(Qt::black, frameWidth));
-    const std::array<QString, 4> captions = legendCaptions();
+    std::array<QString, 4> captions = legendCaptions();
+    // The zone is named by its rule: RPA, TPZ, NRZ.
+    captions[2] = zoneLegendCaption(d, captions[2]);
+    // The dashed circles below the drawn line, where the plan has them.
+    std::vector<std::pair<QPen, QString>> dashed;
+    if (structuralRootZoneRadius(d) > 0.0)
+        dashed.emplace_back(srzPen(), structuralRootZoneLegendCaption());
+    if (tpzDiffersFromNrz(d))
+        dashed.emplace_back(nrzPen(), notionalRootZoneLegendCaption());
     struct Row {
         QString caption;
         ColorRef color;
@@ -220,7 +257,7 @@ void paintLegend(SheetPainter& out, const AppSettings& s, const QRectF& area)
                          {captions[1], s.crownStyleColor, s.crownStyleBrush},
                          {captions[2], s.rootStyleColor, s.rootStyleBrush},
                          {captions[3], s.damageStyleColor, s.damageStyleBrush}};
-    const double rowHeight = area.height() / 5.0;
+    const double rowHeight = area.height() / (5.0 + static_cast<double>(dashed.size()));
     const double left = area.left() + 3.0;
     for (int r = 0; r < 4; ++r) {
         const double top = area.top() + r * rowHeight + (rowHeight - 4.5) / 2;
@@ -234,6 +271,12 @@ void paintLegend(SheetPainter& out, const AppSettings& s, const QRectF& area)
     out.line({left, y}, {left + 9.0, y}, drawn);
     out.write({left + 12.0, y}, text("PLAN_DRAWN_LINE", "Gezogene Linie"), textPoints, Qt::AlignLeft | Qt::AlignVCenter,
               false, area.right() - left - 13.0);
+    for (std::size_t k = 0; k < dashed.size(); ++k) {
+        const double rowY = y + static_cast<double>(k + 1) * rowHeight;
+        out.line({left, rowY}, {left + 9.0, rowY}, dashed[k].first);
+        out.write({left + 12.0, rowY}, dashed[k].second, textPoints, Qt::AlignLeft | Qt::AlignVCenter, false,
+                  area.right() - left - 13.0);
+    }
 }
 
 // The length of the scale bar: the longest of 1, 2, 5, 10, 20, 50 ... m
@@ -399,7 +442,7 @@ void paintPlan(QPainter& painter, const PlanInput& input, const PlanSheet& sheet
     painter.setRenderHint(QPainter::TextAntialiasing);
     SheetPainter out(painter, painter.device()->logicalDpiX() / 25.4);
     paintDrawing(out, input, sheet);
-    paintLegend(out, *input.settings, sheet.legendArea);
+    paintLegend(out, *input.drawing, *input.settings, sheet.legendArea);
     paintNorthAndScale(out, sheet, input.drawing->northArrow, sheet.northArea);
     paintTitleBlock(out, input, sheet, sheet.titleArea);
     painter.restore();

@@ -109,7 +109,7 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
     for (const PixelPolygon& damage : drawing.damagePixels)
         drawArea(canvas, damage, settings.damageStyleColor, settings.damageStyleBrush);
 
-    // AS 4970-2009: the structural root zone as a dashed circle over the
+    // AS 4970: the structural root zone as a dashed circle over the
     // areas. Its radius in pixels from the same mapping as every outline.
     const double srzRadius = structuralRootZoneRadius(drawing);
     if (srzRadius > 0.0) {
@@ -118,10 +118,18 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
         canvas.pen = Pen{structuralRootZoneColor, 2, PenStyle::Solid};
         drawDashedCircle(canvas, centre, east.x - centre.x);
     }
+    // AS 4970:2025: the NRZ beside a TPZ of the expert's, dashed in the root
+    // zone's colour (the legend's zone caption names it with its radius).
+    if (tpzDiffersFromNrz(drawing)) {
+        const PixelPoint centre = worldToScreen(drawing, PointF{});
+        const PixelPoint east = worldToScreen(drawing, PointF{calculatedZoneRadius(drawing), 0.0});
+        canvas.pen = Pen{settings.rootStyleColor, 1, PenStyle::Solid};
+        drawDashedCircle(canvas, centre, east.x - centre.x);
+    }
 
     drawMetreScale(canvas, drawing, settings.axesColor);
     std::array<QString, 4> legend = input.legend;
-    legend[2] = zoneLegendCaption(drawing.zoneRule, legend[2]);
+    legend[2] = zoneLegendCaption(drawing, legend[2]);
     drawLegend(canvas, settings, legend, srzRadius > 0.0 ? structuralRootZoneLegendCaption() : QString());
     return reportEnabled;
 }

@@ -131,6 +131,8 @@ TEST_F(DocumentTest, UndoAndRedoRestoreEveryKindOfStepByteForByte)
              cutAcross(EditMode::Damage, -2);
          },
          [this] { m_document.deleteAllDamageAreas(); }, "Alle Schadensflächen löschen"},
+        {"damage area marked as new hard surfacing", [this] { cutAcross(EditMode::Damage, 2); },
+         [this] { m_document.setDamageKind(0, DamageKind::NewHardSurfacing); }, "Art der Schadensfläche"},
         {"tree data, outlines rebuilt", [] {}, changedTreeData, "Baumdaten ändern"},
         {"tree data beside damage areas", [this] { cutAcross(EditMode::Damage, 2); },
          changedTreeData, "Baumdaten ändern"},

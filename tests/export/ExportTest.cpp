@@ -8,6 +8,8 @@
 #include "gisexport/OgrWriter.h"
 #include "geometry/IntersectPolygon.h"
 #include "geometry/DamageList.h"
+#include "geometry/Primitives.h"
+#include "geometry/RootZoneRules.h"
 #include "geometry/TreeOutlines.h"
 #include "lng/Lng.h"
 
@@ -125,6 +127,46 @@ TEST(GisData, LayersAndTheirFigures)
     const double turn = 30.0 * M_PI / 180.0;
     for (const auto& [x, y] : lines.features[0].points)
         EXPECT_NEAR(x * std::cos(turn) + y * std::sin(turn), 3.0, 1e-9);   // back in the drawing's frame
+}
+
+// The standards' zones are named by their rule, and AS 4970's SRZ (and the
+// NRZ of 2025) have layers of their own.
+TEST(GisData, ZonesNamedByTheirRuleWithTheSrzAndTheNrz)
+{
+    TreeDrawing d = damagedTree(0);
+    // The default rule's zone stays unnamed, as it always was.
+    EXPECT_TRUE(layerOf(gisDataOf(d, AppSettings{}), "root_zone").features.at(0).kind.isEmpty());
+    const struct {
+        RootZoneRule rule;
+        double buttress;
+        const char* zone;
+        QStringList extra;
+    } cases[] = {
+        {RootZoneRule::Bs5837, 0.0, "RPA", {}},
+        {RootZoneRule::As4970, 0.0, "TPZ", {}},
+        {RootZoneRule::As4970, 0.6, "TPZ", {QStringLiteral("structural_root_zone")}},
+        {RootZoneRule::As4970Of2025, 0.6, "TPZ",
+         {QStringLiteral("structural_root_zone"), QStringLiteral("notional_root_zone")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone + std::to_string(static_cast<int>(c.rule)));
+        d.zoneRule = c.rule;
+        d.buttressDiameter = c.buttress;
+        const GisData data = gisDataOf(d, AppSettings{});
+        EXPECT_EQ(layerOf(data, "root_zone").features.at(0).kind, QLatin1String(c.zone));
+        EXPECT_TRUE(layerOf(data, "root_zone").features.at(0).label.endsWith(QLatin1String(c.zone)));
+        QStringList names;
+        for (const GisLayer& layer : data.layers)
+            if (layer.name.endsWith(QLatin1String("root_zone")) && layer.name != QLatin1String("root_zone"))
+                names << layer.name;
+        EXPECT_EQ(names, c.extra);
+        if (c.buttress > 0.0) {
+            const GisFeature& srz = layerOf(data, "structural_root_zone").features.at(0);
+            EXPECT_EQ(srz.kind, QStringLiteral("SRZ"));
+            const double r = structuralRootZoneRadius(d);
+            EXPECT_NEAR(*srz.areaM2, polygonArea(sampledCircle(r, d.initialPoints)), 1e-9);
+        }
+    }
 }
 
 TEST(GisExport, EveryFormatIsWrittenAndFailuresSayWhy)

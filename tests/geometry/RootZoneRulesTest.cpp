@@ -237,31 +237,48 @@ TEST(ZoneAssessment, As4970MinorOrMajorEncroachment)
         const ZoneAssessment a = assessRootZone(d);
         EXPECT_EQ(a.reading, c.reading);
         EXPECT_EQ(a.reachesStructuralRootZone, c.reachesSrz);
-        EXPECT_NEAR(a.lossShare, polygonArea(c.damage) / zone * 100.0, 1e-9);
+        // The share of the TPZ as calculated, the standard's base.
+        EXPECT_NEAR(a.lossShare, polygonArea(c.damage) / (100.0 * pi) * 100.0, 1e-9);
+        EXPECT_NEAR(a.shareOfZoneAsDrawn, polygonArea(c.damage) / zone * 100.0, 1e-9);
         EXPECT_NEAR(a.zoneRadius, 10.0, 1e-12);
         EXPECT_NEAR(a.standardArea, 100.0 * pi, 1e-9);
         EXPECT_NEAR(a.structuralRootZoneRadius, srz, 0.0);
     }
 
-    // Without the diameter above the root buttress there is no SRZ to reach.
+    // Without the diameter above the root buttress there is no SRZ to
+    // check: never minor, while a share of 10 % or more is major all the same.
     d.buttressDiameter = 0.0;
     d.damageAreas = {strip(1.0, 1.0, 2.0)};
-    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::MinorEncroachment);
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::StructuralRootZoneNotChecked);
     EXPECT_FALSE(assessRootZone(d).reachesStructuralRootZone);
+    d.damageAreas = {strip(6.0, 3.0, 0.11 * zone)};
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::MajorEncroachment);
 }
 
 TEST(ZoneAssessment, Bs5837ShareBesideTheHardSurfacingGuidance)
 {
     TreeGeometry d = tree(RootZoneRule::Bs5837, 0.5);
     buildTreeOutlines(d);
-    const double zone = polygonArea(d.rootPolygon);
-    d.damageAreas = {strip(3.0, 2.0, 0.1999 * zone)};
+    const double rpa = bs5837RootProtectionArea(0.5);
+    // The 20 % is named for new hard surfacing only.
+    d.damageKinds = {DamageKind::NewHardSurfacing, DamageKind::NewHardSurfacing};
+    d.damageAreas = {strip(3.0, 2.0, 0.1999 * rpa)};
     EXPECT_EQ(assessRootZone(d).reading, ZoneReading::BelowHardSurfacingShare);
-    d.damageAreas = {strip(3.0, 2.0, 0.2 * zone)};
+    d.damageAreas = {strip(3.0, 2.0, 0.2 * rpa)};
     EXPECT_EQ(assessRootZone(d).reading, ZoneReading::AtOrAboveHardSurfacingShare);
     // Two areas add up.
-    d.damageAreas = {strip(3.0, 2.0, 0.1 * zone), strip(-5.0, 2.0, 0.1 * zone)};
+    d.damageAreas = {strip(3.0, 2.0, 0.1 * rpa), strip(-5.0, 2.0, 0.1 * rpa)};
     EXPECT_EQ(assessRootZone(d).reading, ZoneReading::AtOrAboveHardSurfacingShare);
+    // A trench beside new hard surfacing: only the surfacing counts for the 20 %.
+    d.damageKinds = {DamageKind::Unspecified, DamageKind::NewHardSurfacing};
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::BelowHardSurfacingShare);
+    EXPECT_NEAR(assessRootZone(d).hardSurfacingShare, 10.0, 1e-9);
+    // Without new hard surfacing the share stands alone.
+    d.damageKinds.clear();
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::ShareOnly);
+    EXPECT_TRUE(assessRootZone(d).thresholds.empty());
+    d.damageAreas.clear();
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::NoEncroachment);
 
     d.zoneRule = RootZoneRule::CrownMargin;
     EXPECT_EQ(assessRootZone(d).reading, ZoneReading::None);
@@ -362,3 +379,123 @@ TEST_F(AreaKept, EnlargementAndItsLimits)
 }
 
 } // namespace
+
+namespace {
+
+// A drawing of AS 4970:2025 with a DSH of 50 cm (NRZ 6 m) and a buttress of
+// 60 cm (SRZ about 2.68 m).
+TreeGeometry nrzTree()
+{
+    TreeGeometry d = tree(RootZoneRule::As4970Of2025, 0.5);
+    d.buttressDiameter = 0.6;
+    buildTreeOutlines(d);
+    return d;
+}
+
+} // namespace
+
+// The NRZ of AS 4970:2025: 12 DSH within 2 and 15 m; palms, cycads and tree
+// ferns at least 2 m, without the cap.
+TEST(As4970Of2025, NotionalRootZoneLimits)
+{
+    const struct {
+        double dsh;
+        bool palm;
+        double radius;
+    } cases[] = {
+        {0.1, false, 2.0},   {0.5, false, 6.0},  {1.25, false, 15.0}, {1.3, false, 15.0},
+        {0.05, true, 2.0},   {0.5, true, 6.0},   {1.3, true, 15.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dsh << (c.palm ? " palm" : ""));
+        EXPECT_NEAR(as4970Of2025NotionalRootRadius(c.dsh, c.palm), c.radius, 1e-12);
+        TreeGeometry d = tree(RootZoneRule::As4970Of2025, c.dsh);
+        d.palmGroup = c.palm;
+        EXPECT_NEAR(calculatedZoneRadius(d), c.radius, 1e-12);
+        EXPECT_NEAR(protectionZoneArea(d), pi * c.radius * c.radius, 1e-9);
+        // The TPZ is the NRZ until the expert sets its radius.
+        EXPECT_NEAR(protectionZoneRadius(d), c.radius, 1e-12);
+        EXPECT_FALSE(tpzDiffersFromNrz(d));
+        d.tpzRadius = 4.0;
+        EXPECT_EQ(protectionZoneRadius(d), 4.0);
+        EXPECT_NEAR(calculatedZoneRadius(d), c.radius, 1e-12);
+        EXPECT_TRUE(tpzDiffersFromNrz(d));
+    }
+    // The SRZ has the formula of 2009.
+    TreeGeometry d = tree(RootZoneRule::As4970Of2025, 0.5);
+    d.buttressDiameter = 0.5;
+    EXPECT_EQ(structuralRootZoneRadius(d), as4970StructuralRootZoneRadius(0.5));
+    // The picture spans the NRZ beside a smaller TPZ of the expert's.
+    d.tpzRadius = 3.0;
+    EXPECT_NEAR(zoneExtents(d).east, 6.0, 1e-12);
+}
+
+// Three tiers with the expert's limits, the SRZ always major; without the
+// limits no tier is guessed.
+TEST(As4970Of2025, TiersWithAndWithoutTheExpertsLimits)
+{
+    TreeGeometry d = nrzTree();
+    const double nrz = pi * 36.0;
+    const double srz = structuralRootZoneRadius(d);
+    const ZoneTierLimits limits{10.0, 25.0};
+    struct Case {
+        const char* name;
+        std::vector<PolygonF> damage;
+        double buttress;
+        ZoneReading withLimits;
+        ZoneReading withoutLimits;
+    };
+    const Case cases[] = {
+        {"no loss", {}, 0.6, ZoneReading::NoEncroachment, ZoneReading::NoEncroachment},
+        {"below the minor limit", {strip(3.5, 2.0, 0.05 * nrz)}, 0.6, ZoneReading::MinorEncroachment,
+         ZoneReading::TierLimitsNotSet},
+        {"at the minor limit", {strip(3.0, 2.5, 0.10 * nrz)}, 0.6, ZoneReading::ModerateEncroachment,
+         ZoneReading::TierLimitsNotSet},
+        {"at the moderate limit", {strip(3.0, 2.9, 0.25 * nrz)}, 0.6, ZoneReading::MajorEncroachment,
+         ZoneReading::TierLimitsNotSet},
+        {"a small area into the SRZ", {strip(srz - 0.2, 0.5, 0.5)}, 0.6, ZoneReading::MajorEncroachment,
+         ZoneReading::MajorEncroachment},
+        {"no SRZ to check", {strip(3.5, 2.0, 0.05 * nrz)}, 0.0, ZoneReading::StructuralRootZoneNotChecked,
+         ZoneReading::TierLimitsNotSet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.buttressDiameter = c.buttress;
+        d.damageAreas = c.damage;
+        EXPECT_EQ(assessRootZone(d, limits).reading, c.withLimits);
+        EXPECT_EQ(assessRootZone(d).reading, c.withoutLimits);
+        EXPECT_EQ(assessRootZone(d, limits).thresholds, (std::vector<double>{10.0, 25.0}));
+        EXPECT_TRUE(assessRootZone(d).thresholds.empty());
+    }
+    // Only one limit set counts as none.
+    d.buttressDiameter = 0.6;
+    d.damageAreas = {strip(3.5, 2.0, 0.05 * nrz)};
+    EXPECT_EQ(assessRootZone(d, ZoneTierLimits{10.0, std::nullopt}).reading, ZoneReading::TierLimitsNotSet);
+}
+
+// The share's base: the zone as the standard calculates it unless the
+// drawing chooses the zone as drawn; after a trim the two differ.
+TEST(ZoneAssessment, ShareOfTheCalculatedZoneOrOfTheZoneAsDrawn)
+{
+    TreeGeometry d = tree(RootZoneRule::As4970, 0.5);   // TPZ 6 m, 113.1 m²
+    d.buttressDiameter = 0.4;
+    buildTreeOutlines(d);
+    // A barrier along x = 3 keeps the part west of it.
+    d.rootCut = true;
+    d.rootPolygon = polygonOf({3, -5.196152, 3, 5.196152, -6, 5.196152, -6, -5.196152});
+    const double drawn = polygonArea(d.rootPolygon);
+    d.damageAreas = {strip(-5.0, 2.0, 10.0)};
+    ZoneAssessment a = assessRootZone(d);
+    EXPECT_TRUE(a.zoneAsDrawnDiffers);
+    EXPECT_EQ(a.shareBase, ShareBase::CalculatedZone);
+    EXPECT_NEAR(a.lossShare, 10.0 / (36.0 * pi) * 100.0, 1e-9);   // 8.8 %: minor
+    EXPECT_NEAR(a.shareOfZoneAsDrawn, 10.0 / drawn * 100.0, 1e-9); // 10.7 %
+    EXPECT_EQ(a.reading, ZoneReading::MinorEncroachment);
+    d.shareBase = ShareBase::ZoneAsDrawn;
+    a = assessRootZone(d);
+    EXPECT_NEAR(a.lossShare, a.shareOfZoneAsDrawn, 0.0);
+    EXPECT_EQ(a.reading, ZoneReading::MajorEncroachment);
+    // No loss at all is no encroachment under either base.
+    d.damageAreas.clear();
+    EXPECT_EQ(assessRootZone(d).reading, ZoneReading::NoEncroachment);
+}

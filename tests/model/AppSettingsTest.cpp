@@ -292,3 +292,40 @@ TEST(SettingsStoreOpening, AStoreWhoseFileBecameAPipeIsNotWritten)
 }
 
 } // namespace
+
+// The tier limits of AS 4970:2025: none by default, a pair round trips, and
+// anything but a valid pair reads as none.
+TEST_F(AppSettingsStore, ZoneTierLimitsAreAPairOrNone)
+{
+    EXPECT_FALSE(load().as4970Of2025Tiers.minor.has_value());
+    EXPECT_FALSE(load().as4970Of2025Tiers.moderate.has_value());
+
+    AppSettings written = load();
+    written.as4970Of2025Tiers = ZoneTierLimits{7.5, 20.0};
+    {
+        auto store = openStore();
+        ASSERT_TRUE(storeZoneTiers(*store, written));
+    }
+    AppSettings read = load();
+    ASSERT_TRUE(read.as4970Of2025Tiers.complete());
+    EXPECT_EQ(*read.as4970Of2025Tiers.minor, 7.5);
+    EXPECT_EQ(*read.as4970Of2025Tiers.moderate, 20.0);
+
+    const struct {
+        const char* minor;
+        const char* moderate;
+    } invalid[] = {{"20", "10"}, {"abc", "10"}, {"-1", "10"}, {"5", "101"}};
+    for (const auto& c : invalid) {
+        SCOPED_TRACE(std::string(c.minor) + " " + c.moderate);
+        put(QStringLiteral("ZoneTiers/AS4970_2025_Minor"), QLatin1String(c.minor));
+        put(QStringLiteral("ZoneTiers/AS4970_2025_Moderate"), QLatin1String(c.moderate));
+        EXPECT_FALSE(load().as4970Of2025Tiers.complete());
+    }
+    // Cleared, both keys go.
+    written.as4970Of2025Tiers = {};
+    {
+        auto store = openStore();
+        ASSERT_TRUE(storeZoneTiers(*store, written));
+        EXPECT_FALSE(store->contains(QStringLiteral("ZoneTiers/AS4970_2025_Minor")));
+    }
+}

@@ -773,6 +773,62 @@ TEST_F(DrawingFile, BarriersAndAreaShortfallComeBackWithTheTrimmedZone)
     EXPECT_EQ(loaded.areaShortfall, 0.0);
 }
 
+// The keys of AS 4970:2025, the share's base and the damage areas' kind:
+// written where used, read back, and absent from files that never had them.
+TEST_F(DrawingFile, ZoneKeysOfTheNewerReadingsRoundTrip)
+{
+    const QString path = pathOf(QStringLiteral("nrz.qlf"));
+    TreeDrawing d = sampleDrawing();
+    ASSERT_GE(d.damageAreas.size(), 2u);
+    ASSERT_TRUE(saveDrawing(path, d));
+    const QByteArray plain = readBytes(path);
+    for (const char* key : {"PalmGroup", "TpzRadius", "ShareBase", "NewHardSurfacing"})
+        EXPECT_FALSE(plain.contains(key)) << key;
+
+    d.zoneRule = RootZoneRule::As4970Of2025;
+    d.palmGroup = true;
+    d.tpzRadius = 4.25;
+    d.shareBase = ShareBase::ZoneAsDrawn;
+    d.damageKinds = {DamageKind::Unspecified, DamageKind::NewHardSurfacing};
+    ASSERT_TRUE(saveDrawing(path, d));
+    const QByteArray written = readBytes(path);
+    EXPECT_TRUE(written.contains("\r\nRootZoneRule=3\r\n"));
+    EXPECT_TRUE(written.contains("\r\nPalmGroup=1\r\nTpzRadius=4.25\r\nShareBase=1\r\n"));
+    EXPECT_EQ(written.count("NewHardSurfacing=1"), 1);
+    TreeDrawing loaded;
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    EXPECT_EQ(loaded.zoneRule, RootZoneRule::As4970Of2025);
+    EXPECT_TRUE(loaded.palmGroup);
+    EXPECT_EQ(loaded.tpzRadius, 4.25);
+    EXPECT_EQ(loaded.shareBase, ShareBase::ZoneAsDrawn);
+    EXPECT_EQ(damageKindOf(loaded, 0), DamageKind::Unspecified);
+    EXPECT_EQ(damageKindOf(loaded, 1), DamageKind::NewHardSurfacing);
+
+    // Unmarked again: the key the file has is written as 0.
+    d.damageKinds.clear();
+    ASSERT_TRUE(saveDrawing(path, d));
+    EXPECT_TRUE(readBytes(path).contains("NewHardSurfacing=0"));
+    ASSERT_TRUE(loadDrawing(path, loaded).ok);
+    EXPECT_EQ(damageKindOf(loaded, 1), DamageKind::Unspecified);
+}
+
+// A columnar drawing whose margin is not the rule's 5 m opens as it is, with
+// a warning naming both margins.
+TEST_F(DrawingFile, ColumnarDrawingWithAnotherMarginWarns)
+{
+    LoadResult result;
+    TreeDrawing d = loadText("[Tree]\r\nRadiusX1=3\r\nRootOffset=3\r\nColumnar=1\r\n", &result);
+    EXPECT_EQ(d.rootOffset, 3.0);
+    EXPECT_TRUE(d.columnar);
+    EXPECT_TRUE(result.warning.contains(QStringLiteral("5 m"))) << result.warning.toStdString();
+    EXPECT_TRUE(result.warning.contains(QStringLiteral("3,00 m")) || result.warning.contains(QStringLiteral("3.00 m")))
+        << result.warning.toStdString();
+    loadText("[Tree]\r\nRadiusX1=3\r\nRootOffset=5\r\nColumnar=1\r\n", &result);
+    EXPECT_TRUE(result.warning.isEmpty());
+    loadText("[Tree]\r\nRadiusX1=3\r\nRootOffset=3\r\n", &result);
+    EXPECT_TRUE(result.warning.isEmpty());
+}
+
 TEST_F(DrawingFile, ZoneRuleKeysOfHandEditedFiles)
 {
     const struct {
@@ -1246,8 +1302,8 @@ TEST_F(DrawingFile, HandEditedValuesAreNamedAndSavedAsTheyStood)
          [](TreeDrawing& d) { d.stemDiameters = {0.45, 0.4}; }, "StemDiameters=0.45;0.4"},
         {"Columnar=1", "Columnar=true", "[Tree] Columnar = true: stattdessen gilt 0 (nein)", false, false,
          [](TreeDrawing& d) { d.columnar = true; }, "Columnar=1"},
-        {"RootZoneRule=1", "RootZoneRule=3",
-         "[Tree] RootZoneRule = 3: stattdessen gilt Kronentraufe und Zuschlag (DIN 18920)", true, false,
+        {"RootZoneRule=1", "RootZoneRule=9",
+         "[Tree] RootZoneRule = 9: stattdessen gilt Kronentraufe und Zuschlag (DIN 18920)", true, false,
          [](TreeDrawing& d) { d.zoneRule = RootZoneRule::As4970; }, "RootZoneRule=2"},
         {"RootZoneRule=1", "RootZoneRule=abc", "[Tree] RootZoneRule = abc: stattdessen gilt Kronentraufe", true, false,
          [](TreeDrawing& d) { d.zoneRule = RootZoneRule::Bs5837; }, "RootZoneRule=1"},

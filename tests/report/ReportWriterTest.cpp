@@ -311,7 +311,7 @@ TEST(WriteReport, RefusedForTreeDataThatCannotBeUsed)
         {"RootZoneRule=1\r\nRadiusTrunk=0", "[Tree] RadiusTrunk = 0", [](TreeDrawing& d) { d.radiusTrunk = 0.25; }},
         {"RootZoneRule=2\r\nStemDiameters=30;40", "[Tree] StemDiameters = 30;40",
          [](TreeDrawing& d) { d.stemDiameters = {0.3, 0.4}; }},
-        {"RootZoneRule=3", "[Tree] RootZoneRule = 3", [](TreeDrawing& d) { d.zoneRule = RootZoneRule::Bs5837; }},
+        {"RootZoneRule=9", "[Tree] RootZoneRule = 9", [](TreeDrawing& d) { d.zoneRule = RootZoneRule::Bs5837; }},
         {"RadiusY1=abc", "[Tree] RadiusY1 = abc", [](TreeDrawing& d) { d.radiusY1 = 4; }},
     };
     for (const auto& c : cases) {

@@ -652,12 +652,12 @@ TEST_F(FrmParameterTest, ZoneRuleChoosesTheFieldsItUses)
 {
     show(true);
     auto* rule = field<QComboBox>("zoneRuleBox");
-    EXPECT_EQ(rule->count(), 4);
+    EXPECT_EQ(rule->count(), 5);
     EXPECT_EQ(rule->currentIndex(), 0);
     EXPECT_FALSE(field("stemDiametersEdit")->isEnabled());
     EXPECT_FALSE(field("buttressDiameterEdit")->isEnabled());
     EXPECT_EQ(field<QLabel>("measuringHeightLabel")->text(),
-              QStringLiteral(u"Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970-2009"));
+              QStringLiteral(u"Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970 (2009 und 2025)"));
 
     // BS 5837: two stems of 30 and 40 cm make an RPA of 6 m, which the
     // picture spans instead of the 5 m crown plus margin.
@@ -714,11 +714,20 @@ TEST_F(FrmParameterTest, ColumnarTreeGetsAMarginOfFiveMetres)
     EXPECT_EQ(m_drawing.zoneRule, RootZoneRule::CrownMargin);
     EXPECT_EQ(m_drawing.rootOffset, 5.0);
 
-    // Showing the drawing again leaves the margin as the drawing has it.
+    // The rule holds its 5 m: the field is read-only while it is chosen,
+    // and a drawing with another margin shows and gets 5 m.
+    EXPECT_TRUE(field<QLineEdit>("rootOffsetEdit")->isReadOnly());
     m_drawing.rootOffset = 4.0;
     show(false);
     EXPECT_EQ(rule->currentIndex(), 1);
-    EXPECT_EQ(fieldText("rootOffsetEdit"), QStringLiteral("4,0"));
+    EXPECT_EQ(fieldText("rootOffsetEdit"), QStringLiteral("5"));
+    EXPECT_TRUE(field<QLineEdit>("rootOffsetEdit")->isReadOnly());
+    clickOk();
+    EXPECT_EQ(m_drawing.rootOffset, 5.0);
+    // The plain rule gives the field back.
+    show(false);
+    rule->setCurrentIndex(0);
+    EXPECT_FALSE(field<QLineEdit>("rootOffsetEdit")->isReadOnly());
 }
 
 TEST_F(FrmParameterTest, ExistingZoneValuesAreShownAndKeptExactly)
@@ -893,3 +902,47 @@ TEST(EntryChecks, NumbersFollowTheRegionalSeparator)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrmParameterTest, As4970Of2025FieldsAndTheWarningOfAnSrzLargerThanTheTpz)
+{
+    show(true);
+    type("radiusX1Edit", QStringLiteral("3"));
+    auto* rule = field<QComboBox>("zoneRuleBox");
+    // The fields of 2025 and the share's base show with their rules only.
+    EXPECT_FALSE(field("tpzRadiusEdit")->isVisible());
+    EXPECT_FALSE(field<QComboBox>("shareBaseBox")->isVisible());
+    rule->setCurrentIndex(4);
+    EXPECT_EQ(rule->currentText(),
+              QStringLiteral("AS 4970:2025, rechnerische Wurzelzone (NRZ) und Baumschutzzone (TPZ)"));
+    EXPECT_TRUE(field("tpzRadiusEdit")->isVisible());
+    EXPECT_TRUE(field<QCheckBox>("palmGroupBox")->isVisible());
+    EXPECT_TRUE(field<QComboBox>("shareBaseBox")->isEnabled());
+
+    // A trunk of 20 cm (NRZ 2.4 m) on a buttress of 150 cm (SRZ 3.9 m).
+    type("trunkDiameterEdit", QStringLiteral("20"));
+    type("buttressDiameterEdit", QStringLiteral("150"));
+    auto* warning = field<QLabel>("zoneWarningLabel");
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral(u"Die SRZ (Radius 3,9 m) ist größer als die TPZ (Radius 2,4 m)")))
+        << warning->text().toStdString();
+    EXPECT_TRUE(okEnabled());   // a warning, no refusal
+    type("buttressDiameterEdit", QStringLiteral("30"));
+    EXPECT_FALSE(warning->isVisible());
+    // The expert's TPZ smaller than the SRZ warns as well; 0 is no radius.
+    type("tpzRadiusEdit", QStringLiteral("1"));
+    EXPECT_TRUE(warning->isVisible());
+    type("tpzRadiusEdit", QStringLiteral("0"));
+    EXPECT_TRUE(isRed("tpzRadiusEdit"));
+    type("tpzRadiusEdit", QStringLiteral("4,5"));
+    field<QCheckBox>("palmGroupBox")->setChecked(true);
+    field<QComboBox>("shareBaseBox")->setCurrentIndex(1);
+    clickOk();
+    EXPECT_EQ(m_drawing.zoneRule, RootZoneRule::As4970Of2025);
+    EXPECT_EQ(m_drawing.tpzRadius, 4.5);
+    EXPECT_TRUE(m_drawing.palmGroup);
+    EXPECT_EQ(m_drawing.shareBase, ShareBase::ZoneAsDrawn);
+}
+
+} // namespace

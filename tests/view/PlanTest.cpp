@@ -5,9 +5,13 @@
 #include "view/PlanPainter.h"
 #include "view/PlanPdf.h"
 
+#include "geometry/RootZoneRules.h"
+#include "geometry/TreeOutlines.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -192,4 +196,83 @@ TEST(PlanPdf, TenMetresAreOneHundredMillimetresAtOneToOneHundred)
         ASSERT_EQ(centres.size(), 3u);
         EXPECT_NEAR(centres[2] - centres[0], 2362.2, 3.0);
     }
+}
+
+namespace {
+
+// The ink of an image painted with the plan, at 10 pixels per millimetre.
+struct PaintedPlan {
+    QImage image;
+    PlanSheet sheet;
+    static constexpr double pxPerMm = 10.0;
+
+    // True when a dark pixel lies within 0.4 mm of the point `metres` from
+    // the trunk in the direction of `degrees`.
+    bool inkAt(double metres, double degrees) const
+    {
+        const double a = degrees * M_PI / 180.0;
+        const QPointF mm = sheet.toSheet(metres * std::cos(a), metres * std::sin(a));
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int x = static_cast<int>(mm.x() * pxPerMm) + dx;
+                const int y = static_cast<int>(mm.y() * pxPerMm) + dy;
+                if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 128)
+                    return true;
+            }
+        return false;
+    }
+};
+
+PaintedPlan paintedPlan(const TreeDrawing& d, const AppSettings& settings)
+{
+    const auto sheet = layOutPlan(d, PaperSize::A4, PaperOrientation::Portrait, 100, false);
+    EXPECT_TRUE(sheet.has_value());
+    QImage image(static_cast<int>(sheet->paperMm.width() * PaintedPlan::pxPerMm),
+                 static_cast<int>(sheet->paperMm.height() * PaintedPlan::pxPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(PaintedPlan::pxPerMm * 1000));
+    image.setDotsPerMeterY(static_cast<int>(PaintedPlan::pxPerMm * 1000));
+    image.fill(Qt::white);
+    PlanInput input;
+    input.drawing = &d;
+    input.settings = &settings;
+    input.date = QDate(2026, 12, 15);
+    QPainter painter(&image);
+    paintPlan(painter, input, *sheet);
+    painter.end();
+    return {image, *sheet};
+}
+
+} // namespace
+
+// AS 4970: the structural root zone is drawn at scale as a dashed circle
+// (most directions meet a dash at its radius), and only where there is one.
+TEST(PlanPainter, StructuralRootZoneAtScale)
+{
+    TreeDrawing d;
+    d.zoneRule = RootZoneRule::As4970;
+    d.radiusX1 = d.radiusX2 = d.radiusY1 = d.radiusY2 = 4.0;
+    d.radiusTrunk = 0.25;
+    d.buttressDiameter = 0.5;   // SRZ 2.47 m
+    d.initialPoints = 180;
+    d.pixelSize = 1.0;
+    d.margin = 1.25;
+    buildTreeOutlines(d);
+    AppSettings settings;
+    settings.showGrid = false;
+    settings.rootStyleBrush = NoFill;
+    settings.crownStyleBrush = NoFill;
+    settings.trunkStyleBrush = NoFill;
+    const double srz = structuralRootZoneRadius(d);
+    auto directionsWithInk = [&](const PaintedPlan& plan, double radius) {
+        int count = 0;
+        for (int deg = 10; deg < 360; deg += 4)
+            if (deg % 90 > 8 && deg % 90 < 82 && plan.inkAt(radius, deg))
+                ++count;
+        return count;
+    };
+    const PaintedPlan with = paintedPlan(d, settings);
+    EXPECT_GT(directionsWithInk(with, srz), 40);          // of 64 directions
+    EXPECT_EQ(directionsWithInk(with, srz + 0.6), 0);     // nothing between it and the crown
+    d.buttressDiameter = 0.0;
+    EXPECT_EQ(directionsWithInk(paintedPlan(d, settings), srz), 0);
 }

@@ -89,6 +89,7 @@ TEST(ZoneScene, LegendNamesTheZoneOfTheRule)
         {RootZoneRule::CrownMargin, "Wurzel", false},
         {RootZoneRule::Bs5837, "Wurzelschutzfläche (RPA)", false},
         {RootZoneRule::As4970, "Baumschutzzone (TPZ)", true},
+        {RootZoneRule::As4970Of2025, "Baumschutzzone (TPZ) = rechnerische Wurzelzone (NRZ)", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -98,6 +99,14 @@ TEST(ZoneScene, LegendNamesTheZoneOfTheRule)
         EXPECT_EQ(texts.contains(QStringLiteral("Wurzel")), c.rule == RootZoneRule::CrownMargin);
         EXPECT_EQ(texts.contains(QStringLiteral("Strukturwurzelzone (SRZ)")), c.srzRow);
     }
+    // The expert's own TPZ names the NRZ it was determined from.
+    ZoneScene scene(RootZoneRule::As4970Of2025);
+    scene.drawing.tpzRadius = 5.0;
+    scene.rebuild();
+    const QStringList texts = textsOf(scene.record());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+        return t.startsWith(QStringLiteral("Baumschutzzone (TPZ), festgelegt aus der NRZ mit 6"));
+    })) << texts.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST(ZoneScene, StructuralRootZoneIsADashedCircle)
