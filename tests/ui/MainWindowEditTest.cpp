@@ -921,6 +921,78 @@ TEST_F(MainWindowWheelTest, CtrlWheelKeepsThePointWhileThePictureIsNarrowerThanT
     EXPECT_EQ(m_drawing.zoom, 0.75);
 }
 
+// A picture smaller than the view: the view's middle, or a pointer beside
+// the picture, is empty canvas. Every zoom level shows the picture whole
+// where it fits the view and fills the view where it does not; stepping on
+// from there never loses it.
+TEST_F(MainWindowWheelTest, ZoomBesideASmallPictureKeepsThePictureInView)
+{
+    openKnownDrawing();
+    m_window->resize(1200, 900);
+    QApplication::processEvents();
+    QWidget* viewport = scrollArea()->viewport();
+    ASSERT_LT(m_window->picture().width() * 2, viewport->width());
+    ASSERT_LT(m_window->picture().height() * 2, viewport->height());
+
+    // The part of the picture in view, in viewport pixels.
+    auto shown = [&] {
+        QApplication::processEvents();
+        return QRect(picture()->mapTo(viewport, QPoint(0, 0)), m_window->picture().size()) & viewport->rect();
+    };
+    auto expectWholeOrFilling = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QRect part = shown();
+        EXPECT_GE(part.width(), std::min(m_window->picture().width(), viewport->width()) - 1);
+        EXPECT_GE(part.height(), std::min(m_window->picture().height(), viewport->height()) - 1);
+    };
+    // Once the middle of the view lies on the picture it is kept there, and
+    // the picture may reach past the view on one side; it stays in sight.
+    auto expectInSight = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QRect part = shown();
+        EXPECT_GE(part.width(), std::min(m_window->picture().width(), viewport->width()) / 2);
+        EXPECT_GE(part.height(), std::min(m_window->picture().height(), viewport->height()) / 2);
+    };
+    const char* const levels[] = {"zoom50Action",  "zoom75Action",  "zoomFitAction", "zoom150Action",
+                                  "zoom200Action", "zoom300Action", "zoom400Action"};
+
+    // Each level of the View menu, from the whole picture at its corner.
+    for (const char* level : levels) {
+        action("zoomFitAction")->trigger();
+        action(level)->trigger();
+        expectWholeOrFilling(level);
+    }
+
+    // Ctrl+0 and then Ctrl++ up to the largest level: the first step starts
+    // beside the picture.
+    keys(Qt::Key_0, Qt::ControlModifier);
+    keys(Qt::Key_Plus, Qt::ControlModifier);
+    expectWholeOrFilling("Ctrl++ from Ctrl+0");
+    for (int step = 0; step < 3; ++step) {
+        keys(Qt::Key_Plus, Qt::ControlModifier);
+        expectInSight("Ctrl++");
+    }
+    EXPECT_EQ(m_drawing.zoom, 4.0);
+
+    // The View menu's levels one after another, up and down.
+    for (const char* level : {"zoom50Action", "zoom150Action", "zoom200Action", "zoom300Action", "zoom400Action",
+                              "zoom200Action", "zoom75Action", "zoom300Action"}) {
+        action(level)->trigger();
+        expectInSight(level);
+    }
+
+    // Ctrl+wheel with the pointer on the canvas below and right of the
+    // picture, in and out.
+    action("zoomFitAction")->trigger();
+    const QPoint beside(viewport->width() - 40, viewport->height() - 40);
+    for (const int notches : {1, 1, 1, -1, -2, -1, 3}) {
+        SCOPED_TRACE(notches);
+        wheel(beside, notches, Qt::ControlModifier);
+        expectWholeOrFilling("Ctrl+wheel beside the picture");
+    }
+    EXPECT_EQ(m_drawing.zoom, 2.0);
+}
+
 TEST_F(MainWindowWheelTest, PlainWheelScrollsDownAndShiftWheelSideways)
 {
     openKnownDrawing();
