@@ -37,6 +37,9 @@ constexpr int kUsualPdfScale = 200;
 // How long the scale must rest before the plan is rendered at it, ms: long
 // enough for the next step of a wheel or a held key.
 constexpr int kSharpenDelay = 150;
+// The distance first proposed between two points on a plan without a scale,
+// metres.
+constexpr double kUnknownScaleDistance = 10.0;
 
 QString lng(const char* key, const char* german)
 {
@@ -302,27 +305,30 @@ std::optional<double> PlanController::askNumber(const QString& title, const QStr
 
 std::vector<PointF> PlanController::askPoints(PlanSource& source, const PlanUnderlay& placed, int count,
                                               const char* titleKey, const char* title, const char* promptKey,
-                                              const char* prompt)
+                                              const char* prompt, bool scaleKnown)
 {
     PlanPointsDialog dialog(source, count, m_window);
     dialog.setTexts(lng(titleKey, title), lng(promptKey, prompt));
     // Where the drawing's north lies on the plan as placed now.
-    dialog.setInfo(scaleText(placed, source.isPdf()),
+    dialog.setInfo(scaleKnown ? scaleText(placed, source.isPdf()) : QString(),
                    normalizedDirection(m_document.drawing().northArrow - placed.placement.rotation));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.points();
 }
 
-double PlanController::askCalibration(PlanSource& source, const PlanUnderlay& placed)
+double PlanController::askCalibration(PlanSource& source, const PlanUnderlay& placed, bool scaleKnown)
 {
     const std::vector<PointF> points =
         askPoints(source, placed, 2, "PLANFORM_CALIBRATE_CAP", "Maßstab aus zwei Punkten", "PLANFORM_PROMPT_CALIBRATE",
-                  "Zwei Punkte bekannten Abstands auf dem Plan klicken, etwa die Enden der Maßstabsleiste.");
+                  "Zwei Punkte bekannten Abstands auf dem Plan klicken, etwa die Enden der Maßstabsleiste.", scaleKnown);
     if (points.size() != 2)
         return 0.0;
-    // The distance at the present scale as the proposal.
-    const double now = std::hypot(points[1].x - points[0].x, points[1].y - points[0].y) * placed.placement.metresPerUnit;
+    // The distance at the present scale as the proposal; a round 10 m for a
+    // plan that has no scale yet.
+    const double now = scaleKnown ? std::hypot(points[1].x - points[0].x, points[1].y - points[0].y)
+                                        * placed.placement.metresPerUnit
+                                  : kUnknownScaleDistance;
     const std::optional<double> metres =
         askNumber(lng("PLANFORM_CALIBRATE_CAP", "Maßstab aus zwei Punkten"),
                   lng("PLANFORM_LBDISTANCE_CAP", "Abstand der beiden Punkte in Metern:"), now, 0.01, 100000.0, 2);
@@ -393,21 +399,20 @@ void PlanController::choosePlan()
         }
         chosen.placement.metresPerUnit = metresPerPdfPoint(dialog.scaleDenominator());
     } else {
-        // Until calibrated, the image spans the picture's width.
-        const double pictureWidth =
-            2.0 * (std::max(drawing.radiusX1, drawing.radiusX2) + drawing.rootOffset) * drawing.margin;
-        chosen.placement.metresPerUnit =
-            pictureWidth > 0.0 ? pictureWidth / source->size().width() : 1.0 / source->size().width();
-        const double calibrated = askCalibration(*source, chosen);
-        if (calibrated > 0.0)
-            chosen.placement.metresPerUnit = calibrated;
+        // An image has no scale of its own: none is named before the two
+        // points and their distance give it one.
+        const double calibrated = askCalibration(*source, chosen, false);
+        if (calibrated <= 0.0)
+            return;   // cancelled: the drawing stays as it was
+        chosen.placement.metresPerUnit = calibrated;
     }
     const QSizeF page = source->size();
     chosen.placement.trunk = PointF{page.width() / 2.0, page.height() / 2.0};
     const std::vector<PointF> trunk = askPoints(*source, chosen, 1, "MAINFORM_MNUPLANPLACE_CAP", "Stamm auf dem Plan zeigen",
                                                 "PLANFORM_PROMPT_PLACE", "Die Stammmitte auf dem Plan klicken.");
-    if (trunk.size() == 1)
-        chosen.placement.trunk = trunk.front();
+    if (trunk.size() != 1)
+        return;   // cancelled: the drawing stays as it was
+    chosen.placement.trunk = trunk.front();
     m_document.choosePlan(chosen);
 }
 
@@ -427,7 +432,7 @@ void PlanController::calibrate()
     PlanSource* readable = source();
     if (!readable || plan().locked)
         return;
-    const double metresPerUnit = askCalibration(*readable, plan());
+    const double metresPerUnit = askCalibration(*readable, plan(), true);
     if (metresPerUnit > 0.0)
         m_document.setPlanScale(metresPerUnit);
 }
