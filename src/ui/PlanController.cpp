@@ -109,6 +109,9 @@ PlanController::PlanController(Document& document, QWidget* window, QMenu* viewM
     m_statusLabel = new QLabel(window);
     m_statusLabel->setObjectName(QStringLiteral("planStatusLabel"));
     m_statusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // Narrower than its text where the window is too narrow for it and the
+    // figures: the figures are never cut for it.
+    m_statusLabel->setMinimumWidth(1);
     m_statusLabel->hide();
     statusBar->addPermanentWidget(m_statusLabel);
 
@@ -220,25 +223,31 @@ void PlanController::updateStatus()
         m_statusLabel->hide();
         return;
     }
+    // The panel is short and gives way to the figures beside it; the whole
+    // state is its tool tip.
     QString error;
     const PlanSource* readable = p.file.isEmpty() ? nullptr : m_sources.sourceFor(p.file, p.page, &error);
     QString text;
+    QString whole;
     if (!readable) {
-        text = lngFormat("MAINFORM_PLANSTATUS_MISSING", "Lageplan fehlt: %s",
-                         {QDir::toNativeSeparators(p.file.isEmpty() ? QStringLiteral("?") : p.file)});
+        text = lng("MAINFORM_PLANSTATUS_GONE", "Lageplan fehlt");
+        whole = lngFormat("MAINFORM_PLANSTATUS_MISSING", "Lageplan fehlt: %s",
+                          {QDir::toNativeSeparators(p.file.isEmpty() ? QStringLiteral("?") : p.file)});
         m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     } else {
         const QString turn = shortNumber(p.placement.rotation, 1);
+        text = lngFormat("MAINFORM_PLANSTATUS_SHORT", "Plan %s, %s°", {scaleText(p, readable->isPdf()), turn});
         if (readable->isPdf())
-            text = lngFormat("MAINFORM_PLANSTATUS_SCALE", "Lageplan 1:%s, gedreht um %s°",
-                             {scaleText(p, true).mid(2), turn});
+            whole = lngFormat("MAINFORM_PLANSTATUS_SCALE", "Lageplan 1:%s, gedreht um %s°",
+                              {scaleText(p, true).mid(2), turn});
         else
-            text = lngFormat("MAINFORM_PLANSTATUS_PIXEL", "Lageplan 1 Pixel = %s cm, gedreht um %s°",
-                             {shortNumber(p.placement.metresPerUnit * 100.0, 2), turn});
+            whole = lngFormat("MAINFORM_PLANSTATUS_PIXEL", "Lageplan 1 Pixel = %s cm, gedreht um %s°",
+                              {shortNumber(p.placement.metresPerUnit * 100.0, 2), turn});
         m_statusLabel->setStyleSheet(QString());
     }
     m_statusLabel->setText(text);
-    m_statusLabel->setAccessibleName(text);
+    m_statusLabel->setToolTip(whole);
+    m_statusLabel->setAccessibleName(whole);
     m_statusLabel->show();
 }
 

@@ -1,5 +1,7 @@
 #include "PlanPointsDialog.h"
 
+#include "ScreenFit.h"
+
 #include "Mnemonics.h"
 
 #include "lng/Lng.h"
@@ -127,6 +129,7 @@ PlanPointsDialog::PlanPointsDialog(PlanSource& source, int pointCount, QWidget* 
     : QDialog(parent), m_source(source), m_pointCount(std::max(pointCount, 1))
 {
     setObjectName(QStringLiteral("planPointsDialog"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_prompt = new QLabel(this);

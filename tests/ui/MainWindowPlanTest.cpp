@@ -232,7 +232,8 @@ TEST_F(MainWindowPlanTest, MissingPlanIsNamedKeptAndFoundAgain)
     ASSERT_TRUE(m_window->openDrawing(m_knownFile));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, 10000));
     EXPECT_TRUE(message.contains(QStringLiteral("gone.pdf"))) << message.toStdString();
-    EXPECT_TRUE(child<QLabel>("planStatusLabel")->text().contains(QStringLiteral("gone.pdf")));
+    // The panel says it is missing; its tool tip names the file.
+    EXPECT_TRUE(child<QLabel>("planStatusLabel")->toolTip().contains(QStringLiteral("gone.pdf")));
     EXPECT_FALSE(action("turnPlanAction")->isEnabled());
 
     keys(Qt::Key_S, Qt::ControlModifier);
@@ -272,6 +273,33 @@ TEST_F(MainWindowPlanTest, ExportedAndReportPicturesShowThePlan)
     EXPECT_NE(report, reportWithout);
     action("showPlanAction")->trigger();
     EXPECT_EQ(makeReportPicture(m_drawing, m_settings), reportWithout);
+}
+
+// With a plan shown, the figures in the status bar are never cut for the
+// plan's panel, in each language, at the window's first size: the panel is
+// short and gives way, its tool tip has the whole state.
+TEST_F(MainWindowPlanTest, StatusBarShowsTheFiguresWholeBesideThePlan)
+{
+    for (const char* language : {"DE", "EN", "FR"}) {
+        useLanguage(QLatin1String(language));
+        m_window.reset();
+        m_document.close();
+        openKnownDrawing();
+        choosePlan(100, corner);
+        drawDamageLine(2.0);
+        {
+            SCOPED_TRACE(language);
+            m_window->resize(832, 606);
+            QApplication::processEvents();
+            const auto* figures = child<QLabel>("liveFiguresLabel");
+            ASSERT_FALSE(figures->text().isEmpty());
+            EXPECT_GE(figures->contentsRect().width(), figures->fontMetrics().horizontalAdvance(figures->text()))
+                << figures->text().toStdString();
+            const auto* plan = child<QLabel>("planStatusLabel");
+            EXPECT_TRUE(plan->isVisible());
+            EXPECT_TRUE(plan->toolTip().contains(QStringLiteral("1:100"))) << plan->toolTip().toStdString();
+        }
+    }
 }
 
 // A zoom shows the plan at once, scaled from the picture before, and at the
