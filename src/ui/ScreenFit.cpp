@@ -76,6 +76,17 @@ ScrollingBody::ScrollingBody(QLayout* bodyLayout, QWidget* parent) : QScrollArea
     });
 }
 
+bool ScrollingBody::focusNextPrevChild(bool next)
+{
+    // The scroll area shows the caret of the field Tab went to; the whole
+    // field is shown after that.
+    if (!QScrollArea::focusNextPrevChild(next))
+        return false;
+    if (QWidget* field = focusWidget(); field && widget() && widget()->isAncestorOf(field))
+        showWhole(field);
+    return true;
+}
+
 void ScrollingBody::showWhole(QWidget* field)
 {
     const QRect rect(field->mapTo(widget(), QPoint(0, 0)), field->size());

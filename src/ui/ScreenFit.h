@@ -19,6 +19,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     // Scrolls so that the field lies in view whole, as far as it fits.
     void showWhole(QWidget* field);

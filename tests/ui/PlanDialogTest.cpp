@@ -5,6 +5,9 @@
 #include "ui/PlanDialog.h"
 #include "ui/SitePositionFields.h"
 
+#include "ui/TreeDataDialog.h"
+
+#include "export/GisExport.h"
 #include "geometry/TreeOutlines.h"
 #include "lng/Lng.h"
 
@@ -15,6 +18,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -111,4 +117,78 @@ TEST(SitePositionFields, AllThreeOrNone)
     EXPECT_EQ(fields.northingEdit()->text(), QStringLiteral("5312345"));
     EXPECT_EQ(fields.site()->easting, 412345.123456);
     QLocale::setDefault(savedLocale);
+}
+
+namespace {
+
+// The export's module as far as the fields use it: two codes it knows.
+CrsCheck fakeCheckCrs(int epsg, QString* name)
+{
+    if (epsg == 25832) {
+        *name = QStringLiteral("ETRS89 / UTM zone 32N");
+        return CrsCheck::ProjectedInMetres;
+    }
+    if (epsg == 4326) {
+        *name = QStringLiteral("WGS 84");
+        return CrsCheck::NotProjectedInMetres;
+    }
+    return CrsCheck::Unknown;
+}
+const GisExportFunctions fakeModule{nullptr, fakeCheckCrs};
+
+}  // namespace
+
+// The EPSG code is looked up where it is typed, in the export dialog and in
+// the tree data dialog: a projected CRS in metres is named, an unknown code
+// and a geographic CRS are refused at once with the reason, and OK waits
+// for a usable code.
+TEST(SitePositionFields, CodeIsLookedUpWhereItIsTyped)
+{
+    const QString savedLanguage = currentLanguage();
+    setCurrentLanguage(QStringLiteral("EN"));
+    reloadLanguageTable();
+    registerGisExport(&fakeModule);
+    TreeDrawing drawing = oak();
+    const struct {
+        const char* epsg;
+        const char* shown;
+        bool usable;
+    } cases[] = {
+        {"25832", "ETRS89 / UTM zone 32N", true},
+        {"4326", "EPSG:4326 (WGS 84) is not a projected coordinate system in metres.", false},
+        {"999998", "EPSG:999998 is not a known coordinate system.", false},
+        {"25832", "ETRS89 / UTM zone 32N", true},   // known from before: at once
+    };
+    for (const bool treeData : {false, true}) {
+        SCOPED_TRACE(treeData ? "tree data dialog" : "export dialog");
+        std::unique_ptr<QDialog> dialog;
+        if (treeData) {
+            auto tree = std::make_unique<TreeDataDialog>(drawing);
+            tree->setNewDrawing(false);
+            dialog = std::move(tree);
+        } else {
+            dialog = std::make_unique<ExportDialog>(std::nullopt);
+        }
+        dialog->show();
+        auto* fields = dialog->findChild<SitePositionFields*>(QStringLiteral("siteFields"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("siteCrsLabel"));
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
+        ASSERT_TRUE(fields && label && ok);
+        fields->eastingEdit()->setText(QStringLiteral("412345.5"));
+        fields->northingEdit()->setText(QStringLiteral("5312345.25"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.epsg);
+            fields->epsgEdit()->clear();
+            EXPECT_TRUE(label->text().isEmpty());
+            fields->epsgEdit()->setText(QString::fromUtf8(c.epsg));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !label->text().isEmpty(); }, 5000));
+            EXPECT_EQ(label->text(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(fields->isValid(), c.usable);
+            EXPECT_EQ(ok->isEnabled(), c.usable);
+            EXPECT_EQ(fields->epsgEdit()->accessibleDescription(), label->text());
+        }
+    }
+    registerGisExport(nullptr);
+    setCurrentLanguage(savedLanguage);
+    reloadLanguageTable();
 }
