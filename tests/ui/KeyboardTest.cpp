@@ -344,6 +344,10 @@ TEST_F(KeyboardTest, PointEntryCaptionLetterReachesX)
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("addPointButton"));
         keys(Qt::Key_Return);
         EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
+        // The keyboard is back with the drawing; the caption's letter puts
+        // the caret into X again.
+        EXPECT_FALSE(child<QWidget>("pointEntry")->isAncestorOf(QApplication::focusWidget()));
+        keys(QKeySequence::mnemonic(caption)[0].key(), Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("pointXEdit"));
         typeInto(QStringLiteral("8"));
         keys(Qt::Key_Return);

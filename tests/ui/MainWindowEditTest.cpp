@@ -644,7 +644,11 @@ TEST_F(MainWindowPointEntryTest, KeyboardReachesTheFields)
     QTest::keyClicks(yEdit(), QStringLiteral("2"));
     QTest::keyClick(yEdit(), Qt::Key_Return);
     EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
-    EXPECT_TRUE(xEdit()->hasFocus());   // ready for the next point
+    // The caret is not held in the entry: the keyboard is the drawing's
+    // again, and Ctrl+L brings the caret back for the next point.
+    EXPECT_FALSE(xEdit()->hasFocus() || yEdit()->hasFocus() || okButton()->hasFocus());
+    keys(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(xEdit()->hasFocus());
     QTest::keyClicks(xEdit(), QStringLiteral("5"));
     QTest::keyClick(xEdit(), Qt::Key_Tab);
     ASSERT_TRUE(yEdit()->hasFocus());
@@ -667,6 +671,78 @@ TEST_F(MainWindowPointEntryTest, KeyboardReachesTheFields)
     ASSERT_TRUE(xEdit()->hasFocus());
     QTest::keyClick(xEdit(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(m_drawing.damageAreas.empty());
+}
+
+// A line edit as on an X11 desktop, whose key scheme gives it Ctrl+E (caret
+// to the end of the line) and the other Emacs keys: it claims every Ctrl
+// key before the window's shortcuts see it. (The test platform's scheme
+// gives a line edit none of them.)
+class ClaimsCtrlKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride
+            && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier))
+            event->accept();
+        return false;
+    }
+};
+
+// The window's shortcuts work while the caret is in a field of the point
+// entry, also those a line edit would take for itself; the field keeps its
+// clipboard and select-all keys.
+TEST_F(MainWindowPointEntryTest, WindowShortcutsWorkFromTheFields)
+{
+    openKnownDrawing();
+    action("damageAction")->trigger();
+    ClaimsCtrlKeys claims;
+    xEdit()->installEventFilter(&claims);
+    yEdit()->installEventFilter(&claims);
+    struct Case {
+        const char* name;
+        int key;
+        std::function<void()> prepare;
+        std::function<bool()> done;
+    };
+    bool treeDataShown = false;
+    const Case cases[] = {
+        {"Ctrl+E, tree data", Qt::Key_E,
+         [&] {
+             onNextModal<TreeDataDialog>([&](TreeDataDialog* dialog) {
+                 treeDataShown = true;
+                 dialog->reject();
+             });
+         },
+         [&] { return QTest::qWaitFor([&] { return treeDataShown; }, 5000); }},
+        {"Ctrl+2, root zone mode", Qt::Key_2, [] {}, [&] { return action("rootZoneAction")->isChecked(); }},
+        {"Ctrl+3, damage mode", Qt::Key_3, [] {}, [&] { return action("damageAction")->isChecked(); }},
+        {"Ctrl++, zoom", Qt::Key_Plus, [] {}, [&] { return m_drawing.zoom == 1.5; }},
+    };
+    for (QLineEdit* field : {xEdit(), yEdit()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (field == xEdit() ? " in X" : " in Y"));
+            action("zoomFitAction")->trigger();
+            action("noEditAction")->trigger();
+            action("damageAction")->trigger();
+            treeDataShown = false;
+            activate();
+            field->setFocus();
+            field->setText(QStringLiteral("12"));
+            ASSERT_TRUE(field->hasFocus());
+            c.prepare();
+            QTest::keyClick(field, static_cast<Qt::Key>(c.key), Qt::ControlModifier);
+            EXPECT_TRUE(c.done());
+            EXPECT_EQ(field->text(), QStringLiteral("12"));
+        }
+    }
+    // Select all stays the field's.
+    xEdit()->setFocus();
+    xEdit()->setText(QStringLiteral("12"));
+    QTest::keyClick(xEdit(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(xEdit()->selectedText(), QStringLiteral("12"));
 }
 
 // --- Save As and recent files ----------------------------------------------------------
