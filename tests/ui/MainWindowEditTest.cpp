@@ -1090,6 +1090,51 @@ TEST_F(MainWindowWheelTest, PlainWheelScrollsDownAndShiftWheelSideways)
     EXPECT_EQ(m_drawing.zoom, 4.0);
 }
 
+// The wheel scrolls the picture under a pointer that stays where it is: the
+// cross follows to the picture point now under the pointer, and goes once
+// the pointer lies beside the picture.
+TEST_F(MainWindowWheelTest, PointerCrossFollowsAScrollAndGoesBesideThePicture)
+{
+    m_settings.useSnap = false;
+    openKnownDrawing();
+    m_window->resize(700, 500);
+    action("zoom400Action")->trigger();
+    action("damageAction")->trigger();
+    QApplication::processEvents();
+    QScrollBar* vertical = scrollArea()->verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    vertical->setValue(0);
+    QApplication::processEvents();
+
+    // Near the bottom of the view: on the picture now, on the canvas below
+    // it once the view is scrolled to the end.
+    QWidget* viewport = scrollArea()->viewport();
+    const QPoint pointer(100, viewport->height() - 4);
+    QCursor::setPos(viewport->mapToGlobal(pointer));
+    move(picture()->mapFrom(viewport, pointer));
+    auto crossAt = [&] { return picture()->overlay().lastMousePoint; };
+    auto crossShown = [&] {
+        const SceneOverlay& overlay = picture()->overlay();
+        return overlay.lastMousePoint.x < overlay.screenWidth && overlay.lastMousePoint.y < overlay.screenHeight;
+    };
+    ASSERT_TRUE(crossShown());
+
+    // One notch down: still on the picture, the cross under the pointer.
+    wheel(pointer, -1, Qt::NoModifier);
+    ASSERT_GT(vertical->value(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QPoint under = picture()->mapFrom(viewport, pointer);
+        return crossAt() == PixelPoint{under.x(), under.y()};
+    }, 2000));
+
+    // To the end: the pointer is beside the picture, and the cross goes.
+    for (int turn = 0; turn < 50 && vertical->value() < vertical->maximum(); ++turn)
+        wheel(pointer, -3, Qt::NoModifier);
+    ASSERT_EQ(vertical->value(), vertical->maximum());
+    ASSERT_FALSE(picture()->rect().contains(picture()->mapFrom(viewport, pointer)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !crossShown(); }, 2000));
+}
+
 TEST_F(MainWindowWheelTest, KeysStepTheZoomAndCtrlZeroFitsTheWindow)
 {
     openKnownDrawing();
