@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -68,6 +69,24 @@ QString applicationTitle()
     return version.isEmpty() ? title : title + QLatin1Char(' ') + version;
 }
 
+// A status panel that gives way to the panels beside it: where it is made
+// narrower than its text, the text ends in "…" (the tool tip has all).
+class YieldingPanel : public QLabel {
+public:
+    explicit YieldingPanel(QWidget* parent) : QLabel(parent) { setMinimumWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect room = contentsRect();
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
 }  // namespace
 
 PlanController::PlanController(Document& document, QWidget* window, QMenu* viewMenu, QStatusBar* statusBar)
@@ -106,12 +125,11 @@ PlanController::PlanController(Document& document, QWidget* window, QMenu* viewM
     m_removeAction = add("removePlanAction", &PlanController::removePlan);
     connect(m_menu, &QMenu::aboutToShow, this, &PlanController::updateActions);
 
-    m_statusLabel = new QLabel(window);
-    m_statusLabel->setObjectName(QStringLiteral("planStatusLabel"));
-    m_statusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // Narrower than its text where the window is too narrow for it and the
     // figures: the figures are never cut for it.
-    m_statusLabel->setMinimumWidth(1);
+    m_statusLabel = new YieldingPanel(window);
+    m_statusLabel->setObjectName(QStringLiteral("planStatusLabel"));
+    m_statusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_statusLabel->hide();
     statusBar->addPermanentWidget(m_statusLabel);
 
