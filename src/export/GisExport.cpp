@@ -95,6 +95,28 @@ const GisExportFunctions* gisExportModule(QString* error)
     return nullptr;
 }
 
+std::optional<CrsCodeCheck> checkCrsCode(int epsg, QString* error)
+{
+    const GisExportFunctions* module = gisExportModule(error);
+    if (!module)
+        return std::nullopt;
+    CrsCodeCheck result;
+    result.check = module->checkCrs(epsg, &result.name);
+    const QString code = QString::number(epsg);
+    switch (result.check) {
+    case CrsCheck::ProjectedInMetres: break;
+    case CrsCheck::Unknown:
+        result.problem = lngFormat("MSG_EXPORT_CRS_UNKNOWN", "EPSG:%s ist kein bekanntes Koordinatensystem.", {code});
+        break;
+    case CrsCheck::NotProjectedInMetres:
+        result.problem = lngFormat("MSG_EXPORT_CRS_NOT_METRES",
+                                   "EPSG:%s (%s) ist kein projiziertes Koordinatensystem in Metern.",
+                                   {code, result.name});
+        break;
+    }
+    return result;
+}
+
 std::optional<GisFormat> gisFormatOf(const QString& fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -218,16 +240,8 @@ bool exportDrawing(const TreeDrawing& drawing, const AppSettings& settings, cons
         return fail(moduleError);
     const GisData data = gisDataOf(drawing, settings, site);
     if (data.epsg) {
-        QString name;
-        const QString code = QString::number(*data.epsg);
-        switch (module->checkCrs(*data.epsg, &name)) {
-        case CrsCheck::ProjectedInMetres: break;
-        case CrsCheck::Unknown:
-            return fail(lngFormat("MSG_EXPORT_CRS_UNKNOWN", "EPSG:%s ist kein bekanntes Koordinatensystem.", {code}));
-        case CrsCheck::NotProjectedInMetres:
-            return fail(lngFormat("MSG_EXPORT_CRS_NOT_METRES",
-                                  "EPSG:%s (%s) ist kein projiziertes Koordinatensystem in Metern.", {code, name}));
-        }
+        if (const std::optional<CrsCodeCheck> crs = checkCrsCode(*data.epsg); crs && !crs->problem.isEmpty())
+            return fail(crs->problem);
     }
     QString detail;
     if (!module->write(data, *format, fileName, &detail))

@@ -42,6 +42,19 @@ const GisExportFunctions* gisExportModule(QString* error = nullptr);
 // Called by the module when it is loaded or linked in.
 void registerGisExport(const GisExportFunctions* functions);
 
+// An EPSG code as the export sees it: what the module says of it, the CRS's
+// name where the code is known, and for a code the export cannot use the
+// message for the user (empty for a projected CRS in metres).
+struct CrsCodeCheck {
+    CrsCheck check = CrsCheck::Unknown;
+    QString name;
+    QString problem;
+};
+// Checks the code through the module, loaded on the first call, as the
+// export does before it writes; for the fields where the code is typed.
+// None when the module cannot be loaded (*error then says why).
+std::optional<CrsCodeCheck> checkCrsCode(int epsg, QString* error = nullptr);
+
 // The format a file name asks for: .dxf, .gpkg, .geojson (or .json), .zip
 // (shapefiles); none for any other ending.
 std::optional<GisFormat> gisFormatOf(const QString& fileName);

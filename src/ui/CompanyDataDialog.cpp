@@ -1,4 +1,5 @@
 #include "ui/CompanyDataDialog.h"
+#include "ui/ScreenFit.h"
 
 #include "ui/EntryChecks.h"
 #include "ui/FileDialogFilter.h"
@@ -95,6 +96,7 @@ CompanyDataDialog::CompanyDataDialog(AppSettings& settings, QSettings& store, QW
     : QDialog(parent), m_settings(settings), m_store(store)
 {
     setObjectName(QStringLiteral("companyDataDialog"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     m_runFileDialog = [](QFileDialog& dialog) {

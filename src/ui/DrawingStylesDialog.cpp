@@ -1,4 +1,5 @@
 #include "ui/DrawingStylesDialog.h"
+#include "ui/ScreenFit.h"
 
 #include "ui/ColorSquare.h"
 #include "ui/Mnemonics.h"
@@ -66,6 +67,7 @@ DrawingStylesDialog::DrawingStylesDialog(AppSettings& settings, TreeDrawing& dra
     : QDialog(parent), m_settings(settings), m_drawing(drawing), m_store(store)
 {
     setObjectName(QStringLiteral("drawingStylesDialog"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 

@@ -1,4 +1,5 @@
 #include "ui/ExportDialog.h"
+#include "ui/ScreenFit.h"
 
 #include "lng/Lng.h"
 #include "ui/Mnemonics.h"
@@ -22,6 +23,7 @@ QString text(const char* key, const char* german)
 ExportDialog::ExportDialog(const std::optional<SitePosition>& site, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("exportDialog"));
+    keepOnScreen(this);
     m_formatBox = new QComboBox(this);
     m_formatBox->setObjectName(QStringLiteral("formatBox"));
     for (GisFormat format : {GisFormat::Dxf, GisFormat::GeoPackage, GisFormat::GeoJson, GisFormat::ShapefileZip})

@@ -38,8 +38,10 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -47,6 +49,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -394,6 +397,14 @@ void MainWindow::buildPictureArea()
     m_pictureWidget->hide();
     m_pictureScrollArea->setWidget(m_scrollContent);
     m_pictureScrollArea->viewport()->installEventFilter(this);
+    // Once a scroll has settled (a zoom sets both bars), the pointer is
+    // judged again where the picture now lies under it.
+    for (QScrollBar* bar : {m_pictureScrollArea->horizontalScrollBar(), m_pictureScrollArea->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (std::exchange(m_pointerFollowPending, true))
+                return;
+            QTimer::singleShot(0, this, &MainWindow::followPointerAfterScroll);
+        });
     layout->addWidget(m_pictureScrollArea, 1);
 
     connect(m_pictureWidget, &PictureWidget::mouseMoved, this,

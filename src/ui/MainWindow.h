@@ -255,6 +255,11 @@ private:
     void picturePressed(QPoint pos, Qt::MouseButton button);
     void pictureReleased(QPoint pos, Qt::MouseButton button);
     void pointerLeftPicture();
+    // After the view scrolled (the wheel, the scroll bars, a zoom): the
+    // picture moved under a pointer that did not, and no pointer event
+    // says so. The pointer is judged again where it now lies, or has left
+    // the picture.
+    void followPointerAfterScroll();
     void showContextMenu(QPoint globalPos);
     void setRootToolEnabled(bool enabled);
     void applyCursor(CursorShape shape);
@@ -444,6 +449,7 @@ private:
     QAction* m_exportAction = nullptr;       // File > "Für CAD und GIS exportieren..."
     QAction* m_zoomInAction = nullptr;
     QAction* m_zoomOutAction = nullptr;
+    bool m_pointerFollowPending = false;     // followPointerAfterScroll is queued
     int m_wheelRemainder = 0;                // Ctrl+wheel angle not yet spent on a step, eighths of a degree
     QString m_figuresText;                   // the live figures of the drawing as it is, as shown
     QString m_figuresWarning;                // why they are impossible (damage areas overlap or reach outside)

@@ -13,6 +13,8 @@
 #include "PictureWidget.h"
 #include "PointEntry.h"
 
+#include <QScrollArea>
+
 #include "document/Document.h"
 #include "lng/Lng.h"
 #include "lng/Messages.h"
@@ -170,7 +172,13 @@ void MainWindow::enterTypedPoint(PointF point)
         return;
     }
     showRefusal(QString());
+    // The point is set: the keyboard goes back to the drawing, as after a
+    // click (Enter completes the line, Escape drops it); Ctrl+L brings the
+    // caret back for the next point.
+    const bool typedHere = m_pointEntry->hasEntryFocus();
     m_pointEntry->clearEntry();
+    if (typedHere)
+        m_pictureScrollArea->setFocus(Qt::OtherFocusReason);
     if (!entry.release.completed)
         syncLineHandles();
     // The pending segment now starts at the new vertex: judge the pointer

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
 
 namespace {
 
@@ -127,6 +128,20 @@ void MainWindow::pointerLeftPicture()
     applyCursor(m_editor.cursor);
     updateOverlay();
     showLiveFigures();
+}
+
+void MainWindow::followPointerAfterScroll()
+{
+    m_pointerFollowPending = false;
+    if (!pointerOverPicture())
+        return;
+    const QPoint global = QCursor::pos();
+    const QPoint pos = m_pictureWidget->mapFromGlobal(global);
+    const QWidget* viewport = m_pictureScrollArea->viewport();
+    if (m_pictureWidget->rect().contains(pos) && viewport->rect().contains(viewport->mapFromGlobal(global)))
+        pictureMouseMoved(pos, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+    else
+        pointerLeftPicture();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

@@ -2,8 +2,10 @@
 // menu's zoom levels and keeps the world point under the pointer where it
 // is, also while the picture is narrower than the view; Ctrl++ and Ctrl+-,
 // and the View menu's levels, keep the point at the middle of the view;
-// Ctrl+0 chooses "Ganzer Bildschirm", the whole picture from its corner. A plain wheel scrolls up and down, with Shift
-// sideways. Every step is a zoom entry of the View menu, so the refusal of
+// Ctrl+0 chooses "Ganzer Bildschirm", the whole picture from its corner.
+// Where that point lies beside the picture, the picture's centre (or the
+// middle of its visible part) is kept instead. A plain wheel scrolls up and
+// down, with Shift sideways. Every step is a zoom entry of the View menu, so the refusal of
 // a too large picture stays as it is.
 
 #include "MainWindow.h"
@@ -128,11 +130,33 @@ void MainWindow::zoomKeepingPoint(QAction* entry, double factor, QPoint viewport
 {
     QScrollBar* horizontal = m_pictureScrollArea->horizontalScrollBar();
     QScrollBar* vertical = m_pictureScrollArea->verticalScrollBar();
+    const QSize viewport = m_pictureScrollArea->viewport()->size();
     // Picture pixels are counted from the picture's corner inside the
     // scrolled content (the panel's place and frame).
     const QPoint pictureCorner = m_pictureWidget->mapTo(m_scrollContent, QPoint(0, 0));
-    const double pixelX = viewportPos.x() + horizontal->value() - pictureCorner.x();
-    const double pixelY = viewportPos.y() + vertical->value() - pictureCorner.y();
+    const QPoint scrolled(horizontal->value(), vertical->value());
+    QPointF target = viewportPos;   // where the kept point is in the view
+    double pixelX = viewportPos.x() + scrolled.x() - pictureCorner.x();
+    double pixelY = viewportPos.y() + scrolled.y() - pictureCorner.y();
+
+    // Beside the picture (the view's middle or the pointer on the empty
+    // canvas) the point there is no part of the drawing: keeping it would
+    // push a small picture out of sight. The picture's centre is kept
+    // instead where it is in view, else the middle of the picture's visible
+    // part; with nothing of it in view, its centre comes to the view's middle.
+    const QRectF onPicture(QPointF(0, 0), QSizeF(m_picture.size()));
+    const bool besidePicture = !onPicture.contains(pixelX, pixelY);
+    if (besidePicture) {
+        const QRectF pictureInView(QPointF(pictureCorner - scrolled), QSizeF(m_picture.size()));
+        const QRectF visible = pictureInView & QRectF(QPointF(0, 0), QSizeF(viewport));
+        if (visible.isEmpty())
+            target = QRectF(QPointF(0, 0), QSizeF(viewport)).center();
+        else
+            target = visible.contains(pictureInView.center()) ? pictureInView.center() : visible.center();
+        const QPointF anchor = visible.isEmpty() ? pictureInView.center() : target;
+        pixelX = anchor.x() - pictureInView.x();
+        pixelY = anchor.y() - pictureInView.y();
+    }
 
     // The world point there, in metres, before the picture changes.
     const TreeDrawing& drawing = this->drawing();
@@ -146,26 +170,30 @@ void MainWindow::zoomKeepingPoint(QAction* entry, double factor, QPoint viewport
         return;   // refused, or nothing changed
 
     // The same world point on the new picture. The picture is placed and
-    // scrolled so that it lands on viewportPos again: where scrolling alone
+    // scrolled so that it lands on the target again: where scrolling alone
     // cannot do it (the picture is narrower than the view, or the point lies
     // near an edge), the panel moves away from the corner or the scrolled
-    // area grows beyond the panel.
+    // area grows beyond the panel. A picture's centre kept in place of a
+    // point beside it scrolls no further than it takes to show the picture's
+    // far edge, so a picture that fits the view is shown whole.
     const double after = 100.0 * drawing.zoom / drawing.pixelSize;
     const double newX = drawing.originX + worldX * after;
     const double newY = drawing.originY - worldY * after;
     const QPoint inPanel = m_pictureWidget->pos();   // the frame around the picture
-    const QSize viewport = m_pictureScrollArea->viewport()->size();
-    auto place = [](double target, double pixel, int frame, int panelSize, int viewportSize, int& panel, int& scroll,
-                    int& content) {
+    auto place = [besidePicture](double target, double pixel, int frame, int pictureSize, int panelSize,
+                                 int viewportSize, int& panel, int& scroll, int& content) {
         panel = std::max(panelOffset, static_cast<int>(std::lround(target - frame - pixel)));
         scroll = static_cast<int>(std::lround(panel + frame + pixel - target));
+        if (besidePicture)
+            scroll = std::clamp(scroll, 0, std::max(0, panel + frame + pictureSize - viewportSize));
         content = std::max(panel + panelSize + panelOffset, scroll + viewportSize);
     };
     int panelX = 0, scrollX = 0, contentWidth = 0;
     int panelY = 0, scrollY = 0, contentHeight = 0;
-    place(viewportPos.x(), newX, inPanel.x(), m_picturePanel->width(), viewport.width(), panelX, scrollX, contentWidth);
-    place(viewportPos.y(), newY, inPanel.y(), m_picturePanel->height(), viewport.height(), panelY, scrollY,
-          contentHeight);
+    place(target.x(), newX, inPanel.x(), m_picture.width(), m_picturePanel->width(), viewport.width(), panelX, scrollX,
+          contentWidth);
+    place(target.y(), newY, inPanel.y(), m_picture.height(), m_picturePanel->height(), viewport.height(), panelY,
+          scrollY, contentHeight);
     m_picturePanel->move(panelX, panelY);
     m_scrollContent->resize(contentWidth, contentHeight);
     horizontal->setValue(scrollX);

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -37,6 +38,9 @@ constexpr int kUsualPdfScale = 200;
 // How long the scale must rest before the plan is rendered at it, ms: long
 // enough for the next step of a wheel or a held key.
 constexpr int kSharpenDelay = 150;
+// The distance first proposed between two points on a plan without a scale,
+// metres.
+constexpr double kUnknownScaleDistance = 10.0;
 
 QString lng(const char* key, const char* german)
 {
@@ -64,6 +68,24 @@ QString applicationTitle()
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? title : title + QLatin1Char(' ') + version;
 }
+
+// A status panel that gives way to the panels beside it: where it is made
+// narrower than its text, the text ends in "…" (the tool tip has all).
+class YieldingPanel : public QLabel {
+public:
+    explicit YieldingPanel(QWidget* parent) : QLabel(parent) { setMinimumWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect room = contentsRect();
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
 
 }  // namespace
 
@@ -103,7 +125,9 @@ PlanController::PlanController(Document& document, QWidget* window, QMenu* viewM
     m_removeAction = add("removePlanAction", &PlanController::removePlan);
     connect(m_menu, &QMenu::aboutToShow, this, &PlanController::updateActions);
 
-    m_statusLabel = new QLabel(window);
+    // Narrower than its text where the window is too narrow for it and the
+    // figures: the figures are never cut for it.
+    m_statusLabel = new YieldingPanel(window);
     m_statusLabel->setObjectName(QStringLiteral("planStatusLabel"));
     m_statusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_statusLabel->hide();
@@ -217,25 +241,31 @@ void PlanController::updateStatus()
         m_statusLabel->hide();
         return;
     }
+    // The panel is short and gives way to the figures beside it; the whole
+    // state is its tool tip.
     QString error;
     const PlanSource* readable = p.file.isEmpty() ? nullptr : m_sources.sourceFor(p.file, p.page, &error);
     QString text;
+    QString whole;
     if (!readable) {
-        text = lngFormat("MAINFORM_PLANSTATUS_MISSING", "Lageplan fehlt: %s",
-                         {QDir::toNativeSeparators(p.file.isEmpty() ? QStringLiteral("?") : p.file)});
+        text = lng("MAINFORM_PLANSTATUS_GONE", "Lageplan fehlt");
+        whole = lngFormat("MAINFORM_PLANSTATUS_MISSING", "Lageplan fehlt: %s",
+                          {QDir::toNativeSeparators(p.file.isEmpty() ? QStringLiteral("?") : p.file)});
         m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     } else {
         const QString turn = shortNumber(p.placement.rotation, 1);
+        text = lngFormat("MAINFORM_PLANSTATUS_SHORT", "Plan %s, %s°", {scaleText(p, readable->isPdf()), turn});
         if (readable->isPdf())
-            text = lngFormat("MAINFORM_PLANSTATUS_SCALE", "Lageplan 1:%s, gedreht um %s°",
-                             {scaleText(p, true).mid(2), turn});
+            whole = lngFormat("MAINFORM_PLANSTATUS_SCALE", "Lageplan 1:%s, gedreht um %s°",
+                              {scaleText(p, true).mid(2), turn});
         else
-            text = lngFormat("MAINFORM_PLANSTATUS_PIXEL", "Lageplan 1 Pixel = %s cm, gedreht um %s°",
-                             {shortNumber(p.placement.metresPerUnit * 100.0, 2), turn});
+            whole = lngFormat("MAINFORM_PLANSTATUS_PIXEL", "Lageplan 1 Pixel = %s cm, gedreht um %s°",
+                              {shortNumber(p.placement.metresPerUnit * 100.0, 2), turn});
         m_statusLabel->setStyleSheet(QString());
     }
     m_statusLabel->setText(text);
-    m_statusLabel->setAccessibleName(text);
+    m_statusLabel->setToolTip(whole);
+    m_statusLabel->setAccessibleName(whole);
     m_statusLabel->show();
 }
 
@@ -303,27 +333,30 @@ std::optional<double> PlanController::askNumber(const QString& title, const QStr
 
 std::vector<PointF> PlanController::askPoints(PlanSource& source, const PlanUnderlay& placed, int count,
                                               const char* titleKey, const char* title, const char* promptKey,
-                                              const char* prompt)
+                                              const char* prompt, bool scaleKnown)
 {
     PlanPointsDialog dialog(source, count, m_window);
     dialog.setTexts(lng(titleKey, title), lng(promptKey, prompt));
     // Where the drawing's north lies on the plan as placed now.
-    dialog.setInfo(scaleText(placed, source.isPdf()),
+    dialog.setInfo(scaleKnown ? scaleText(placed, source.isPdf()) : QString(),
                    normalizedDirection(m_document.drawing().northArrow - placed.placement.rotation));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.points();
 }
 
-double PlanController::askCalibration(PlanSource& source, const PlanUnderlay& placed)
+double PlanController::askCalibration(PlanSource& source, const PlanUnderlay& placed, bool scaleKnown)
 {
     const std::vector<PointF> points =
         askPoints(source, placed, 2, "PLANFORM_CALIBRATE_CAP", "Maßstab aus zwei Punkten", "PLANFORM_PROMPT_CALIBRATE",
-                  "Zwei Punkte bekannten Abstands auf dem Plan klicken, etwa die Enden der Maßstabsleiste.");
+                  "Zwei Punkte bekannten Abstands auf dem Plan klicken, etwa die Enden der Maßstabsleiste.", scaleKnown);
     if (points.size() != 2)
         return 0.0;
-    // The distance at the present scale as the proposal.
-    const double now = std::hypot(points[1].x - points[0].x, points[1].y - points[0].y) * placed.placement.metresPerUnit;
+    // The distance at the present scale as the proposal; a round 10 m for a
+    // plan that has no scale yet.
+    const double now = scaleKnown ? std::hypot(points[1].x - points[0].x, points[1].y - points[0].y)
+                                        * placed.placement.metresPerUnit
+                                  : kUnknownScaleDistance;
     const std::optional<double> metres =
         askNumber(lng("PLANFORM_CALIBRATE_CAP", "Maßstab aus zwei Punkten"),
                   lng("PLANFORM_LBDISTANCE_CAP", "Abstand der beiden Punkte in Metern:"), now, 0.01, 100000.0, 2);
@@ -394,21 +427,20 @@ void PlanController::choosePlan()
         }
         chosen.placement.metresPerUnit = metresPerPdfPoint(dialog.scaleDenominator());
     } else {
-        // Until calibrated, the image spans the picture's width.
-        const double pictureWidth =
-            2.0 * (std::max(drawing.radiusX1, drawing.radiusX2) + drawing.rootOffset) * drawing.margin;
-        chosen.placement.metresPerUnit =
-            pictureWidth > 0.0 ? pictureWidth / source->size().width() : 1.0 / source->size().width();
-        const double calibrated = askCalibration(*source, chosen);
-        if (calibrated > 0.0)
-            chosen.placement.metresPerUnit = calibrated;
+        // An image has no scale of its own: none is named before the two
+        // points and their distance give it one.
+        const double calibrated = askCalibration(*source, chosen, false);
+        if (calibrated <= 0.0)
+            return;   // cancelled: the drawing stays as it was
+        chosen.placement.metresPerUnit = calibrated;
     }
     const QSizeF page = source->size();
     chosen.placement.trunk = PointF{page.width() / 2.0, page.height() / 2.0};
     const std::vector<PointF> trunk = askPoints(*source, chosen, 1, "MAINFORM_MNUPLANPLACE_CAP", "Stamm auf dem Plan zeigen",
                                                 "PLANFORM_PROMPT_PLACE", "Die Stammmitte auf dem Plan klicken.");
-    if (trunk.size() == 1)
-        chosen.placement.trunk = trunk.front();
+    if (trunk.size() != 1)
+        return;   // cancelled: the drawing stays as it was
+    chosen.placement.trunk = trunk.front();
     m_document.choosePlan(chosen);
 }
 
@@ -428,7 +460,7 @@ void PlanController::calibrate()
     PlanSource* readable = source();
     if (!readable || plan().locked)
         return;
-    const double metresPerUnit = askCalibration(*readable, plan());
+    const double metresPerUnit = askCalibration(*readable, plan(), true);
     if (metresPerUnit > 0.0)
         m_document.setPlanScale(metresPerUnit);
 }

@@ -109,15 +109,18 @@ private:
     void updateStatus();
     // "1:200" for a PDF, "1 Pixel = 1,7 cm" for an image.
     QString scaleText(const PlanUnderlay& plan, bool pdf) const;
-    // The user's points on the whole plan; empty when cancelled.
+    // The user's points on the whole plan; empty when cancelled. The dialog
+    // names the plan's scale where it has one (scaleKnown).
     std::vector<PointF> askPoints(PlanSource& source, const PlanUnderlay& placed, int count, const char* titleKey,
-                                  const char* title, const char* promptKey, const char* prompt);
+                                  const char* title, const char* promptKey, const char* prompt,
+                                  bool scaleKnown = true);
     // A number typed into a small dialog; nothing when cancelled.
     std::optional<double> askNumber(const QString& title, const QString& label, double value, double low,
                                     double high, int decimals);
     // Scale from two points on the plan and their distance; 0 when
-    // cancelled.
-    double askCalibration(PlanSource& source, const PlanUnderlay& placed);
+    // cancelled. Without a scale known (a scan just chosen) none is named
+    // and the distance proposed is a round figure.
+    double askCalibration(PlanSource& source, const PlanUnderlay& placed, bool scaleKnown);
     void turnByLine();
     // Renders the plan at the picture's present scale and repaints.
     void sharpen();

@@ -1,4 +1,5 @@
 #include "ui/PlanDialog.h"
+#include "ui/ScreenFit.h"
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
@@ -34,6 +35,7 @@ PlanDialog::PlanDialog(const TreeDrawing& drawing, const AppSettings& settings, 
     : QDialog(parent), m_drawing(drawing), m_settings(settings)
 {
     setObjectName(QStringLiteral("planDialog"));
+    keepOnScreen(this);
     auto combo = [this](QComboBox*& box, const char* name) {
         box = new QComboBox(this);
         box->setObjectName(QLatin1String(name));

@@ -1,5 +1,7 @@
 #include "PlanOpacityDialog.h"
 
+#include "ScreenFit.h"
+
 #include "Mnemonics.h"
 
 #include "lng/Messages.h"
@@ -14,6 +16,7 @@
 PlanOpacityDialog::PlanOpacityDialog(int percent, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("planOpacityDialog"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(lngFormat("PLANFORM_OPACITY_CAP", "Deckkraft des Lageplans"));
 

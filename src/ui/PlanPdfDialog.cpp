@@ -1,5 +1,7 @@
 #include "PlanPdfDialog.h"
 
+#include "ScreenFit.h"
+
 #include "Mnemonics.h"
 
 #include "lng/Messages.h"
@@ -21,6 +23,7 @@ constexpr int kLargestDenominator = 100000;
 PlanPdfDialog::PlanPdfDialog(int pageCount, int page, int scaleDenominator, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("planPdfDialog"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(lngFormat("PLANFORM_PDF_CAP", "PDF-Lageplan"));
 

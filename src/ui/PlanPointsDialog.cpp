@@ -1,5 +1,7 @@
 #include "PlanPointsDialog.h"
 
+#include "ScreenFit.h"
+
 #include "Mnemonics.h"
 
 #include "lng/Lng.h"
@@ -13,6 +15,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +48,7 @@ public:
         setFixedSize(image.size());
         update();
     }
+    const QTransform& planToImage() const { return m_planToImage; }
     void setMarks(const std::vector<PointF>& points)
     {
         m_marks = points;
@@ -127,6 +132,7 @@ PlanPointsDialog::PlanPointsDialog(PlanSource& source, int pointCount, QWidget* 
     : QDialog(parent), m_source(source), m_pointCount(std::max(pointCount, 1))
 {
     setObjectName(QStringLiteral("planPointsDialog"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_prompt = new QLabel(this);
@@ -154,6 +160,8 @@ PlanPointsDialog::PlanPointsDialog(PlanSource& source, int pointCount, QWidget* 
         b->setAutoDefault(false);
     connect(m_zoomIn, &QPushButton::clicked, this, [this] { setZoom(m_zoom * 2); });
     connect(m_zoomOut, &QPushButton::clicked, this, [this] { setZoom(m_zoom / 2); });
+    // Ctrl+wheel zooms about the pointer; the plain wheel scrolls.
+    m_scrollArea->viewport()->installEventFilter(this);
     m_okButton = new QPushButton(this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
@@ -219,12 +227,56 @@ void PlanPointsDialog::clickPlanPoint(PointF plan)
 
 void PlanPointsDialog::setZoom(int factor)
 {
+    zoomAbout(factor, m_scrollArea->viewport()->rect().center());
+}
+
+void PlanPointsDialog::zoomAbout(int factor, QPoint viewportPos)
+{
     const int zoom = std::clamp(factor, 1, kLargestZoom);
     if (zoom == m_zoom)
         return;
+    // The plan point at viewportPos, before the plan is rendered anew.
+    QScrollBar* horizontal = m_scrollArea->horizontalScrollBar();
+    QScrollBar* vertical = m_scrollArea->verticalScrollBar();
+    const QPointF onImage = QPointF(viewportPos - m_view->pos()) + QPointF(0.5, 0.5);
+    const bool invertible = m_view->planToImage().isInvertible();
+    const QPointF plan = invertible ? m_view->planToImage().inverted().map(onImage) : QPointF();
+
+    const int previous = m_zoom;
     m_zoom = zoom;
     render();
     updateState();
+    if (!invertible || m_zoom == previous)
+        return;
+    // The same plan point comes back under viewportPos as far as scrolling
+    // allows.
+    const QPointF after = m_view->planToImage().map(plan) - QPointF(0.5, 0.5);
+    const QPoint scrolled(horizontal->value(), vertical->value());
+    const QPoint viewAt = m_view->pos() + scrolled;   // the view's place with nothing scrolled
+    horizontal->setValue(qRound(after.x() + viewAt.x() - viewportPos.x()));
+    vertical->setValue(qRound(after.y() + viewAt.y() - viewportPos.y()));
+}
+
+bool PlanPointsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scrollArea->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            // One notch of a common wheel (15 degrees in eighths) doubles or
+            // halves the plan.
+            m_wheelRemainder += wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+            const int steps = m_wheelRemainder / 120;
+            m_wheelRemainder -= steps * 120;
+            int factor = m_zoom;
+            for (int i = 0; i < std::abs(steps); ++i)
+                factor = steps > 0 ? factor * 2 : factor / 2;
+            if (steps != 0)
+                zoomAbout(std::max(factor, 1), wheel->position().toPoint());
+            return true;
+        }
+        m_wheelRemainder = 0;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PlanPointsDialog::render()

@@ -6,7 +6,8 @@
 // at hand.
 //
 // The plan is shown fitted to the dialog and can be enlarged two, four and
-// eight times (at most 16 megapixels of it) and scrolled. Clicked points are
+// eight times (at most 16 megapixels of it) and scrolled: the buttons zoom
+// about the middle of the view, Ctrl+wheel about the pointer. Clicked points are
 // marked and numbered; a click after the last point starts over. OK is
 // available once all points are set. Beside the prompt the plan's scale is
 // named, and an arrow shows where the drawing's north lies on the plan as it
@@ -45,11 +46,18 @@ public:
     // OK after a click).
     void clickPlanPoint(PointF plan);
     // Shows the plan enlarged by factor (1, 2, 4 or 8; less where the plan
-    // would take more than 16 megapixels).
+    // would take more than 16 megapixels), keeping the plan point at the
+    // middle of the view where it is.
     void setZoom(int factor);
     int zoom() const { return m_zoom; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // setZoom keeping the plan point at viewportPos (in the scroll area's
+    // viewport) where it is, as far as scrolling allows.
+    void zoomAbout(int factor, QPoint viewportPos);
     void render();
     void updateState();
     void localize();
@@ -57,6 +65,7 @@ private:
     PlanSource& m_source;
     int m_pointCount;
     int m_zoom = 1;
+    int m_wheelRemainder = 0;   // wheel turns short of a notch, eighths of a degree
     std::vector<PointF> m_points;
     QLabel* m_prompt = nullptr;
     QLabel* m_scale = nullptr;

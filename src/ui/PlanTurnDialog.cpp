@@ -1,5 +1,7 @@
 #include "PlanTurnDialog.h"
 
+#include "ScreenFit.h"
+
 #include "Mnemonics.h"
 
 #include "geometry/PlanPlacement.h"
@@ -25,6 +27,7 @@ PlanTurnDialog::PlanTurnDialog(const QString& scale, int northArrow, double plan
     : QDialog(parent), m_northArrow(northArrow)
 {
     setObjectName(QStringLiteral("planTurnDialog"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(lngFormat("PLANFORM_TURN_CAP", "Lageplan nach Norden drehen"));
 

@@ -112,15 +112,17 @@ bool PointEntry::isEntryEnabled() const
 
 void PointEntry::clearEntry()
 {
-    const bool hadFocus = m_xEdit->hasFocus() || m_yEdit->hasFocus() || m_okButton->hasFocus();
     // setText, unlike clear(), also forgets the typing: Ctrl+Z then undoes
     // the drawing's last step, not the emptying of the field.
     m_xEdit->setText(QString());
     m_yEdit->setText(QString());
     if (m_refused)
         setRefused(false);
-    if (hadFocus)
-        m_xEdit->setFocus(Qt::OtherFocusReason);
+}
+
+bool PointEntry::hasEntryFocus() const
+{
+    return m_xEdit->hasFocus() || m_yEdit->hasFocus() || m_okButton->hasFocus();
 }
 
 void PointEntry::focusEntry()
@@ -195,14 +197,40 @@ bool PointEntry::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto* field = qobject_cast<QLineEdit*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool focusKeys = !m_focusKeys.isEmpty() && QKeySequence(key->keyCombination()) == m_focusKeys;
-        if (field && (focusKeys || (key->matches(QKeySequence::Undo) && !field->isUndoAvailable())
-                      || (key->matches(QKeySequence::Redo) && !field->isRedoAvailable()))) {
+        if (field && !isFieldKey(field, key)) {
             event->ignore();
             return true;   // not the field's key: the window's shortcut takes it
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool PointEntry::isFieldKey(const QLineEdit* field, const QKeyEvent* key) const
+{
+    if (!m_focusKeys.isEmpty() && QKeySequence(key->keyCombination()) == m_focusKeys)
+        return false;
+    if (key->matches(QKeySequence::Undo))
+        return field->isUndoAvailable();
+    if (key->matches(QKeySequence::Redo))
+        return field->isRedoAvailable();
+    // Typing, the clipboard, selecting all and moving the caret are the
+    // field's; every other key with Ctrl, Alt or Meta (a line edit takes
+    // Ctrl+E, Ctrl+K and the like for itself) is the window's where the
+    // window has a shortcut for it, and still reaches the field where not.
+    for (const QKeySequence::StandardKey own : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                                QKeySequence::SelectAll})
+        if (key->matches(own))
+            return true;
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return true;
+    switch (key->key()) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Backspace: case Qt::Key_Delete:
+    case Qt::Key_Insert:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void PointEntry::markField(QLineEdit* field, bool valid) const

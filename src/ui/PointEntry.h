@@ -10,15 +10,18 @@
 // after an accepted point; after a refused one it calls markRefused, which
 // shows both fields in red (with the reason as their tool tip) until the
 // user changes either of them. Every part takes the keyboard focus (Tab goes X,
-// Y, OK; Enter and Space press OK), and focusEntry() puts the caret into X. Undo and redo keys act
-// on a field only while it has typing of its own to undo or redo; otherwise
-// they reach the window and undo a step of the drawing.
+// Y, OK; Enter and Space press OK), and focusEntry() puts the caret into X.
+// The window's shortcuts work while the caret is in a field: the fields keep
+// only typing, the clipboard, select all and the caret's moves, and undo and
+// redo while the field has typing of its own to undo or redo; otherwise
+// those reach the window and undo a step of the drawing.
 
 #include "geometry/GeometryTypes.h"
 
 #include <QKeySequence>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -38,8 +41,10 @@ public:
     // The window's key that puts the caret into X (focusEntry); the fields
     // pass it on to the window instead of taking it themselves.
     void setFocusKeys(const QKeySequence& keys) { m_focusKeys = keys; }
-    // Empties both fields and puts the caret into X when it had the focus.
+    // Empties both fields; the keyboard focus stays where it is.
     void clearEntry();
+    // A field or the button has the keyboard focus.
+    bool hasEntryFocus() const;
     void focusEntry();
 
     // The point the fields hold; false unless both are numbers.
@@ -62,6 +67,8 @@ private:
     void returnPressed(QLineEdit* field);
     void submit();
     void markField(QLineEdit* field, bool valid) const;
+    // The key is one the field takes for itself, not the window's.
+    bool isFieldKey(const QLineEdit* field, const QKeyEvent* key) const;
     void setRefused(bool refused, const QString& reason = {});
 
     QLabel* m_caption = nullptr;

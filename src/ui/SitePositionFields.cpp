@@ -1,12 +1,15 @@
 #include "SitePositionFields.h"
 
-#include "ui/EntryChecks.h"
+#include "export/GisExport.h"
 #include "lng/Lng.h"
+#include "ui/EntryChecks.h"
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <cmath>
 
@@ -42,6 +45,18 @@ void mark(QLineEdit* edit, bool valid)
     edit->setPalette(palette);
 }
 
+// How long typing must rest before the code is looked up, ms: the first
+// look-up loads the export's module.
+constexpr int kCrsLookUpDelay = 250;
+
+// What the export's module said of each code this run; a code's meaning
+// does not change while the program runs.
+QHash<int, CrsCodeCheck>& knownCodes()
+{
+    static QHash<int, CrsCodeCheck> codes;
+    return codes;
+}
+
 }  // namespace
 
 SitePositionFields::SitePositionFields(QWidget* parent) : QWidget(parent)
@@ -67,6 +82,18 @@ SitePositionFields::SitePositionFields(QWidget* parent) : QWidget(parent)
     field(m_eastingEdit, m_eastingLabel, "siteEastingEdit");
     field(m_northingEdit, m_northingLabel, "siteNorthingEdit");
     field(m_epsgEdit, m_epsgLabel, "siteEpsgEdit");
+    // What the code names, or why the export cannot use it, under the fields.
+    m_crsLabel = new QLabel(this);
+    m_crsLabel->setObjectName(QStringLiteral("siteCrsLabel"));
+    m_crsLabel->setTextFormat(Qt::PlainText);
+    m_crsLabel->setWordWrap(true);
+    // Its line is kept free, so the dialog keeps its size when a name comes.
+    m_crsLabel->setMinimumHeight(m_crsLabel->fontMetrics().lineSpacing());
+    m_crsTimer = new QTimer(this);
+    m_crsTimer->setSingleShot(true);
+    m_crsTimer->setInterval(kCrsLookUpDelay);
+    connect(m_crsTimer, &QTimer::timeout, this, &SitePositionFields::lookUpCrs);
+    connect(m_epsgEdit, &QLineEdit::textChanged, this, &SitePositionFields::epsgEdited);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -79,6 +106,7 @@ SitePositionFields::SitePositionFields(QWidget* parent) : QWidget(parent)
     grid->addWidget(m_eastingEdit, 2, 0);
     grid->addWidget(m_northingEdit, 2, 1);
     grid->addWidget(m_epsgEdit, 2, 2);
+    grid->addWidget(m_crsLabel, 3, 0, 1, 3);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 1);
     localize();
@@ -104,6 +132,61 @@ void SitePositionFields::setSite(const std::optional<SitePosition>& site)
     m_northingEdit->setText(m_shownNorthing);
     m_epsgEdit->setText(site ? QString::number(site->epsg) : QString());
     check();
+}
+
+std::optional<int> SitePositionFields::typedEpsg() const
+{
+    int epsg = 0;
+    if (!tryParseUserInt(m_epsgEdit->text(), epsg) || epsg < 1 || epsg > DrawingLimits::maxEpsg)
+        return std::nullopt;
+    return epsg;
+}
+
+void SitePositionFields::epsgEdited()
+{
+    m_crsTimer->stop();
+    const std::optional<int> epsg = typedEpsg();
+    if (epsg && knownCodes().contains(*epsg)) {
+        showCrs(knownCodes().value(*epsg));
+        return;
+    }
+    m_crsLabel->clear();
+    m_epsgEdit->setAccessibleDescription(QString());
+    if (m_rejectedEpsg) {
+        m_rejectedEpsg = 0;
+        check();
+        emit changed();
+    }
+    if (epsg)
+        m_crsTimer->start();
+}
+
+void SitePositionFields::lookUpCrs()
+{
+    const std::optional<int> epsg = typedEpsg();
+    if (!epsg)
+        return;
+    // Without the module the code cannot be checked here; the export says
+    // why it is missing.
+    const std::optional<CrsCodeCheck> crs = checkCrsCode(*epsg);
+    if (!crs)
+        return;
+    knownCodes().insert(*epsg, *crs);
+    showCrs(*crs);
+}
+
+void SitePositionFields::showCrs(const CrsCodeCheck& crs)
+{
+    const std::optional<int> epsg = typedEpsg();
+    const int rejected = crs.problem.isEmpty() || !epsg ? 0 : *epsg;
+    m_crsLabel->setText(crs.problem.isEmpty() ? crs.name : crs.problem);
+    m_crsLabel->setStyleSheet(crs.problem.isEmpty() ? QString() : QStringLiteral("color: #c00000"));
+    m_epsgEdit->setAccessibleDescription(m_crsLabel->text());
+    if (rejected != m_rejectedEpsg) {
+        m_rejectedEpsg = rejected;
+        check();
+        emit changed();
+    }
 }
 
 std::optional<double> SitePositionFields::coordinate(const QLineEdit* edit) const
@@ -135,17 +218,16 @@ bool SitePositionFields::isValid() const
                           && trimEntry(m_epsgEdit->text()).isEmpty();
     if (allEmpty)
         return true;
-    int epsg = 0;
-    return coordinate(m_eastingEdit) && coordinate(m_northingEdit) && tryParseUserInt(m_epsgEdit->text(), epsg)
-           && epsg >= 1 && epsg <= DrawingLimits::maxEpsg;
+    const std::optional<int> epsg = typedEpsg();
+    return coordinate(m_eastingEdit) && coordinate(m_northingEdit) && epsg && *epsg != m_rejectedEpsg;
 }
 
 void SitePositionFields::check()
 {
     const bool allEmpty = trimEntry(m_eastingEdit->text()).isEmpty() && trimEntry(m_northingEdit->text()).isEmpty()
                           && trimEntry(m_epsgEdit->text()).isEmpty();
-    int epsg = 0;
+    const std::optional<int> epsg = typedEpsg();
     mark(m_eastingEdit, allEmpty || coordinate(m_eastingEdit).has_value());
     mark(m_northingEdit, allEmpty || coordinate(m_northingEdit).has_value());
-    mark(m_epsgEdit, allEmpty || (tryParseUserInt(m_epsgEdit->text(), epsg) && epsg >= 1 && epsg <= DrawingLimits::maxEpsg));
+    mark(m_epsgEdit, allEmpty || (epsg && *epsg != m_rejectedEpsg));
 }

@@ -8,7 +8,11 @@
 // The position is optional: three empty fields are valid and mean none.
 // Otherwise all three must be filled: the coordinates as numbers with the
 // user's decimal separator within ±1,000,000,000 m, the EPSG code a whole
-// number from 1 to 999999. Invalid fields turn red. The captions carry no
+// number from 1 to 999999. Invalid fields turn red. Once typing rests, the
+// code is looked up through the export's module (loaded then, as for an
+// export): the CRS's name shows under the fields, or for an unknown code or
+// one that is no projected CRS in metres the reason, and such a code is
+// invalid. Without the module the code is not looked up. The captions carry no
 // letter (the tree data dialog has none left); Tab reaches the fields, and
 // each field is named after its caption for screen readers.
 
@@ -20,6 +24,8 @@
 
 class QLabel;
 class QLineEdit;
+class QTimer;
+struct CrsCodeCheck;
 
 class SitePositionFields : public QWidget {
     Q_OBJECT
@@ -46,6 +52,11 @@ signals:
 private:
     void check();
     std::optional<double> coordinate(const QLineEdit* edit) const;
+    // The code typed, when it is a whole number in range.
+    std::optional<int> typedEpsg() const;
+    void epsgEdited();
+    void lookUpCrs();
+    void showCrs(const CrsCodeCheck& crs);
 
     QLabel* m_heading = nullptr;
     QLineEdit* m_eastingEdit = nullptr;
@@ -54,6 +65,9 @@ private:
     QLabel* m_eastingLabel = nullptr;
     QLabel* m_northingLabel = nullptr;
     QLabel* m_epsgLabel = nullptr;
+    QLabel* m_crsLabel = nullptr;            // the CRS's name, or why the code cannot be used
+    QTimer* m_crsTimer = nullptr;            // looks the code up once typing rests
+    int m_rejectedEpsg = 0;                  // the code shown as unusable; 0 for none
     std::optional<SitePosition> m_shown;   // what setSite showed, for the exact values
     QString m_shownEasting;
     QString m_shownNorthing;

@@ -1,4 +1,5 @@
 #include "ui/SnapDialog.h"
+#include "ui/ScreenFit.h"
 
 #include "ui/EntryChecks.h"
 #include "ui/Mnemonics.h"
@@ -33,6 +34,7 @@ SnapDialog::SnapDialog(AppSettings& settings, QSettings& store, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_store(store)
 {
     setObjectName(QStringLiteral("snapDialog"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
 

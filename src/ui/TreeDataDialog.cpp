@@ -9,6 +9,7 @@
 #include "ui/EntryChecks.h"
 #include "ui/Mnemonics.h"
 #include "ui/PictureLimit.h"
+#include "ui/ScreenFit.h"
 #include "ui/SitePositionFields.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,9 +84,11 @@ TreeDataDialog::TreeDataDialog(TreeDrawing& drawing, QWidget* parent)
     equalColumns();
     connectHandlers();
 
-    // Fixed dialog border: the size the captions of the chosen language
-    // need, kept whatever the preview label shows later.
-    setFixedSize(sizeHint());
+    // The size the captions of the chosen language need, kept whatever the
+    // preview label shows later; less only where the screen is smaller (the
+    // fields scroll then).
+    m_fullSize = sizeHint();
+    setMaximumSize(m_fullSize + QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0));
 }
 
 void TreeDataDialog::setFitAreaSize(QSize size)
@@ -303,7 +307,9 @@ void TreeDataDialog::buildLayout()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
     outer->setSpacing(14);
-    outer->addLayout(m_fieldGrid);
+    // The fields scroll where the screen is too small for them all; the
+    // buttons stay in view below.
+    outer->addWidget(new ScrollingBody(m_fieldGrid, this), 1);
     outer->addLayout(buttons);
 }
 
@@ -428,8 +434,10 @@ void TreeDataDialog::connectHandlers()
 void TreeDataDialog::showEvent(QShowEvent* event)
 {
     // A window coming back from being minimised is no new showing.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         fillFields();
+        fitToScreen(this, m_fullSize);
+    }
     QDialog::showEvent(event);
 }
 

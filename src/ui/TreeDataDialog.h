@@ -149,6 +149,7 @@ private:
     TreeDrawing& m_drawing;
     bool m_isNew = false;
     QSize m_fitAreaSize;
+    QSize m_fullSize;   // the dialog with every field in view, pixels
     bool m_geometryEditable = true;
     bool m_filling = false;   // fillFields is setting the fields
     // The stem diameters fillFields showed, with the drawing's exact values.

@@ -292,6 +292,28 @@ TEST(GisExport, KilledAtEachStepTheTargetIsTheOldOrTheNewFile)
     EXPECT_TRUE(bytesOf(real).startsWith("{"));
 }
 
+// The check behind the fields where the code is typed: the CRS's name for a
+// usable code, the reason for the others, in the user's language.
+TEST(GisExport, CrsCodeIsNamedOrItsProblemSaid)
+{
+    setCurrentLanguage(QStringLiteral("EN"));
+    reloadLanguageTable();
+    const std::optional<CrsCodeCheck> utm = checkCrsCode(25832);
+    ASSERT_TRUE(utm.has_value());
+    EXPECT_EQ(utm->check, CrsCheck::ProjectedInMetres);
+    EXPECT_EQ(utm->name, QStringLiteral("ETRS89 / UTM zone 32N"));
+    EXPECT_TRUE(utm->problem.isEmpty());
+    const std::optional<CrsCodeCheck> wgs84 = checkCrsCode(4326);
+    ASSERT_TRUE(wgs84.has_value());
+    EXPECT_EQ(wgs84->check, CrsCheck::NotProjectedInMetres);
+    EXPECT_EQ(wgs84->problem, QStringLiteral("EPSG:4326 (WGS 84) is not a projected coordinate system in metres."));
+    const std::optional<CrsCodeCheck> unknown = checkCrsCode(999998);
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_EQ(unknown->problem, QStringLiteral("EPSG:999998 is not a known coordinate system."));
+    setCurrentLanguage(QStringLiteral("DE"));
+    reloadLanguageTable();
+}
+
 TEST(PlanOutput, SvgAndPdfAtThePaperSize)
 {
     QTemporaryDir dir;

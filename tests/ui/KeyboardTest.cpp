@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -343,6 +344,10 @@ TEST_F(KeyboardTest, PointEntryCaptionLetterReachesX)
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("addPointButton"));
         keys(Qt::Key_Return);
         EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
+        // The keyboard is back with the drawing; the caption's letter puts
+        // the caret into X again.
+        EXPECT_FALSE(child<QWidget>("pointEntry")->isAncestorOf(QApplication::focusWidget()));
+        keys(QKeySequence::mnemonic(caption)[0].key(), Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("pointXEdit"));
         typeInto(QStringLiteral("8"));
         keys(Qt::Key_Return);
@@ -519,6 +524,31 @@ QString nameOf(const QWidget* widget)
                                           : widget->objectName();
 }
 
+// The scroll area whose body holds widget, if any.
+QScrollArea* scrolledBodyOf(QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(widget))
+            return area;
+    return nullptr;
+}
+
+// Where two widgets lie for the reading order: within one scrolled body as
+// laid out in it, whatever is scrolled into view; otherwise in the dialog,
+// a widget of a scrolled body standing for the body's area.
+std::pair<QRect, QRect> placesToCompare(QWidget* first, QWidget* second, QWidget* dialog)
+{
+    QScrollArea* firstArea = scrolledBodyOf(first);
+    QScrollArea* secondArea = scrolledBodyOf(second);
+    if (firstArea && firstArea == secondArea) {
+        QWidget* body = firstArea->widget();
+        return {QRect(first->mapTo(body, QPoint()), first->size()), QRect(second->mapTo(body, QPoint()), second->size())};
+    }
+    QWidget* a = firstArea ? firstArea : first;
+    QWidget* b = secondArea ? secondArea : second;
+    return {QRect(a->mapTo(dialog, QPoint()), a->size()), QRect(b->mapTo(dialog, QPoint()), b->size())};
+}
+
 // Reading order: the next widget lies lower, or on the same line to the right.
 TEST_F(KeyboardTest, TabFollowsTheVisualOrderInEveryDialog)
 {
@@ -547,8 +577,7 @@ TEST_F(KeyboardTest, TabFollowsTheVisualOrderInEveryDialog)
         for (QWidget* widget : reachable)
             EXPECT_TRUE(chain.contains(widget)) << str(nameOf(widget)) << " is never reached";
         for (qsizetype i = 1; i < chain.size(); ++i) {
-            const QRect a(chain[i - 1]->mapTo(dialog.get(), QPoint()), chain[i - 1]->size());
-            const QRect b(chain[i]->mapTo(dialog.get(), QPoint()), chain[i]->size());
+            const auto [a, b] = placesToCompare(chain[i - 1], chain[i], dialog.get());
             const bool lower = b.top() >= a.bottom() - 2;
             const bool sameLineRight = b.top() < a.bottom() && a.top() < b.bottom() && b.left() >= a.right();
             EXPECT_TRUE(lower || sameLineRight) << str(nameOf(chain[i - 1])) << " then " << str(nameOf(chain[i]));

@@ -646,7 +646,11 @@ TEST_F(MainWindowPointEntryTest, KeyboardReachesTheFields)
     QTest::keyClicks(yEdit(), QStringLiteral("2"));
     QTest::keyClick(yEdit(), Qt::Key_Return);
     EXPECT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
-    EXPECT_TRUE(xEdit()->hasFocus());   // ready for the next point
+    // The caret is not held in the entry: the keyboard is the drawing's
+    // again, and Ctrl+L brings the caret back for the next point.
+    EXPECT_FALSE(xEdit()->hasFocus() || yEdit()->hasFocus() || okButton()->hasFocus());
+    keys(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(xEdit()->hasFocus());
     QTest::keyClicks(xEdit(), QStringLiteral("5"));
     QTest::keyClick(xEdit(), Qt::Key_Tab);
     ASSERT_TRUE(yEdit()->hasFocus());
@@ -669,6 +673,78 @@ TEST_F(MainWindowPointEntryTest, KeyboardReachesTheFields)
     ASSERT_TRUE(xEdit()->hasFocus());
     QTest::keyClick(xEdit(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(m_drawing.damageAreas.empty());
+}
+
+// A line edit as on an X11 desktop, whose key scheme gives it Ctrl+E (caret
+// to the end of the line) and the other Emacs keys: it claims every Ctrl
+// key before the window's shortcuts see it. (The test platform's scheme
+// gives a line edit none of them.)
+class ClaimsCtrlKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride
+            && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier))
+            event->accept();
+        return false;
+    }
+};
+
+// The window's shortcuts work while the caret is in a field of the point
+// entry, also those a line edit would take for itself; the field keeps its
+// clipboard and select-all keys.
+TEST_F(MainWindowPointEntryTest, WindowShortcutsWorkFromTheFields)
+{
+    openKnownDrawing();
+    action("damageAction")->trigger();
+    ClaimsCtrlKeys claims;
+    xEdit()->installEventFilter(&claims);
+    yEdit()->installEventFilter(&claims);
+    struct Case {
+        const char* name;
+        int key;
+        std::function<void()> prepare;
+        std::function<bool()> done;
+    };
+    bool treeDataShown = false;
+    const Case cases[] = {
+        {"Ctrl+E, tree data", Qt::Key_E,
+         [&] {
+             onNextModal<TreeDataDialog>([&](TreeDataDialog* dialog) {
+                 treeDataShown = true;
+                 dialog->reject();
+             });
+         },
+         [&] { return QTest::qWaitFor([&] { return treeDataShown; }, 5000); }},
+        {"Ctrl+2, root zone mode", Qt::Key_2, [] {}, [&] { return action("rootZoneAction")->isChecked(); }},
+        {"Ctrl+3, damage mode", Qt::Key_3, [] {}, [&] { return action("damageAction")->isChecked(); }},
+        {"Ctrl++, zoom", Qt::Key_Plus, [] {}, [&] { return m_drawing.zoom == 1.5; }},
+    };
+    for (QLineEdit* field : {xEdit(), yEdit()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (field == xEdit() ? " in X" : " in Y"));
+            action("zoomFitAction")->trigger();
+            action("noEditAction")->trigger();
+            action("damageAction")->trigger();
+            treeDataShown = false;
+            activate();
+            field->setFocus();
+            field->setText(QStringLiteral("12"));
+            ASSERT_TRUE(field->hasFocus());
+            c.prepare();
+            QTest::keyClick(field, static_cast<Qt::Key>(c.key), Qt::ControlModifier);
+            EXPECT_TRUE(c.done());
+            EXPECT_EQ(field->text(), QStringLiteral("12"));
+        }
+    }
+    // Select all stays the field's.
+    xEdit()->setFocus();
+    xEdit()->setText(QStringLiteral("12"));
+    QTest::keyClick(xEdit(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(xEdit()->selectedText(), QStringLiteral("12"));
 }
 
 // --- Save As and recent files ----------------------------------------------------------
@@ -923,6 +999,78 @@ TEST_F(MainWindowWheelTest, CtrlWheelKeepsThePointWhileThePictureIsNarrowerThanT
     EXPECT_EQ(m_drawing.zoom, 0.75);
 }
 
+// A picture smaller than the view: the view's middle, or a pointer beside
+// the picture, is empty canvas. Every zoom level shows the picture whole
+// where it fits the view and fills the view where it does not; stepping on
+// from there never loses it.
+TEST_F(MainWindowWheelTest, ZoomBesideASmallPictureKeepsThePictureInView)
+{
+    openKnownDrawing();
+    m_window->resize(1200, 900);
+    QApplication::processEvents();
+    QWidget* viewport = scrollArea()->viewport();
+    ASSERT_LT(m_window->picture().width() * 2, viewport->width());
+    ASSERT_LT(m_window->picture().height() * 2, viewport->height());
+
+    // The part of the picture in view, in viewport pixels.
+    auto shown = [&] {
+        QApplication::processEvents();
+        return QRect(picture()->mapTo(viewport, QPoint(0, 0)), m_window->picture().size()) & viewport->rect();
+    };
+    auto expectWholeOrFilling = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QRect part = shown();
+        EXPECT_GE(part.width(), std::min(m_window->picture().width(), viewport->width()) - 1);
+        EXPECT_GE(part.height(), std::min(m_window->picture().height(), viewport->height()) - 1);
+    };
+    // Once the middle of the view lies on the picture it is kept there, and
+    // the picture may reach past the view on one side; it stays in sight.
+    auto expectInSight = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QRect part = shown();
+        EXPECT_GE(part.width(), std::min(m_window->picture().width(), viewport->width()) / 2);
+        EXPECT_GE(part.height(), std::min(m_window->picture().height(), viewport->height()) / 2);
+    };
+    const char* const levels[] = {"zoom50Action",  "zoom75Action",  "zoomFitAction", "zoom150Action",
+                                  "zoom200Action", "zoom300Action", "zoom400Action"};
+
+    // Each level of the View menu, from the whole picture at its corner.
+    for (const char* level : levels) {
+        action("zoomFitAction")->trigger();
+        action(level)->trigger();
+        expectWholeOrFilling(level);
+    }
+
+    // Ctrl+0 and then Ctrl++ up to the largest level: the first step starts
+    // beside the picture.
+    keys(Qt::Key_0, Qt::ControlModifier);
+    keys(Qt::Key_Plus, Qt::ControlModifier);
+    expectWholeOrFilling("Ctrl++ from Ctrl+0");
+    for (int step = 0; step < 3; ++step) {
+        keys(Qt::Key_Plus, Qt::ControlModifier);
+        expectInSight("Ctrl++");
+    }
+    EXPECT_EQ(m_drawing.zoom, 4.0);
+
+    // The View menu's levels one after another, up and down.
+    for (const char* level : {"zoom50Action", "zoom150Action", "zoom200Action", "zoom300Action", "zoom400Action",
+                              "zoom200Action", "zoom75Action", "zoom300Action"}) {
+        action(level)->trigger();
+        expectInSight(level);
+    }
+
+    // Ctrl+wheel with the pointer on the canvas below and right of the
+    // picture, in and out.
+    action("zoomFitAction")->trigger();
+    const QPoint beside(viewport->width() - 40, viewport->height() - 40);
+    for (const int notches : {1, 1, 1, -1, -2, -1, 3}) {
+        SCOPED_TRACE(notches);
+        wheel(beside, notches, Qt::ControlModifier);
+        expectWholeOrFilling("Ctrl+wheel beside the picture");
+    }
+    EXPECT_EQ(m_drawing.zoom, 2.0);
+}
+
 TEST_F(MainWindowWheelTest, PlainWheelScrollsDownAndShiftWheelSideways)
 {
     openKnownDrawing();
@@ -942,6 +1090,51 @@ TEST_F(MainWindowWheelTest, PlainWheelScrollsDownAndShiftWheelSideways)
     wheel({100, 100}, -1, Qt::ShiftModifier);
     EXPECT_GT(horizontal->value(), 0);
     EXPECT_EQ(m_drawing.zoom, 4.0);
+}
+
+// The wheel scrolls the picture under a pointer that stays where it is: the
+// cross follows to the picture point now under the pointer, and goes once
+// the pointer lies beside the picture.
+TEST_F(MainWindowWheelTest, PointerCrossFollowsAScrollAndGoesBesideThePicture)
+{
+    m_settings.useSnap = false;
+    openKnownDrawing();
+    m_window->resize(700, 500);
+    action("zoom400Action")->trigger();
+    action("damageAction")->trigger();
+    QApplication::processEvents();
+    QScrollBar* vertical = scrollArea()->verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    vertical->setValue(0);
+    QApplication::processEvents();
+
+    // Near the bottom of the view: on the picture now, on the canvas below
+    // it once the view is scrolled to the end.
+    QWidget* viewport = scrollArea()->viewport();
+    const QPoint pointer(100, viewport->height() - 4);
+    QCursor::setPos(viewport->mapToGlobal(pointer));
+    move(picture()->mapFrom(viewport, pointer));
+    auto crossAt = [&] { return picture()->overlay().lastMousePoint; };
+    auto crossShown = [&] {
+        const SceneOverlay& overlay = picture()->overlay();
+        return overlay.lastMousePoint.x < overlay.screenWidth && overlay.lastMousePoint.y < overlay.screenHeight;
+    };
+    ASSERT_TRUE(crossShown());
+
+    // One notch down: still on the picture, the cross under the pointer.
+    wheel(pointer, -1, Qt::NoModifier);
+    ASSERT_GT(vertical->value(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QPoint under = picture()->mapFrom(viewport, pointer);
+        return crossAt() == PixelPoint{under.x(), under.y()};
+    }, 2000));
+
+    // To the end: the pointer is beside the picture, and the cross goes.
+    for (int turn = 0; turn < 50 && vertical->value() < vertical->maximum(); ++turn)
+        wheel(pointer, -3, Qt::NoModifier);
+    ASSERT_EQ(vertical->value(), vertical->maximum());
+    ASSERT_FALSE(picture()->rect().contains(picture()->mapFrom(viewport, pointer)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !crossShown(); }, 2000));
 }
 
 TEST_F(MainWindowWheelTest, KeysStepTheZoomAndCtrlZeroFitsTheWindow)

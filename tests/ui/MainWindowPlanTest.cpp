@@ -237,7 +237,8 @@ TEST_F(MainWindowPlanTest, MissingPlanIsNamedKeptAndFoundAgain)
     ASSERT_TRUE(m_window->openDrawing(m_knownFile));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, 10000));
     EXPECT_TRUE(message.contains(QStringLiteral("gone.pdf"))) << message.toStdString();
-    EXPECT_TRUE(child<QLabel>("planStatusLabel")->text().contains(QStringLiteral("gone.pdf")));
+    // The panel says it is missing; its tool tip names the file.
+    EXPECT_TRUE(child<QLabel>("planStatusLabel")->toolTip().contains(QStringLiteral("gone.pdf")));
     EXPECT_FALSE(action("turnPlanAction")->isEnabled());
 
     keys(Qt::Key_S, Qt::ControlModifier);
@@ -277,6 +278,33 @@ TEST_F(MainWindowPlanTest, ExportedAndReportPicturesShowThePlan)
     EXPECT_NE(report, reportWithout);
     action("showPlanAction")->trigger();
     EXPECT_EQ(makeReportPicture(m_drawing, m_settings), reportWithout);
+}
+
+// With a plan shown, the figures in the status bar are never cut for the
+// plan's panel, in each language, at the window's first size: the panel is
+// short and gives way, its tool tip has the whole state.
+TEST_F(MainWindowPlanTest, StatusBarShowsTheFiguresWholeBesideThePlan)
+{
+    for (const char* language : {"DE", "EN", "FR"}) {
+        useLanguage(QLatin1String(language));
+        m_window.reset();
+        m_document.close();
+        openKnownDrawing();
+        choosePlan(100, corner);
+        drawDamageLine(2.0);
+        {
+            SCOPED_TRACE(language);
+            m_window->resize(832, 606);
+            QApplication::processEvents();
+            const auto* figures = child<QLabel>("liveFiguresLabel");
+            ASSERT_FALSE(figures->text().isEmpty());
+            EXPECT_GE(figures->contentsRect().width(), figures->fontMetrics().horizontalAdvance(figures->text()))
+                << figures->text().toStdString();
+            const auto* plan = child<QLabel>("planStatusLabel");
+            EXPECT_TRUE(plan->isVisible());
+            EXPECT_TRUE(plan->toolTip().contains(QStringLiteral("1:100"))) << plan->toolTip().toStdString();
+        }
+    }
 }
 
 // A zoom shows the plan at once, scaled from the picture before, and at the
@@ -325,6 +353,103 @@ TEST_F(MainWindowPlanTest, ScanIsScaledByTwoPointsAndTheirDistance)
                 || child<QLabel>("planStatusLabel")->text().contains(QStringLiteral("2.5 cm")))
         << child<QLabel>("planStatusLabel")->text().toStdString();
     EXPECT_FALSE(action("planPdfScaleAction")->isEnabled());
+}
+
+// Cancel at any step of choosing a plan leaves the drawing as it was: no
+// plan, no step, not changed. A scan names no scale before its two points
+// and their distance give it one.
+TEST_F(MainWindowPlanTest, CancelAtAnyStepOfChoosingLeavesTheDrawing)
+{
+    openKnownDrawing();
+    const QString scan = m_temp.filePath(QStringLiteral("scan.png"));
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(scan));
+
+    auto cancelPoints = [] {
+        onNextModal<PlanPointsDialog>([](PlanPointsDialog* dialog) {
+            dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        });
+    };
+    auto typeDistance = [](bool accept) {
+        onNextModal<QInputDialog>([accept](QInputDialog* dialog) {
+            dialog->setDoubleValue(10.0);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+    };
+    struct Case {
+        const char* name;
+        bool pdf;
+        std::function<void()> answers;
+    };
+    const Case cases[] = {
+        {"scan, the two points", false, [&] { cancelPoints(); }},
+        {"scan, their distance", false,
+         [&] {
+             answerPoints({{100, 800}, {500, 800}});
+             typeDistance(false);
+         }},
+        {"scan, the trunk", false,
+         [&] {
+             answerPoints({{100, 800}, {500, 800}});
+             typeDistance(true);
+             cancelPoints();
+         }},
+        {"PDF, its page and scale", true,
+         [] {
+             onNextModal<PlanPdfDialog>([](PlanPdfDialog* dialog) {
+                 dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+             });
+         }},
+        {"PDF, the trunk", true,
+         [&] {
+             onNextModal<PlanPdfDialog>([](PlanPdfDialog* dialog) {
+                 dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+             });
+             cancelPoints();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = m_window->picture().copy();
+        m_window->setFileDialogRunner([&](QFileDialog&) { return c.pdf ? m_planFile : scan; });
+        c.answers();
+        action("choosePlanAction")->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(m_drawing.underlay.present());
+        EXPECT_EQ(m_document.undoStack()->count(), 0);
+        EXPECT_FALSE(m_window->isDrawingModified());
+        EXPECT_EQ(m_window->picture(), picture);
+        EXPECT_FALSE(child<QLabel>("planStatusLabel")->isVisible());
+    }
+
+    // The scale shown at each step of a scan: none before the points, the
+    // one they gave at the trunk.
+    QStringList scales;
+    auto noteScaleAndAnswer = [&](std::vector<PointF> points, std::function<void()> next) {
+        onNextModal<PlanPointsDialog>([&scales, points, next](PlanPointsDialog* dialog) {
+            scales << dialog->findChild<QLabel*>(QStringLiteral("planScale"))->text();
+            for (const PointF p : points)
+                dialog->clickPlanPoint(p);
+            if (next)
+                next();
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+    };
+    m_window->setFileDialogRunner([&](QFileDialog&) { return scan; });
+    noteScaleAndAnswer({{100, 800}, {500, 800}}, [&] {
+        typeDistance(true);
+        noteScaleAndAnswer({{600, 450}}, nullptr);
+    });
+    action("choosePlanAction")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_document.undoStack()->count() == 1; }, 10000));
+    ASSERT_EQ(scales.size(), 2);
+    EXPECT_EQ(scales[0], QString());
+    EXPECT_TRUE(scales[1].contains(QStringLiteral("2,5 cm")) || scales[1].contains(QStringLiteral("2.5 cm")))
+        << scales[1].toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "ui/Mnemonics.h"
 
 #include <QKeySequence>
+#include <QToolBar>
+#include <QWidgetAction>
 
 #include <QDir>
 #include <QFileInfo>
@@ -919,6 +921,35 @@ TEST_F(MainWindowLocalizeTest, WindowTextsFollowTheLanguage)
         m_window.reset();
         QFile::remove(m_knownFile);
     }
+}
+
+// The user guide names the tool bar's buttons by their tool tips (in
+// English), never by their place on the bar, which changes as buttons come.
+TEST_F(MainWindowStartTest, UserGuideNamesToolBarButtonsByTheirToolTips)
+{
+    QFile guide(QStringLiteral(QUERCULA_SAMPLES_DIR "/../../docs/user-guide.md"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly | QIODevice::Text));
+    // The guide's lines run on: one line of prose for the search.
+    const QString text = QString::fromUtf8(guide.readAll()).simplified();
+    const QRegularExpression counted(
+        QStringLiteral("\\b(first|second|third|fourth|fifth|sixth|seventh|last)\\s+(tool\\s+bar\\s+)?button"),
+        QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(counted.match(text).hasMatch()) << counted.match(text).captured(0).toStdString();
+
+    useLanguage(QStringLiteral("EN"));
+    openWindow();
+    const auto* bar = child<QToolBar>("toolBar");
+    int buttons = 0;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator() || action->toolTip().isEmpty() || !bar->widgetForAction(action)
+            || qobject_cast<QWidgetAction*>(action))
+            continue;
+        ++buttons;
+        // The tool tip without the key it names.
+        const QString name = action->toolTip().section(QStringLiteral(" ("), 0, 0);
+        EXPECT_TRUE(text.contains(name)) << name.toStdString();
+    }
+    EXPECT_GE(buttons, 5);
 }
 
 }  // namespace
