@@ -283,8 +283,9 @@ TEST(BarrierSequence, SimplePolygonJudgement)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(isSimplePolygon(c.polygon), c.simple);
         std::string reason;
-        if (c.polygon.size() >= 3 && c.simple)
+        if (c.polygon.size() >= 3 && c.simple) {
             EXPECT_TRUE(bg::is_valid(toBoost(c.polygon), reason)) << reason;
+        }
     }
 }
 

@@ -63,8 +63,9 @@ TEST(KeptAreaReport, NamesWhatIsMissingAndAFarReach)
         const QString far = htmlEscape(areaReachesFarMessage(zoneReach(d.rootPolygon), 6.0));
         EXPECT_EQ(page.contains(far), c.far);
         EXPECT_EQ(page.contains(QStringLiteral("mehr als das Dreifache")), c.far);
-        if (c.far)
+        if (c.far) {
             EXPECT_TRUE(page.contains(QStringLiteral("der 6,0 m der Wurzelzone ohne Barrieren")));
+        }
     }
     setUserDecimalSeparator(QChar());
 }

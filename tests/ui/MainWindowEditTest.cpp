@@ -1357,8 +1357,9 @@ TEST_F(MainWindowEditTest, KeptAreaSaysWhatIsMissingAndHowFarItReaches)
         const double area = polygonArea(m_drawing.rootPolygon);
         EXPECT_EQ(shown.contains(areaShortfallMessage(before - area)), c.missing) << shown.toStdString();
         EXPECT_EQ(m_drawing.areaShortfall > 0.0, c.missing);
-        if (!c.missing)
+        if (!c.missing) {
             EXPECT_NEAR(area, before, 1e-6 * before);
+        }
         const double reach = zoneReach(m_drawing.rootPolygon);
         EXPECT_EQ(shown.contains(areaReachesFarMessage(reach, 6.5)), c.far) << shown.toStdString();
         EXPECT_EQ(reach > 3 * 6.5, c.far);
