@@ -117,3 +117,11 @@ QString planPdfUnavailableMessage(const QString& fileName, const QString& reason
 // "Der Lageplan <file> fehlt oder kann nicht gelesen werden. Die Zeichnung
 // wird ohne ihn gezeigt; er bleibt in der Zeichnungsdatei vermerkt."
 QString planMissingMessage(const QString& fileName);
+// The plan's helper process (view/PlanHelper.h) gave up on it:
+// "Der Lageplan <file> kann nicht gezeichnet werden: Er braucht mehr als
+// <1 GB>." (bytes as GB or MB),
+QString planNeedsMemoryMessage(const QString& fileName, qint64 bytes);
+// "... Er hat in <10> s nicht geantwortet.",
+QString planNotAnsweredMessage(const QString& fileName, int milliseconds);
+// "... Sein Lesen brach ab." (the helper ended otherwise).
+QString planHelperEndedMessage(const QString& fileName);

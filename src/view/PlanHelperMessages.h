@@ -1,0 +1,72 @@
+#pragma once
+// The messages between the program and its plan helper (PlanHelper.h), the
+// process that opens and renders site plans for it.
+//
+// Each message is one frame: its length (32 bits, big-endian) and a
+// QDataStream of the message's fields; a rendering's pixels follow its
+// fields raw, row by row (bytesPerLine each), in the same frame. A frame
+// longer than its side's limit, or one whose fields cannot be read, ends
+// the connection.
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+
+#include <optional>
+
+struct PlanRequest {
+    enum class Type : quint8 {
+        Open = 1,   // open page `page` of the plan file `path` as plan `plan`
+        Render,     // render `region` (plan units) of plan `plan` at pixelsPerUnit
+        Close,      // close plan `plan`; no answer
+    };
+    Type type = Type::Open;
+    quint32 plan = 0;
+    QString path;
+    qint32 page = 0;
+    QRectF region;
+    double pixelsPerUnit = 0.0;
+
+    // The longest request the helper reads.
+    static constexpr qint64 maxFrameBytes = 1 << 16;
+};
+
+// The answer to an Open or a Render request.
+struct PlanReply {
+    enum class Type : quint8 {
+        Opened = 1,   // the plan is open: size, pageCount, pdf, nativePixelsPerUnit
+        Rendered,     // image and planToImage (image null: nothing to render there)
+        Failed,       // error says why, for the user
+    };
+    Type type = Type::Failed;
+    quint32 plan = 0;
+    QSizeF size;
+    qint32 pageCount = 0;
+    bool pdf = false;
+    double nativePixelsPerUnit = 0.0;
+    QTransform planToImage;
+    QImage image;
+    QString error;
+
+    // The longest answer the program reads: a rendering of 64 megapixels
+    // (the program asks for 16 at most) and its fields.
+    static constexpr qint64 maxFrameBytes = (qint64(64) << 22) + (1 << 16);
+};
+
+// The frame's payload (without its length).
+QByteArray encodePlanRequest(const PlanRequest& request);
+// The request in payload; none when the payload is no such request.
+std::optional<PlanRequest> decodePlanRequest(const QByteArray& payload);
+
+QByteArray encodePlanReply(const PlanReply& reply);
+std::optional<PlanReply> decodePlanReply(const QByteArray& payload);
+
+// Blocking frame transfer over a connected stream socket. readFrame waits
+// until deadlineMs (a QDeadlineTimer's clock; -1: for ever) and gives up
+// there; both give up when the other end closes.
+enum class FrameResult { Ok, Closed, TimedOut, TooLong };
+FrameResult readFrame(int fd, qint64 maxBytes, QByteArray* payload, qint64 deadlineMs = -1);
+bool writeFrame(int fd, const QByteArray& payload);
