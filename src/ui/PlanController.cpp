@@ -181,7 +181,29 @@ QImage PlanController::backgroundFor(QSize pictureSize, ColorRef canvasColor)
         }
     }
     m_sharpenTimer->stop();
-    return m_layers.backgroundFor(shown, mapping, pictureSize, canvasColor);
+    QImage background = m_layers.backgroundFor(shown, mapping, pictureSize, canvasColor);
+    noticeLayerProblem();
+    return background;
+}
+
+void PlanController::noticeLayerProblem()
+{
+    // A plan that cannot be opened at all is named by drawingOpened and the
+    // panel already; here the ones opened but not drawn.
+    const QString problem = source() ? m_layers.problem() : QString();
+    if (problem == m_layerProblem)
+        return;
+    m_layerProblem = problem;
+    // Later: this runs while the picture is painted.
+    QTimer::singleShot(0, this, [this] {
+        updateStatus();
+        updateActions();
+    });
+    if (m_layerProblem.isEmpty())
+        return;
+    m_pendingNotice = m_layerProblem;
+    if (m_window->isVisible())
+        QTimer::singleShot(0, this, &PlanController::showPendingNotice);
 }
 
 void PlanController::sharpenNow()
@@ -195,6 +217,7 @@ void PlanController::sharpen()
     m_sharpenTimer->stop();
     const PlanUnderlay& shown = m_preview ? *m_preview : plan();
     m_layers.backgroundFor(shown, screenMappingOf(m_document.drawing()), m_pictureSize, m_canvasColor);
+    noticeLayerProblem();
     emit sceneChanged();
 }
 
@@ -220,9 +243,19 @@ void PlanController::updateStatus()
     QString error;
     const PlanSource* readable = p.file.isEmpty() ? nullptr : m_sources.sourceFor(p.file, p.page, &error);
     QString text;
-    if (!readable) {
+    if (!readable && !p.file.isEmpty() && QFileInfo(p.file).isFile()) {
+        // There, but it cannot be opened (the plan helper gave up on it).
+        text = lngFormat("MAINFORM_PLANSTATUS_NOT_DRAWN", "Lageplan nicht gezeichnet: %s",
+                         {QDir::toNativeSeparators(p.file)});
+        m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
+    } else if (!readable) {
         text = lngFormat("MAINFORM_PLANSTATUS_MISSING", "Lageplan fehlt: %s",
                          {QDir::toNativeSeparators(p.file.isEmpty() ? QStringLiteral("?") : p.file)});
+        m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
+    } else if (!m_layerProblem.isEmpty() && p.shown) {
+        // Opened, but not drawn: no scale is claimed for it.
+        text = lngFormat("MAINFORM_PLANSTATUS_NOT_DRAWN", "Lageplan nicht gezeichnet: %s",
+                         {QDir::toNativeSeparators(p.file)});
         m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     } else {
         const QString turn = shortNumber(p.placement.rotation, 1);
@@ -309,7 +342,9 @@ std::vector<PointF> PlanController::askPoints(PlanSource& source, const PlanUnde
     // Where the drawing's north lies on the plan as placed now.
     dialog.setInfo(scaleText(placed, source.isPdf()),
                    normalizedDirection(m_document.drawing().northArrow - placed.placement.rotation));
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_pointsProblem = !dialog.problem().isEmpty();
+    if (!accepted)
         return {};
     return dialog.points();
 }
@@ -399,6 +434,9 @@ void PlanController::choosePlan()
         chosen.placement.metresPerUnit =
             pictureWidth > 0.0 ? pictureWidth / source->size().width() : 1.0 / source->size().width();
         const double calibrated = askCalibration(*source, chosen);
+        // A plan the dialog could not show is not chosen.
+        if (m_pointsProblem)
+            return;
         if (calibrated > 0.0)
             chosen.placement.metresPerUnit = calibrated;
     }
@@ -406,6 +444,8 @@ void PlanController::choosePlan()
     chosen.placement.trunk = PointF{page.width() / 2.0, page.height() / 2.0};
     const std::vector<PointF> trunk = askPoints(*source, chosen, 1, "MAINFORM_MNUPLANPLACE_CAP", "Stamm auf dem Plan zeigen",
                                                 "PLANFORM_PROMPT_PLACE", "Die Stammmitte auf dem Plan klicken.");
+    if (m_pointsProblem)
+        return;
     if (trunk.size() == 1)
         chosen.placement.trunk = trunk.front();
     m_document.choosePlan(chosen);
@@ -523,6 +563,7 @@ void PlanController::aboutToOpen()
 {
     m_sources.forget();
     m_layers.clear();
+    m_layerProblem.clear();
 }
 
 void PlanController::drawingOpened()
@@ -532,7 +573,13 @@ void PlanController::drawingOpened()
     const PlanUnderlay& p = plan();
     if (!p.present() || (!p.file.isEmpty() && source()))
         return;
-    m_pendingNotice = planMissingMessage(p.file.isEmpty() ? QStringLiteral("?") : p.file);
+    QString error;
+    if (!p.file.isEmpty())
+        m_sources.sourceFor(p.file, p.page, &error);
+    // A file that is there but cannot be opened is named with the reason.
+    m_pendingNotice = !error.isEmpty() && QFileInfo(p.file).isFile()
+                          ? error
+                          : planMissingMessage(p.file.isEmpty() ? QStringLiteral("?") : p.file);
     if (m_window->isVisible())
         QTimer::singleShot(0, this, &PlanController::showPendingNotice);
 }

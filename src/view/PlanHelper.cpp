@@ -55,7 +55,11 @@ bool& enabled()
 // Answers the program's requests on fd until it closes the connection.
 int servePlans(int fd)
 {
-    std::map<quint32, std::unique_ptr<PlanSource>> plans;
+    struct OpenPlan {
+        QString path;
+        std::unique_ptr<PlanSource> source;
+    };
+    std::map<quint32, OpenPlan> plans;
     for (;;) {
         QByteArray payload;
         if (readFrame(fd, PlanRequest::maxFrameBytes, &payload) != FrameResult::Ok)
@@ -78,7 +82,7 @@ int servePlans(int fd)
                 reply.pageCount = opened.source->pageCount();
                 reply.pdf = opened.source->isPdf();
                 reply.nativePixelsPerUnit = opened.source->nativePixelsPerUnit();
-                plans[request->plan] = std::move(opened.source);
+                plans[request->plan] = OpenPlan{request->path, std::move(opened.source)};
             } else {
                 reply.error = opened.error;
             }
@@ -88,8 +92,13 @@ int servePlans(int fd)
             const auto found = plans.find(request->plan);
             if (found == plans.end())
                 return 1;
+            PlanSource& source = *found->second.source;
             QString error;
-            PlanRendering rendering = found->second->render(request->region, request->pixelsPerUnit, &error);
+            PlanRendering rendering = source.render(request->region, request->pixelsPerUnit, &error);
+            // Nothing rendered of a part of the page: the plan cannot be drawn.
+            const QRectF page(QPointF(0, 0), source.size());
+            if (rendering.image.isNull() && error.isEmpty() && !(request->region & page).isEmpty())
+                error = planNotReadableMessage(found->second.path);
             if (rendering.image.isNull() && !error.isEmpty()) {
                 reply.error = error;
             } else {
