@@ -39,6 +39,9 @@ int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& se
         const PlanInput input =
             planInputFor(drawing, settings, request.date.isNull() ? QDate::currentDate() : request.date);
         if (sheet && writePlanFile(file, input, *sheet, &error)) {
+            // Written without the site plan: why.
+            if (input.underlayProblem && !input.underlayProblem->isEmpty())
+                printLine(err, *input.underlayProblem);
             printLine(out, QDir::toNativeSeparators(file));
         } else {
             printLine(err, error);

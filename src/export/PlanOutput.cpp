@@ -92,14 +92,17 @@ QTransform planToWorldTransform(const PlanPlacement& placement)
 // area, rendered at dotsPerInch on the paper (no finer than the plan's own
 // resolution) in tiles of at most tileSide pixels, so that an A0 sheet never
 // needs the whole page in memory at once, and laid down at the plan's
-// opacity. A plan that cannot be read leaves the area as it is.
+// opacity. A plan that cannot be read leaves the area as it is, and *problem
+// says why.
 void paintSitePlan(const PlanUnderlay& plan, QPainter& painter, const QTransform& worldToDevice,
-                   const QRectF& deviceArea, double dotsPerInch)
+                   const QRectF& deviceArea, double dotsPerInch, QString* problem)
 {
     constexpr double tileSide = 2048.0;
     const PlanOpenResult opened = openPlanSource(plan.file, plan.page);
-    if (!opened.source)
+    if (!opened.source) {
+        *problem = opened.error;
         return;
+    }
     PlanSource& source = *opened.source;
     const QTransform planToDevice = planToWorldTransform(plan.placement) * worldToDevice;
     bool invertible = false;
@@ -126,8 +129,11 @@ void paintSitePlan(const PlanUnderlay& plan, QPainter& painter, const QTransform
             const QRectF piece = QRectF(u, v, tile, tile).intersected(region);
             QString error;
             const PlanRendering rendering = source.render(piece, pixelsPerUnit, &error);
-            if (rendering.image.isNull())
+            if (rendering.image.isNull()) {
+                if (problem->isEmpty())
+                    *problem = error;
                 continue;
+            }
             painter.setWorldTransform(rendering.planToImage.inverted() * planToDevice);
             painter.drawImage(QPointF(0, 0), rendering.image);
         }
@@ -143,9 +149,11 @@ PlanInput planInputFor(const TreeDrawing& drawing, const AppSettings& settings, 
     input.date = date;
     // The site plan, where the drawing has one and shows it.
     if (!drawing.underlay.file.isEmpty() && drawing.underlay.shown && drawing.underlay.opacity > 0) {
-        input.underlay = [plan = drawing.underlay](QPainter& painter, const QTransform& worldToDevice,
-                                                   const QRectF& deviceArea, double dotsPerInch) {
-            paintSitePlan(plan, painter, worldToDevice, deviceArea, dotsPerInch);
+        input.underlayProblem = std::make_shared<QString>();
+        input.underlay = [plan = drawing.underlay, problem = input.underlayProblem](
+                             QPainter& painter, const QTransform& worldToDevice, const QRectF& deviceArea,
+                             double dotsPerInch) {
+            paintSitePlan(plan, painter, worldToDevice, deviceArea, dotsPerInch, problem.get());
         };
     }
     return input;

@@ -62,22 +62,22 @@ int servePlans(int fd)
     std::map<quint32, OpenPlan> plans;
     for (;;) {
         QByteArray payload;
-        if (readFrame(fd, PlanRequest::maxFrameBytes, &payload) != FrameResult::Ok)
+        if (readFrame(fd, PlanHelperRequest::maxFrameBytes, &payload) != FrameResult::Ok)
             return 0;
-        const std::optional<PlanRequest> request = decodePlanRequest(payload);
+        const std::optional<PlanHelperRequest> request = decodePlanHelperRequest(payload);
         if (!request)
             return 1;
-        PlanReply reply;
+        PlanHelperReply reply;
         reply.plan = request->plan;
         switch (request->type) {
-        case PlanRequest::Type::Close:
+        case PlanHelperRequest::Type::Close:
             plans.erase(request->plan);
             continue;
-        case PlanRequest::Type::Open: {
+        case PlanHelperRequest::Type::Open: {
             plans.erase(request->plan);
             PlanOpenResult opened = openLocalPlanSource(request->path, request->page);
             if (opened.source) {
-                reply.type = PlanReply::Type::Opened;
+                reply.type = PlanHelperReply::Type::Opened;
                 reply.size = opened.source->size();
                 reply.pageCount = opened.source->pageCount();
                 reply.pdf = opened.source->isPdf();
@@ -88,7 +88,7 @@ int servePlans(int fd)
             }
             break;
         }
-        case PlanRequest::Type::Render: {
+        case PlanHelperRequest::Type::Render: {
             const auto found = plans.find(request->plan);
             if (found == plans.end())
                 return 1;
@@ -102,14 +102,14 @@ int servePlans(int fd)
             if (rendering.image.isNull() && !error.isEmpty()) {
                 reply.error = error;
             } else {
-                reply.type = PlanReply::Type::Rendered;
+                reply.type = PlanHelperReply::Type::Rendered;
                 reply.image = std::move(rendering.image);
                 reply.planToImage = rendering.planToImage;
             }
             break;
         }
         }
-        if (!writeFrame(fd, encodePlanReply(reply)))
+        if (!writeFrame(fd, encodePlanHelperReply(reply)))
             return 0;
     }
 }
@@ -134,7 +134,7 @@ public:
     // Sends request and waits timeoutMs for its answer (none for Close),
     // starting the helper when none runs. A helper that does not answer in
     // time, or answers nonsense, is killed.
-    Outcome exchange(const PlanRequest& request, int timeoutMs, PlanReply* reply)
+    Outcome exchange(const PlanHelperRequest& request, int timeoutMs, PlanHelperReply* reply)
     {
         QMutexLocker lock(&m_mutex);
         // The helper writes its messages in the language it was started in.
@@ -142,12 +142,12 @@ public:
             stop();
         if (m_pid == 0 && !start())
             return Outcome::Ended;
-        if (!writeFrame(m_fd, encodePlanRequest(request)))
+        if (!writeFrame(m_fd, encodePlanHelperRequest(request)))
             return ended();
-        if (request.type == PlanRequest::Type::Close)
+        if (request.type == PlanHelperRequest::Type::Close)
             return Outcome::Answered;
         QByteArray payload;
-        switch (readFrame(m_fd, PlanReply::maxFrameBytes, &payload, timeoutMs)) {
+        switch (readFrame(m_fd, PlanHelperReply::maxFrameBytes, &payload, timeoutMs)) {
         case FrameResult::Ok:
             break;
         case FrameResult::TimedOut:
@@ -159,10 +159,10 @@ public:
             stop();
             return Outcome::Ended;
         }
-        std::optional<PlanReply> answer = decodePlanReply(payload);
+        std::optional<PlanHelperReply> answer = decodePlanHelperReply(payload);
         if (!answer || answer->plan != request.plan
-            || (request.type == PlanRequest::Type::Open && answer->type == PlanReply::Type::Rendered)
-            || (request.type == PlanRequest::Type::Render && answer->type == PlanReply::Type::Opened)) {
+            || (request.type == PlanHelperRequest::Type::Open && answer->type == PlanHelperReply::Type::Rendered)
+            || (request.type == PlanHelperRequest::Type::Render && answer->type == PlanHelperReply::Type::Opened)) {
             stop();
             return Outcome::Ended;
         }
@@ -175,10 +175,10 @@ public:
     {
         if (generation != this->generation())
             return;
-        PlanRequest request;
-        request.type = PlanRequest::Type::Close;
+        PlanHelperRequest request;
+        request.type = PlanHelperRequest::Type::Close;
         request.plan = plan;
-        PlanReply unused;
+        PlanHelperReply unused;
         exchange(request, 0, &unused);
     }
 
@@ -301,7 +301,7 @@ QString failureMessage(HelperClient::Outcome outcome, const QString& path, int t
 // out of time or memory, or ended) is this plan's answer from then on.
 class GuardedPlanSource final : public PlanSource {
 public:
-    GuardedPlanSource(const QString& path, int page, quint32 plan, quint64 generation, const PlanReply& opened)
+    GuardedPlanSource(const QString& path, int page, quint32 plan, quint64 generation, const PlanHelperReply& opened)
         : m_path(path), m_page(page), m_plan(plan), m_generation(generation), m_size(opened.size),
           m_pageCount(opened.pageCount), m_pdf(opened.pdf), m_native(opened.nativePixelsPerUnit)
     {
@@ -325,12 +325,12 @@ public:
                 *error = m_failure;
             return {};
         }
-        PlanRequest request;
-        request.type = PlanRequest::Type::Render;
+        PlanHelperRequest request;
+        request.type = PlanHelperRequest::Type::Render;
         request.plan = m_plan;
         request.region = region;
         request.pixelsPerUnit = pixelsPerUnit;
-        PlanReply reply;
+        PlanHelperReply reply;
         const int timeout = limits().renderTimeoutMs;
         const HelperClient::Outcome outcome = client.exchange(request, timeout, &reply);
         if (outcome != HelperClient::Outcome::Answered) {
@@ -339,7 +339,7 @@ public:
                 *error = m_failure;
             return {};
         }
-        if (reply.type == PlanReply::Type::Failed) {
+        if (reply.type == PlanHelperReply::Type::Failed) {
             if (error)
                 *error = reply.error;
             return {};
@@ -358,17 +358,17 @@ private:
             m_failure = planHelperEndedMessage(m_path);
             return;
         }
-        PlanRequest request;
-        request.type = PlanRequest::Type::Open;
+        PlanHelperRequest request;
+        request.type = PlanHelperRequest::Type::Open;
         request.plan = m_plan;
         request.path = m_path;
         request.page = m_page;
-        PlanReply reply;
+        PlanHelperReply reply;
         const int timeout = limits().openTimeoutMs;
         const HelperClient::Outcome outcome = client.exchange(request, timeout, &reply);
         if (outcome != HelperClient::Outcome::Answered)
             m_failure = failureMessage(outcome, m_path, timeout);
-        else if (reply.type != PlanReply::Type::Opened)
+        else if (reply.type != PlanHelperReply::Type::Opened)
             m_failure = reply.error.isEmpty() ? planNotReadableMessage(m_path) : reply.error;
         else if (reply.size != m_size || reply.pdf != m_pdf)
             m_failure = planNotReadableMessage(m_path);   // the file changed meanwhile
@@ -461,12 +461,12 @@ std::unique_ptr<PlanSource> openGuardedPlanSource(const QString& path, int page,
 #ifdef Q_OS_LINUX
     HelperClient& client = HelperClient::instance();
     const quint32 plan = client.newPlanNumber();
-    PlanRequest request;
-    request.type = PlanRequest::Type::Open;
+    PlanHelperRequest request;
+    request.type = PlanHelperRequest::Type::Open;
     request.plan = plan;
     request.path = path;
     request.page = page;
-    PlanReply reply;
+    PlanHelperReply reply;
     const int timeout = limits().openTimeoutMs;
     const HelperClient::Outcome outcome = client.exchange(request, timeout, &reply);
     if (outcome != HelperClient::Outcome::Answered) {
@@ -474,7 +474,7 @@ std::unique_ptr<PlanSource> openGuardedPlanSource(const QString& path, int page,
             *error = failureMessage(outcome, path, timeout);
         return nullptr;
     }
-    if (reply.type != PlanReply::Type::Opened) {
+    if (reply.type != PlanHelperReply::Type::Opened) {
         if (error)
             *error = reply.error.isEmpty() ? planNotReadableMessage(path) : reply.error;
         return nullptr;

@@ -37,7 +37,7 @@ bool isRenderingFormat(int format)
 
 }  // namespace
 
-QByteArray encodePlanRequest(const PlanRequest& request)
+QByteArray encodePlanHelperRequest(const PlanHelperRequest& request)
 {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
@@ -47,29 +47,29 @@ QByteArray encodePlanRequest(const PlanRequest& request)
     return payload;
 }
 
-std::optional<PlanRequest> decodePlanRequest(const QByteArray& payload)
+std::optional<PlanHelperRequest> decodePlanHelperRequest(const QByteArray& payload)
 {
-    if (payload.size() > PlanRequest::maxFrameBytes)
+    if (payload.size() > PlanHelperRequest::maxFrameBytes)
         return std::nullopt;
     QDataStream in(payload);
     in.setVersion(kStreamVersion);
-    PlanRequest request;
+    PlanHelperRequest request;
     quint8 type = 0;
     in >> type >> request.plan >> request.path >> request.page >> request.region >> request.pixelsPerUnit;
-    if (in.status() != QDataStream::Ok || !in.atEnd() || type < quint8(PlanRequest::Type::Open)
-        || type > quint8(PlanRequest::Type::Close))
+    if (in.status() != QDataStream::Ok || !in.atEnd() || type < quint8(PlanHelperRequest::Type::Open)
+        || type > quint8(PlanHelperRequest::Type::Close))
         return std::nullopt;
-    request.type = static_cast<PlanRequest::Type>(type);
+    request.type = static_cast<PlanHelperRequest::Type>(type);
     if (request.path.size() > kLongestText || !isFiniteRect(request.region) || !std::isfinite(request.pixelsPerUnit))
         return std::nullopt;
-    if (request.type == PlanRequest::Type::Open && (request.path.isEmpty() || request.page < 0))
+    if (request.type == PlanHelperRequest::Type::Open && (request.path.isEmpty() || request.page < 0))
         return std::nullopt;
-    if (request.type == PlanRequest::Type::Render && !(request.pixelsPerUnit > 0.0))
+    if (request.type == PlanHelperRequest::Type::Render && !(request.pixelsPerUnit > 0.0))
         return std::nullopt;
     return request;
 }
 
-QByteArray encodePlanReply(const PlanReply& reply)
+QByteArray encodePlanHelperReply(const PlanHelperReply& reply)
 {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
@@ -92,21 +92,21 @@ QByteArray encodePlanReply(const PlanReply& reply)
     return payload;
 }
 
-std::optional<PlanReply> decodePlanReply(const QByteArray& payload)
+std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload)
 {
-    if (payload.size() > PlanReply::maxFrameBytes)
+    if (payload.size() > PlanHelperReply::maxFrameBytes)
         return std::nullopt;
     QDataStream in(payload);
     in.setVersion(kStreamVersion);
-    PlanReply reply;
+    PlanHelperReply reply;
     quint8 type = 0;
     qint32 width = 0, height = 0, format = 0, bytesPerLine = 0;
     in >> type >> reply.plan >> reply.size >> reply.pageCount >> reply.pdf >> reply.nativePixelsPerUnit
         >> reply.planToImage >> reply.error >> width >> height >> format >> bytesPerLine;
-    if (in.status() != QDataStream::Ok || type < quint8(PlanReply::Type::Opened)
-        || type > quint8(PlanReply::Type::Failed) || reply.error.size() > kLongestText)
+    if (in.status() != QDataStream::Ok || type < quint8(PlanHelperReply::Type::Opened)
+        || type > quint8(PlanHelperReply::Type::Failed) || reply.error.size() > kLongestText)
         return std::nullopt;
-    reply.type = static_cast<PlanReply::Type>(type);
+    reply.type = static_cast<PlanHelperReply::Type>(type);
     const qint64 fields = in.device()->pos();
     const int padding = fields < payload.size() ? static_cast<unsigned char>(payload.at(fields)) : 0;
     const qint64 pixels = fields + padding;

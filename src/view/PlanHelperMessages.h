@@ -17,7 +17,7 @@
 
 #include <optional>
 
-struct PlanRequest {
+struct PlanHelperRequest {
     enum class Type : quint8 {
         Open = 1,   // open page `page` of the plan file `path` as plan `plan`
         Render,     // render `region` (plan units) of plan `plan` at pixelsPerUnit
@@ -35,7 +35,7 @@ struct PlanRequest {
 };
 
 // The answer to an Open or a Render request.
-struct PlanReply {
+struct PlanHelperReply {
     enum class Type : quint8 {
         Opened = 1,   // the plan is open: size, pageCount, pdf, nativePixelsPerUnit
         Rendered,     // image and planToImage (image null: nothing to render there)
@@ -57,12 +57,12 @@ struct PlanReply {
 };
 
 // The frame's payload (without its length).
-QByteArray encodePlanRequest(const PlanRequest& request);
+QByteArray encodePlanHelperRequest(const PlanHelperRequest& request);
 // The request in payload; none when the payload is no such request.
-std::optional<PlanRequest> decodePlanRequest(const QByteArray& payload);
+std::optional<PlanHelperRequest> decodePlanHelperRequest(const QByteArray& payload);
 
-QByteArray encodePlanReply(const PlanReply& reply);
-std::optional<PlanReply> decodePlanReply(const QByteArray& payload);
+QByteArray encodePlanHelperReply(const PlanHelperReply& reply);
+std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload);
 
 // Blocking frame transfer over a connected stream socket. readFrame waits
 // until deadlineMs (a QDeadlineTimer's clock; -1: for ever) and gives up

@@ -29,6 +29,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -47,6 +48,9 @@ struct PlanInput {
     const AppSettings* settings = nullptr;
     QDate date;                 // the title block's date
     UnderlayPainter underlay;   // empty: no site plan
+    // Where the underlay's painter says why the site plan could not be
+    // painted (empty when it was); shared by the copies of the input.
+    std::shared_ptr<QString> underlayProblem;
 };
 
 // Paints the sheet. The painter's state is restored afterwards.
