@@ -50,6 +50,8 @@ bool& enabled()
     return value;
 }
 
+#ifdef Q_OS_LINUX
+
 // ---- The helper -------------------------------------------------------------------
 
 // Answers the program's requests on fd until it closes the connection.
@@ -58,8 +60,22 @@ int servePlans(int fd)
     struct OpenPlan {
         QString path;
         std::unique_ptr<PlanSource> source;
+        // The memory file of the last rendering sent, and that image's
+        // key: a rendering served again from the source's last decoding
+        // goes in the same file.
+        int pixels = -1;
+        qint64 pixelsKey = 0;
+        ~OpenPlan()
+        {
+            if (pixels >= 0)
+                ::close(pixels);
+        }
+        OpenPlan(QString p, std::unique_ptr<PlanSource> s) : path(std::move(p)), source(std::move(s)) {}
+        OpenPlan(const OpenPlan&) = delete;
+        OpenPlan& operator=(const OpenPlan&) = delete;
     };
-    std::map<quint32, OpenPlan> plans;
+    std::map<quint32, std::unique_ptr<OpenPlan>> plans;
+    OpenPlan* rendered = nullptr;
     for (;;) {
         QByteArray payload;
         if (readFrame(fd, PlanHelperRequest::maxFrameBytes, &payload) != FrameResult::Ok)
@@ -69,6 +85,7 @@ int servePlans(int fd)
             return 1;
         PlanHelperReply reply;
         reply.plan = request->plan;
+        rendered = nullptr;
         switch (request->type) {
         case PlanHelperRequest::Type::Close:
             plans.erase(request->plan);
@@ -82,7 +99,7 @@ int servePlans(int fd)
                 reply.pageCount = opened.source->pageCount();
                 reply.pdf = opened.source->isPdf();
                 reply.nativePixelsPerUnit = opened.source->nativePixelsPerUnit();
-                plans[request->plan] = OpenPlan{request->path, std::move(opened.source)};
+                plans[request->plan] = std::make_unique<OpenPlan>(request->path, std::move(opened.source));
             } else {
                 reply.error = opened.error;
             }
@@ -92,13 +109,14 @@ int servePlans(int fd)
             const auto found = plans.find(request->plan);
             if (found == plans.end())
                 return 1;
-            PlanSource& source = *found->second.source;
+            rendered = found->second.get();
+            PlanSource& source = *rendered->source;
             QString error;
             PlanRendering rendering = source.render(request->region, request->pixelsPerUnit, &error);
             // Nothing rendered of a part of the page: the plan cannot be drawn.
             const QRectF page(QPointF(0, 0), source.size());
             if (rendering.image.isNull() && error.isEmpty() && !(request->region & page).isEmpty())
-                error = planNotReadableMessage(found->second.path);
+                error = planNotReadableMessage(rendered->path);
             if (rendering.image.isNull() && !error.isEmpty()) {
                 reply.error = error;
             } else {
@@ -109,14 +127,22 @@ int servePlans(int fd)
             break;
         }
         }
-        if (!writeFrame(fd, encodePlanHelperReply(reply)))
+        int pixels = -1;
+        if (rendered && !reply.image.isNull() && reply.image.cacheKey() == rendered->pixelsKey)
+            pixels = rendered->pixels;
+        const QByteArray answer = encodePlanHelperReply(reply, &pixels);
+        if (rendered && pixels != rendered->pixels) {
+            if (rendered->pixels >= 0)
+                ::close(rendered->pixels);
+            rendered->pixels = pixels;
+            rendered->pixelsKey = reply.image.cacheKey();
+        }
+        if (!writeFrame(fd, answer, pixels))
             return 0;
     }
 }
 
 // ---- The program's side -----------------------------------------------------------
-
-#ifdef Q_OS_LINUX
 
 // The running helper, one request at a time.
 class HelperClient {
@@ -147,7 +173,8 @@ public:
         if (request.type == PlanHelperRequest::Type::Close)
             return Outcome::Answered;
         QByteArray payload;
-        switch (readFrame(m_fd, PlanHelperReply::maxFrameBytes, &payload, timeoutMs)) {
+        int pixels = -1;
+        switch (readFrame(m_fd, PlanHelperReply::maxFrameBytes, &payload, timeoutMs, &pixels)) {
         case FrameResult::Ok:
             break;
         case FrameResult::TimedOut:
@@ -159,7 +186,7 @@ public:
             stop();
             return Outcome::Ended;
         }
-        std::optional<PlanHelperReply> answer = decodePlanHelperReply(payload);
+        std::optional<PlanHelperReply> answer = decodePlanHelperReply(payload, pixels);
         if (!answer || answer->plan != request.plan
             || (request.type == PlanHelperRequest::Type::Open && answer->type == PlanHelperReply::Type::Rendered)
             || (request.type == PlanHelperRequest::Type::Render && answer->type == PlanHelperReply::Type::Opened)) {
@@ -417,10 +444,12 @@ int runPlanHelperIfAsked(int argc, char** argv)
 #endif
 }
 
-void enablePlanHelper()
+void enablePlanHelper(bool on)
 {
 #ifdef Q_OS_LINUX
-    enabled() = true;
+    enabled() = on;
+#else
+    Q_UNUSED(on);
 #endif
 }
 

@@ -42,8 +42,9 @@ int runPlanHelperIfAsked(int argc, char** argv);
 
 // From now on plans are opened in the helper, which is this program
 // (QCoreApplication::applicationFilePath()) run with --plan-helper. Only a
-// program whose main calls runPlanHelperIfAsked may call this.
-void enablePlanHelper();
+// program whose main calls runPlanHelperIfAsked may call this. False: in
+// this process again (a benchmark's comparison).
+void enablePlanHelper(bool on = true);
 bool planHelperEnabled();
 
 PlanHelperLimits planHelperLimits();

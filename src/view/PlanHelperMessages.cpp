@@ -7,11 +7,18 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -20,6 +27,9 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 // A rendering's pixels start at a multiple of this in the payload, so that
 // the program's image can use them where they are.
 constexpr int kPixelAlignment = 16;
+// Smaller renderings come in the frame: a memory file of their own would
+// cost more than the copy.
+constexpr qint64 kSmallestSharedPixels = qint64(1) << 20;
 // The longest text in a message (a path, a message for the user).
 constexpr qsizetype kLongestText = 16384;
 
@@ -69,7 +79,48 @@ std::optional<PlanHelperRequest> decodePlanHelperRequest(const QByteArray& paylo
     return request;
 }
 
-QByteArray encodePlanHelperReply(const PlanHelperReply& reply)
+namespace {
+
+#ifdef Q_OS_LINUX
+// A sealed memory file holding size bytes from data; -1 when none can be made.
+int sharedCopy(const uchar* data, qint64 size)
+{
+    const int file = ::memfd_create("quercula-plan", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (file < 0)
+        return -1;
+    void* mapped = MAP_FAILED;
+    if (::ftruncate(file, off_t(size)) == 0)
+        mapped = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file, 0);
+    if (mapped == MAP_FAILED) {
+        ::close(file);
+        return -1;
+    }
+    std::memcpy(mapped, data, size_t(size));
+    ::munmap(mapped, size_t(size));
+    if (::fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+// The pixels of the memory file, size bytes of it mapped; null when it is
+// no sealed memory file that holds them. Closes file.
+const uchar* mapShared(int file, qint64 size)
+{
+    struct stat status {};
+    const int seals = ::fcntl(file, F_GET_SEALS);
+    const void* mapped = MAP_FAILED;
+    if (seals >= 0 && (seals & F_SEAL_SHRINK) && ::fstat(file, &status) == 0 && qint64(status.st_size) >= size)
+        mapped = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED | MAP_POPULATE, file, 0);
+    ::close(file);
+    return mapped == MAP_FAILED ? nullptr : static_cast<const uchar*>(mapped);
+}
+#endif
+
+}  // namespace
+
+QByteArray encodePlanHelperReply(const PlanHelperReply& reply, int* pixelsFile)
 {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
@@ -82,44 +133,96 @@ QByteArray encodePlanHelperReply(const PlanHelperReply& reply)
     const qint32 width = image.width();
     const qint32 height = image.height();
     const qint32 bytesPerLine = image.isNull() ? 0 : qint32(image.bytesPerLine());
-    out << width << height << qint32(image.format()) << bytesPerLine;
+    const qint64 bytes = qint64(bytesPerLine) * height;
+    int file = pixelsFile && bytes > 0 ? *pixelsFile : -1;
+#ifdef Q_OS_LINUX
+    if (pixelsFile && file < 0 && bytes >= kSmallestSharedPixels)
+        file = sharedCopy(image.constBits(), bytes);
+#endif
+    if (pixelsFile)
+        *pixelsFile = file;
+    out << width << height << qint32(image.format()) << bytesPerLine << quint8(file >= 0 ? 1 : 0);
     // Padding up to the pixels' alignment (counted in its first byte).
     const int padding = kPixelAlignment - int(payload.size() % kPixelAlignment);
     payload.append(char(padding));
     payload.append(QByteArray(padding - 1, '\0'));
-    if (!image.isNull())
-        payload.append(reinterpret_cast<const char*>(image.constBits()), qsizetype(bytesPerLine) * height);
+    if (!image.isNull() && file < 0)
+        payload.append(reinterpret_cast<const char*>(image.constBits()), bytes);
     return payload;
 }
 
-std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload)
+std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload, int pixelsFile)
 {
+    // The memory file is this function's to close, whatever comes.
+    struct Closer {
+        int file;
+        ~Closer()
+        {
+#ifdef Q_OS_UNIX
+            if (file >= 0)
+                ::close(file);
+#endif
+        }
+    } closer{pixelsFile};
     if (payload.size() > PlanHelperReply::maxFrameBytes)
         return std::nullopt;
     QDataStream in(payload);
     in.setVersion(kStreamVersion);
     PlanHelperReply reply;
     quint8 type = 0;
+    quint8 shared = 0;
     qint32 width = 0, height = 0, format = 0, bytesPerLine = 0;
     in >> type >> reply.plan >> reply.size >> reply.pageCount >> reply.pdf >> reply.nativePixelsPerUnit
-        >> reply.planToImage >> reply.error >> width >> height >> format >> bytesPerLine;
+        >> reply.planToImage >> reply.error >> width >> height >> format >> bytesPerLine >> shared;
     if (in.status() != QDataStream::Ok || type < quint8(PlanHelperReply::Type::Opened)
-        || type > quint8(PlanHelperReply::Type::Failed) || reply.error.size() > kLongestText)
+        || type > quint8(PlanHelperReply::Type::Failed) || reply.error.size() > kLongestText || shared > 1)
         return std::nullopt;
     reply.type = static_cast<PlanHelperReply::Type>(type);
     const qint64 fields = in.device()->pos();
     const int padding = fields < payload.size() ? static_cast<unsigned char>(payload.at(fields)) : 0;
     const qint64 pixels = fields + padding;
-    if (padding < 1 || padding > kPixelAlignment || pixels % kPixelAlignment != 0)
+    if (padding < 1 || padding > kPixelAlignment || pixels % kPixelAlignment != 0 || pixels > payload.size())
         return std::nullopt;
     if (width == 0 && height == 0) {
-        if (pixels != payload.size())
+        if (pixels != payload.size() || shared)
             return std::nullopt;
         return reply;
     }
+    const qint64 bytes = qint64(bytesPerLine) * height;
     if (width <= 0 || height <= 0 || !isRenderingFormat(format) || bytesPerLine < qint64(width) * 4
-        || bytesPerLine % 4 != 0 || payload.size() - pixels != qint64(bytesPerLine) * height)
+        || bytesPerLine % 4 != 0 || bytes > PlanHelperReply::maxFrameBytes
+        || payload.size() - pixels != (shared ? 0 : bytes))
         return std::nullopt;
+    if (shared) {
+#ifdef Q_OS_LINUX
+        if (closer.file < 0)
+            return std::nullopt;
+        const uchar* mapped = mapShared(std::exchange(closer.file, -1), bytes);
+        if (!mapped)
+            return std::nullopt;
+        // The image keeps the mapping.
+        struct Mapping {
+            const uchar* data;
+            qint64 size;
+        };
+        auto* kept = new Mapping{mapped, bytes};
+        reply.image = QImage(mapped, width, height, bytesPerLine, static_cast<QImage::Format>(format),
+                             [](void* info) {
+                                 auto* m = static_cast<Mapping*>(info);
+                                 ::munmap(const_cast<uchar*>(m->data), size_t(m->size));
+                                 delete m;
+                             },
+                             kept);
+        if (reply.image.isNull()) {
+            ::munmap(const_cast<uchar*>(mapped), size_t(bytes));
+            delete kept;
+            return std::nullopt;
+        }
+        return reply;
+#else
+        return std::nullopt;
+#endif
+    }
     // The image keeps the payload, whose pixels it uses in place.
     auto* kept = new QByteArray(payload);
     reply.image = QImage(reinterpret_cast<const uchar*>(kept->constData() + pixels), width, height, bytesPerLine,
@@ -138,7 +241,7 @@ namespace {
 
 // Reads exactly size bytes; false when the other end closes, on an error or
 // at the deadline (*timedOut then).
-bool readExactly(int fd, char* data, qint64 size, const QDeadlineTimer& deadline, bool* timedOut)
+bool readExactly(int fd, char* data, qint64 size, const QDeadlineTimer& deadline, bool* timedOut, int* passed)
 {
     while (size > 0) {
         pollfd waiting{fd, POLLIN, 0};
@@ -154,9 +257,31 @@ bool readExactly(int fd, char* data, qint64 size, const QDeadlineTimer& deadline
             return false;
         if (ready == 0)
             continue;
-        const ssize_t got = ::read(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
+        iovec part{data, size_t(std::min<qint64>(size, 1 << 30))};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
+        // Descriptors that came along: the first is kept where asked for,
+        // any other closed.
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+                continue;
+            const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int received = -1;
+                std::memcpy(&received, CMSG_DATA(c) + i * sizeof(int), sizeof received);
+                if (passed && *passed < 0)
+                    *passed = received;
+                else
+                    ::close(received);
+            }
+        }
         if (got <= 0)
             return false;
         data += got;
@@ -167,24 +292,39 @@ bool readExactly(int fd, char* data, qint64 size, const QDeadlineTimer& deadline
 
 }  // namespace
 
-FrameResult readFrame(int fd, qint64 maxBytes, QByteArray* payload, qint64 deadlineMs)
+FrameResult readFrame(int fd, qint64 maxBytes, QByteArray* payload, qint64 deadlineMs, int* passed)
 {
+    if (passed)
+        *passed = -1;
+    // A descriptor that came with a frame that is not taken is closed.
+    const auto drop = [passed] {
+        if (passed && *passed >= 0) {
+            ::close(*passed);
+            *passed = -1;
+        }
+    };
     const QDeadlineTimer deadline(deadlineMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                                  : QDeadlineTimer(deadlineMs));
     bool timedOut = false;
     quint32 size = 0;
-    if (!readExactly(fd, reinterpret_cast<char*>(&size), sizeof size, deadline, &timedOut))
+    if (!readExactly(fd, reinterpret_cast<char*>(&size), sizeof size, deadline, &timedOut, passed)) {
+        drop();
         return timedOut ? FrameResult::TimedOut : FrameResult::Closed;
+    }
     size = qFromBigEndian(size);
-    if (qint64(size) > maxBytes)
+    if (qint64(size) > maxBytes) {
+        drop();
         return FrameResult::TooLong;
+    }
     payload->resize(qsizetype(size));
-    if (!readExactly(fd, payload->data(), size, deadline, &timedOut))
+    if (!readExactly(fd, payload->data(), size, deadline, &timedOut, passed)) {
+        drop();
         return timedOut ? FrameResult::TimedOut : FrameResult::Closed;
+    }
     return FrameResult::Ok;
 }
 
-bool writeFrame(int fd, const QByteArray& payload)
+bool writeFrame(int fd, const QByteArray& payload, int pass)
 {
     const quint32 size = qToBigEndian(static_cast<quint32>(payload.size()));
     const char* parts[] = {reinterpret_cast<const char*>(&size), payload.constData()};
@@ -193,12 +333,28 @@ bool writeFrame(int fd, const QByteArray& payload)
         const char* data = parts[i];
         qint64 left = sizes[i];
         while (left > 0) {
+            iovec part{const_cast<char*>(data), size_t(std::min<qint64>(left, 1 << 30))};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+            msghdr message{};
+            message.msg_iov = &part;
+            message.msg_iovlen = 1;
+            // The descriptor goes with the frame's first bytes.
+            if (pass >= 0) {
+                message.msg_control = control;
+                message.msg_controllen = sizeof control;
+                cmsghdr* c = CMSG_FIRSTHDR(&message);
+                c->cmsg_level = SOL_SOCKET;
+                c->cmsg_type = SCM_RIGHTS;
+                c->cmsg_len = CMSG_LEN(sizeof(int));
+                std::memcpy(CMSG_DATA(c), &pass, sizeof pass);
+            }
             // No SIGPIPE when the other end has gone.
-            const ssize_t sent = ::send(fd, data, size_t(std::min<qint64>(left, 1 << 30)), MSG_NOSIGNAL);
+            const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
             if (sent < 0 && errno == EINTR)
                 continue;
             if (sent <= 0)
                 return false;
+            pass = -1;
             data += sent;
             left -= sent;
         }
@@ -208,12 +364,12 @@ bool writeFrame(int fd, const QByteArray& payload)
 
 #else
 
-FrameResult readFrame(int, qint64, QByteArray*, qint64)
+FrameResult readFrame(int, qint64, QByteArray*, qint64, int*)
 {
     return FrameResult::Closed;
 }
 
-bool writeFrame(int, const QByteArray&)
+bool writeFrame(int, const QByteArray&, int)
 {
     return false;
 }

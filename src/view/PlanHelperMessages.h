@@ -3,10 +3,12 @@
 // process that opens and renders site plans for it.
 //
 // Each message is one frame: its length (32 bits, big-endian) and a
-// QDataStream of the message's fields; a rendering's pixels follow its
-// fields raw, row by row (bytesPerLine each), in the same frame. A frame
-// longer than its side's limit, or one whose fields cannot be read, ends
-// the connection.
+// QDataStream of the message's fields. A rendering's pixels, row by row
+// (bytesPerLine each), come in a memory file passed with the frame (Linux's
+// memfd, sealed against shrinking, so that the program's mapping of it
+// stays whole), or, where none can be made, raw after the fields in the
+// same frame. A frame longer than its side's limit, or one whose fields
+// cannot be read, ends the connection.
 
 #include <QByteArray>
 #include <QImage>
@@ -61,12 +63,21 @@ QByteArray encodePlanHelperRequest(const PlanHelperRequest& request);
 // The request in payload; none when the payload is no such request.
 std::optional<PlanHelperRequest> decodePlanHelperRequest(const QByteArray& payload);
 
-QByteArray encodePlanHelperReply(const PlanHelperReply& reply);
-std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload);
+// With pixelsFile, a rendering's pixels go into a new memory file whose
+// descriptor is stored there (the caller sends it with the frame and closes
+// it); -1 there when they are in the payload. A file given there already
+// is taken to hold the rendering's pixels and is used as it is.
+QByteArray encodePlanHelperReply(const PlanHelperReply& reply, int* pixelsFile = nullptr);
+// pixelsFile: the memory file that came with the frame (-1 for none); it
+// is closed here.
+std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload, int pixelsFile = -1);
 
 // Blocking frame transfer over a connected stream socket. readFrame waits
 // until deadlineMs (a QDeadlineTimer's clock; -1: for ever) and gives up
 // there; both give up when the other end closes.
 enum class FrameResult { Ok, Closed, TimedOut, TooLong };
-FrameResult readFrame(int fd, qint64 maxBytes, QByteArray* payload, qint64 deadlineMs = -1);
-bool writeFrame(int fd, const QByteArray& payload);
+// A descriptor passed with the frame is stored in *passed (-1 for none),
+// or closed when passed is null.
+FrameResult readFrame(int fd, qint64 maxBytes, QByteArray* payload, qint64 deadlineMs = -1, int* passed = nullptr);
+// Passes the descriptor pass (-1: none) with the frame.
+bool writeFrame(int fd, const QByteArray& payload, int pass = -1);
