@@ -11,10 +11,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -37,6 +39,10 @@ const char kHelperOption[] = "--plan-helper";
 constexpr int kOutOfMemoryExit = 86;
 // The socket's number in the helper.
 constexpr int kHelperSocket = 3;
+// The helper's memory files for renderings: so many, of this size (the
+// largest rendering the program asks for, 16 megapixels, and some more).
+constexpr std::size_t kSharedFiles = 4;
+constexpr qint64 kSharedPixelsCapacity = qint64(80) << 20;
 
 PlanHelperLimits& limits()
 {
@@ -60,22 +66,13 @@ int servePlans(int fd)
     struct OpenPlan {
         QString path;
         std::unique_ptr<PlanSource> source;
-        // The memory file of the last rendering sent, and that image's
-        // key: a rendering served again from the source's last decoding
-        // goes in the same file.
-        int pixels = -1;
-        qint64 pixelsKey = 0;
-        ~OpenPlan()
-        {
-            if (pixels >= 0)
-                ::close(pixels);
-        }
-        OpenPlan(QString p, std::unique_ptr<PlanSource> s) : path(std::move(p)), source(std::move(s)) {}
-        OpenPlan(const OpenPlan&) = delete;
-        OpenPlan& operator=(const OpenPlan&) = delete;
     };
-    std::map<quint32, std::unique_ptr<OpenPlan>> plans;
-    OpenPlan* rendered = nullptr;
+    std::map<quint32, OpenPlan> plans;
+    // Memory files for the renderings, written again once the program no
+    // longer holds what they hold (so their pages are there already).
+    std::vector<int> files;
+    const OpenPlan* rendered = nullptr;
+    quint32 held = 0;
     for (;;) {
         QByteArray payload;
         if (readFrame(fd, PlanHelperRequest::maxFrameBytes, &payload) != FrameResult::Ok)
@@ -86,6 +83,7 @@ int servePlans(int fd)
         PlanHelperReply reply;
         reply.plan = request->plan;
         rendered = nullptr;
+        held = request->heldFiles;
         switch (request->type) {
         case PlanHelperRequest::Type::Close:
             plans.erase(request->plan);
@@ -99,7 +97,7 @@ int servePlans(int fd)
                 reply.pageCount = opened.source->pageCount();
                 reply.pdf = opened.source->isPdf();
                 reply.nativePixelsPerUnit = opened.source->nativePixelsPerUnit();
-                plans[request->plan] = std::make_unique<OpenPlan>(request->path, std::move(opened.source));
+                plans[request->plan] = OpenPlan{request->path, std::move(opened.source)};
             } else {
                 reply.error = opened.error;
             }
@@ -109,7 +107,7 @@ int servePlans(int fd)
             const auto found = plans.find(request->plan);
             if (found == plans.end())
                 return 1;
-            rendered = found->second.get();
+            rendered = &found->second;
             PlanSource& source = *rendered->source;
             QString error;
             PlanRendering rendering = source.render(request->region, request->pixelsPerUnit, &error);
@@ -127,17 +125,43 @@ int servePlans(int fd)
             break;
         }
         }
+        // A larger rendering goes in a memory file the program does not
+        // hold, or in one of its own where all are held.
+        const qint64 bytes = qint64(reply.image.bytesPerLine()) * reply.image.height();
         int pixels = -1;
-        if (rendered && !reply.image.isNull() && reply.image.cacheKey() == rendered->pixelsKey)
-            pixels = rendered->pixels;
-        const QByteArray answer = encodePlanHelperReply(reply, &pixels);
-        if (rendered && pixels != rendered->pixels) {
-            if (rendered->pixels >= 0)
-                ::close(rendered->pixels);
-            rendered->pixels = pixels;
-            rendered->pixelsKey = reply.image.cacheKey();
+        bool ownFile = false;
+        if (!reply.image.isNull() && bytes >= smallestSharedPixels) {
+            for (int i = 0; i < int(files.size()) && pixels < 0; ++i) {
+                if (!(held & (1u << i)) && bytes <= kSharedPixelsCapacity) {
+                    pixels = files[i];
+                    reply.file = i;
+                }
+            }
+            if (pixels < 0 && files.size() < kSharedFiles && bytes <= kSharedPixelsCapacity) {
+                pixels = newSharedPixels(kSharedPixelsCapacity);
+                if (pixels >= 0) {
+                    reply.file = int(files.size());
+                    files.push_back(pixels);
+                }
+            }
+            if (pixels < 0) {
+                pixels = newSharedPixels(bytes);
+                ownFile = pixels >= 0;
+                reply.file = -1;
+            }
+            if (pixels >= 0 && !writeSharedPixels(pixels, reply.image)) {
+                if (ownFile)
+                    ::close(pixels);
+                pixels = -1;
+                ownFile = false;
+                reply.file = -1;
+            }
         }
-        if (!writeFrame(fd, answer, pixels))
+        const QByteArray answer = encodePlanHelperReply(reply, pixels >= 0);
+        const bool sent = writeFrame(fd, answer, pixels);
+        if (ownFile)
+            ::close(pixels);
+        if (!sent)
             return 0;
     }
 }
@@ -168,7 +192,9 @@ public:
             stop();
         if (m_pid == 0 && !start())
             return Outcome::Ended;
-        if (!writeFrame(m_fd, encodePlanHelperRequest(request)))
+        PlanHelperRequest sent = request;
+        sent.heldFiles = m_held->load();
+        if (!writeFrame(m_fd, encodePlanHelperRequest(sent)))
             return ended();
         if (request.type == PlanHelperRequest::Type::Close)
             return Outcome::Answered;
@@ -186,7 +212,15 @@ public:
             stop();
             return Outcome::Ended;
         }
-        std::optional<PlanHelperReply> answer = decodePlanHelperReply(payload, pixels);
+        // The helper's memory file of a rendering is the program's until
+        // the rendering is gone.
+        const std::shared_ptr<std::atomic<quint32>> held = m_held;
+        std::optional<PlanHelperReply> answer = decodePlanHelperReply(payload, pixels, [held](qint32 file) {
+            if (file >= 0)
+                held->fetch_and(~(1u << file));
+        });
+        if (answer && answer->file >= 0 && !answer->image.isNull())
+            held->fetch_or(1u << answer->file);
         if (!answer || answer->plan != request.plan
             || (request.type == PlanHelperRequest::Type::Open && answer->type == PlanHelperReply::Type::Rendered)
             || (request.type == PlanHelperRequest::Type::Render && answer->type == PlanHelperReply::Type::Opened)) {
@@ -283,6 +317,8 @@ private:
         }
         m_fd = ends[0];
         m_pid = pid;
+        // A new helper has memory files of its own.
+        m_held = std::make_shared<std::atomic<quint32>>(0);
         m_language = currentLanguage();
         ++m_generation;
         return true;
@@ -309,6 +345,8 @@ private:
     quint64 m_generation = 0;
     quint32 m_lastPlan = 0;
     QString m_language;
+    // The helper's memory files whose renderings the program holds.
+    std::shared_ptr<std::atomic<quint32>> m_held = std::make_shared<std::atomic<quint32>>(0);
 };
 
 // Why the helper gave up on path.

@@ -27,9 +27,6 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 // A rendering's pixels start at a multiple of this in the payload, so that
 // the program's image can use them where they are.
 constexpr int kPixelAlignment = 16;
-// Smaller renderings come in the frame: a memory file of their own would
-// cost more than the copy.
-constexpr qint64 kSmallestSharedPixels = qint64(1) << 20;
 // The longest text in a message (a path, a message for the user).
 constexpr qsizetype kLongestText = 16384;
 
@@ -53,7 +50,7 @@ QByteArray encodePlanHelperRequest(const PlanHelperRequest& request)
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
     out << static_cast<quint8>(request.type) << request.plan << request.path << request.page << request.region
-        << request.pixelsPerUnit;
+        << request.pixelsPerUnit << request.heldFiles;
     return payload;
 }
 
@@ -65,7 +62,8 @@ std::optional<PlanHelperRequest> decodePlanHelperRequest(const QByteArray& paylo
     in.setVersion(kStreamVersion);
     PlanHelperRequest request;
     quint8 type = 0;
-    in >> type >> request.plan >> request.path >> request.page >> request.region >> request.pixelsPerUnit;
+    in >> type >> request.plan >> request.path >> request.page >> request.region >> request.pixelsPerUnit
+        >> request.heldFiles;
     if (in.status() != QDataStream::Ok || !in.atEnd() || type < quint8(PlanHelperRequest::Type::Open)
         || type > quint8(PlanHelperRequest::Type::Close))
         return std::nullopt;
@@ -82,28 +80,6 @@ std::optional<PlanHelperRequest> decodePlanHelperRequest(const QByteArray& paylo
 namespace {
 
 #ifdef Q_OS_LINUX
-// A sealed memory file holding size bytes from data; -1 when none can be made.
-int sharedCopy(const uchar* data, qint64 size)
-{
-    const int file = ::memfd_create("quercula-plan", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (file < 0)
-        return -1;
-    void* mapped = MAP_FAILED;
-    if (::ftruncate(file, off_t(size)) == 0)
-        mapped = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file, 0);
-    if (mapped == MAP_FAILED) {
-        ::close(file);
-        return -1;
-    }
-    std::memcpy(mapped, data, size_t(size));
-    ::munmap(mapped, size_t(size));
-    if (::fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
-        ::close(file);
-        return -1;
-    }
-    return file;
-}
-
 // The pixels of the memory file, size bytes of it mapped; null when it is
 // no sealed memory file that holds them. Closes file.
 const uchar* mapShared(int file, qint64 size)
@@ -118,40 +94,79 @@ const uchar* mapShared(int file, qint64 size)
 }
 #endif
 
+// The image as it is sent: in a rendering format.
+QImage sendable(const QImage& image)
+{
+    if (!image.isNull() && !isRenderingFormat(image.format()))
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
 }  // namespace
 
-QByteArray encodePlanHelperReply(const PlanHelperReply& reply, int* pixelsFile)
+int newSharedPixels(qint64 capacity)
+{
+#ifdef Q_OS_LINUX
+    const int file = ::memfd_create("quercula-plan", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (file < 0)
+        return -1;
+    if (::ftruncate(file, off_t(capacity)) != 0
+        || ::fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+#else
+    Q_UNUSED(capacity);
+    return -1;
+#endif
+}
+
+bool writeSharedPixels(int file, const QImage& image)
+{
+#ifdef Q_OS_LINUX
+    const QImage sent = sendable(image);
+    const qint64 size = qint64(sent.bytesPerLine()) * sent.height();
+    struct stat status {};
+    if (sent.isNull() || ::fstat(file, &status) != 0 || qint64(status.st_size) < size)
+        return false;
+    void* mapped = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    std::memcpy(mapped, sent.constBits(), size_t(size));
+    ::munmap(mapped, size_t(size));
+    return true;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(image);
+    return false;
+#endif
+}
+
+QByteArray encodePlanHelperReply(const PlanHelperReply& reply, bool pixelsApart)
 {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
     out << static_cast<quint8>(reply.type) << reply.plan << reply.size << reply.pageCount << reply.pdf
-        << reply.nativePixelsPerUnit << reply.planToImage << reply.error;
-    QImage image = reply.image;
-    if (!image.isNull() && !isRenderingFormat(image.format()))
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        << reply.nativePixelsPerUnit << reply.planToImage << reply.error << reply.file;
+    const QImage image = sendable(reply.image);
     const qint32 width = image.width();
     const qint32 height = image.height();
     const qint32 bytesPerLine = image.isNull() ? 0 : qint32(image.bytesPerLine());
-    const qint64 bytes = qint64(bytesPerLine) * height;
-    int file = pixelsFile && bytes > 0 ? *pixelsFile : -1;
-#ifdef Q_OS_LINUX
-    if (pixelsFile && file < 0 && bytes >= kSmallestSharedPixels)
-        file = sharedCopy(image.constBits(), bytes);
-#endif
-    if (pixelsFile)
-        *pixelsFile = file;
-    out << width << height << qint32(image.format()) << bytesPerLine << quint8(file >= 0 ? 1 : 0);
+    const bool apart = pixelsApart && !image.isNull();
+    out << width << height << qint32(image.format()) << bytesPerLine << quint8(apart ? 1 : 0);
     // Padding up to the pixels' alignment (counted in its first byte).
     const int padding = kPixelAlignment - int(payload.size() % kPixelAlignment);
     payload.append(char(padding));
     payload.append(QByteArray(padding - 1, '\0'));
-    if (!image.isNull() && file < 0)
-        payload.append(reinterpret_cast<const char*>(image.constBits()), bytes);
+    if (!image.isNull() && !apart)
+        payload.append(reinterpret_cast<const char*>(image.constBits()), qsizetype(bytesPerLine) * height);
     return payload;
 }
 
-std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload, int pixelsFile)
+std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload, int pixelsFile,
+                                                     std::function<void(qint32 file)> released)
 {
     // The memory file is this function's to close, whatever comes.
     struct Closer {
@@ -173,9 +188,10 @@ std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload, 
     quint8 shared = 0;
     qint32 width = 0, height = 0, format = 0, bytesPerLine = 0;
     in >> type >> reply.plan >> reply.size >> reply.pageCount >> reply.pdf >> reply.nativePixelsPerUnit
-        >> reply.planToImage >> reply.error >> width >> height >> format >> bytesPerLine >> shared;
+        >> reply.planToImage >> reply.error >> reply.file >> width >> height >> format >> bytesPerLine >> shared;
     if (in.status() != QDataStream::Ok || type < quint8(PlanHelperReply::Type::Opened)
-        || type > quint8(PlanHelperReply::Type::Failed) || reply.error.size() > kLongestText || shared > 1)
+        || type > quint8(PlanHelperReply::Type::Failed) || reply.error.size() > kLongestText || shared > 1
+        || reply.file < -1 || reply.file >= 32 || (reply.file >= 0 && !shared))
         return std::nullopt;
     reply.type = static_cast<PlanHelperReply::Type>(type);
     const qint64 fields = in.device()->pos();
@@ -204,12 +220,16 @@ std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload, 
         struct Mapping {
             const uchar* data;
             qint64 size;
+            std::function<void(qint32)> released;
+            qint32 file;
         };
-        auto* kept = new Mapping{mapped, bytes};
+        auto* kept = new Mapping{mapped, bytes, std::move(released), reply.file};
         reply.image = QImage(mapped, width, height, bytesPerLine, static_cast<QImage::Format>(format),
                              [](void* info) {
                                  auto* m = static_cast<Mapping*>(info);
                                  ::munmap(const_cast<uchar*>(m->data), size_t(m->size));
+                                 if (m->released)
+                                     m->released(m->file);
                                  delete m;
                              },
                              kept);

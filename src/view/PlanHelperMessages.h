@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <optional>
 
 struct PlanHelperRequest {
@@ -31,6 +32,9 @@ struct PlanHelperRequest {
     qint32 page = 0;
     QRectF region;
     double pixelsPerUnit = 0.0;
+    // Render: the helper's memory files (by number, bit n for file n) whose
+    // renderings the program still holds; the helper does not write there.
+    quint32 heldFiles = 0;
 
     // The longest request the helper reads.
     static constexpr qint64 maxFrameBytes = 1 << 16;
@@ -52,6 +56,9 @@ struct PlanHelperReply {
     QTransform planToImage;
     QImage image;
     QString error;
+    // Rendered: the number of the helper's memory file the pixels lie in
+    // (below 32), -1 for a file of this answer alone or none.
+    qint32 file = -1;
 
     // The longest answer the program reads: a rendering of 64 megapixels
     // (the program asks for 16 at most) and its fields.
@@ -63,14 +70,23 @@ QByteArray encodePlanHelperRequest(const PlanHelperRequest& request);
 // The request in payload; none when the payload is no such request.
 std::optional<PlanHelperRequest> decodePlanHelperRequest(const QByteArray& payload);
 
-// With pixelsFile, a rendering's pixels go into a new memory file whose
-// descriptor is stored there (the caller sends it with the frame and closes
-// it); -1 there when they are in the payload. A file given there already
-// is taken to hold the rendering's pixels and is used as it is.
-QByteArray encodePlanHelperReply(const PlanHelperReply& reply, int* pixelsFile = nullptr);
+// pixelsApart: the rendering's pixels are not put in the payload; they go
+// in a memory file sent with the frame (writeSharedPixels).
+QByteArray encodePlanHelperReply(const PlanHelperReply& reply, bool pixelsApart = false);
 // pixelsFile: the memory file that came with the frame (-1 for none); it
-// is closed here.
-std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload, int pixelsFile = -1);
+// is closed here. released(reply's file) runs once the image of pixels in
+// such a file is gone (its last copy destroyed).
+std::optional<PlanHelperReply> decodePlanHelperReply(const QByteArray& payload, int pixelsFile = -1,
+                                                     std::function<void(qint32 file)> released = {});
+
+// A memory file for renderings of up to capacity bytes, sealed at that
+// size; -1 when none can be made.
+int newSharedPixels(qint64 capacity);
+// Copies the image's pixels (a rendering format, as encodePlanHelperReply
+// sends them) into the start of the memory file; false when they do not fit.
+bool writeSharedPixels(int file, const QImage& image);
+// Renderings this small come in the payload: a memory file would cost more.
+inline constexpr qint64 smallestSharedPixels = qint64(1) << 20;
 
 // Blocking frame transfer over a connected stream socket. readFrame waits
 // until deadlineMs (a QDeadlineTimer's clock; -1: for ever) and gives up

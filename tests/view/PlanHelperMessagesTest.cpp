@@ -110,16 +110,19 @@ TEST(PlanHelperMessages, WhatIsNoRequestIsRefused)
 }
 
 // A rendering's pixels in a memory file passed with the frame, as the helper
-// sends them; without the file the reply is refused.
+// sends them; without the file the reply is refused, and the program is
+// told when it no longer holds the image.
 TEST(PlanHelperMessages, PixelsComeInAMemoryFilePassedWithTheFrame)
 {
     PlanHelperReply rendered;
     rendered.type = PlanHelperReply::Type::Rendered;
     rendered.image = QImage(600, 500, QImage::Format_ARGB32_Premultiplied);
     rendered.image.fill(qRgba(10, 200, 30, 255));
-    int pixels = -1;
-    const QByteArray payload = encodePlanHelperReply(rendered, &pixels);
+    rendered.file = 2;
+    const int pixels = newSharedPixels(qint64(4) << 20);
     ASSERT_GE(pixels, 0);
+    ASSERT_TRUE(writeSharedPixels(pixels, rendered.image));
+    const QByteArray payload = encodePlanHelperReply(rendered, true);
     EXPECT_LT(payload.size(), 1024);
     EXPECT_FALSE(decodePlanHelperReply(payload));
 
@@ -131,9 +134,15 @@ TEST(PlanHelperMessages, PixelsComeInAMemoryFilePassedWithTheFrame)
     int passed = -1;
     ASSERT_EQ(readFrame(ends[1], PlanHelperReply::maxFrameBytes, &read, 1000, &passed), FrameResult::Ok);
     ASSERT_GE(passed, 0);
-    const std::optional<PlanHelperReply> back = decodePlanHelperReply(read, passed);
+    qint32 released = -1;
+    std::optional<PlanHelperReply> back = decodePlanHelperReply(read, passed, [&](qint32 file) { released = file; });
     ASSERT_TRUE(back);
+    EXPECT_EQ(back->file, 2);
     EXPECT_EQ(back->image, rendered.image);
+    // The file is the helper's again once the image is gone.
+    EXPECT_EQ(released, -1);
+    back.reset();
+    EXPECT_EQ(released, 2);
     ::close(ends[0]);
     ::close(ends[1]);
 }
