@@ -190,6 +190,13 @@ public:
         // The helper writes its messages in the language it was started in.
         if (m_pid != 0 && m_language != currentLanguage())
             stop();
+        // A helper that ended while it waited (killed from outside) is
+        // replaced, not blamed on this plan.
+        if (m_pid != 0 && ::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            ::close(m_fd);
+            m_fd = -1;
+            m_pid = 0;
+        }
         if (m_pid == 0 && !start())
             return Outcome::Ended;
         PlanHelperRequest sent = request;
@@ -463,7 +470,7 @@ int runPlanHelperIfAsked(int argc, char** argv)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int fd = std::atoi(argv[2]);
     const qint64 bytes = std::atoll(argv[3]);
-    if (fd < 0 || bytes <= 0)
+    if (fd != kHelperSocket || bytes <= 0)
         return 2;
     limits().memoryBytes = bytes;
     const rlimit addressSpace{rlim_t(bytes), rlim_t(bytes)};
