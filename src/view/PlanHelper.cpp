@@ -32,6 +32,14 @@
 extern char** environ;
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUERCULA_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUERCULA_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace {
 
 const char kHelperOption[] = "--plan-helper";
@@ -473,8 +481,12 @@ int runPlanHelperIfAsked(int argc, char** argv)
     if (fd != kHelperSocket || bytes <= 0)
         return 2;
     limits().memoryBytes = bytes;
+#ifndef QUERCULA_ADDRESS_SANITIZER
+    // (AddressSanitizer's shadow memory alone takes terabytes of address
+    // space: a build with it runs the helper without the limit.)
     const rlimit addressSpace{rlim_t(bytes), rlim_t(bytes)};
     ::setrlimit(RLIMIT_AS, &addressSpace);
+#endif
     // Few arenas: each thread's own would reserve 64 MB of the address space.
     ::mallopt(M_ARENA_MAX, 2);
     // An allocation that fails ends the helper with a code the program reads
@@ -495,6 +507,15 @@ void enablePlanHelper(bool on)
     enabled() = on;
 #else
     Q_UNUSED(on);
+#endif
+}
+
+bool planHelperMemoryLimited()
+{
+#if defined(Q_OS_LINUX) && !defined(QUERCULA_ADDRESS_SANITIZER)
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -12,6 +12,9 @@
 // parent). One helper serves every plan of the program, one request at a
 // time; the program starts it with the first plan and again after it ended.
 //
+// (A build with AddressSanitizer runs the helper without the address-space
+// limit, which the sanitizer's shadow memory alone would exceed.)
+//
 // The program waits openTimeoutMs for a plan to open (the helper's start
 // included) and renderTimeoutMs for each rendering; a helper that does not
 // answer in time is killed, and one that runs out of memory or dies
@@ -33,6 +36,9 @@ struct PlanHelperLimits {
     int openTimeoutMs = 10000;
     int renderTimeoutMs = 5000;
 };
+
+// The helper's address space is limited (not in a build with AddressSanitizer).
+bool planHelperMemoryLimited();
 
 // Runs the helper when argv asks for it ("--plan-helper FD BYTES LANGUAGE"
 // as the first arguments) and gives its exit code; -1 for any other run,

@@ -87,6 +87,8 @@ QString openAndRender(const QString& path)
 TEST_P(HostilePlan, CostsNothingButAMessageNamingTheFile)
 {
     const HostileCase& c = GetParam();
+    if (QByteArray(c.says ? c.says : "").startsWith("needs more than") && !planHelperMemoryLimited())
+        GTEST_SKIP() << "the helper's memory is not limited in this build";
     const QString path = m_dir.filePath(QLatin1String(c.file));
     ASSERT_TRUE(c.write(path));
     PlanHelperLimits limits;
