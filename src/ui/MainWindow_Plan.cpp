@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMessageBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -120,9 +121,16 @@ void MainWindow::makePlan()
     }
     const PlanInput input = planInputFor(drawing(), m_settings, QDate::currentDate());
 
+    // Done without the site plan: why.
+    const auto tellPlanProblem = [this, &input] {
+        if (input.underlayProblem && !input.underlayProblem->isEmpty())
+            QMessageBox::warning(this, applicationTitle(), *input.underlayProblem);
+    };
     if (dialog.output() == PlanDialog::Output::Printer) {
         if (printPlan(this, input, *sheet, &error) == PrintOutcome::Failed)
             showError(error);
+        else
+            tellPlanProblem();
         return;
     }
     const bool svg = dialog.output() == PlanDialog::Output::Svg;
@@ -135,6 +143,7 @@ void MainWindow::makePlan()
         showError(error);
         return;
     }
+    tellPlanProblem();
     statusBar()->showMessage(QDir::toNativeSeparators(fileName), 5000);
 }
 
