@@ -205,6 +205,9 @@ public:
             m_fd = -1;
             m_pid = 0;
         }
+        // Nothing to close in a helper that has ended.
+        if (m_pid == 0 && request.type == PlanHelperRequest::Type::Close)
+            return Outcome::Answered;
         if (m_pid == 0 && !start())
             return Outcome::Ended;
         PlanHelperRequest sent = request;
