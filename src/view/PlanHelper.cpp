@@ -49,7 +49,10 @@ constexpr int kOutOfMemoryExit = 86;
 constexpr int kHelperSocket = 3;
 // The helper's memory files for renderings: so many, of this size (the
 // largest rendering the program asks for, 16 megapixels, and some more).
-constexpr std::size_t kSharedFiles = 4;
+// The program holds a rendering only while it draws it, or while the points
+// dialog shows it: two files are written again and again, and their pages
+// (what they hold at most) stay the helper's while it runs.
+constexpr std::size_t kSharedFiles = 2;
 constexpr qint64 kSharedPixelsCapacity = qint64(80) << 20;
 
 PlanHelperLimits& limits()
