@@ -9,11 +9,16 @@
 // 792 x 792 pixels at 100 % and 3167 x 3167 at 400 %, its trunk on the
 // plans' middle.
 //
-//   bmOpenPdfPlan         the drawing file read, the PDF opened and its layer
-//                         rendered, the scene painted: the first picture
+//   bmOpenPlan/...        the drawing file read, the plan (1: the PDF, 2: the
+//                         scan) opened and its layer rendered, the scene
+//                         painted: the first picture; helper 0 in this
+//                         process, 1 in the plan helper (PlanHelper.h) as the
+//                         program does, running already, 2 in a helper
+//                         started for it
 //   bmZoomStep/...        one step through the View menu's zoom levels (50 %
 //                         to 400 % and back), picture rebuilt and painted,
-//                         without a plan, with the PDF and with the scan
+//                         without a plan, with the PDF and with the scan, in
+//                         this process (helper 0) and in the plan helper (1)
 //   bmPointerMove/...     a pointer move over the picture: the overlay's
 //                         rectangles composed from the picture, as the
 //                         picture widget does, without and with the plan
@@ -30,6 +35,7 @@
 #include "model/DrawingFile.h"
 #include "model/TreeDrawing.h"
 #include "view/NorthArrow.h"
+#include "view/PlanHelper.h"
 #include "view/PlanLayer.h"
 #include "view/Scene.h"
 #include "view/SceneOverlay.h"
@@ -200,28 +206,49 @@ std::unique_ptr<PlanUnderlay> planOf(int which)
     return std::make_unique<PlanUnderlay>();
 }
 
-void bmOpenPdfPlan(benchmark::State& state)
+// Plans in this process (0) or in the plan helper (1, 2).
+void useHelper(int64_t helper)
 {
+    enablePlanHelper(helper > 0);
+}
+
+void bmOpenPlan(benchmark::State& state)
+{
+    const int64_t helper = state.range(1);
+    useHelper(helper);
     TreeDrawing saved = benchTree();
-    saved.underlay = pdfUnderlay(plans().pdf);
+    saved.underlay = *planOf(int(state.range(0)));
     const QString file = plans().folder + QStringLiteral("/open-bench.qlf");
     saveDrawing(file, saved);
     for (auto _ : state) {
+        if (helper == 2) {
+            state.PauseTiming();
+            stopPlanHelper();
+            state.ResumeTiming();
+        }
         Picture picture{PlanUnderlay()};
         const LoadResult loaded = loadDrawing(file, picture.drawing);
         if (!loaded.ok)
             state.SkipWithError("drawing not read");
         picture.zoomTo(1.0);
         benchmark::DoNotOptimize(picture.image.constBits());
+        if (picture.input.planBackground.isNull())
+            state.SkipWithError("plan not drawn");
     }
 }
-BENCHMARK(bmOpenPdfPlan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmOpenPlan)
+    ->ArgNames({"plan", "helper"})
+    ->ArgsProduct({{1, 2}, {0}})
+    ->ArgsProduct({{1, 2}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One step of the View menu's zoom, from the level before to the level
 // given (in steps of the menu: 1 is 100 % to 150 %, -1 is 150 % to 100 %),
 // without a plan (0), with the PDF (1) and with the scan (2).
 void bmZoomStep(benchmark::State& state)
 {
+    useHelper(state.range(3));
     static const double zooms[] = {0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0};
     const int to = int(state.range(1));
     const int from = to + (state.range(2) > 0 ? -1 : 1);
@@ -236,9 +263,11 @@ void bmZoomStep(benchmark::State& state)
     state.counters["picture_pixels"] = double(picture.image.width()) * picture.image.height();
 }
 BENCHMARK(bmZoomStep)
-    ->ArgNames({"plan", "to", "in"})
-    ->ArgsProduct({{0, 1, 2}, {3, 6}, {1}})
-    ->Args({0, 5, 0})->Args({1, 5, 0})->Args({2, 5, 0})
+    ->ArgNames({"plan", "to", "in", "helper"})
+    ->ArgsProduct({{0, 1, 2}, {3, 6}, {1}, {0}})
+    ->Args({0, 5, 0, 0})->Args({1, 5, 0, 0})->Args({2, 5, 0, 0})
+    ->ArgsProduct({{1, 2}, {3, 6}, {1}, {1}})
+    ->Args({1, 5, 0, 1})->Args({2, 5, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -294,6 +323,8 @@ int writeFixtures(const QString& folder)
 
 int main(int argc, char** argv)
 {
+    if (const int helper = runPlanHelperIfAsked(argc, argv); helper >= 0)
+        return helper;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -14,7 +14,24 @@ void printLine(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+// What was said of site plans in this run.
+QSet<QString>& toldOfPlans()
+{
+    static QSet<QString> told;
+    return told;
+}
+
 }  // namespace
+
+void printPlanNotes(std::FILE* err, const QString& text)
+{
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (toldOfPlans().contains(line))
+            continue;
+        toldOfPlans().insert(line);
+        printLine(err, line);
+    }
+}
 
 bool sitePlanUsable(const TreeDrawing& drawing, const QString& drawingFile, bool strict, std::FILE* err)
 {
@@ -38,6 +55,7 @@ bool sitePlanUsable(const TreeDrawing& drawing, const QString& drawingFile, bool
     if (!told.contains(key)) {
         told.insert(key);
         printLine(err, problem);
+        toldOfPlans().insert(problem);
         printLine(err, strict ? planStrictMessage(drawingFile) : planLeftOutMessage(drawingFile));
     }
     return !strict;

@@ -18,6 +18,12 @@
 // strict makes the plan an error; true otherwise.
 bool sitePlanUsable(const TreeDrawing& drawing, const QString& drawingFile, bool strict, std::FILE* err);
 
+// Prints the lines of text on err that do not say again what was already
+// said of a site plan in this run (by sitePlanUsable or by this function):
+// a plan that cannot be read is named once, though the report's warning and
+// the sheet's rendering name it too.
+void printPlanNotes(std::FILE* err, const QString& text);
+
 // The message refusing to replace outputFile, which another of the
 // program's writers than `own` made (model/OutputMark.h); empty when the
 // file may be written: there is no such file, or force.

@@ -53,6 +53,9 @@ int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& se
         else if (sheet)
             error = otherWriterRefusal(file, OutputKind::PlanPdf, request.force);
         if (sheet && error.isEmpty() && writePlanFile(file, input, *sheet, &error)) {
+            // Written without the site plan: why.
+            if (input.underlayProblem && !input.underlayProblem->isEmpty())
+                printPlanNotes(err, *input.underlayProblem);
             printLine(out, QDir::toNativeSeparators(file));
         } else {
             printLine(err, error);

@@ -67,7 +67,7 @@ int runBatchReports(const BatchRequest& request, const AppSettings& settings, st
         printLine(out, QDir::toNativeSeparators(report.paths.bitmap));
         printLine(out, QDir::toNativeSeparators(report.paths.html));
         if (!report.warning.isEmpty())
-            printLine(err, report.warning);
+            printPlanNotes(err, report.warning);
 
         if (request.pdf) {
             const QString pdf = request.pdfFile.isEmpty() ? pdfNextTo(report.paths.html)

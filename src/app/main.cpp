@@ -38,6 +38,7 @@
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
 #include "view/PictureFiles.h"
+#include "view/PlanHelper.h"
 #include "report/ReportFigures.h"
 #include "document/Document.h"
 #include "ui/DeferredIconStyle.h"
@@ -251,6 +252,9 @@ int serveReportWindowFor(const QString& server)
 
 int main(int argc, char* argv[])
 {
+    // The plan helper's run (view/PlanHelper.h) is nothing else.
+    if (const int helper = runPlanHelperIfAsked(argc, argv); helper >= 0)
+        return helper;
     const FileVersionInfo& version = programVersionInfo();
     // The names as the file system gives them.
     const QStringList rawArguments = CommandLine::argumentsOf(argc, argv);
@@ -286,6 +290,8 @@ int main(int argc, char* argv[])
     std::optional<PlatformStartGuard> startGuard(std::in_place, earlyFault);
     QApplication app(argc, argv);
     startGuard.reset();
+    // Site plans are opened and drawn in the plan helper, in every run.
+    enablePlanHelper();
     if (windowRun)
         restoreGraphicsEnvironment();
     // QApplication takes its own options (-platform, -style, ...) out of

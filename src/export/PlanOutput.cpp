@@ -101,14 +101,17 @@ QTransform planToWorldTransform(const PlanPlacement& placement)
 // So the plan has one even tone however a viewer rounds the layers' edges -
 // no part of the plan is laid twice at its opacity - and nothing of it lies
 // outside the drawing area, also on a device that does not clip (an SVG).
-// A plan that cannot be read leaves the area as it is.
+// A plan that cannot be read leaves the area as it is, and *problem says
+// why.
 void paintSitePlan(const PlanUnderlay& plan, const QColor& canvas, QPainter& painter,
-                   const QTransform& worldToDevice, const QRectF& deviceArea, double dotsPerInch)
+                   const QTransform& worldToDevice, const QRectF& deviceArea, double dotsPerInch, QString* problem)
 {
     constexpr double tileSide = 2048.0;   // layer pixels
     const PlanOpenResult opened = openPlanSource(plan.file, plan.page);
-    if (!opened.source)
+    if (!opened.source) {
+        *problem = opened.error;
         return;
+    }
     PlanSource& source = *opened.source;
     const QTransform planToDevice = planToWorldTransform(plan.placement) * worldToDevice;
     bool invertible = false;
@@ -154,8 +157,11 @@ void paintSitePlan(const PlanUnderlay& plan, const QColor& canvas, QPainter& pai
                 continue;
             QString error;
             const PlanRendering rendering = source.render(piece, pixelsPerUnit, &error);
-            if (rendering.image.isNull())
+            if (rendering.image.isNull()) {
+                if (problem->isEmpty())
+                    *problem = error;
                 continue;
+            }
             const QSize layerSize(std::max(1, static_cast<int>(std::ceil(cell.width() * layerPerDevice - 1e-6))),
                                   std::max(1, static_cast<int>(std::ceil(cell.height() * layerPerDevice - 1e-6))));
             QImage layer(layerSize, QImage::Format_RGB32);
@@ -188,10 +194,11 @@ PlanInput planInputFor(const TreeDrawing& drawing, const AppSettings& settings, 
     input.date = date;
     // The site plan, where the drawing has one and shows it.
     if (!drawing.underlay.file.isEmpty() && drawing.underlay.shown && drawing.underlay.opacity > 0) {
-        input.underlay = [plan = drawing.underlay, canvas = toQColor(settings.canvasColor)](
+        input.underlayProblem = std::make_shared<QString>();
+        input.underlay = [plan = drawing.underlay, canvas = toQColor(settings.canvasColor), problem = input.underlayProblem](
                              QPainter& painter, const QTransform& worldToDevice, const QRectF& deviceArea,
                              double dotsPerInch) {
-            paintSitePlan(plan, canvas, painter, worldToDevice, deviceArea, dotsPerInch);
+            paintSitePlan(plan, canvas, painter, worldToDevice, deviceArea, dotsPerInch, problem.get());
         };
     }
     return input;

@@ -408,3 +408,28 @@ QString planStrictMessage(const QString& drawingFile)
 {
     return lngFormat("MSG_PLAN_STRICT", "Mit --strict wird für %s nichts geschrieben.", {native(drawingFile)});
 }
+
+QString planNeedsMemoryMessage(const QString& fileName, qint64 bytes)
+{
+    constexpr qint64 mebibyte = qint64(1) << 20;
+    constexpr qint64 gibibyte = qint64(1) << 30;
+    const QString amount = bytes % gibibyte == 0 ? QStringLiteral("%1 GB").arg(bytes / gibibyte)
+                                                 : QStringLiteral("%1 MB").arg((bytes + mebibyte - 1) / mebibyte);
+    return lngFormat("MSG_PLAN_NEEDS_MEMORY", "Der Lageplan %s kann nicht gezeichnet werden: Er braucht mehr als %s.",
+                     {native(fileName), amount});
+}
+
+QString planNotAnsweredMessage(const QString& fileName, int milliseconds)
+{
+    QString seconds = QString::number(milliseconds / 1000.0, 'g', 4);
+    seconds.replace(QLatin1Char('.'), userDecimalSeparator());
+    return lngFormat("MSG_PLAN_NOT_ANSWERED",
+                     "Der Lageplan %s kann nicht gezeichnet werden: Er hat in %s s nicht geantwortet.",
+                     {native(fileName), seconds});
+}
+
+QString planHelperEndedMessage(const QString& fileName)
+{
+    return lngFormat("MSG_PLAN_HELPER_ENDED", "Der Lageplan %s kann nicht gezeichnet werden: Sein Lesen brach ab.",
+                     {native(fileName)});
+}

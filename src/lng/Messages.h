@@ -163,3 +163,11 @@ QString planNotFoundMessage(const QString& fileName);
 // the drawing are written without it, or (--strict) not at all.
 QString planLeftOutMessage(const QString& drawingFile);
 QString planStrictMessage(const QString& drawingFile);
+// The plan's helper process (view/PlanHelper.h) gave up on it:
+// "Der Lageplan <file> kann nicht gezeichnet werden: Er braucht mehr als
+// <1 GB>." (bytes as GB or MB),
+QString planNeedsMemoryMessage(const QString& fileName, qint64 bytes);
+// "... Er hat in <10> s nicht geantwortet.",
+QString planNotAnsweredMessage(const QString& fileName, int milliseconds);
+// "... Sein Lesen brach ab." (the helper ended otherwise).
+QString planHelperEndedMessage(const QString& fileName);

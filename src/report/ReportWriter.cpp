@@ -44,7 +44,7 @@ double sideOf(std::int64_t side)
 }  // namespace
 
 QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings, PictureSize* refusedSize,
-                         PlanSources* plans)
+                         PlanSources* plans, QString* planProblem)
 {
     const PictureSize shown = pictureSize(drawing);
     if (shown.width < 0 || shown.height < 0) {
@@ -84,6 +84,8 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
         PlanLayerCache layers(plans ? *plans : ownPlans);
         input.planBackground =
             layers.backgroundFor(report.underlay, screenMappingOf(report), picture.size(), noGrid.canvasColor);
+        if (planProblem)
+            *planProblem = layers.problem();
     }
     renderScene(picture, input);
     return picture;
@@ -182,7 +184,8 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
     }
 
     PictureSize refusedSize;
-    const QImage picture = makeReportPicture(drawing, settings, &refusedSize, plans);
+    QString planProblem;
+    const QImage picture = makeReportPicture(drawing, settings, &refusedSize, plans, &planProblem);
     if (picture.isNull())
         return refused(outcome, ReportFailure::PictureNotMade, pictureTooLargeMessage(refusedSize));
     const QByteArray bitmap = bitmapFileBytes(picture);
@@ -198,6 +201,9 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
     input.line3 = settings.line3;
     input.line4 = settings.line4;
     input.logo = usableLogo(settings.logo, &outcome.warning);
+    // The picture without its site plan: why.
+    if (!planProblem.isEmpty())
+        outcome.warning = outcome.warning.isEmpty() ? planProblem : outcome.warning + QLatin1Char('\n') + planProblem;
     input.paths = outcome.paths;
     input.bitmapWidth = picture.width();
     input.bitmapHeight = picture.height();

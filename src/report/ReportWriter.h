@@ -23,12 +23,13 @@ class PlanSources;
 // the view shows: the report does not depend on how the view was zoomed.
 // The drawing itself is not changed. A shown site plan lies under it, read
 // through `plans` when given (the window's, which has the plan open already)
-// or opened for this picture; a plan that cannot be read is left out. A null
+// or opened for this picture; a plan that cannot be read is left out
+// (*planProblem, when given, says why; empty when it is drawn). A null
 // image when the picture cannot be made; *refusedSize (when given) is then the size that could not be made,
 // for pictureTooLargeMessage (the drawing's own picture when its size is no
 // finite number).
 QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings, PictureSize* refusedSize = nullptr,
-                         PlanSources* plans = nullptr);
+                         PlanSources* plans = nullptr, QString* planProblem = nullptr);
 
 // Why no output that shows the drawing's figures (the report, the plan at
 // scale, the CAD and GIS export) is made of it: a figure that is no finite

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMessageBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -133,9 +134,16 @@ void MainWindow::makePlan()
     }
     const PlanInput input = planInputFor(drawing(), m_settings, QDate::currentDate(), m_document.fileName());
 
+    // Done without the site plan: why.
+    const auto tellPlanProblem = [this, &input] {
+        if (input.underlayProblem && !input.underlayProblem->isEmpty())
+            QMessageBox::warning(this, applicationTitle(), *input.underlayProblem);
+    };
     if (dialog.output() == PlanDialog::Output::Printer) {
         if (printPlan(this, input, *sheet, &error) == PrintOutcome::Failed)
             showError(error);
+        else
+            tellPlanProblem();
         return;
     }
     const bool svg = dialog.output() == PlanDialog::Output::Svg;
@@ -151,6 +159,7 @@ void MainWindow::makePlan()
         showError(error);
         return;
     }
+    tellPlanProblem();
     statusBar()->showMessage(QDir::toNativeSeparators(fileName), 5000);
 }
 

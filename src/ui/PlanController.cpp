@@ -205,7 +205,29 @@ QImage PlanController::backgroundFor(QSize pictureSize, ColorRef canvasColor)
         }
     }
     m_sharpenTimer->stop();
-    return m_layers.backgroundFor(shown, mapping, pictureSize, canvasColor);
+    QImage background = m_layers.backgroundFor(shown, mapping, pictureSize, canvasColor);
+    noticeLayerProblem();
+    return background;
+}
+
+void PlanController::noticeLayerProblem()
+{
+    // A plan that cannot be opened at all is named by drawingOpened and the
+    // panel already; here the ones opened but not drawn.
+    const QString problem = source() ? m_layers.problem() : QString();
+    if (problem == m_layerProblem)
+        return;
+    m_layerProblem = problem;
+    // Later: this runs while the picture is painted.
+    QTimer::singleShot(0, this, [this] {
+        updateStatus();
+        updateActions();
+    });
+    if (m_layerProblem.isEmpty())
+        return;
+    m_pendingNotice = m_layerProblem;
+    if (m_window->isVisible())
+        QTimer::singleShot(0, this, &PlanController::showPendingNotice);
 }
 
 void PlanController::sharpenNow()
@@ -219,6 +241,7 @@ void PlanController::sharpen()
     m_sharpenTimer->stop();
     const PlanUnderlay& shown = m_preview ? *m_preview : plan();
     m_layers.backgroundFor(shown, screenMappingOf(m_document.drawing()), m_pictureSize, m_canvasColor);
+    noticeLayerProblem();
     emit sceneChanged();
 }
 
@@ -247,10 +270,22 @@ void PlanController::updateStatus()
     const PlanSource* readable = p.file.isEmpty() ? nullptr : m_sources.sourceFor(p.file, p.page, &error);
     QString text;
     QString whole;
-    if (!readable) {
+    if (!readable && !p.file.isEmpty() && QFileInfo(p.file).isFile()) {
+        // There, but it cannot be opened (the plan helper gave up on it).
+        text = lngFormat("MAINFORM_PLANSTATUS_NOT_DRAWN", "Lageplan nicht gezeichnet: %s",
+                         {QDir::toNativeSeparators(p.file)});
+        whole = text;
+        m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
+    } else if (!readable) {
         text = lng("MAINFORM_PLANSTATUS_GONE", "Lageplan fehlt");
         whole = lngFormat("MAINFORM_PLANSTATUS_MISSING", "Lageplan fehlt: %s",
                           {QDir::toNativeSeparators(p.file.isEmpty() ? QStringLiteral("?") : p.file)});
+        m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
+    } else if (!m_layerProblem.isEmpty() && p.shown) {
+        // Opened, but not drawn: no scale is claimed for it.
+        text = lngFormat("MAINFORM_PLANSTATUS_NOT_DRAWN", "Lageplan nicht gezeichnet: %s",
+                         {QDir::toNativeSeparators(p.file)});
+        whole = text + QLatin1Char('\n') + m_layerProblem;
         m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     } else {
         const QString turn = shortNumber(p.placement.rotation, 1);
@@ -340,7 +375,9 @@ std::vector<PointF> PlanController::askPoints(PlanSource& source, const PlanUnde
     // Where the drawing's north lies on the plan as placed now.
     dialog.setInfo(scaleKnown ? scaleText(placed, source.isPdf()) : QString(),
                    normalizedDirection(m_document.drawing().northArrow - placed.placement.rotation));
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_pointsProblem = !dialog.problem().isEmpty();
+    if (!accepted)
         return {};
     return dialog.points();
 }
@@ -430,16 +467,18 @@ void PlanController::choosePlan()
         // An image has no scale of its own: none is named before the two
         // points and their distance give it one.
         const double calibrated = askCalibration(*source, chosen, false);
-        if (calibrated <= 0.0)
-            return;   // cancelled: the drawing stays as it was
+        // A plan the dialog could not show is not chosen; Cancel leaves the
+        // drawing as it was.
+        if (m_pointsProblem || calibrated <= 0.0)
+            return;
         chosen.placement.metresPerUnit = calibrated;
     }
     const QSizeF page = source->size();
     chosen.placement.trunk = PointF{page.width() / 2.0, page.height() / 2.0};
     const std::vector<PointF> trunk = askPoints(*source, chosen, 1, "MAINFORM_MNUPLANPLACE_CAP", "Stamm auf dem Plan zeigen",
                                                 "PLANFORM_PROMPT_PLACE", "Die Stammmitte auf dem Plan klicken.");
-    if (trunk.size() != 1)
-        return;   // cancelled: the drawing stays as it was
+    if (m_pointsProblem || trunk.size() != 1)
+        return;   // not shown, or cancelled: the drawing stays as it was
     chosen.placement.trunk = trunk.front();
     m_document.choosePlan(chosen);
 }
@@ -556,6 +595,7 @@ void PlanController::aboutToOpen()
 {
     m_sources.forget();
     m_layers.clear();
+    m_layerProblem.clear();
 }
 
 void PlanController::drawingOpened()
@@ -566,8 +606,9 @@ void PlanController::drawingOpened()
     QString error;
     if (!p.present() || (!p.file.isEmpty() && m_sources.sourceFor(p.file, p.page, &error)))
         return;
-    // A file that is there but cannot be read says why (a TIFF without its
-    // reader), one that is not there that it is missing.
+    // A file that is there but cannot be read or opened says why (a TIFF
+    // without its reader, a plan the helper gave up on), one that is not
+    // there that it is missing.
     if (p.file.isEmpty() || !QFileInfo(p.file).isFile() || error.isEmpty())
         m_pendingNotice = planMissingMessage(p.file.isEmpty() ? QStringLiteral("?") : p.file);
     else

@@ -124,6 +124,9 @@ private:
     void turnByLine();
     // Renders the plan at the picture's present scale and repaints.
     void sharpen();
+    // The layer's problem changed: the panel follows, and a new problem is
+    // named in a message once.
+    void noticeLayerProblem();
     void showPreview(const PlanUnderlay& preview);
     void endPreview();
     void showError(const QString& message);
@@ -136,6 +139,10 @@ private:
     PlanLayerCache m_layers{m_sources};
     std::optional<PlanUnderlay> m_preview;
     QString m_pendingNotice;
+    // The problem of the plan's layer last painted (PlanLayerCache::problem).
+    QString m_layerProblem;
+    // The last points dialog could not show the plan.
+    bool m_pointsProblem = false;
     QTimer* m_sharpenTimer = nullptr;        // renders the plan once a zoom has rested
     QSize m_pictureSize;                     // of the picture the last background was asked for
     ColorRef m_canvasColor = 0;              //   and its canvas colour

@@ -151,6 +151,12 @@ PlanPointsDialog::PlanPointsDialog(PlanSource& source, int pointCount, QWidget* 
     m_view->setObjectName(QStringLiteral("planPage"));
     m_view->clicked = [this](PointF plan) { clickPlanPoint(plan); };
     m_scrollArea->setWidget(m_view);
+    m_problemLabel = new QLabel(this);
+    m_problemLabel->setObjectName(QStringLiteral("planProblem"));
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->setAlignment(Qt::AlignCenter);
+    m_problemLabel->setStyleSheet(QStringLiteral("color: #c00000"));
+    m_problemLabel->hide();
 
     m_zoomOut = new QPushButton(QStringLiteral("\u2212"), this);
     m_zoomOut->setObjectName(QStringLiteral("zoomOutButton"));
@@ -184,6 +190,7 @@ PlanPointsDialog::PlanPointsDialog(PlanSource& source, int pointCount, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(info);
     layout->addWidget(m_scrollArea, 1);
+    layout->addWidget(m_problemLabel, 1);
     layout->addLayout(buttons);
 
     localize();
@@ -305,13 +312,18 @@ void PlanPointsDialog::render()
                                                           double(image.height()) / rendering.image.height());
     }
     QGuiApplication::restoreOverrideCursor();
+    // Nothing to click on: the reason instead of a blank page.
+    m_problem = image.isNull() ? error : QString();
+    m_problemLabel->setText(m_problem);
+    m_problemLabel->setVisible(!m_problem.isEmpty());
+    m_scrollArea->setVisible(m_problem.isEmpty());
     m_view->setRendering(image, planToImage);
 }
 
 void PlanPointsDialog::updateState()
 {
     m_view->setMarks(m_points);
-    m_okButton->setEnabled(static_cast<int>(m_points.size()) == m_pointCount);
-    m_zoomIn->setEnabled(m_zoom < kLargestZoom);
-    m_zoomOut->setEnabled(m_zoom > 1);
+    m_okButton->setEnabled(static_cast<int>(m_points.size()) == m_pointCount && m_problem.isEmpty());
+    m_zoomIn->setEnabled(m_zoom < kLargestZoom && m_problem.isEmpty());
+    m_zoomOut->setEnabled(m_zoom > 1 && m_problem.isEmpty());
 }

@@ -11,7 +11,8 @@
 // marked and numbered; a click after the last point starts over. OK is
 // available once all points are set. Beside the prompt the plan's scale is
 // named, and an arrow shows where the drawing's north lies on the plan as it
-// is placed now.
+// is placed now. A plan that cannot be rendered is not shown blank: the
+// dialog names the problem in its place.
 
 #include "geometry/GeometryTypes.h"
 
@@ -50,6 +51,9 @@ public:
     // middle of the view where it is.
     void setZoom(int factor);
     int zoom() const { return m_zoom; }
+    // Why the plan cannot be shown (the dialog says so instead of the plan,
+    // and OK stays unavailable); empty when it is shown.
+    const QString& problem() const { return m_problem; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +71,8 @@ private:
     int m_zoom = 1;
     int m_wheelRemainder = 0;   // wheel turns short of a notch, eighths of a degree
     std::vector<PointF> m_points;
+    QString m_problem;
+    QLabel* m_problemLabel = nullptr;
     QLabel* m_prompt = nullptr;
     QLabel* m_scale = nullptr;
     NorthIndicator* m_north = nullptr;

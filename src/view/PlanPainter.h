@@ -29,6 +29,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -48,6 +49,9 @@ struct PlanInput {
     QDate date;                 // the title block's date
     UnderlayPainter underlay;   // empty: no site plan
     QString drawingFile;        // the drawing's own file, never written over; empty for a new drawing
+    // Where the underlay's painter says why the site plan could not be
+    // painted (empty when it was); shared by the copies of the input.
+    std::shared_ptr<QString> underlayProblem;
 };
 
 // Paints the sheet. The painter's state is restored afterwards.

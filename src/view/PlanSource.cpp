@@ -1,6 +1,7 @@
 #include "PlanSource.h"
 
 #include "view/PdfPlan.h"
+#include "view/PlanHelper.h"
 
 #include "lng/Messages.h"
 
@@ -130,20 +131,46 @@ std::unique_ptr<PlanSource> openImagePlanSource(const QString& path, QString* er
             *error = tiffWithoutReader(path) ? planNoTiffReaderMessage(path) : planNotReadableMessage(path);
         return nullptr;
     }
+    // Decoded whole, it would take more than the helper may.
+    if (4.0 * size.width() * size.height() > double(planHelperLimits().memoryBytes)) {
+        if (error)
+            *error = planTooLargeMessage(path, size.width(), size.height());
+        return nullptr;
+    }
     return std::make_unique<ImagePlanSource>(path, size);
 }
 
+namespace {
+
+// Why path may not or cannot be opened as a plan at all; empty when it may.
+QString openRefusal(const QString& path)
+{
+    if (isNetworkPath(path))
+        return planNotLocalMessage(path);
+    if (!QFileInfo(path).isFile())
+        return planNotReadableMessage(path);
+    return {};
+}
+
+}  // namespace
+
 PlanOpenResult openPlanSource(const QString& path, int page)
 {
+    if (!planHelperEnabled())
+        return openLocalPlanSource(path, page);
     PlanOpenResult result;
-    if (isNetworkPath(path)) {
-        result.error = planNotLocalMessage(path);
+    result.error = openRefusal(path);
+    if (result.error.isEmpty())
+        result.source = openGuardedPlanSource(path, page, &result.error);
+    return result;
+}
+
+PlanOpenResult openLocalPlanSource(const QString& path, int page)
+{
+    PlanOpenResult result;
+    result.error = openRefusal(path);
+    if (!result.error.isEmpty())
         return result;
-    }
-    if (!QFileInfo(path).isFile()) {
-        result.error = planNotReadableMessage(path);
-        return result;
-    }
     if (isPdfFile(path)) {
         QString reason;
         const PdfPlanFunctions* pdf = pdfPlanFunctions(&reason);

@@ -12,7 +12,8 @@
 // image is decoded only in the part asked for and at most at the resolution
 // asked for, through QImageReader's clip rectangle and scaled size; an image
 // that Qt cannot decode within its allocation limit is refused, naming its
-// pixel size. PDF pages come through Qt PDF, which the program loads only
+// pixel size, and so is one whose declared size alone exceeds the plan
+// helper's memory limit. PDF pages come through Qt PDF, which the program loads only
 // when the first PDF plan is opened (PdfPlan.h).
 
 #include <QImage>
@@ -53,11 +54,17 @@ struct PlanOpenResult {
 };
 
 // Opens page `page` (from 0) of a PDF, or an image, by its content. The
-// path must name a local file.
+// path must name a local file. Where the program has its plan helper
+// (PlanHelper.h) the plan is opened and rendered there.
 PlanOpenResult openPlanSource(const QString& path, int page = 0);
+// The same in this process (what the plan helper does).
+PlanOpenResult openLocalPlanSource(const QString& path, int page = 0);
 
 // The file's content is a PDF (it starts with "%PDF-").
 bool isPdfFile(const QString& path);
 
-// A plan image read through QImageReader (used by openPlanSource).
+// A plan image read through QImageReader (used by openPlanSource). An image
+// whose declared size would take more than the plan helper's memory limit
+// at 4 bytes a pixel is refused before anything of it is decoded, naming
+// that size.
 std::unique_ptr<PlanSource> openImagePlanSource(const QString& path, QString* error);

@@ -1,9 +1,12 @@
 // The site plan in the main window: chosen, scaled, placed and turned through
 // the View menu's plan commands and their dialogs, each an undo step that
 // gives back the picture and the file before it; a plan whose file is
-// missing; the plan in the exported and the report picture.
+// missing; the plan in the exported and the report picture; plans made to
+// crash, hang or exhaust the program, named in a message with the drawing
+// unchanged.
 
 #include "MainWindowFixture.h"
+#include "../support/HostilePlans.h"
 
 #include "ui/PlanController.h"
 #include "ui/PlanDialog.h"
@@ -16,6 +19,7 @@
 #include "model/DrawingFile.h"
 #include "model/OutputMark.h"
 #include "report/ReportWriter.h"
+#include "view/PlanHelper.h"
 
 #include <QDoubleSpinBox>
 #include <QMessageBox>
@@ -450,6 +454,101 @@ TEST_F(MainWindowPlanTest, CancelAtAnyStepOfChoosingLeavesTheDrawing)
     EXPECT_EQ(scales[0], QString());
     EXPECT_TRUE(scales[1].contains(QStringLiteral("2,5 cm")) || scales[1].contains(QStringLiteral("2.5 cm")))
         << scales[1].toStdString();
+}
+
+// Plans that the plan helper gives up on, named by the drawing file or
+// chosen through the menu on a drawing with unsaved changes: a message names
+// the file, the panel claims no scale, the calibration and trunk dialogs say
+// so instead of a blank plan, the drawing stays as it was, and a good plan
+// can be chosen after.
+TEST_F(MainWindowPlanTest, PlansThatCannotBeDrawnCostAMessageAndChangeNothing)
+{
+    const struct {
+        const char* file;
+        std::function<bool(const QString&)> write;
+        int openTimeoutMs;
+        int renderTimeoutMs;
+    } cases[] = {
+        {"truncated.png", hostile::writeTruncatedPng, 10000, 5000},
+        {"page-tree-holding-itself.pdf", hostile::writePageTreeHoldingItself, 1000, 5000},
+        {"forms-nested-2-to-the-40.pdf", hostile::writeFormsNestedWithoutEnd, 10000, 1000},
+    };
+    const std::shared_ptr<void> restoreLimits(nullptr, [](void*) { setPlanHelperLimits(PlanHelperLimits()); });
+    // Each case's drawing is left with its changes.
+    answerSaveQuestion(QMessageBox::Discard);
+    // Answers every dialog that shows: OK on the PDF's page and scale, and
+    // what the others say, closed.
+    QStringList said;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* pdf = qobject_cast<PlanPdfDialog*>(modal)) {
+            pdf->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        } else if (auto* points = qobject_cast<PlanPointsDialog*>(modal)) {
+            said << QStringLiteral("points: ") + points->problem();
+            EXPECT_FALSE(points->findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+            points->reject();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            said << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    answer.start();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString plan = m_temp.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(c.write(plan));
+        PlanHelperLimits limits;
+        limits.openTimeoutMs = c.openTimeoutMs;
+        limits.renderTimeoutMs = c.renderTimeoutMs;
+        setPlanHelperLimits(limits);
+
+        // Named in the drawing's [Underlay].
+        said.clear();
+        openWindow();
+        m_knownFile = m_temp.filePath(QStringLiteral("known.qlf"));
+        QFile source(QStringLiteral(QUERCULA_TEST_DATA_DIR "/ui/known.qlf"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll() + "[Underlay]\r\nFile=" + QByteArray(c.file)
+                                 + "\r\nMetresPerUnit=0.05\r\nTrunkX=100\r\nTrunkY=100\r\nShown=1\r\n";
+        QFile file(m_knownFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_TRUE(m_window->openDrawing(m_knownFile));
+        m_window->grab();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 30000));
+        EXPECT_TRUE(said.first().contains(QLatin1String(c.file))) << said.join('|').toStdString();
+        const QString status = child<QLabel>("planStatusLabel")->text();
+        EXPECT_TRUE(status.contains(QLatin1String(c.file))) << status.toStdString();
+        EXPECT_FALSE(status.contains(QStringLiteral("1:")) || status.contains(QStringLiteral("Pixel ="))) << status.toStdString();
+        EXPECT_EQ(savedBytes(), bytes);
+
+        // Chosen on a drawing with unsaved changes.
+        openKnownDrawing();
+        drawDamageLine(2.0);
+        const int steps = m_document.undoStack()->count();
+        ASSERT_GT(steps, 0);
+        const QByteArray before = savedBytes();
+        said.clear();
+        m_window->setFileDialogRunner([&](QFileDialog&) { return plan; });
+        action("choosePlanAction")->trigger();
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.first().contains(QLatin1String(c.file))) << said.join('|').toStdString();
+        EXPECT_EQ(m_document.undoStack()->count(), steps);
+        EXPECT_EQ(savedBytes(), before);
+        EXPECT_TRUE(m_drawing.underlay.file.isEmpty());
+
+        // A good plan is chosen after it.
+        answer.stop();
+        choosePlan(100, corner);
+        answer.start();
+        EXPECT_EQ(m_document.undoStack()->count(), steps + 1);
+        EXPECT_EQ(m_drawing.underlay.file, m_planFile);
+        EXPECT_TRUE(child<QLabel>("planStatusLabel")->text().contains(QStringLiteral("1:100")));
+    }
 }
 
 }  // namespace

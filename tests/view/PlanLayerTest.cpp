@@ -307,8 +307,8 @@ TEST_F(PlanLayer, PlansThatCannotOrMayNotBeReadAreRefusedWithTheirReason)
         reloadLanguageTable();
     });
 
-    // A PNG that says it is 30000 x 30000 pixels: Qt decodes PNGs whole, and
-    // 3.6 GB are far beyond its allocation limit.
+    // A PNG that says it is 30000 x 30000 pixels: decoded whole, 3.6 GB,
+    // far beyond the plan helper's memory; refused before it is decoded.
     const QString huge = pathOf(QStringLiteral("huge.png"));
     QByteArray header;
     header += bigEndian(30000) + bigEndian(30000) + QByteArray("\x08\x02\x00\x00\x00", 5);
@@ -319,11 +319,9 @@ TEST_F(PlanLayer, PlansThatCannotOrMayNotBeReadAreRefusedWithTheirReason)
                + pngChunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + pngChunk("IEND", {}));
     file.close();
     const PlanOpenResult opened = openPlanSource(huge);
-    ASSERT_TRUE(opened.source) << opened.error.toStdString();
-    QString error;
-    EXPECT_TRUE(opened.source->render(QRectF(0, 0, 1000, 1000), 0.1, &error).image.isNull());
-    EXPECT_TRUE(error.contains(QStringLiteral("huge.png"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("30000 x 30000"))) << error.toStdString();
+    EXPECT_FALSE(opened.source);
+    EXPECT_TRUE(opened.error.contains(QStringLiteral("huge.png"))) << opened.error.toStdString();
+    EXPECT_TRUE(opened.error.contains(QStringLiteral("30000 x 30000"))) << opened.error.toStdString();
 
     const struct {
         QString path;
@@ -368,7 +366,10 @@ TEST_F(PlanLayer, ATiffWithoutItsReaderNamesThePackage)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("II*\0\x08\0\0\0\0\0\0\0\0\0", 14));
     file.close();
-    const PlanOpenResult opened = openPlanSource(tiff);
+    // Read in this process, whose plugin folders the test took away (the
+    // plan helper, a process of its own, reads a plan the same way with the
+    // plugins its installation has).
+    const PlanOpenResult opened = openLocalPlanSource(tiff);
     EXPECT_FALSE(opened.source);
     EXPECT_EQ(opened.error.toStdString(),
               QStringLiteral("The site plan %1 cannot be read: no TIFF reader installed (package "

@@ -3,6 +3,7 @@
 // window's report command writes for the same drawing and settings.
 
 #include "app/CommandLine.h"
+#include "../../support/HostilePlans.h"
 
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
@@ -677,6 +678,44 @@ TEST_F(ProgramTest, HelpAllListsQtsOptions)
 // --plan and --export write their files and print them; a drawing that does
 // not fit the paper at the scale asked for fails with the largest scale that
 // does (exit 1); a line that cannot be carried out exits 2.
+// A site plan that the plan helper gives up on: the plan and the report are
+// written without it, a message names it, and the drawing stays as it was.
+TEST_F(ProgramTest, PlansThatCannotBeDrawnAreNamedAndLeftOut)
+{
+    const struct {
+        const char* file;
+        std::function<bool(const QString&)> write;
+        const char* says;
+    } cases[] = {
+        {"truncated.png", hostile::writeTruncatedPng, "cannot be read"},
+        {"progressive-40000.jpg", [](const QString& p) { return hostile::writeProgressiveJpeg(p, 40000, 40000); },
+         "40000 x 40000"},
+        {"page-tree-holding-itself.pdf", hostile::writePageTreeHoldingItself, "did not answer in 10 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString plan = m_temp.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(c.write(plan));
+        const QString drawing = copyOfDamaged(QStringLiteral("oak.qlf"));
+        QFile file(drawing);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("[Underlay]\r\nFile=" + QByteArray(c.file) + "\r\nMetresPerUnit=0.05\r\nShown=1\r\n");
+        file.close();
+        const QByteArray before = bytesOf(drawing);
+        const QString pdf = m_temp.filePath(QStringLiteral("oak-plan.pdf"));
+        EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--plan"), pdf,
+                       QStringLiteral("--report"), drawing}),
+                  0)
+            << m_err.toStdString();
+        EXPECT_TRUE(m_err.contains(QLatin1String(c.file))) << m_err.toStdString();
+        EXPECT_TRUE(m_err.contains(QLatin1String(c.says))) << m_err.toStdString();
+        EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF"));
+        EXPECT_TRUE(QFile::exists(m_temp.filePath(QStringLiteral("oak.html"))));
+        EXPECT_EQ(bytesOf(drawing), before);
+        QFile::remove(drawing);
+    }
+}
+
 TEST_F(ProgramTest, PlanAndExportWriteTheirFiles)
 {
     const QString drawing = copyOfDamaged(QStringLiteral("Eiche 12.qlf"));
