@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-PointF pointDouble(double x, double y)
-{
-    return PointF{x, y};
-}
-
 double degToRad(double deg)
 {
     constexpr double pi = 3.1415926535897932385;

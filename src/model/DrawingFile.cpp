@@ -934,14 +934,6 @@ SaveResult saveDrawingFile(const QString& fileName, const TreeDrawing& drawing, 
     return result;
 }
 
-bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error)
-{
-    const SaveResult result = saveDrawingFile(fileName, drawing);
-    if (!result.ok && error)
-        *error = result.error;
-    return result.ok;
-}
-
 QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawing, const QString& folder)
 {
     IniFile ini = IniFile::fromBytes(existing);
