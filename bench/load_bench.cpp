@@ -35,8 +35,7 @@ QString writeDrawing(const QTemporaryDir& folder, int count, bool slivers)
     drawing.damagePixels.resize(drawing.damageAreas.size());
     drawing.activeDamage = count - 1;
     const QString path = folder.filePath(slivers ? QStringLiteral("slivers.qlf") : QStringLiteral("squares.qlf"));
-    QString error;
-    if (!saveDrawing(path, drawing, &error))
+    if (!saveDrawingFile(path, drawing).ok)
         return {};
     return path;
 }

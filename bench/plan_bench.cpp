@@ -219,7 +219,7 @@ void bmOpenPlan(benchmark::State& state)
     TreeDrawing saved = benchTree();
     saved.underlay = *planOf(int(state.range(0)));
     const QString file = plans().folder + QStringLiteral("/open-bench.qlf");
-    saveDrawing(file, saved);
+    saveDrawingFile(file, saved).ok;
     for (auto _ : state) {
         if (helper == 2) {
             state.PauseTiming();
@@ -310,11 +310,11 @@ int writeFixtures(const QString& folder)
     const QString scan = writeScanPlan(folder);
     TreeDrawing drawing = benchTree();
     buildTreeOutlines(drawing);
-    bool ok = saveDrawing(folder + QStringLiteral("/without-plan.qlf"), drawing);
+    bool ok = saveDrawingFile(folder + QStringLiteral("/without-plan.qlf"), drawing).ok;
     drawing.underlay = pdfUnderlay(pdf);
-    ok = saveDrawing(folder + QStringLiteral("/with-pdf-plan.qlf"), drawing) && ok;
+    ok = saveDrawingFile(folder + QStringLiteral("/with-pdf-plan.qlf"), drawing).ok && ok;
     drawing.underlay = scanUnderlay(scan);
-    ok = saveDrawing(folder + QStringLiteral("/with-scan-plan.qlf"), drawing) && ok;
+    ok = saveDrawingFile(folder + QStringLiteral("/with-scan-plan.qlf"), drawing).ok && ok;
     std::printf("%s\n", qPrintable(QDir(folder).absolutePath()));
     return ok ? 0 : 1;
 }

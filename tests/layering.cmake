@@ -1,6 +1,6 @@
 # Fails when a source file includes a header its layer must not use.
 set(failures "")
-foreach(layer geometry model lng report view editing document export)
+foreach(layer geometry lng model view report editing document export)
   file(GLOB_RECURSE files ${SRC}/${layer}/*.h ${SRC}/${layer}/*.cpp)
   foreach(f ${files})
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")

@@ -2,6 +2,7 @@
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
+#include "view/PlanLayout.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -224,11 +225,9 @@ CommandLine::CommandLine(const QStringList& arguments)
         m_scaleValid = ok && m_scale >= 1 && m_scale <= 100000;
     }
     if (m_parser.isSet(m_paperOption)) {
-        const QString value = m_parser.value(m_paperOption).trimmed().toUpper();
-        const QStringList names{QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("A2"), QStringLiteral("A1"),
-                                QStringLiteral("A0")};
-        m_paper = static_cast<int>(names.indexOf(value));
-        m_paperValid = m_paper >= 0;
+        const std::optional<PaperSize> paper = paperFromName(m_parser.value(m_paperOption).trimmed());
+        m_paper = paper ? static_cast<int>(*paper) : -1;
+        m_paperValid = paper.has_value();
     }
     if (m_parser.isSet(m_site)) {
         const QStringList parts = m_parser.value(m_site).split(QLatin1Char(','));

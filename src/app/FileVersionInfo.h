@@ -1,14 +1,11 @@
 #pragma once
-// Version information of a program file: the string values and the flags of
-// a Windows version resource (VERSIONINFO), and the program's own record.
+// The program's version record: the string values and the flags of a
+// Windows version resource (VERSIONINFO).
 //
-// The program's own record comes from the build (the project version and the
-// product data in the top-level CMakeLists.txt); the Windows build embeds the
-// same values as a version resource. readFileVersionInfo() reads the
-// resource of any Windows program file (PE image) on every platform; the
-// file is treated as untrusted input.
+// The record comes from the build (the project version and the product data
+// in the top-level CMakeLists.txt); the Windows build embeds the same values
+// as a version resource.
 
-#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -40,15 +37,6 @@ struct FileVersionInfo {
 
 // The program's own version record, filled from the build.
 const FileVersionInfo& programVersionInfo();
-
-// Reads the version resource of fileName into info. Every text is emptied
-// and every flag cleared first; a file that is no Windows program (a DLL, an
-// ELF file, a text file), that has no version resource, or whose resource is
-// damaged leaves them so. Never fails and never reads outside the file.
-void readFileVersionInfo(const QString& fileName, FileVersionInfo& info);
-
-// The same for a program file's bytes already in memory.
-void readVersionInfoFromImage(QByteArrayView image, FileVersionInfo& info);
 
 // The text naming a file's kind from the file type and subtype of the fixed
 // part of its version resource ("Application" for type 1).

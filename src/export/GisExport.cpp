@@ -154,9 +154,7 @@ GisData gisDataOf(const TreeDrawing& drawing, const AppSettings& settings, const
     // The root zone named by its rule (RPA, TPZ; the default rule's zone
     // stays unnamed, as it always was).
     GisLayer root = polygonLayer(QStringLiteral("root_zone"), settings.rootStyleColor, drawing.rootPolygon);
-    const QString zone = drawing.zoneRule == RootZoneRule::Bs5837 ? QStringLiteral("RPA")
-                         : isAs4970(drawing.zoneRule)             ? QStringLiteral("TPZ")
-                                                                  : QString();
+    const QString zone = QLatin1String(zoneRuleInfo(drawing.zoneRule).drawnZone);
     for (GisFeature& feature : root.features) {
         feature.kind = zone;
         if (!zone.isEmpty())

@@ -37,28 +37,29 @@ bool withinScale(double v)
     return size == 0.0 || (size >= smallestScaled && size <= largestScaled);
 }
 
-// False for no points or a coordinate that is not finite.
-bool boxOf(const PolygonF& points, ContainmentBox& box)
+// False for no points or a coordinate that is not finite. `scaled` tells
+// whether all coordinates are of a size the rules below can bound the
+// rounding for.
+bool boxOf(const PolygonF& points, BoundingBox& box, bool& scaled)
 {
     if (points.empty())
         return false;
-    box = ContainmentBox{points[0].x, points[0].x, points[0].y, points[0].y, true};
+    box = BoundingBox::around(points[0]);
+    scaled = true;
     for (const PointF& p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return false;
-        box.minX = std::min(box.minX, p.x);
-        box.maxX = std::max(box.maxX, p.x);
-        box.minY = std::min(box.minY, p.y);
-        box.maxY = std::max(box.maxY, p.y);
-        box.scaled = box.scaled && withinScale(p.x) && withinScale(p.y);
+        box.widen(p);
+        scaled = scaled && withinScale(p.x) && withinScale(p.y);
     }
     return true;
 }
 
-// The lowest sample y that can still be inside an outline with this box.
-double lowestInside(const ContainmentBox& outline)
+// The lowest sample y that can still be inside the area's outline.
+double lowestInside(const AreaProfile& area)
 {
-    if (!outline.scaled)
+    const BoundingBox& outline = area.outline;
+    if (!area.outlineScaled)
         return -std::numeric_limits<double>::infinity();
     const double margin = 0x1p-30 * ((outline.maxY - outline.minY) + std::fabs(outline.minY)) + 0x1p-399;
     return outline.minY - margin;
@@ -71,9 +72,10 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 AreaProfile areaProfile(const PolygonF& area, const PolygonF& samples)
 {
     AreaProfile profile;
-    profile.outlineBoxed = area.size() >= 3 && boxOf(area, profile.outline);
-    const ContainmentBox& box = profile.samples;
-    profile.samplesIndexed = boxOf(samples, profile.samples) && std::fabs(box.minX) <= largestScaled
+    profile.outlineBoxed = area.size() >= 3 && boxOf(area, profile.outline, profile.outlineScaled);
+    const BoundingBox& box = profile.samples;
+    bool samplesScaled = true;
+    profile.samplesIndexed = boxOf(samples, profile.samples, samplesScaled) && std::fabs(box.minX) <= largestScaled
                              && std::fabs(box.maxX) <= largestScaled && std::fabs(box.minY) <= largestScaled
                              && std::fabs(box.maxY) <= largestScaled;
     return profile;
@@ -81,9 +83,9 @@ AreaProfile areaProfile(const PolygonF& area, const PolygonF& samples)
 
 bool boxesAllowHolding(const AreaProfile& outer, const AreaProfile& inner)
 {
-    const ContainmentBox& o = outer.outline;
-    const ContainmentBox& s = inner.samples;
-    return s.minX > o.minX && s.maxX <= o.maxX && s.minY >= lowestInside(o) && s.maxY < o.maxY
+    const BoundingBox& o = outer.outline;
+    const BoundingBox& s = inner.samples;
+    return s.minX > o.minX && s.maxX <= o.maxX && s.minY >= lowestInside(outer) && s.maxY < o.maxY
            && s.minX <= o.maxX && s.minY < o.maxY;
 }
 
@@ -127,7 +129,7 @@ SampleIndex::SampleIndex(const std::vector<AreaProfile>& profiles, const std::ve
 // of the outer outline.
 KdTree<2>::Key SampleIndex::lowCorner(const AreaProfile& outer)
 {
-    return {outer.outline.minX, lowestInside(outer.outline)};
+    return {outer.outline.minX, lowestInside(outer)};
 }
 
 KdTree<2>::Key SampleIndex::highCorner(const AreaProfile& outer)
@@ -139,8 +141,8 @@ OutlineIndex::OutlineIndex(const std::vector<AreaProfile>& profiles, const std::
 {
     std::vector<KdTree<4>::Key> keys(profiles.size());
     for (const std::size_t k : boxed) {
-        const ContainmentBox& o = profiles[k].outline;
-        keys[k] = {o.minX, o.maxX, lowestInside(o), o.maxY};
+        const BoundingBox& o = profiles[k].outline;
+        keys[k] = {o.minX, o.maxX, lowestInside(profiles[k]), o.maxY};
     }
     m_tree = KdTree<4>(std::move(keys), boxed);
 }

@@ -16,22 +16,13 @@
 #include <utility>
 #include <vector>
 
-// A box of points, and whether all their coordinates are of a size the
-// rules below can bound the rounding for.
-struct ContainmentBox {
-    double minX = 0.0;
-    double maxX = 0.0;
-    double minY = 0.0;
-    double maxY = 0.0;
-    bool scaled = true;
-};
-
 // What the containment check knows of an area besides its points.
 struct AreaProfile {
     bool outlineBoxed = false;    // three or more vertices, all finite: `outline` holds
-    ContainmentBox outline;
+    BoundingBox outline;
+    bool outlineScaled = true;    // all of the outline's coordinates of a size the rounding can be bounded for
     bool samplesIndexed = false;  // samples, all finite and of sane size: `samples` holds
-    ContainmentBox samples;
+    BoundingBox samples;
 };
 
 AreaProfile areaProfile(const PolygonF& area, const PolygonF& samples);

@@ -231,32 +231,22 @@ Coverage measure(Workspace& ws, double fromX, double toX, Budget& budget)
 
 // ---- Boxes ----------------------------------------------------------------
 
-struct Box {
-    double minX = 0.0;
-    double maxX = 0.0;
-    double minY = 0.0;
-    double maxY = 0.0;
-};
-
 // False when poly encloses nothing: fewer than three points, or a
 // coordinate that is not finite.
-bool boxOf(const PolygonF& poly, Box& box)
+bool boxOf(const PolygonF& poly, BoundingBox& box)
 {
     if (poly.size() < 3)
         return false;
-    box = Box{poly[0].x, poly[0].x, poly[0].y, poly[0].y};
+    box = BoundingBox::around(poly[0]);
     for (const PointF& p : poly) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return false;
-        box.minX = std::min(box.minX, p.x);
-        box.maxX = std::max(box.maxX, p.x);
-        box.minY = std::min(box.minY, p.y);
-        box.maxY = std::max(box.maxY, p.y);
+        box.widen(p);
     }
     return true;
 }
 
-double overlapArea(const Box& a, const Box& b)
+double overlapArea(const BoundingBox& a, const BoundingBox& b)
 {
     const double width = std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX);
     const double height = std::min(a.maxY, b.maxY) - std::max(a.minY, b.minY);
@@ -269,7 +259,7 @@ class RootEdges {
 public:
     explicit RootEdges(const PolygonF& root)
     {
-        Box box;
+        BoundingBox box;
         if (!boxOf(root, box))
             return;
         const std::size_t n = root.size();
@@ -339,7 +329,7 @@ private:
 // every point of the box above them, so they become horizontal edges just
 // below the box, one per stretch of equal winding. That winding changes only
 // where the outline crosses the line they lie on.
-Coverage outsideRootZone(const PolygonF& area, const Box& box, RootEdges& root, Workspace& ws, Budget& budget)
+Coverage outsideRootZone(const PolygonF& area, const BoundingBox& box, RootEdges& root, Workspace& ws, Budget& budget)
 {
     // Just beyond the box, so that nothing of the area lies on them.
     const double margin = 1e-3 * ((box.maxX - box.minX) + (box.maxY - box.minY)) + 1e-9;
@@ -498,7 +488,7 @@ bool certainlyApart(const PolygonF& a, const PolygonF& b, Budget& budget)
 }
 
 // How much two areas overlap, in m².
-Coverage overlap(const PolygonF& a, const Box& boxA, const PolygonF& b, const Box& boxB, Workspace& ws,
+Coverage overlap(const PolygonF& a, const BoundingBox& boxA, const PolygonF& b, const BoundingBox& boxB, Workspace& ws,
                  Budget& budget)
 {
     constexpr std::size_t smallPair = 4096;   // segment pairs worth testing before measuring
@@ -573,7 +563,7 @@ DamageAreaCheck checkDamageAreas(const PolygonF& rootZone, const std::vector<Pol
         return check;
     };
 
-    std::vector<Box> boxes(count);
+    std::vector<BoundingBox> boxes(count);
     std::vector<std::size_t> boxed;
     for (std::size_t k = 0; k < count; ++k)
         if (boxOf(damageAreas[k], boxes[k]))
@@ -595,7 +585,7 @@ DamageAreaCheck checkDamageAreas(const PolygonF& rootZone, const std::vector<Pol
     std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) { return boxes[a].minX < boxes[b].minX; });
     std::vector<std::size_t> open;
     for (const std::size_t k : byLeft) {
-        const Box& box = boxes[k];
+        const BoundingBox& box = boxes[k];
         std::erase_if(open, [&](std::size_t j) { return boxes[j].maxX <= box.minX; });
         budget.spent += open.size();
         for (const std::size_t j : open) {

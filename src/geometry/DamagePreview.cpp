@@ -90,7 +90,7 @@ public:
     // Whether inside(p) holds for every point p of `points`, whose box is
     // `box` (every points' coordinates within it, its sides taken by
     // points).
-    bool allInside(const PolygonF& points, const ContainmentBox& box) const
+    bool allInside(const PolygonF& points, const BoundingBox& box) const
     {
         if (const std::optional<bool> decided = boxInside(box))
             return *decided;
@@ -108,7 +108,7 @@ private:
 
     // The answer for all points of a nonempty set with this box, when the
     // box decides it.
-    std::optional<bool> boxInside(const ContainmentBox& box) const
+    std::optional<bool> boxInside(const BoundingBox& box) const
     {
         const std::size_t n = m_polygon.size();
         if (n < 3)

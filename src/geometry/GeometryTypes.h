@@ -8,6 +8,7 @@
 // from the last vertex back to the first is implied, and edge i runs from
 // vertex i to vertex (i + 1) mod n.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -32,15 +33,31 @@ using PixelPolygon = std::vector<PixelPoint>;
 using Triangle = std::array<PointF, 3>;
 using Triangles = std::vector<Triangle>;
 
-// The bounding box of a polygon's vertices (boundingBox, Primitives.h). It
-// serves only when the polygon has two or more vertices and none of their
-// coordinates is not a number; `usable` says so.
+// A box in world metres, [minX, maxX] x [minY, maxY]: the one box type of
+// the program, for a polygon's vertices (boundingBox, Primitives.h), the
+// damage areas' containment check, the triangulation's cells and the sheet's
+// drawing extent. `usable` is its maker's promise: boundingBox sets it when
+// the polygon has two or more vertices and none of their coordinates is not
+// a number.
 struct BoundingBox {
     double minX = 0.0;
     double maxX = 0.0;
     double minY = 0.0;
     double maxY = 0.0;
     bool usable = false;
+
+    // The box of one point.
+    static BoundingBox around(PointF p) { return BoundingBox{p.x, p.x, p.y, p.y, true}; }
+    // Widens the box to hold p. A coordinate that is not a number leaves its
+    // sides as they are (and spoils them when it came first, as in around).
+    void widen(PointF p)
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+
     friend bool operator==(const BoundingBox&, const BoundingBox&) = default;
 };
 

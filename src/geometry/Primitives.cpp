@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-PointF pointDouble(double x, double y)
-{
-    return PointF{x, y};
-}
-
 double degToRad(double deg)
 {
     constexpr double pi = 3.1415926535897932385;
@@ -195,19 +190,14 @@ bool segmentCrossesPolyline(const Segment& s, const PolygonF& line)
 
 BoundingBox boundingBox(const PolygonF& poly)
 {
-    BoundingBox box;
     if (poly.size() < 2)
-        return box;
-    box.minX = box.maxX = poly[0].x;
-    box.minY = box.maxY = poly[0].y;
+        return BoundingBox{};
+    BoundingBox box = BoundingBox::around(poly[0]);
     // Not-a-number coordinates escape the bounds and are looked for by
     // themselves; infinite ones make the bounds infinite.
     bool notANumber = false;
     for (const PointF& p : poly) {
-        box.minX = std::min(box.minX, p.x);
-        box.maxX = std::max(box.maxX, p.x);
-        box.minY = std::min(box.minY, p.y);
-        box.maxY = std::max(box.maxY, p.y);
+        box.widen(p);
         notANumber |= (p.x != p.x) | (p.y != p.y);
     }
     box.usable = !notANumber;

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <vector>
 
-PointF pointDouble(double x, double y);
-
 // Degrees to radians, Deg / 180 * pi.
 double degToRad(double deg);
 

@@ -82,19 +82,43 @@ bool ruleStemDiametersPossible(const TreeGeometry& d)
     return std::all_of(d.stemDiameters.begin(), d.stemDiameters.end(), possible);
 }
 
+const ZoneRuleInfo zoneRules[4] = {
+    {RootZoneRule::CrownMargin, 0, "FRMPARAMETER_CBZONERULE_ITEM0", "Kronentraufe und Zuschlag (DIN 18920)", "", "", "",
+     "", "", nullptr},
+    {RootZoneRule::Bs5837, 1, "FRMPARAMETER_CBZONERULE_ITEM1", "BS 5837:2012, Wurzelschutzfläche (RPA)", "BS 5837",
+     "RPA", "RPA", "LEGEND_ZONE_BS5837", "Wurzelschutzfläche (RPA)",
+     [](const TreeGeometry& d) { return bs5837RootProtectionRadius(ruleStemDiameter(d)); }},
+    {RootZoneRule::As4970, 2, "FRMPARAMETER_CBZONERULE_ITEM2", "AS 4970-2009, Baumschutzzone (TPZ)", "AS 4970-2009",
+     "TPZ", "TPZ", "LEGEND_ZONE_AS4970", "Baumschutzzone (TPZ)",
+     [](const TreeGeometry& d) { return as4970TreeProtectionRadius(ruleStemDiameter(d)); }},
+    // The legend's caption while the TPZ is the NRZ; beside a TPZ of the
+    // expert's (tpzDiffersFromNrz) the legend names the NRZ's radius instead.
+    {RootZoneRule::As4970Of2025, 3, "FRMPARAMETER_CBZONERULE_ITEM3",
+     "AS 4970:2025, rechnerische Wurzelzone (NRZ) und Baumschutzzone (TPZ)", "AS 4970 (2025)", "NRZ", "TPZ",
+     "LEGEND_ZONE_AS4970_2025_SAME", "Baumschutzzone (TPZ) = rechnerische Wurzelzone (NRZ)",
+     [](const TreeGeometry& d) { return as4970Of2025NotionalRootRadius(ruleStemDiameter(d), d.palmGroup); }},
+};
+
+const ZoneRuleInfo& zoneRuleInfo(RootZoneRule rule)
+{
+    for (const ZoneRuleInfo& info : zoneRules)
+        if (info.rule == rule)
+            return info;
+    return zoneRules[0];
+}
+
+const ZoneRuleInfo* zoneRuleOfFileCode(int code)
+{
+    for (const ZoneRuleInfo& info : zoneRules)
+        if (info.fileCode == code)
+            return &info;
+    return nullptr;
+}
+
 double calculatedZoneRadius(const TreeGeometry& d)
 {
-    switch (d.zoneRule) {
-    case RootZoneRule::Bs5837:
-        return bs5837RootProtectionRadius(ruleStemDiameter(d));
-    case RootZoneRule::As4970:
-        return as4970TreeProtectionRadius(ruleStemDiameter(d));
-    case RootZoneRule::As4970Of2025:
-        return as4970Of2025NotionalRootRadius(ruleStemDiameter(d), d.palmGroup);
-    case RootZoneRule::CrownMargin:
-        break;
-    }
-    return 0.0;
+    const ZoneRuleInfo& info = zoneRuleInfo(d.zoneRule);
+    return info.calculatedRadius ? info.calculatedRadius(d) : 0.0;
 }
 
 double protectionZoneRadius(const TreeGeometry& d)

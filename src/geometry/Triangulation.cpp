@@ -191,14 +191,10 @@ public:
         for (std::size_t k = 0; k < n; ++k) {
             m_cellOf[k] = cellAt(column(poly[k].x), row(poly[k].y));
             Cell& cell = m_cells[m_cellOf[k]];
-            if (cell.size == 0) {
-                cell.box = Box{poly[k].x, poly[k].x, poly[k].y, poly[k].y};
-            } else {
-                cell.box.left = std::min(cell.box.left, poly[k].x);
-                cell.box.right = std::max(cell.box.right, poly[k].x);
-                cell.box.bottom = std::min(cell.box.bottom, poly[k].y);
-                cell.box.top = std::max(cell.box.top, poly[k].y);
-            }
+            if (cell.size == 0)
+                cell.box = BoundingBox::around(poly[k]);
+            else
+                cell.box.widen(poly[k]);
             ++cell.size;
         }
         std::size_t begin = 0;
@@ -238,9 +234,9 @@ public:
                                   const std::array<std::size_t, 3>& skip) const
     {
         const double det = triangle.determinant();
-        const Box box{std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
-                      std::max({a.y, b.y, c.y})};
-        const double w = std::max(box.right - box.left, box.top - box.bottom);
+        const BoundingBox box{std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+                              std::max({a.y, b.y, c.y}), true};
+        const double w = std::max(box.maxX - box.minX, box.maxY - box.minY);
         const double size = std::fabs(det);
         if (!(size >= 0x1p-900) || !(size >= 0x1p-32 * w * w))
             return std::nullopt;
@@ -249,17 +245,17 @@ public:
         const double floor = -(mu * size * (1.0 + 0x1p-17) + 0x1p-48 * w * m_extent);
         if (!std::isfinite(margin) || !std::isfinite(floor))
             return std::nullopt;
-        const Box search{box.left - margin, box.right + margin, box.bottom - margin, box.top + margin};
+        const BoundingBox search{box.minX - margin, box.maxX + margin, box.minY - margin, box.maxY + margin, true};
         // The three corners' weights times the determinant's sign, each
         // as cross(side, q - origin).
         const double sign = det > 0.0 ? 1.0 : -1.0;
         const Side sides[3] = {{b, PointF{c.x - b.x, c.y - b.y}}, {c, PointF{a.x - c.x, a.y - c.y}},
                                {a, PointF{b.x - a.x, b.y - a.y}}};
-        auto beyondASide = [&](const Box& cell) {
+        auto beyondASide = [&](const BoundingBox& cell) {
             for (const Side& side : sides) {
                 // The corner of the cell where the weight is largest.
-                const double x = sign * side.direction.y > 0.0 ? cell.left : cell.right;
-                const double y = sign * side.direction.x > 0.0 ? cell.top : cell.bottom;
+                const double x = sign * side.direction.y > 0.0 ? cell.minX : cell.maxX;
+                const double y = sign * side.direction.x > 0.0 ? cell.maxY : cell.minY;
                 const double weight =
                     sign * (side.direction.x * (y - side.origin.y) - side.direction.y * (x - side.origin.x));
                 if (weight < floor)
@@ -268,10 +264,10 @@ public:
             return false;
         };
 
-        const int c0 = column(search.left);
-        const int c1 = column(search.right);
-        const int r0 = row(search.bottom);
-        const int r1 = row(search.top);
+        const int c0 = column(search.minX);
+        const int c1 = column(search.maxX);
+        const int r0 = row(search.minY);
+        const int r1 = row(search.maxY);
         for (int r = r0; r <= r1; ++r) {
             for (int col = c0; col <= c1; ++col) {
                 const Cell& cell = m_cells[cellAt(col, r)];
@@ -280,7 +276,7 @@ public:
                 for (std::size_t at = cell.begin; at < cell.begin + cell.size; ++at) {
                     const Item& item = m_items[at];
                     const PointF q = item.point;
-                    if (q.x < search.left || q.x > search.right || q.y < search.bottom || q.y > search.top)
+                    if (q.x < search.minX || q.x > search.maxX || q.y < search.minY || q.y > search.maxY)
                         continue;
                     if (item.vertex != skip[0] && item.vertex != skip[1] && item.vertex != skip[2]
                         && triangle.contains(q))
@@ -295,11 +291,8 @@ private:
     static constexpr double maxCoordinate = 0x1p200;
     static constexpr double verticesPerCell = 4.0;
 
-    struct Box {
-        double left, right, bottom, top;
-    };
     struct Cell {
-        Box box{};               // of the vertices filed here
+        BoundingBox box{};               // of the vertices filed here
         std::size_t begin = 0;   // m_items[begin .. begin + size) are the vertices not yet clipped
         std::size_t size = 0;
     };

@@ -12,20 +12,14 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <initializer_list>
-#include <utility>
+#include <optional>
+#include <variant>
 
 namespace {
 
 const QString companyGroup = QStringLiteral("Company");
 const QString optionsGroup = QStringLiteral("Options");
 const QString zoneTiersGroup = QStringLiteral("ZoneTiers");
-
-// The letterhead shown until the user enters their own.
-const QString defaultLine1 = QStringLiteral("Tannwell UG");
-const QString defaultLine2 = QStringLiteral("Lindenweg 12");
-const QString defaultLine3 = QStringLiteral("79100 Freiburg");
-const QString defaultLine4 = QStringLiteral("Deutschland/Germany");
 
 constexpr ColorRef largestColor = 0xFFFFFF;
 constexpr int smallestSnap = 1;
@@ -110,60 +104,153 @@ bool writeGroup(QSettings& store, const QString& group, Write write)
     return writer.status() == QSettings::NoError;
 }
 
-// The tier limits of one standard edition, `<edition>_Minor` and
-// `<edition>_Moderate` in %: both or none.
-ZoneTierLimits readTierLimits(const QSettings& store, const QString& edition)
+// The tier limits of one standard edition in %: both or none, each within
+// 0 .. 100 and the moderate one not below the minor one.
+ZoneTierLimits usableTierLimits(const ZoneTierLimits& limits)
 {
-    auto read = [&store](const QString& key) -> std::optional<double> {
-        bool ok = false;
-        const double value = store.value(key).toString().trimmed().toDouble(&ok);
-        if (!ok || !(value >= 0.0 && value <= 100.0))
-            return std::nullopt;
-        return value;
-    };
-    ZoneTierLimits limits{read(edition + QStringLiteral("_Minor")), read(edition + QStringLiteral("_Moderate"))};
     if (!limits.complete() || *limits.moderate < *limits.minor)
         return {};
     return limits;
+}
+
+std::optional<double> readTierLimit(const QSettings& store, const QString& key)
+{
+    bool ok = false;
+    const double value = store.value(key).toString().trimmed().toDouble(&ok);
+    if (!ok || !(value >= 0.0 && value <= 100.0))
+        return std::nullopt;
+    return value;
+}
+
+// The store operation that writes a key, which also gives its group.
+enum class SettingsPart { Company, DrawingStyles, Snap, ZoneTiers };
+
+const QString& groupOf(SettingsPart part)
+{
+    switch (part) {
+    case SettingsPart::Company:
+        return companyGroup;
+    case SettingsPart::ZoneTiers:
+        return zoneTiersGroup;
+    case SettingsPart::DrawingStyles:
+    case SettingsPart::Snap:
+        break;
+    }
+    return optionsGroup;
+}
+
+// A stored value and how it is kept: a text (stored as it stands), a colour
+// (decimal 0x00BBGGRR), a fill style (0..7), a switch ("1"/"0"), the snap
+// size (decimal, clamped to 1..100) or a tier limit of AS 4970:2025 (a
+// decimal share in %, removed while unset).
+using SettingField = std::variant<QString AppSettings::*, ColorRef AppSettings::*, std::uint8_t AppSettings::*,
+                                  bool AppSettings::*, std::int32_t AppSettings::*,
+                                  std::optional<double> ZoneTierLimits::*>;
+
+struct SettingKey {
+    SettingsPart part;
+    const char* key;             // exactly as stored
+    SettingField field;
+    const char* textDefault = nullptr;  // a text's value while none is stored; none: the default logo
+};
+
+// Every stored setting, in the order each store operation writes them. The
+// letterhead's lines default to the maker's own until the user enters theirs.
+const SettingKey settingKeys[] = {
+    {SettingsPart::Company, "Line1", &AppSettings::line1, "Tannwell UG"},
+    {SettingsPart::Company, "Line2", &AppSettings::line2, "Lindenweg 12"},
+    {SettingsPart::Company, "Line3", &AppSettings::line3, "79100 Freiburg"},
+    {SettingsPart::Company, "Line4", &AppSettings::line4, "Deutschland/Germany"},
+    {SettingsPart::Company, "Logo", &AppSettings::logo},
+    {SettingsPart::DrawingStyles, "CrownStyleColor", &AppSettings::crownStyleColor},
+    {SettingsPart::DrawingStyles, "CrownStyleBrush", &AppSettings::crownStyleBrush},
+    {SettingsPart::DrawingStyles, "RootStyleColor", &AppSettings::rootStyleColor},
+    {SettingsPart::DrawingStyles, "RootStyleBrush", &AppSettings::rootStyleBrush},
+    {SettingsPart::DrawingStyles, "DamageStyleColor", &AppSettings::damageStyleColor},
+    {SettingsPart::DrawingStyles, "DamageStyleBrush", &AppSettings::damageStyleBrush},
+    {SettingsPart::DrawingStyles, "TrunkStyleColor", &AppSettings::trunkStyleColor},
+    {SettingsPart::DrawingStyles, "TrunkStyleBrush", &AppSettings::trunkStyleBrush},
+    {SettingsPart::DrawingStyles, "CanvasColor", &AppSettings::canvasColor},
+    {SettingsPart::DrawingStyles, "GridColor", &AppSettings::gridColor},
+    {SettingsPart::DrawingStyles, "AxesColor", &AppSettings::axesColor},
+    {SettingsPart::DrawingStyles, "ShowGrid", &AppSettings::showGrid},
+    {SettingsPart::DrawingStyles, "ShowNorthArrow", &AppSettings::showNorthArrow},
+    {SettingsPart::Snap, "UseSnap", &AppSettings::useSnap},
+    {SettingsPart::Snap, "SnapSize", &AppSettings::snapSize},
+    {SettingsPart::ZoneTiers, "AS4970_2025_Minor", &ZoneTierLimits::minor},
+    {SettingsPart::ZoneTiers, "AS4970_2025_Moderate", &ZoneTierLimits::moderate},
+};
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// Reads one key of the store's current group into settings.
+void readSetting(const QSettings& store, const SettingKey& entry, const QString& defaultLogo,
+                 AppSettings& settings)
+{
+    const AppSettings defaults;
+    const QString key = QLatin1String(entry.key);
+    std::visit(Overloaded{
+                   [&](QString AppSettings::*text) {
+                       settings.*text = readText(store, key,
+                                                 entry.textDefault ? QString::fromUtf8(entry.textDefault) : defaultLogo);
+                   },
+                   [&](ColorRef AppSettings::*color) { settings.*color = readColor(store, key, defaults.*color); },
+                   [&](std::uint8_t AppSettings::*brush) { settings.*brush = readBrush(store, key, defaults.*brush); },
+                   [&](bool AppSettings::*on) { settings.*on = readBoolean(store, key, defaults.*on); },
+                   [&](std::int32_t AppSettings::*size) {
+                       settings.*size = std::clamp(readInteger(store, key, defaults.*size), smallestSnap, largestSnap);
+                   },
+                   [&](std::optional<double> ZoneTierLimits::*limit) {
+                       settings.as4970Of2025Tiers.*limit = readTierLimit(store, key);
+                   },
+               },
+               entry.field);
+}
+
+void writeSetting(QSettings& writer, const SettingKey& entry, const AppSettings& settings)
+{
+    const QString key = QLatin1String(entry.key);
+    std::visit(Overloaded{
+                   [&](QString AppSettings::*text) { writer.setValue(key, settings.*text); },
+                   [&](ColorRef AppSettings::*color) { writer.setValue(key, QString::number(settings.*color)); },
+                   [&](std::uint8_t AppSettings::*brush) { writer.setValue(key, QString::number(settings.*brush)); },
+                   [&](bool AppSettings::*on) { writer.setValue(key, booleanText(settings.*on)); },
+                   [&](std::int32_t AppSettings::*size) { writer.setValue(key, QString::number(settings.*size)); },
+                   [&](std::optional<double> ZoneTierLimits::*limit) {
+                       if (const std::optional<double>& value = settings.as4970Of2025Tiers.*limit)
+                           writer.setValue(key, QString::number(*value, 'g', 15));
+                       else
+                           writer.remove(key);
+                   },
+               },
+               entry.field);
+}
+
+// The store operation of one part: writes every key of the part.
+bool storePart(QSettings& store, SettingsPart part, const AppSettings& settings)
+{
+    return writeGroup(store, groupOf(part), [part, &settings](QSettings& writer) {
+        for (const SettingKey& entry : settingKeys)
+            if (entry.part == part)
+                writeSetting(writer, entry, settings);
+    });
 }
 
 } // namespace
 
 void loadAppSettings(QSettings& store, AppSettings& settings, const QString& defaultLogo)
 {
-    const AppSettings defaults;
-
-    store.beginGroup(companyGroup);
-    settings.line1 = readText(store, QStringLiteral("Line1"), defaultLine1);
-    settings.line2 = readText(store, QStringLiteral("Line2"), defaultLine2);
-    settings.line3 = readText(store, QStringLiteral("Line3"), defaultLine3);
-    settings.line4 = readText(store, QStringLiteral("Line4"), defaultLine4);
-    settings.logo = readText(store, QStringLiteral("Logo"), defaultLogo);
-    store.endGroup();
-
-    store.beginGroup(optionsGroup);
-    settings.crownStyleColor = readColor(store, QStringLiteral("CrownStyleColor"), defaults.crownStyleColor);
-    settings.rootStyleColor = readColor(store, QStringLiteral("RootStyleColor"), defaults.rootStyleColor);
-    settings.damageStyleColor = readColor(store, QStringLiteral("DamageStyleColor"), defaults.damageStyleColor);
-    settings.trunkStyleColor = readColor(store, QStringLiteral("TrunkStyleColor"), defaults.trunkStyleColor);
-    settings.canvasColor = readColor(store, QStringLiteral("CanvasColor"), defaults.canvasColor);
-    settings.gridColor = readColor(store, QStringLiteral("GridColor"), defaults.gridColor);
-    settings.axesColor = readColor(store, QStringLiteral("AxesColor"), defaults.axesColor);
-
-    settings.crownStyleBrush = readBrush(store, QStringLiteral("CrownStyleBrush"), defaults.crownStyleBrush);
-    settings.rootStyleBrush = readBrush(store, QStringLiteral("RootStyleBrush"), defaults.rootStyleBrush);
-    settings.damageStyleBrush = readBrush(store, QStringLiteral("DamageStyleBrush"), defaults.damageStyleBrush);
-    settings.trunkStyleBrush = readBrush(store, QStringLiteral("TrunkStyleBrush"), defaults.trunkStyleBrush);
-    settings.showGrid = readBoolean(store, QStringLiteral("ShowGrid"), defaults.showGrid);
-    settings.showNorthArrow = readBoolean(store, QStringLiteral("ShowNorthArrow"), defaults.showNorthArrow);
-    settings.useSnap = readBoolean(store, QStringLiteral("UseSnap"), defaults.useSnap);
-    settings.snapSize =
-        std::clamp(readInteger(store, QStringLiteral("SnapSize"), defaults.snapSize), smallestSnap, largestSnap);
-    store.endGroup();
-
-    store.beginGroup(zoneTiersGroup);
-    settings.as4970Of2025Tiers = readTierLimits(store, QStringLiteral("AS4970_2025"));
-    store.endGroup();
+    for (const SettingKey& entry : settingKeys) {
+        store.beginGroup(groupOf(entry.part));
+        readSetting(store, entry, defaultLogo, settings);
+        store.endGroup();
+    }
+    settings.as4970Of2025Tiers = usableTierLimits(settings.as4970Of2025Tiers);
 }
 
 bool storeCompanyBlock(QSettings& store, AppSettings& settings)
@@ -172,59 +259,22 @@ bool storeCompanyBlock(QSettings& store, AppSettings& settings)
     settings.line2 = settings.line2.trimmed();
     settings.line3 = settings.line3.trimmed();
     settings.line4 = settings.line4.trimmed();
-
-    return writeGroup(store, companyGroup, [&settings](QSettings& writer) {
-        writer.setValue(QStringLiteral("Line1"), settings.line1);
-        writer.setValue(QStringLiteral("Line2"), settings.line2);
-        writer.setValue(QStringLiteral("Line3"), settings.line3);
-        writer.setValue(QStringLiteral("Line4"), settings.line4);
-        writer.setValue(QStringLiteral("Logo"), settings.logo);
-    });
+    return storePart(store, SettingsPart::Company, settings);
 }
 
 bool storeDrawingStyles(QSettings& store, const AppSettings& settings)
 {
-    const std::initializer_list<std::pair<const char*, unsigned>> numbers = {
-        {"CrownStyleColor", settings.crownStyleColor},
-        {"CrownStyleBrush", settings.crownStyleBrush},
-        {"RootStyleColor", settings.rootStyleColor},
-        {"RootStyleBrush", settings.rootStyleBrush},
-        {"DamageStyleColor", settings.damageStyleColor},
-        {"DamageStyleBrush", settings.damageStyleBrush},
-        {"TrunkStyleColor", settings.trunkStyleColor},
-        {"TrunkStyleBrush", settings.trunkStyleBrush},
-        {"CanvasColor", settings.canvasColor},
-        {"GridColor", settings.gridColor},
-        {"AxesColor", settings.axesColor},
-    };
-    return writeGroup(store, optionsGroup, [&settings, &numbers](QSettings& writer) {
-        for (const auto& [key, value] : numbers)
-            writer.setValue(QLatin1String(key), QString::number(value));
-        writer.setValue(QStringLiteral("ShowGrid"), booleanText(settings.showGrid));
-        writer.setValue(QStringLiteral("ShowNorthArrow"), booleanText(settings.showNorthArrow));
-    });
+    return storePart(store, SettingsPart::DrawingStyles, settings);
 }
 
 bool storeSnap(QSettings& store, const AppSettings& settings)
 {
-    return writeGroup(store, optionsGroup, [&settings](QSettings& writer) {
-        writer.setValue(QStringLiteral("UseSnap"), booleanText(settings.useSnap));
-        writer.setValue(QStringLiteral("SnapSize"), QString::number(settings.snapSize));
-    });
+    return storePart(store, SettingsPart::Snap, settings);
 }
 
 bool storeZoneTiers(QSettings& store, const AppSettings& settings)
 {
-    return writeGroup(store, zoneTiersGroup, [&settings](QSettings& writer) {
-        auto write = [&writer](const QString& key, const std::optional<double>& limit) {
-            if (limit)
-                writer.setValue(key, QString::number(*limit, 'g', 15));
-            else
-                writer.remove(key);
-        };
-        write(QStringLiteral("AS4970_2025_Minor"), settings.as4970Of2025Tiers.minor);
-        write(QStringLiteral("AS4970_2025_Moderate"), settings.as4970Of2025Tiers.moderate);
-    });
+    return storePart(store, SettingsPart::ZoneTiers, settings);
 }
 
 QString programDataFolder()

@@ -95,38 +95,6 @@ constexpr bool palmGroup = false;
 constexpr double tpzRadius = 0.0;
 } // namespace FileDefaults
 
-// RootZoneRule as the file writes it; a number the program does not know
-// reads as the default rule.
-int ruleCode(RootZoneRule rule)
-{
-    switch (rule) {
-    case RootZoneRule::Bs5837:
-        return 1;
-    case RootZoneRule::As4970:
-        return 2;
-    case RootZoneRule::As4970Of2025:
-        return 3;
-    case RootZoneRule::CrownMargin:
-        break;
-    }
-    return 0;
-}
-
-std::optional<RootZoneRule> ruleOfCode(int code)
-{
-    switch (code) {
-    case 0:
-        return RootZoneRule::CrownMargin;
-    case 1:
-        return RootZoneRule::Bs5837;
-    case 2:
-        return RootZoneRule::As4970;
-    case 3:
-        return RootZoneRule::As4970Of2025;
-    default:
-        return std::nullopt;
-    }
-}
 
 // The outlines are sampled with one point every 360 / InitialPoints degrees;
 // fewer than 4 points make no outline and more than 360 are never entered.
@@ -333,11 +301,11 @@ RootZoneRule readZoneRule(const Reader& in, const QString& section)
     if (!text)
         return RootZoneRule::CrownMargin;
     const auto code = parseFileInteger(*text);
-    if (const auto rule = code ? ruleOfCode(*code) : std::nullopt)
-        return *rule;
-    in.unusable(section, key, text, QString::number(ruleCode(RootZoneRule::CrownMargin)),
-                lngFormat("FRMPARAMETER_CBZONERULE_ITEM0", "Kronentraufe und Zuschlag (DIN 18920)"));
-    return RootZoneRule::CrownMargin;
+    if (const ZoneRuleInfo* rule = code ? zoneRuleOfFileCode(*code) : nullptr)
+        return rule->rule;
+    const ZoneRuleInfo& fallback = zoneRuleInfo(RootZoneRule::CrownMargin);
+    in.unusable(section, key, text, QString::number(fallback.fileCode), lngFormat(fallback.nameKey, fallback.nameText));
+    return fallback.rule;
 }
 
 void readTree(const Reader& in, TreeDrawing& d)
@@ -934,14 +902,6 @@ SaveResult saveDrawingFile(const QString& fileName, const TreeDrawing& drawing, 
     return result;
 }
 
-bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error)
-{
-    const SaveResult result = saveDrawingFile(fileName, drawing);
-    if (!result.ok && error)
-        *error = result.error;
-    return result.ok;
-}
-
 QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawing, const QString& folder)
 {
     IniFile ini = IniFile::fromBytes(existing);
@@ -988,7 +948,7 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
             put(key, v);
     };
     writeIfUsed(QStringLiteral("RootZoneRule"), d.zoneRule != RootZoneRule::CrownMargin,
-                QString::number(ruleCode(d.zoneRule)));
+                QString::number(zoneRuleInfo(d.zoneRule).fileCode));
     writeIfUsed(QStringLiteral("StemDiameters"), !d.stemDiameters.empty(), stemDiametersForFile(d.stemDiameters));
     writeIfUsed(QStringLiteral("ButtressDiameter"), d.buttressDiameter != FileDefaults::buttressDiameter,
                 formatFileFloat(d.buttressDiameter));

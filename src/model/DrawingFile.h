@@ -158,16 +158,12 @@ QStringList unusableTreeData(const TreeDrawing& drawing);
 // values, naming them; empty when there are none.
 QString unusableTreeDataRefusal(const TreeDrawing& drawing);
 
-// saveDrawingFile keeping the unknown content: false with *error on any
-// failure (an OldContentNotKept too, whose question it does not ask).
-bool saveDrawing(const QString& fileName, const TreeDrawing& drawing, QString* error = nullptr);
-
 // The reading of loadDrawing on the bytes of a file already read; fileName
 // names the file in messages (and see [Underlay] below).
 LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName, TreeDrawing& drawing,
                                 const TraceSink& trace = {});
 
-// The content saveDrawing writes: the bytes of the existing file (empty for a
+// The content saveDrawingFile writes: the bytes of the existing file (empty for a
 // new one) updated with drawing, for a file in `folder` (the plan's path is
 // stored relative to it). A value of keptFileValues goes back as the file
 // held it while the drawing's field still holds its stand-in, and a [Site]

@@ -35,33 +35,13 @@ QString limitText(double limit)
 
 QString zoneRuleName(RootZoneRule rule)
 {
-    switch (rule) {
-    case RootZoneRule::Bs5837:
-        return lng("FRMPARAMETER_CBZONERULE_ITEM1", "BS 5837:2012, Wurzelschutzfläche (RPA)");
-    case RootZoneRule::As4970:
-        return lng("FRMPARAMETER_CBZONERULE_ITEM2", "AS 4970-2009, Baumschutzzone (TPZ)");
-    case RootZoneRule::As4970Of2025:
-        return lng("FRMPARAMETER_CBZONERULE_ITEM3",
-                   "AS 4970:2025, rechnerische Wurzelzone (NRZ) und Baumschutzzone (TPZ)");
-    case RootZoneRule::CrownMargin:
-        break;
-    }
-    return lng("FRMPARAMETER_CBZONERULE_ITEM0", "Kronentraufe und Zuschlag (DIN 18920)");
+    const ZoneRuleInfo& info = zoneRuleInfo(rule);
+    return lng(info.nameKey, info.nameText);
 }
 
 QString zoneAbbreviation(RootZoneRule rule)
 {
-    switch (rule) {
-    case RootZoneRule::Bs5837:
-        return QStringLiteral("RPA");
-    case RootZoneRule::As4970:
-        return QStringLiteral("TPZ");
-    case RootZoneRule::As4970Of2025:
-        return QStringLiteral("NRZ");
-    case RootZoneRule::CrownMargin:
-        break;
-    }
-    return {};
+    return QLatin1String(zoneRuleInfo(rule).calculatedZone);
 }
 
 QString zoneShareBaseText(const TreeGeometry& drawing, ShareBase base)
@@ -69,8 +49,7 @@ QString zoneShareBaseText(const TreeGeometry& drawing, ShareBase base)
     if (base == ShareBase::CalculatedZone)
         return lng("ZONE_BASE_CALCULATED", "der %1 wie berechnet").arg(zoneAbbreviation(drawing.zoneRule));
     // The zone as it stands: for AS 4970:2025 the TPZ the expert determined.
-    const QString zone =
-        drawing.zoneRule == RootZoneRule::As4970Of2025 ? QStringLiteral("TPZ") : zoneAbbreviation(drawing.zoneRule);
+    const QString zone = QLatin1String(zoneRuleInfo(drawing.zoneRule).drawnZone);
     if (drawing.rootCut)
         return lng("ZONE_BASE_AFTER_BARRIER", "der %1 nach der Barriere").arg(zone);
     if (drawing.zoneRule == RootZoneRule::As4970Of2025)
@@ -85,7 +64,7 @@ QString zoneReadingText(const TreeGeometry& drawing, const ZoneAssessment& a, co
     switch (a.reading) {
     case ZoneReading::NoEncroachment:
         text = lng("ZONE_READING_NONE", "Keine Fläche verloren: kein Eingriff in die %1.")
-                   .arg(edition2025 ? QStringLiteral("TPZ") : zoneAbbreviation(a.rule));
+                   .arg(QLatin1String(zoneRuleInfo(a.rule).drawnZone));
         break;
     case ZoneReading::MinorEncroachment:
         text = edition2025
@@ -176,20 +155,9 @@ QString zoneReadingText(const TreeGeometry& drawing, const ZoneAssessment& a, co
 QString zoneStatusText(const TreeDrawing& drawing, const ZoneTierLimits& tiers)
 {
     const ZoneAssessment a = assessRootZone(drawing, tiers);
-    QString standard;
-    switch (a.rule) {
-    case RootZoneRule::Bs5837:
-        standard = QStringLiteral("BS 5837");
-        break;
-    case RootZoneRule::As4970:
-        standard = QStringLiteral("AS 4970-2009");
-        break;
-    case RootZoneRule::As4970Of2025:
-        standard = QStringLiteral("AS 4970 (2025)");
-        break;
-    case RootZoneRule::CrownMargin:
+    const QString standard = QLatin1String(zoneRuleInfo(a.rule).standard);
+    if (standard.isEmpty())
         return {};
-    }
 
     QString what;
     QStringList details;

@@ -68,6 +68,30 @@ QString remarksFromComment(QString comment)
     return comment;
 }
 
+// An entry of the zone rule box: a rule, and for the crown-and-margin rule
+// whether its margin is held at 5 m for a columnar tree.
+struct ZoneEntry {
+    RootZoneRule rule;
+    bool columnar;
+};
+
+// The box's entries: the rules in the order of zoneRules, the
+// crown-and-margin rule (the first) followed by its columnar variant, so
+// that ZoneChoice::crownMargin and ZoneChoice::columnar are entries 0 and 1.
+const std::vector<ZoneEntry>& zoneEntries()
+{
+    static const std::vector<ZoneEntry> entries = [] {
+        std::vector<ZoneEntry> list;
+        for (const ZoneRuleInfo& info : zoneRules) {
+            list.push_back({info.rule, false});
+            if (info.rule == RootZoneRule::CrownMargin)
+                list.push_back({info.rule, true});
+        }
+        return list;
+    }();
+    return entries;
+}
+
 }  // namespace
 
 TreeDataDialog::TreeDataDialog(TreeDrawing& drawing, QWidget* parent)
@@ -144,7 +168,8 @@ void TreeDataDialog::buildLayout()
     lineEdit(m_radiusY2Edit, "radiusY2Edit");
     m_zoneRuleBox = new QComboBox(this);
     m_zoneRuleBox->setObjectName(QStringLiteral("zoneRuleBox"));
-    m_zoneRuleBox->addItems({QString(), QString(), QString(), QString(), QString()});
+    for (std::size_t entry = 0; entry < zoneEntries().size(); ++entry)
+        m_zoneRuleBox->addItem(QString());
     lineEdit(m_rootOffsetEdit, "rootOffsetEdit");
     lineEdit(m_trunkCircumferenceEdit, "trunkCircumferenceEdit");
     lineEdit(m_trunkDiameterEdit, "trunkDiameterEdit");
@@ -356,19 +381,15 @@ void TreeDataDialog::localize()
     caption(m_buttressDiameterEdit, "FRMPARAMETER_LEBUTTRESS_CAP", "Stammdurchmesser oberhalb des Wurzelanlaufs in cm");
     m_zoneRuleLabel->setText(
         getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_CAP"), QStringLiteral("Wurzelschutzbereich nach")));
-    m_zoneRuleBox->setItemText(ZoneChoice::crownMargin, getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_ITEM0"),
-                                                                   QStringLiteral("Kronentraufe und Zuschlag (DIN 18920)")));
-    m_zoneRuleBox->setItemText(ZoneChoice::columnar,
-                               getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_COLUMNAR"),
-                                          QStringLiteral("Kronentraufe und 5 m bei säulenförmigem Wuchs (DIN 18920)")));
-    m_zoneRuleBox->setItemText(ZoneChoice::bs5837, getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_ITEM1"),
-                                                              QStringLiteral("BS 5837:2012, Wurzelschutzfläche (RPA)")));
-    m_zoneRuleBox->setItemText(ZoneChoice::as4970, getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_ITEM2"),
-                                                              QStringLiteral("AS 4970-2009, Baumschutzzone (TPZ)")));
-    m_zoneRuleBox->setItemText(ZoneChoice::as4970Of2025,
-                               getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_ITEM3"),
-                                          QStringLiteral("AS 4970:2025, rechnerische Wurzelzone (NRZ) und "
-                                                         "Baumschutzzone (TPZ)")));
+    for (std::size_t at = 0; at < zoneEntries().size(); ++at) {
+        const ZoneEntry& entry = zoneEntries()[at];
+        const ZoneRuleInfo& info = zoneRuleInfo(entry.rule);
+        m_zoneRuleBox->setItemText(
+            static_cast<int>(at),
+            entry.columnar ? getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_COLUMNAR"),
+                                        QStringLiteral("Kronentraufe und 5 m bei säulenförmigem Wuchs (DIN 18920)"))
+                           : getLngText(QLatin1String(info.nameKey), QString::fromUtf8(info.nameText)));
+    }
     caption(m_tpzRadiusEdit, "FRMPARAMETER_LETPZRADIUS_CAP", "TPZ-Radius in m (leer: NRZ)");
     m_palmGroupBox->setText(getLngText(QStringLiteral("FRMPARAMETER_CHKPALM_CAP"),
                                        QStringLiteral("Palme, Palmfarn, Baumfarn")));
@@ -819,31 +840,20 @@ double TreeDataDialog::tpzRadiusIn() const
 
 RootZoneRule TreeDataDialog::chosenZoneRule() const
 {
-    switch (m_zoneRuleBox->currentIndex()) {
-    case ZoneChoice::bs5837:
-        return RootZoneRule::Bs5837;
-    case ZoneChoice::as4970:
-        return RootZoneRule::As4970;
-    case ZoneChoice::as4970Of2025:
-        return RootZoneRule::As4970Of2025;
-    default:
+    const int choice = m_zoneRuleBox->currentIndex();
+    if (choice < 0 || choice >= static_cast<int>(zoneEntries().size()))
         return RootZoneRule::CrownMargin;
-    }
+    return zoneEntries()[static_cast<std::size_t>(choice)].rule;
 }
 
 int TreeDataDialog::zoneChoiceOf(RootZoneRule rule, bool columnar)
 {
-    switch (rule) {
-    case RootZoneRule::Bs5837:
-        return ZoneChoice::bs5837;
-    case RootZoneRule::As4970:
-        return ZoneChoice::as4970;
-    case RootZoneRule::As4970Of2025:
-        return ZoneChoice::as4970Of2025;
-    case RootZoneRule::CrownMargin:
-        break;
-    }
-    return columnar ? ZoneChoice::columnar : ZoneChoice::crownMargin;
+    const bool held = rule == RootZoneRule::CrownMargin && columnar;
+    const auto& entries = zoneEntries();
+    for (std::size_t at = 0; at < entries.size(); ++at)
+        if (entries[at].rule == rule && entries[at].columnar == held)
+            return static_cast<int>(at);
+    return ZoneChoice::crownMargin;
 }
 
 bool TreeDataDialog::stemDiametersIn(std::vector<double>& metres) const

@@ -174,13 +174,11 @@ private:
     QLineEdit* m_rootOffsetEdit = nullptr;
     QLineEdit* m_trunkCircumferenceEdit = nullptr;
     QLineEdit* m_trunkDiameterEdit = nullptr;
-    // The entries of the zone rule box.
+    // The first two entries of the zone rule box; the standards follow in
+    // the order of zoneRules (RootZoneRules.h).
     struct ZoneChoice {
         static constexpr int crownMargin = 0;
         static constexpr int columnar = 1;   // crown and margin, the margin 5 m
-        static constexpr int bs5837 = 2;
-        static constexpr int as4970 = 3;
-        static constexpr int as4970Of2025 = 4;
     };
     QComboBox* m_zoneRuleBox = nullptr;
     int m_zoneChoiceShown = 0;   // the entry before the last change

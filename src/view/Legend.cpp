@@ -88,22 +88,15 @@ void drawLegend(Canvas& canvas, const AppSettings& settings, const std::array<QS
 
 QString zoneLegendCaption(const TreeGeometry& drawing, const QString& defaultCaption)
 {
-    switch (drawing.zoneRule) {
-    case RootZoneRule::Bs5837:
-        return getLngText(QStringLiteral("LEGEND_ZONE_BS5837"), QString::fromUtf8("Wurzelschutzfläche (RPA)"));
-    case RootZoneRule::As4970:
-        return getLngText(QStringLiteral("LEGEND_ZONE_AS4970"), QStringLiteral("Baumschutzzone (TPZ)"));
-    case RootZoneRule::As4970Of2025:
-        if (!tpzDiffersFromNrz(drawing))
-            return getLngText(QStringLiteral("LEGEND_ZONE_AS4970_2025_SAME"),
-                              QString::fromUtf8("Baumschutzzone (TPZ) = rechnerische Wurzelzone (NRZ)"));
+    // AS 4970:2025 with a TPZ of the expert's: the NRZ it was determined from.
+    if (tpzDiffersFromNrz(drawing))
         return getLngText(QStringLiteral("LEGEND_ZONE_AS4970_2025"),
                           QString::fromUtf8("Baumschutzzone (TPZ), festgelegt aus der NRZ mit %1 m Radius"))
             .arg(QString::number(calculatedZoneRadius(drawing), 'f', 1).replace(QLatin1Char('.'), userDecimalSeparator()));
-    case RootZoneRule::CrownMargin:
-        break;
-    }
-    return defaultCaption;
+    const ZoneRuleInfo& info = zoneRuleInfo(drawing.zoneRule);
+    if (*info.legendKey == '\0')
+        return defaultCaption;
+    return getLngText(QLatin1String(info.legendKey), QString::fromUtf8(info.legendText));
 }
 
 QString notionalRootZoneLegendCaption()

@@ -57,21 +57,14 @@ QTransform PlanSheet::worldToSheet() const
 
 QRectF drawingExtent(const TreeGeometry& drawing)
 {
-    // Built by hand rather than with QRectF::united, which ignores a box of
-    // zero width or height.
-    bool any = false;
-    double left = 0, right = 0, bottom = 0, top = 0;
-    auto add = [&](const PolygonF& polygon) {
+    // Built point by point rather than with QRectF::united, which ignores a
+    // box of zero width or height.
+    std::optional<BoundingBox> box;
+    auto add = [&box](const PolygonF& polygon) {
         for (const PointF& p : polygon) {
-            if (!any) {
-                left = right = p.x;
-                bottom = top = p.y;
-                any = true;
-            }
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            bottom = std::min(bottom, p.y);
-            top = std::max(top, p.y);
+            if (!box)
+                box = BoundingBox::around(p);
+            box->widen(p);
         }
     };
     add(drawing.crownPolygon);
@@ -79,9 +72,9 @@ QRectF drawingExtent(const TreeGeometry& drawing)
     add(drawing.trunkPolygon);
     for (const PolygonF& area : drawing.damageAreas)
         add(area);
-    if (!any)
+    if (!box)
         return {};
-    return QRectF(QPointF(left, bottom), QPointF(right, top));
+    return QRectF(QPointF(box->minX, box->minY), QPointF(box->maxX, box->maxY));
 }
 
 PlanSheet sheetAreas(PaperSize paper, PaperOrientation orientation)

@@ -37,6 +37,25 @@ TreeGeometry tree(RootZoneRule rule, double trunkDiameter)
 // Single stems, radius 12 d and area pi (12 d)^2 (BS 5837:2012, 4.6.1 and
 // Annex D), the area capped at 707 m^2. 1.25 m gives 706.86 m^2, just below
 // the cap; 1.5 m would give 1017.9 m^2.
+TEST(ZoneRuleTable, EachRuleOnceWithAFileCodeOfItsOwn)
+{
+    const RootZoneRule rules[] = {RootZoneRule::CrownMargin, RootZoneRule::Bs5837, RootZoneRule::As4970,
+                                  RootZoneRule::As4970Of2025};
+    EXPECT_EQ(zoneRules[0].rule, RootZoneRule::CrownMargin);  // the default, and the dialog's first entry
+    for (const RootZoneRule rule : rules) {
+        const ZoneRuleInfo& info = zoneRuleInfo(rule);
+        EXPECT_EQ(info.rule, rule);
+        EXPECT_EQ(zoneRuleOfFileCode(info.fileCode), &info);
+        // A standard has its name, zones, caption and radius; the crown-and-margin rule none of them.
+        const bool standard = rule != RootZoneRule::CrownMargin;
+        for (const char* text : {info.standard, info.calculatedZone, info.drawnZone, info.legendKey, info.legendText})
+            EXPECT_EQ(*text != '\0', standard) << info.nameKey;
+        EXPECT_EQ(info.calculatedRadius != nullptr, standard) << info.nameKey;
+    }
+    EXPECT_EQ(zoneRuleOfFileCode(-1), nullptr);
+    EXPECT_EQ(zoneRuleOfFileCode(9), nullptr);
+}
+
 TEST(Bs5837, SingleStemRootProtectionArea)
 {
     struct Case {

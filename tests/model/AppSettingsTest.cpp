@@ -194,6 +194,54 @@ TEST_F(AppSettingsStore, ValuesAreStoredAsDecimalTexts)
     EXPECT_FALSE(store->contains(QStringLiteral("Company/Line1")));
 }
 
+TEST_F(AppSettingsStore, StoredFileKeepsItsGroupsKeysAndTexts)
+{
+    // Settings files written by earlier versions must read alike, and these
+    // bytes are what every version has written for these values.
+    AppSettings s = load();
+    s.line2 = QStringLiteral("Am Hang 3");
+    s.as4970Of2025Tiers = ZoneTierLimits{5.0, 12.5};
+    {
+        auto store = openStore();
+        ASSERT_TRUE(storeCompanyBlock(*store, s));
+        ASSERT_TRUE(storeDrawingStyles(*store, s));
+        ASSERT_TRUE(storeSnap(*store, s));
+        ASSERT_TRUE(storeZoneTiers(*store, s));
+    }
+    QFile file(m_dir.filePath(m_fileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "[Company]\n"
+                                            "Line1=Tannwell UG\n"
+                                            "Line2=Am Hang 3\n"
+                                            "Line3=79100 Freiburg\n"
+                                            "Line4=Deutschland/Germany\n"
+                                            "Logo=/opt/quercula/splash.bmp\n"
+                                            "\n"
+                                            "[Options]\n"
+                                            "AxesColor=0\n"
+                                            "CanvasColor=16777215\n"
+                                            "CrownStyleBrush=1\n"
+                                            "CrownStyleColor=8421376\n"
+                                            "DamageStyleBrush=6\n"
+                                            "DamageStyleColor=17919\n"
+                                            "GridColor=12632256\n"
+                                            "RootStyleBrush=5\n"
+                                            "RootStyleColor=0\n"
+                                            "ShowGrid=1\n"
+                                            "ShowNorthArrow=1\n"
+                                            "SnapSize=10\n"
+                                            "TrunkStyleBrush=7\n"
+                                            "TrunkStyleColor=2763429\n"
+                                            "UseSnap=0\n"
+                                            "\n"
+                                            "[ZoneTiers]\n"
+                                            "AS4970_2025_Minor=5\n"
+                                            "AS4970_2025_Moderate=12.5\n");
+    const AppSettings read = load();
+    EXPECT_EQ(read.as4970Of2025Tiers.minor, 5.0);
+    EXPECT_EQ(read.as4970Of2025Tiers.moderate, 12.5);
+}
+
 TEST_F(AppSettingsStore, FailedWriteIsReportedAndALaterOneSucceedsOnceTheCauseIsGone)
 {
     // A settings file below a plain file can never be created, whoever runs the test.

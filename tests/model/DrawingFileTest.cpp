@@ -449,8 +449,8 @@ TEST_F(DrawingFile, RoundTripKeepsEveryStoredField)
 {
     const QString path = pathOf(QStringLiteral("tree.qlf"));
     const TreeDrawing saved = sampleDrawing();
-    QString error;
-    ASSERT_TRUE(saveDrawing(path, saved, &error)) << error.toStdString();
+    const SaveResult written = saveDrawingFile(path, saved);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
 
     TreeDrawing loaded;
     loaded.zoom = 3.0;
@@ -480,7 +480,7 @@ TEST_F(DrawingFile, RoundTripKeepsEveryStoredField)
 
     // Saving the loaded drawing again changes nothing.
     const QByteArray first = readBytes(path);
-    ASSERT_TRUE(saveDrawing(path, loaded));
+    ASSERT_TRUE(saveDrawingFile(path, loaded).ok);
     EXPECT_EQ(readBytes(path), first);
 }
 
@@ -494,7 +494,7 @@ TEST_F(DrawingFile, WritesTheExactLayout)
     d.damagePixels.resize(2);
     d.location2 = QString::fromUtf8("Nordseite, 5 €");
     const QString path = pathOf(QStringLiteral("golden.qlf"));
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     EXPECT_EQ(readBytes(path), readBytes(dataDir + QStringLiteral("golden_new.qlf")));
 }
 
@@ -511,7 +511,7 @@ TEST_F(DrawingFile, UpdatesAnOlderFileInPlace)
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3})};
     d.damagePixels.resize(1);
     d.activeDamage = 0;
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     EXPECT_EQ(readBytes(path), readBytes(dataDir + QStringLiteral("update_after.qlf")));
 
     // Reading it gives exactly the new drawing: the leftovers stay unread.
@@ -697,14 +697,14 @@ TEST_F(DrawingFile, ZoneRuleKeysOnlyWhereUsed)
 {
     const QString path = pathOf(QStringLiteral("zone.qlf"));
     TreeDrawing d = sampleDrawing();
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const QByteArray plain = readBytes(path);
     for (const char* key : {"RootZoneRule", "StemDiameters", "ButtressDiameter", "Columnar"})
         EXPECT_FALSE(plain.contains(key)) << key;
     // Loading and saving it again adds nothing either.
     TreeDrawing loaded;
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
-    ASSERT_TRUE(saveDrawing(path, loaded));
+    ASSERT_TRUE(saveDrawingFile(path, loaded).ok);
     EXPECT_EQ(readBytes(path), plain);
 
     d.zoneRule = RootZoneRule::As4970;
@@ -714,10 +714,10 @@ TEST_F(DrawingFile, ZoneRuleKeysOnlyWhereUsed)
     // A new file has them after Crown; the older one gets them at the end
     // of its Tree section.
     const QString fresh = pathOf(QStringLiteral("zone-new.qlf"));
-    ASSERT_TRUE(saveDrawing(fresh, d));
+    ASSERT_TRUE(saveDrawingFile(fresh, d).ok);
     EXPECT_TRUE(readBytes(fresh).contains("\r\nCrown=3\r\nRootZoneRule=2\r\nStemDiameters=0.3;0.25;0.125\r\n"
                                           "ButtressDiameter=0.75\r\nColumnar=1\r\nRootCount=4\r\n"));
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     EXPECT_TRUE(readBytes(path).contains("\r\nDamageCount=2\r\nRootZoneRule=2\r\nStemDiameters=0.3;0.25;0.125\r\n"
                                          "ButtressDiameter=0.75\r\nColumnar=1\r\n[Root]\r\n"));
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
@@ -731,7 +731,7 @@ TEST_F(DrawingFile, ZoneRuleKeysOnlyWhereUsed)
     d.stemDiameters.clear();
     d.buttressDiameter = 0.0;
     d.columnar = false;
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     EXPECT_TRUE(readBytes(path).contains("\r\nRootZoneRule=0\r\nStemDiameters=\r\nButtressDiameter=0\r\nColumnar=0\r\n"));
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
     EXPECT_EQ(loaded.zoneRule, RootZoneRule::CrownMargin);
@@ -745,14 +745,14 @@ TEST_F(DrawingFile, BarriersAndAreaShortfallComeBackWithTheTrimmedZone)
     const QString path = pathOf(QStringLiteral("barriers.qlf"));
     TreeDrawing d = sampleDrawing();
     d.rootCut = true;
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const QByteArray plain = readBytes(path);
     for (const char* key : {"BarrierCount", "Barrier0", "AreaShortfall"})
         EXPECT_FALSE(plain.contains(key)) << key;
 
     d.rootBarriers = {polygonOf({3, -50, 3, 50}), polygonOf({-1, -7, -4, -1, 4, -1, 1, -7})};
     d.areaShortfall = 49.25;
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     EXPECT_TRUE(readBytes(path).contains("[Barrier1]\r\nPointCount=4\r\nX0=-1\r\nY0=-7\r\n"));
     TreeDrawing loaded;
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
@@ -761,13 +761,13 @@ TEST_F(DrawingFile, BarriersAndAreaShortfallComeBackWithTheTrimmedZone)
         expectSamePoints(loaded.rootBarriers[j], d.rootBarriers[j]);
     EXPECT_EQ(loaded.areaShortfall, 49.25);
     const QByteArray saved = readBytes(path);
-    ASSERT_TRUE(saveDrawing(path, loaded));
+    ASSERT_TRUE(saveDrawingFile(path, loaded).ok);
     EXPECT_EQ(readBytes(path), saved);
 
     // The barriers belong to the trimmed zone: a zone built from the rule
     // has none, whatever the file holds.
     d.rootCut = false;
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
     EXPECT_TRUE(loaded.rootBarriers.empty());
     EXPECT_EQ(loaded.areaShortfall, 0.0);
@@ -780,7 +780,7 @@ TEST_F(DrawingFile, ZoneKeysOfTheNewerReadingsRoundTrip)
     const QString path = pathOf(QStringLiteral("nrz.qlf"));
     TreeDrawing d = sampleDrawing();
     ASSERT_GE(d.damageAreas.size(), 2u);
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const QByteArray plain = readBytes(path);
     for (const char* key : {"PalmGroup", "TpzRadius", "ShareBase", "NewHardSurfacing"})
         EXPECT_FALSE(plain.contains(key)) << key;
@@ -790,7 +790,7 @@ TEST_F(DrawingFile, ZoneKeysOfTheNewerReadingsRoundTrip)
     d.tpzRadius = 4.25;
     d.shareBase = ShareBase::ZoneAsDrawn;
     d.damageKinds = {DamageKind::Unspecified, DamageKind::NewHardSurfacing};
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const QByteArray written = readBytes(path);
     EXPECT_TRUE(written.contains("\r\nRootZoneRule=3\r\n"));
     EXPECT_TRUE(written.contains("\r\nPalmGroup=1\r\nTpzRadius=4.25\r\nShareBase=1\r\n"));
@@ -806,7 +806,7 @@ TEST_F(DrawingFile, ZoneKeysOfTheNewerReadingsRoundTrip)
 
     // Unmarked again: the key the file has is written as 0.
     d.damageKinds.clear();
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     EXPECT_TRUE(readBytes(path).contains("NewHardSurfacing=0"));
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
     EXPECT_EQ(damageKindOf(loaded, 1), DamageKind::Unspecified);
@@ -889,7 +889,7 @@ TEST_F(DrawingFile, CommentLineBreaksBecomeBr)
         QFile::remove(path);
         TreeDrawing d = sampleDrawing();
         d.comment = c.comment;
-        ASSERT_TRUE(saveDrawing(path, d));
+        ASSERT_TRUE(saveDrawingFile(path, d).ok);
         EXPECT_TRUE(readBytes(path).contains(QByteArray("\r\n") + c.written + "\r\n"));
         TreeDrawing loaded;
         ASSERT_TRUE(loadDrawing(path, loaded).ok);
@@ -902,7 +902,7 @@ TEST_F(DrawingFile, TextOutsideWindows1252IsSavedAsUtf16)
     const QString path = pathOf(QStringLiteral("wide.qlf"));
     TreeDrawing d = sampleDrawing();
     d.nameLocal = QString::fromUtf8("Dąb szypułkowy 橡树");
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const QByteArray bytes = readBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     EXPECT_TRUE(bytes.contains(utf16LeWithBom(u"\r\n[Root]\r\n"_qs).mid(2)));
@@ -914,7 +914,7 @@ TEST_F(DrawingFile, TextOutsideWindows1252IsSavedAsUtf16)
     // Updated in place, the file stays UTF-16LE even when the drawing no
     // longer needs it.
     d.nameLocal = QStringLiteral("Stieleiche");
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     EXPECT_TRUE(readBytes(path).startsWith("\xFF\xFE"));
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
     expectSameStoredFields(loaded, d);
@@ -983,8 +983,7 @@ TEST_F(DrawingFile, FailureMessagesFollowTheLanguage)
     TreeDrawing d;
     const QString notADrawing = loadDrawing(notes, d).error;
     const QString unreadable = loadDrawing(missing, d).error;
-    QString unwritable;
-    saveDrawing(notes + u"/tree.qlf"_qs, sampleDrawing(), &unwritable);
+    const QString unwritable = saveDrawingFile(notes + u"/tree.qlf"_qs, sampleDrawing()).error;
     // Back to the empty table of the other tests.
     setCurrentLanguage(QString());
     reloadLanguageTable();
@@ -1001,21 +1000,21 @@ TEST_F(DrawingFile, FailedSaveReportsAndLeavesTheOldFile)
     const QString plain = pathOf(QStringLiteral("plain"));
     writeBytes(plain, "not a folder");
     const QString below = plain + u"/tree.qlf"_qs;
-    QString error;
-    EXPECT_FALSE(saveDrawing(below, sampleDrawing(), &error));
-    EXPECT_EQ(error, u"In "_qs + below + u" kann nicht geschrieben werden"_qs);
+    SaveResult result = saveDrawingFile(below, sampleDrawing());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, u"In "_qs + below + u" kann nicht geschrieben werden"_qs);
     EXPECT_EQ(readBytes(plain), QByteArray("not a folder"));
 
     // A folder where the file should be stays a folder with its content.
     const QString folder = pathOf(QStringLiteral("folder.qlf"));
     ASSERT_TRUE(QDir().mkdir(folder));
     writeBytes(folder + u"/inside"_qs, "kept");
-    error.clear();
-    EXPECT_FALSE(saveDrawing(folder, sampleDrawing(), &error));
-    EXPECT_EQ(error, u"Quercula schreibt nicht in "_qs + folder + u": Das ist keine gewöhnliche Datei (Ordner)."_qs);
+    result = saveDrawingFile(folder, sampleDrawing());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, u"Quercula schreibt nicht in "_qs + folder + u": Das ist keine gewöhnliche Datei (Ordner)."_qs);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(readBytes(folder + u"/inside"_qs), QByteArray("kept"));
-    EXPECT_FALSE(saveDrawing(folder, sampleDrawing())); // no error text wanted
+    EXPECT_FALSE(saveDrawingFile(folder, sampleDrawing()).ok); // no error text wanted
 }
 
 TEST_F(DrawingFile, WriteFailingHalfwayLeavesTheOldFile)
@@ -1030,8 +1029,9 @@ TEST_F(DrawingFile, WriteFailingHalfwayLeavesTheOldFile)
     small.rlim_cur = 100;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString error;
-    const bool saved = saveDrawing(path, sampleDrawing(), &error);
+    const SaveResult result = saveDrawingFile(path, sampleDrawing());
+    const bool saved = result.ok;
+    const QString& error = result.error;
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -1067,8 +1067,8 @@ TEST_F(DrawingFile, SaveIntoReadOnlyFolderWritesTheFileInPlace)
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = folder + u"/tree.qlf"_qs;
     const QString locked = folder + u"/locked.qlf"_qs;
-    ASSERT_TRUE(saveDrawing(path, sampleDrawing()));
-    ASSERT_TRUE(saveDrawing(locked, sampleDrawing()));
+    ASSERT_TRUE(saveDrawingFile(path, sampleDrawing()).ok);
+    ASSERT_TRUE(saveDrawingFile(locked, sampleDrawing()).ok);
     const QByteArray lockedBefore = readBytes(locked);
     const auto all = [](bool write) {
         QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -1084,11 +1084,11 @@ TEST_F(DrawingFile, SaveIntoReadOnlyFolderWritesTheFileInPlace)
 
     TreeDrawing changed = sampleDrawing();
     changed.customer = QStringLiteral("Someone else");
-    const bool savedInPlace = asOrdinaryUser([&] { return saveDrawing(path, changed); });
+    const bool savedInPlace = asOrdinaryUser([&] { return saveDrawingFile(path, changed).ok; });
     // A file that may not be written either still fails, with its message.
     const bool lockedFailed = asOrdinaryUser([&] {
-        QString error;
-        return !saveDrawing(locked, changed, &error) && error == u"In "_qs + locked + u" kann nicht geschrieben werden"_qs;
+        const SaveResult result = saveDrawingFile(locked, changed);
+        return !result.ok && result.error == u"In "_qs + locked + u" kann nicht geschrieben werden"_qs;
     });
     QFile::setPermissions(folder, all(true) | enter);
 
@@ -1111,13 +1111,13 @@ TEST_F(DrawingFile, LongRemarkWithLineBreaksComesBackExactly)
     TreeDrawing d = sampleDrawing();
     d.comment = remark;
     const QString path = pathOf(QStringLiteral("remark.qlf"));
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     TreeDrawing loaded;
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
     EXPECT_EQ(loaded.comment, remark);
 
     // Saving what was read keeps it whole.
-    ASSERT_TRUE(saveDrawing(path, loaded));
+    ASSERT_TRUE(saveDrawingFile(path, loaded).ok);
     ASSERT_TRUE(loadDrawing(path, loaded).ok);
     EXPECT_EQ(loaded.comment, remark);
 }
@@ -1137,7 +1137,7 @@ TEST_F(DrawingFile, ValuesAtTheLimitsLoadAgain)
                                -DrawingLimits::maxCoordinate});
     d.damageAreas = {polygonOf({1e-7, 2.2250738585072e-308, 999999.999999999, 1, -0.0, 3})};
     const QString path = pathOf(QStringLiteral("limits.qlf"));
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     TreeDrawing loaded;
     const LoadResult result = loadDrawing(path, loaded);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
@@ -1159,7 +1159,7 @@ TEST_F(DrawingFile, Utf8WithBomIsUpdatedAsUtf8WithBom)
     ASSERT_TRUE(loadDrawing(path, d).ok);
     EXPECT_EQ(d.customer, QString::fromUtf8("Müller"));
     d.nameLocal = QString::fromUtf8("Dąb 橡树");
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const QByteArray bytes = readBytes(path);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Tree]\r\nRadiusX1=4\r\nCustomer=M\xC3\xBCller\r\n"));
     EXPECT_TRUE(bytes.contains(QString::fromUtf8("NameLocal=Dąb 橡树\r\n").toUtf8()));
@@ -1177,7 +1177,7 @@ TEST_F(DrawingFile, SitePositionIsKeptInItsOwnSectionOnlyWhenThereIsOne)
     const QString path = pathOf(QStringLiteral("site.qlf"));
     TreeDrawing d = sampleDrawing();
     d.site = SitePosition{412345.678, 5312345.125, 25832};
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const QByteArray withSite = readBytes(path);
     EXPECT_TRUE(withSite.endsWith("[Site]\r\nEasting=412345.678\r\nNorthing=5312345.125\r\nEPSG=25832\r\n"));
 
@@ -1191,10 +1191,10 @@ TEST_F(DrawingFile, SitePositionIsKeptInItsOwnSectionOnlyWhenThereIsOne)
     // Removing the position removes the section: the file is that of the
     // drawing without it, byte for byte.
     loaded.site.reset();
-    ASSERT_TRUE(saveDrawing(path, loaded));
+    ASSERT_TRUE(saveDrawingFile(path, loaded).ok);
     const QString plainPath = pathOf(QStringLiteral("plain.qlf"));
     TreeDrawing plain = sampleDrawing();
-    ASSERT_TRUE(saveDrawing(plainPath, plain));
+    ASSERT_TRUE(saveDrawingFile(plainPath, plain).ok);
     EXPECT_EQ(readBytes(path), readBytes(plainPath));
     TreeDrawing reloaded;
     ASSERT_TRUE(loadDrawing(path, reloaded).ok);
@@ -1337,14 +1337,14 @@ TEST_F(DrawingFile, HandEditedValuesAreNamedAndSavedAsTheyStood)
 
         // Saved unchanged: byte for byte the file as it was; into a new file
         // (Save As) with the value as it stood.
-        ASSERT_TRUE(saveDrawing(path, d));
+        ASSERT_TRUE(saveDrawingFile(path, d).ok);
         EXPECT_EQ(readBytes(path), edited);
         EXPECT_TRUE(hasLine(drawingFileBytes({}, d), c.edited));
 
         // Changed by the user: the new value replaces the old text (a
         // comment line of the section stays), and the figures are made again.
         c.change(d);
-        ASSERT_TRUE(saveDrawing(path, d));
+        ASSERT_TRUE(saveDrawingFile(path, d).ok);
         const QByteArray changed = readBytes(path);
         EXPECT_TRUE(hasLine(changed, c.written)) << changed.toStdString();
         EXPECT_EQ(hasLine(changed, c.edited), c.edited[0] == ';');
@@ -1360,7 +1360,7 @@ TEST_F(DrawingFile, HandEditedValuesAreNamedAndSavedAsTheyStood)
     EXPECT_TRUE(planLoaded.valuesWarning.contains(u"[Underlay] Opacity = 150: stattdessen gilt 100"_qs));
     EXPECT_FALSE(planLoaded.valuesWarning.contains(u"kein Bericht"_qs));
     EXPECT_EQ(planned.underlay.opacity, 100);
-    ASSERT_TRUE(saveDrawing(path, planned));
+    ASSERT_TRUE(saveDrawingFile(path, planned).ok);
     EXPECT_EQ(readBytes(path), withPlan);
 
     // Every value usable: no warning, and the file saves as it was.
@@ -1370,7 +1370,7 @@ TEST_F(DrawingFile, HandEditedValuesAreNamedAndSavedAsTheyStood)
     EXPECT_TRUE(loaded.warning.isEmpty());
     EXPECT_TRUE(plain.keptFileValues.empty());
     EXPECT_TRUE(plain.siteFileLines.isEmpty());
-    ASSERT_TRUE(saveDrawing(path, plain));
+    ASSERT_TRUE(saveDrawingFile(path, plain).ok);
     EXPECT_EQ(readBytes(path), base);
 }
 
@@ -1423,13 +1423,13 @@ TEST_F(DrawingFile, ShorterZoneRemovesTheOldPoints)
     const QString path = pathOf(QStringLiteral("zone.qlf"));
     TreeDrawing d = sampleDrawing();
     d.rootPolygon = polygonOf({4, 0, 0, 4, -4, 0, 0, -4, 1, -5, 2, -6});
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     writeBytes(path, readBytes(path).replace("[Root]\r\n", "[Root]\r\nSurveyor=hand\r\nx12=9\r\nX04=7\r\n"));
     d.rootPolygon = polygonOf({3, 0, 0, 3, -3, 0});
     d.damageAreas.resize(1);
     d.damagePixels.resize(1);
     d.activeDamage = 0;
-    ASSERT_TRUE(saveDrawing(path, d));
+    ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const IniFile saved = IniFile::fromBytes(readBytes(path));
     EXPECT_EQ(saved.sectionLines(u"Root"),
               (QStringList{u"Surveyor=hand"_qs, u"X04=7"_qs, u"X0=3"_qs, u"Y0=0"_qs, u"X1=0"_qs, u"Y1=3"_qs, u"X2=-3"_qs, u"Y2=0"_qs}));

@@ -87,7 +87,7 @@ TEST_F(PlanUnderlayFile, PlanRoundTripsWithItsPathRelativeToTheDrawing)
         SCOPED_TRACE(c.name);
         TreeDrawing d = load(drawingPath);
         d.underlay = plan(c.planPath);
-        ASSERT_TRUE(saveDrawing(drawingPath, d));
+        ASSERT_TRUE(saveDrawingFile(drawingPath, d).ok);
         const QByteArray section = sectionOf(readBytes(drawingPath), "Underlay");
         EXPECT_EQ(section, "[Underlay]\r\nFile=" + c.storedPath + "\r\nPage=3\r\nMetresPerUnit=0.0705555555555556\r\n"
                            "TrunkX=842.5\r\nTrunkY=1190.25\r\nRotation=-37.5\r\nOpacity=35\r\nShown=0\r\nLocked=1\r\n");
@@ -120,14 +120,14 @@ TEST_F(PlanUnderlayFile, MissingPlanIsWrittenBackUnchanged)
     EXPECT_EQ(d.underlay.file, pathOf(QStringLiteral("jobs/plans/site.pdf")));
     EXPECT_EQ(d.underlay.placement.trunk.y, 100.0);
     EXPECT_EQ(d.underlay.placement.rotation, 37.0);
-    ASSERT_TRUE(saveDrawing(drawingPath, d));
+    ASSERT_TRUE(saveDrawingFile(drawingPath, d).ok);
     EXPECT_EQ(sectionOf(readBytes(drawingPath), "underlay"), underlay);
 
     // Save As into a new file elsewhere: the section goes along, with the
     // path from the new folder to the same plan.
     const QString elsewhere = pathOf(QStringLiteral("archive/2024/tree.qlf"));
     QDir().mkpath(QFileInfo(elsewhere).absolutePath());
-    ASSERT_TRUE(saveDrawing(elsewhere, d));
+    ASSERT_TRUE(saveDrawingFile(elsewhere, d).ok);
     QByteArray moved = underlay;
     moved.replace("file = plans\\site.pdf", "file=../../jobs/plans/site.pdf");
     EXPECT_EQ(sectionOf(readBytes(elsewhere), "underlay"), moved);
@@ -141,7 +141,7 @@ TEST_F(PlanUnderlayFile, ChangedPlanIsWrittenWithItsValues)
     TreeDrawing d = load(drawingPath);
     d.underlay.placement.rotation = 6.0;
     d.underlay.fileLines.clear();
-    ASSERT_TRUE(saveDrawing(drawingPath, d));
+    ASSERT_TRUE(saveDrawingFile(drawingPath, d).ok);
     EXPECT_EQ(sectionOf(readBytes(drawingPath), "Underlay"),
               "[Underlay]\r\nFile=site.pdf\r\nPage=1\r\nMetresPerUnit=1\r\nTrunkX=0\r\nTrunkY=0\r\nRotation=6\r\n"
               "Opacity=50\r\nShown=1\r\nLocked=0\r\n");
@@ -155,11 +155,11 @@ TEST_F(PlanUnderlayFile, DrawingWithoutPlanHasNoSection)
     writeBytes(drawingPath, kTree);
     TreeDrawing d = load(drawingPath);
     EXPECT_FALSE(d.underlay.present());
-    ASSERT_TRUE(saveDrawing(drawingPath, d));
+    ASSERT_TRUE(saveDrawingFile(drawingPath, d).ok);
     EXPECT_FALSE(readBytes(drawingPath).contains("Underlay"));
 
     writeBytes(drawingPath, kTree + "[Underlay]\r\nFile=site.pdf\r\n[Foreign]\r\nKey=1\r\n");
-    ASSERT_TRUE(saveDrawing(drawingPath, d));
+    ASSERT_TRUE(saveDrawingFile(drawingPath, d).ok);
     const QByteArray saved = readBytes(drawingPath);
     EXPECT_FALSE(saved.contains("Underlay"));
     EXPECT_TRUE(saved.contains("[Foreign]\r\nKey=1\r\n"));

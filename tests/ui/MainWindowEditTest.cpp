@@ -51,8 +51,8 @@ protected:
     QByteArray savedBytes()
     {
         const QString file = m_temp.filePath(QStringLiteral("state%1.qlf").arg(++m_saves));
-        QString error;
-        EXPECT_TRUE(saveDrawing(file, m_drawing, &error)) << error.toStdString();
+        const SaveResult written = saveDrawingFile(file, m_drawing);
+        EXPECT_TRUE(written.ok) << written.error.toStdString();
         QFile saved(file);
         EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
         return saved.readAll();
