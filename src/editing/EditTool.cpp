@@ -95,13 +95,17 @@ PointerDecision EditTool::pointerMoved(const ToolContext& context, ToolState& st
     state.lastMousePoint = worldToScreen(context.mapping, world);
     PointF p = world;
     snapPoint(context, state, p);
-    const PointerDecision decision{state.lastMousePoint, p};
+    PointerDecision decision{state.lastMousePoint, p};
 
     state.lastMouseValid = true;
     // The tests judge the snapped point; the constraint comes after them.
     applyJudgement(state, judge(context, state.linePoints, p));
-    if (status(state) != Status::NextVertex)
-        return decision;   // before the first vertex the pending segment is never red
+    if (status(state) != Status::NextVertex) {
+        // Before the first vertex the pending segment is never red.
+        decision.cursor = state.cursor;
+        decision.refusal = state.refusal;
+        return decision;
+    }
     if (shift) {
         constrainToAxis(context, state, p);
         // The vertex goes to the constrained point, so its segment must pass
@@ -112,6 +116,8 @@ PointerDecision EditTool::pointerMoved(const ToolContext& context, ToolState& st
             applyJudgement(state, judge(context, state.linePoints, p));
     }
     state.lastMouseValid = state.cursor == CursorShape::Cross;
+    decision.cursor = state.cursor;
+    decision.refusal = state.refusal;
     return decision;
 }
 

@@ -82,6 +82,10 @@ bool onLineHandle(const ToolState& state, PixelPoint p);
 struct PointerDecision {
     PixelPoint pixel;   // lastMousePoint after snapping
     PointF world;       // snapped world point
+    // The pointer the view shows, and the rule it names while the position
+    // is refused (None while allowed).
+    CursorShape cursor = CursorShape::Default;
+    PointRefusal refusal = PointRefusal::None;
 };
 
 // A typed vertex's result.

@@ -176,8 +176,10 @@ void MainWindow::enterTypedPoint(PointF point)
     // The pending segment now starts at the new vertex: judge the pointer
     // again where it is.
     if (pointerOverPicture()) {
-        showPointerPosition(m_editor.mouseMove(drawing(), m_settings, screenToWorld(drawing(), m_editor.lastMousePoint), false));
-        applyCursor(m_editor.cursor);
+        const PointF pointer = screenToWorld(drawing(), m_editor.lastMousePoint);
+        const PointerEditor::MoveResult moved = m_editor.mouseMove(drawing(), m_settings, pointer, false);
+        showPointerPosition(moved);
+        applyCursor(moved.cursor);
     }
     showLiveFigures();
 }

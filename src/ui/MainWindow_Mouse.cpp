@@ -83,7 +83,7 @@ void MainWindow::showRefusal(const QString& reason)
 
 void MainWindow::showPointerPosition(const PointerEditor::MoveResult& moved)
 {
-    showRefusal(pointRefusalMessage(m_editor.refusal));
+    showRefusal(pointRefusalMessage(moved.refusal));
     m_pixelPositionLabel->setText(QStringLiteral("x: %1 y: %2").arg(moved.pixel.x).arg(moved.pixel.y));
     m_metrePositionLabel->setText(QStringLiteral("x: %1 m y: %2 m").arg(twoDecimals(moved.world.x), twoDecimals(moved.world.y)));
 }
@@ -93,8 +93,9 @@ void MainWindow::pictureMouseMoved(QPoint pos, bool shift)
     if (m_picture.isNull() || m_pictureWidget->isHidden())
         return;
     const PointF world = screenToWorld(drawing(), PixelPoint{pos.x(), pos.y()});
-    showPointerPosition(m_editor.mouseMove(drawing(), m_settings, world, shift));
-    applyCursor(m_editor.cursor);
+    const PointerEditor::MoveResult moved = m_editor.mouseMove(drawing(), m_settings, world, shift);
+    showPointerPosition(moved);
+    applyCursor(moved.cursor);
     updateOverlay();
     showLiveFigures();
 }
@@ -147,8 +148,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         // The constraint takes effect at once - but only while the pointer is
         // over the picture; elsewhere there is no pending segment to hold.
         if (pointerOverPicture()) {
-            showPointerPosition(m_editor.shiftPressed(drawing(), m_settings));
-            applyCursor(m_editor.cursor);
+            const PointerEditor::MoveResult moved = m_editor.shiftPressed(drawing(), m_settings);
+            showPointerPosition(moved);
+            applyCursor(moved.cursor);
             updateOverlay();
             showLiveFigures();
         }

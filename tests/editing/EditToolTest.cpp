@@ -1,6 +1,7 @@
-// The line under construction: which positions are refused, when a line is
-// complete, what the cuts do to the drawing, and the keys, mode buttons,
-// handles and context menu around it.
+// The edit tools and the line under construction: which positions are
+// refused, when a line is complete, what its cut does to the drawing once
+// carried out, and the keys, mode buttons, handles and context menu around
+// it.
 
 #include "EditingFixture.h"
 #include "ValidityCases.h"
