@@ -12,7 +12,7 @@
 // repaints when the content changes, and retitles when the file or the
 // modified state change. It owns the picture (null until the first drawing
 // is built: a drawing is shown exactly when the picture exists), the north
-// arrow, the line under construction (in the pointer editor) and its handle
+// arrow, the edit tools with the line under construction (m_editor) and its handle
 // widgets, and the view values in the drawing (zoom, picture origin, pixel
 // copies).
 //
