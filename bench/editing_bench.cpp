@@ -1,7 +1,7 @@
 // The work of one pointer move in damage mode with a large drawing: a root
 // zone of 360 points holding 20 damage areas of 400 points each, and a line
 // with one vertex. Measured:
-//  - the move's validity checks alone (PointerEditor::mouseMove);
+//  - the move's validity checks alone (PointerEditor::mouseMove with the world point under the pointer);
 //  - the same move with the live figures, as the window runs them: the line
 //    a press would complete, the preview of that completion (cut and
 //    containment replay, DamagePreview) and the figures' text, for a
@@ -73,7 +73,7 @@ struct LargeDrawing {
     {
         editor.discardLine();
         const PixelPoint pressed = worldToScreen(drawing, start);
-        editor.mouseMove(drawing, settings, pressed, false);
+        editor.mouseMove(drawing, settings, screenToWorld(drawing, pressed), false);
         editor.mouseDown(drawing, pressed);
         pointer = worldToScreen(drawing, end);
     }
@@ -89,7 +89,7 @@ void bmPointerMoveChecks20x400(benchmark::State& state)
     LargeDrawing d;
     d.startLine({-30, 20}, {30, 20});
     for (auto _ : state)
-        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, d.pointer, false));
+        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false));
 }
 BENCHMARK(bmPointerMoveChecks20x400)->Unit(benchmark::kMicrosecond);
 
@@ -103,7 +103,7 @@ void bmPointerMoveWithLiveFigures20x400(benchmark::State& state, double y, std::
     preview.reset(d.drawing);
     const double rootArea = computeReportFigures(d.drawing).rootArea;
     d.startLine({-30, y}, {30, y});
-    d.editor.mouseMove(d.drawing, d.settings, d.pointer, false);
+    d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false);
     PolygonF line;
     if (!d.editor.completionAtPointer(d.drawing, line)) {
         state.SkipWithError("the pointer does not complete the line");
@@ -115,7 +115,7 @@ void bmPointerMoveWithLiveFigures20x400(benchmark::State& state, double y, std::
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, d.pointer, false));
+        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false));
         if (d.editor.completionAtPointer(d.drawing, line)) {
             const double loss = preview.complete(line).rootLoss;
             const QString text = formatOneDecimal(loss) + QStringLiteral(" m² (")
@@ -167,7 +167,7 @@ struct RasterDrawing {
     {
         editor.discardLine();
         const PixelPoint pressed = worldToScreen(drawing, {-m_reach, y});
-        editor.mouseMove(drawing, settings, pressed, false);
+        editor.mouseMove(drawing, settings, screenToWorld(drawing, pressed), false);
         editor.mouseDown(drawing, pressed);
         pointer = worldToScreen(drawing, {m_reach, y});
     }
@@ -200,7 +200,7 @@ void liveFiguresPerMove(benchmark::State& state, bool holdingHalf)
     preview.reset(d.drawing);
     const double rootArea = computeReportFigures(d.drawing).rootArea;
     d.startLine(holdingHalf ? d.lineAcrossTheMiddle() : d.lineBesideTheAreas());
-    d.editor.mouseMove(d.drawing, d.settings, d.pointer, false);
+    d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false);
     PolygonF line;
     if (!d.editor.completionAtPointer(d.drawing, line)) {
         state.SkipWithError("the pointer does not complete the line");
@@ -214,7 +214,7 @@ void liveFiguresPerMove(benchmark::State& state, bool holdingHalf)
     }
     state.counters["areas left"] = double(check.keptAreas.size() + 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, d.pointer, false));
+        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false));
         if (d.editor.completionAtPointer(d.drawing, line)) {
             const double loss = preview.complete(line).rootLoss;
             const QString text = formatOneDecimal(loss) + QStringLiteral(" m² (")

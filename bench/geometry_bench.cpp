@@ -259,7 +259,7 @@ void bmPointerMove20x400(benchmark::State& state)
     editor.lineHandles = {worldToScreen(d, segmentBetweenAreas.p1)};
     const PixelPoint pointer = worldToScreen(d, segmentBetweenAreas.p2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(editor.mouseMove(d, settings, pointer, false));
+        benchmark::DoNotOptimize(editor.mouseMove(d, settings, screenToWorld(d, pointer), false));
     if (editor.cursor != CursorShape::Cross)
         state.SkipWithError("the pending segment was refused");
 }

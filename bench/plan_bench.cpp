@@ -286,7 +286,7 @@ void bmPointerMove(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         const int x = 100 + (step++ % 500);
-        const PointerEditor::MoveResult moved = editor.mouseMove(picture.drawing, picture.settings, {x, 300}, false);
+        const PointerEditor::MoveResult moved = editor.mouseMove(picture.drawing, picture.settings, screenToWorld(picture.drawing, PixelPoint{x, 300}), false);
         benchmark::DoNotOptimize(moved);
         SceneOverlay next = overlay;
         next.lastMousePoint = editor.lastMousePoint;

@@ -14,6 +14,9 @@ foreach(layer geometry lng model view report editing document export)
       elseif(line MATCHES "\"(ui|reportview|gisexport|plandevices|app)/")
         # Nothing below the user interface includes it.
         list(APPEND failures "${f}: ${line}")
+      elseif(layer STREQUAL "document" AND line MATCHES "\"editing/")
+        # The document carries out what the edit tools decide; it knows no tool.
+        list(APPEND failures "${f}: ${line}")
       elseif(NOT layer MATCHES "^(document|export)$" AND line MATCHES "\"document/")
         # The document sits on the layers below; none of them uses it.
         list(APPEND failures "${f}: ${line}")

@@ -117,12 +117,19 @@ Document::SaveResult Document::saveAs(const QString& fileName, SaveMode mode)
     return result;
 }
 
-PointerEditor::ReleaseResult Document::completeLine(EditMode mode, const LineCompletion& completion)
+LineCutResult Document::trimRootZone(const PolygonF& line, bool keepArea, const TraceSink& trace)
 {
     const TreeDrawing before = drawingContent(m_drawing);
-    const PointerEditor::ReleaseResult result = completion(m_drawing);
-    if (result.completed)
-        recordStep(mode == EditMode::RootZone ? DrawingStepKind::RootZoneTrim : DrawingStepKind::DamageCut, before);
+    const LineCutResult result = trimRootZoneAlong(m_drawing, line, keepArea, trace);
+    recordStep(DrawingStepKind::RootZoneTrim, before);
+    return result;
+}
+
+LineCutResult Document::cutDamageArea(const PolygonF& line, const TraceSink& trace)
+{
+    const TreeDrawing before = drawingContent(m_drawing);
+    const LineCutResult result = cutDamageAreaAlong(m_drawing, line, trace);
+    recordStep(DrawingStepKind::DamageCut, before);
     return result;
 }
 

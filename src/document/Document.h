@@ -37,10 +37,10 @@
 
 #include "DrawingStep.h"
 
-#include "editing/PointerEditor.h"
 #include "geometry/DamageAreaCheck.h"
 #include "geometry/DamagePreview.h"
 #include "geometry/GeometryTypes.h"
+#include "geometry/LineCuts.h"
 #include "model/DrawingFile.h"
 #include "model/TreeDrawing.h"
 #include "report/ReportFigures.h"
@@ -123,12 +123,13 @@ public:
     // file; the saved state is the clean state of the history.
     SaveResult saveAs(const QString& fileName, SaveMode mode = SaveMode::KeepUnknownContent);
 
-    // A line the pointer editor completes: `completion` runs the editor's
-    // completion on the drawing (it trims the root zone or cuts off a damage
-    // area when the line is complete). What it changed becomes one undo step
-    // of the kind the mode gives. Returns what the editor returned.
-    using LineCompletion = std::function<PointerEditor::ReleaseResult(TreeGeometry& drawing)>;
-    PointerEditor::ReleaseResult completeLine(EditMode mode, const LineCompletion& completion);
+    // A line the user completed (metres, click order; an edit tool decides
+    // when a line is complete). Each is carried out as one undo step when
+    // it changes the drawing: the root zone trimmed along the line, with
+    // keepArea the rest of the zone enlarged to its area before the trim in
+    // the same step; or a damage area cut off the root zone along the line.
+    LineCutResult trimRootZone(const PolygonF& line, bool keepArea, const TraceSink& trace = {});
+    LineCutResult cutDamageArea(const PolygonF& line, const TraceSink& trace = {});
 
     // The picture's context menu; each is one undo step.
     void deleteLastDamageArea();

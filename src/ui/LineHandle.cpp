@@ -9,7 +9,7 @@ LineHandle::LineHandle(int index, bool draggable, QWidget* parent)
     : QWidget(parent), m_index(index), m_draggable(draggable)
 {
     setObjectName(QStringLiteral("LineHandle_%1").arg(index + 1));
-    setFixedSize(PointerEditor::handleSize, PointerEditor::handleSize);
+    setFixedSize(ToolState::handleSize, ToolState::handleSize);
     setAttribute(Qt::WA_TransparentForMouseEvents, !draggable);
     if (draggable)
         setCursor(Qt::SizeAllCursor);

@@ -12,7 +12,7 @@
 // repaints when the content changes, and retitles when the file or the
 // modified state change. It owns the picture (null until the first drawing
 // is built: a drawing is shown exactly when the picture exists), the north
-// arrow, the line under construction (in the pointer editor) and its handle
+// arrow, the edit tools with the line under construction (m_editor) and its handle
 // widgets, and the view values in the drawing (zoom, picture origin, pixel
 // copies).
 //
@@ -312,10 +312,10 @@ private:
     void showLiveFigures();
     void updatePointEntry();
     void enterTypedPoint(PointF point);
-    // A line that may be complete: the document runs the editor's completion
-    // as one undo step; then beep on a failed cut and drop the handles.
-    using LineCompletion = std::function<PointerEditor::ReleaseResult(TreeGeometry& drawing)>;
-    PointerEditor::ReleaseResult completeLine(const LineCompletion& completion);
+    // A line an edit tool completed: the document carries it out as one
+    // undo step; then beep on a failed cut, drop the handles and show what
+    // a trim with the area kept leaves to judge.
+    void carryOutLine(const CompletedLine& line);
 
     // --- Save As and recent files (MainWindow_Recent.cpp) ------------------------
     void buildRecentFiles();

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 
 #include "document/Document.h"
+#include "geometry/ScreenMapping.h"
 #include "lng/Lng.h"
 #include "lng/Messages.h"
 #include "model/DrawingFile.h"
@@ -117,17 +118,16 @@ void MainWindow::showLiveFigures()
     }
 }
 
-PointerEditor::ReleaseResult MainWindow::completeLine(const LineCompletion& completion)
+void MainWindow::carryOutLine(const CompletedLine& line)
 {
-    const EditMode mode = m_editor.editMode;
-    const PointerEditor::ReleaseResult result = m_document.completeLine(mode, completion);
-    if (!result.completed)
-        return result;
+    const LineCutResult result = line.mode == EditMode::RootZone
+                                     ? m_document.trimRootZone(line.line, line.keepArea, traceSink())
+                                     : m_document.cutDamageArea(line.line, traceSink());
     if (result.cutFailed)
         QApplication::beep();
     // The document has repainted the scene; the line's handles go.
     syncLineHandles();
-    if (mode == EditMode::RootZone && m_editor.keepAreaOnTrim && !result.cutFailed) {
+    if (line.mode == EditMode::RootZone && line.keepArea && !result.cutFailed) {
         // A standard's zone grown beyond its circle gets a picture that
         // holds it.
         if (drawing().zoneRule != RootZoneRule::CrownMargin && rebuildPicture())
@@ -144,23 +144,15 @@ PointerEditor::ReleaseResult MainWindow::completeLine(const LineCompletion& comp
             QMessageBox::warning(this, applicationTitle(), notes.join(QStringLiteral("\n\n")));
         }
     }
-    return result;
 }
 
 void MainWindow::enterTypedPoint(PointF point)
 {
     if (m_picture.isNull() || m_pictureWidget->isHidden())
         return;
-    // A typed vertex after the first may complete the line.
-    PointerEditor::EntryResult entry;
-    auto enter = [&](TreeGeometry& geometry) {
-        entry = m_editor.enterPoint(geometry, point, traceSink());
-        return entry.release;
-    };
-    if (m_editor.linePoints.empty())
-        enter(drawing());
-    else
-        completeLine(enter);
+    const PointerEditor::EntryResult entry = m_editor.enterPoint(drawing(), point);
+    if (entry.completed)
+        carryOutLine(*entry.completed);
     if (!entry.added) {
         // A click there would have shown the no-entry pointer; the keyboard
         // gets a beep, the fields turn red and the status bar names the rule,
@@ -179,13 +171,15 @@ void MainWindow::enterTypedPoint(PointF point)
     m_pointEntry->clearEntry();
     if (typedHere)
         m_pictureScrollArea->setFocus(Qt::OtherFocusReason);
-    if (!entry.release.completed)
+    if (!entry.completed)
         syncLineHandles();
     // The pending segment now starts at the new vertex: judge the pointer
     // again where it is.
     if (pointerOverPicture()) {
-        showPointerPosition(m_editor.mouseMove(drawing(), m_settings, m_editor.lastMousePoint, false));
-        applyCursor(m_editor.cursor);
+        const PointF pointer = screenToWorld(drawing(), m_editor.lastMousePoint);
+        const PointerEditor::MoveResult moved = m_editor.mouseMove(drawing(), m_settings, pointer, false);
+        showPointerPosition(moved);
+        applyCursor(moved.cursor);
     }
     showLiveFigures();
 }

@@ -1,9 +1,11 @@
 // MainWindow: the pointer on the picture, the keys, the line handles, the
 // mode buttons and the picture's context menu. What an event means is
-// decided by the pointer m_editor; this file turns Qt's events into its calls
-// and shows the result (cursor, status bar, handle widgets, overlay, beep).
-// Only a completed line and the deletion of damage areas change the scene;
-// everything else here changes the overlay alone.
+// decided by the edit tools (m_editor); this file turns Qt's events into
+// their calls, with world points from the picture's mapping, and shows the
+// result (cursor, status bar, handle widgets, overlay, beep). A line the
+// tools complete goes to the document as it is; only that and the deletion
+// of damage areas change the scene; everything else here changes the
+// overlay alone.
 
 #include "MainWindow.h"
 
@@ -81,7 +83,7 @@ void MainWindow::showRefusal(const QString& reason)
 
 void MainWindow::showPointerPosition(const PointerEditor::MoveResult& moved)
 {
-    showRefusal(pointRefusalMessage(m_editor.refusal));
+    showRefusal(pointRefusalMessage(moved.refusal));
     m_pixelPositionLabel->setText(QStringLiteral("x: %1 y: %2").arg(moved.pixel.x).arg(moved.pixel.y));
     m_metrePositionLabel->setText(QStringLiteral("x: %1 m y: %2 m").arg(twoDecimals(moved.world.x), twoDecimals(moved.world.y)));
 }
@@ -90,8 +92,10 @@ void MainWindow::pictureMouseMoved(QPoint pos, bool shift)
 {
     if (m_picture.isNull() || m_pictureWidget->isHidden())
         return;
-    showPointerPosition(m_editor.mouseMove(drawing(), m_settings, {pos.x(), pos.y()}, shift));
-    applyCursor(m_editor.cursor);
+    const PointF world = screenToWorld(drawing(), PixelPoint{pos.x(), pos.y()});
+    const PointerEditor::MoveResult moved = m_editor.mouseMove(drawing(), m_settings, world, shift);
+    showPointerPosition(moved);
+    applyCursor(moved.cursor);
     updateOverlay();
     showLiveFigures();
 }
@@ -109,14 +113,8 @@ void MainWindow::pictureReleased(QPoint, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton || m_picture.isNull())
         return;
-    auto release = [this](TreeGeometry& geometry) { return m_editor.mouseUp(geometry, traceSink()); };
-    // Only a release that set a vertex after the first may complete the
-    // line and change the drawing.
-    const bool mayComplete = m_editor.setPoint && m_editor.linePoints.size() >= 2;
-    if (mayComplete)
-        completeLine(release);
-    else
-        release(drawing());
+    if (const std::optional<CompletedLine> line = m_editor.mouseUp(drawing()))
+        carryOutLine(*line);
 }
 
 void MainWindow::pointerLeftPicture()
@@ -150,8 +148,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         // The constraint takes effect at once - but only while the pointer is
         // over the picture; elsewhere there is no pending segment to hold.
         if (pointerOverPicture()) {
-            showPointerPosition(m_editor.shiftPressed(drawing(), m_settings));
-            applyCursor(m_editor.cursor);
+            const PointerEditor::MoveResult moved = m_editor.shiftPressed(drawing(), m_settings);
+            showPointerPosition(moved);
+            applyCursor(moved.cursor);
             updateOverlay();
             showLiveFigures();
         }
@@ -163,11 +162,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_picture.isNull()) {
         // The keyboard's way to end a line whose last vertex lies outside
         // the root zone, as a click there does.
-        if (m_editor.linePoints.size() >= 2) {
-            const PointerEditor::ReleaseResult result =
-                completeLine([this](TreeGeometry& geometry) { return m_editor.completeLine(geometry, traceSink()); });
-            if (result.completed)
-                showLiveFigures();
+        if (const std::optional<CompletedLine> line = m_editor.completeLine(drawing())) {
+            carryOutLine(*line);
+            showLiveFigures();
         }
     }
     QMainWindow::keyPressEvent(event);

@@ -131,7 +131,7 @@ void MainWindow::placeNorthArrow()
 void MainWindow::placeHandlesOnVertices()
 {
     const std::size_t count = std::min(m_editor.linePoints.size(), m_editor.lineHandles.size());
-    constexpr int half = PointerEditor::handleSize / 2;
+    constexpr int half = ToolState::handleSize / 2;
     for (std::size_t i = 0; i < count; ++i) {
         const PixelPoint vertex = worldToScreen(drawing(), m_editor.linePoints[i]);
         m_editor.lineHandles[i] = {vertex.x - half, vertex.y - half};

@@ -3,7 +3,6 @@
 
 #include "document/Document.h"
 
-#include "editing/PointerEditor.h"
 #include "geometry/PlanPlacement.h"
 #include "geometry/ScreenMapping.h"
 #include "model/DrawingFile.h"
@@ -35,16 +34,14 @@ protected:
         ASSERT_TRUE(m_document.open(m_file).ok);
     }
 
-    // A straight line across the root zone at height y (metres), typed point
-    // by point as the pointer editor takes it; one undo step.
-    PointerEditor::ReleaseResult cutAcross(EditMode mode, double y)
+    // A straight line across the root zone at height y (metres), from the
+    // left to the right of it, as a completed line of the root tool or of
+    // the damage tool; one undo step.
+    enum class LineKind { RootZone, Damage };
+    LineCutResult cutAcross(LineKind kind, double y)
     {
-        PointerEditor editor;
-        editor.setMode(mode);
-        return m_document.completeLine(mode, [&](TreeGeometry& drawing) {
-            editor.enterPoint(drawing, PointF{-8, y}, {});
-            return editor.enterPoint(drawing, PointF{8, y}, {}).release;
-        });
+        const PolygonF line{PointF{-8, y}, PointF{8, y}};
+        return kind == LineKind::RootZone ? m_document.trimRootZone(line, false) : m_document.cutDamageArea(line);
     }
 
     // A site plan beside the drawing: a PDF at 1:200 (whether it exists
@@ -116,25 +113,25 @@ TEST_F(DocumentTest, UndoAndRedoRestoreEveryKindOfStepByteForByte)
         const char* stepText;
     };
     const Case cases[] = {
-        {"root-zone trim", [] {}, [this] { cutAcross(EditMode::RootZone, 2); }, "Wurzelfläche beschneiden"},
-        {"damage area cut off", [this] { cutAcross(EditMode::Damage, -2); }, [this] { cutAcross(EditMode::Damage, 2); },
+        {"root-zone trim", [] {}, [this] { cutAcross(LineKind::RootZone, 2); }, "Wurzelfläche beschneiden"},
+        {"damage area cut off", [this] { cutAcross(LineKind::Damage, -2); }, [this] { cutAcross(LineKind::Damage, 2); },
          "Schadensfläche abtrennen"},
         {"last area deleted",
          [this] {
-             cutAcross(EditMode::Damage, 2);
-             cutAcross(EditMode::Damage, -2);
+             cutAcross(LineKind::Damage, 2);
+             cutAcross(LineKind::Damage, -2);
          },
          [this] { m_document.deleteLastDamageArea(); }, "Letzte Schadensfläche löschen"},
         {"all areas deleted",
          [this] {
-             cutAcross(EditMode::Damage, 2);
-             cutAcross(EditMode::Damage, -2);
+             cutAcross(LineKind::Damage, 2);
+             cutAcross(LineKind::Damage, -2);
          },
          [this] { m_document.deleteAllDamageAreas(); }, "Alle Schadensflächen löschen"},
-        {"damage area marked as new hard surfacing", [this] { cutAcross(EditMode::Damage, 2); },
+        {"damage area marked as new hard surfacing", [this] { cutAcross(LineKind::Damage, 2); },
          [this] { m_document.setDamageKind(0, DamageKind::NewHardSurfacing); }, "Art der Schadensfläche"},
         {"tree data, outlines rebuilt", [] {}, changedTreeData, "Baumdaten ändern"},
-        {"tree data beside damage areas", [this] { cutAcross(EditMode::Damage, 2); },
+        {"tree data beside damage areas", [this] { cutAcross(LineKind::Damage, 2); },
          changedTreeData, "Baumdaten ändern"},
         // Values that change no outline under the crown-and-margin rule are
         // still a step of their own.
@@ -182,7 +179,7 @@ TEST_F(DocumentTest, UndoAndRedoRestoreEveryKindOfStepByteForByte)
 // at them, so the drawing can be painted at once.
 TEST_F(DocumentTest, UndoKeepsTheViewValuesAndThePixelCopiesRight)
 {
-    cutAcross(EditMode::Damage, 2);
+    cutAcross(LineKind::Damage, 2);
     TreeDrawing& drawing = m_document.drawing();
     drawing.zoom = 2.0;
     drawing.originX = 400;
@@ -204,7 +201,7 @@ TEST_F(DocumentTest, ModifiedFollowsTheHistoryAndTheSavedState)
     QSignalSpy modified(&m_document, &Document::modifiedChanged);
     EXPECT_FALSE(m_document.isModified());
 
-    cutAcross(EditMode::Damage, 2);
+    cutAcross(LineKind::Damage, 2);
     EXPECT_TRUE(m_document.isModified());
     m_document.undo();
     EXPECT_FALSE(m_document.isModified());   // back at the saved state
@@ -246,7 +243,7 @@ TEST(DocumentWithoutDrawing, FitToWindowChoiceMarksNothing)
 
 TEST_F(DocumentTest, SaveAsWritesTheFileAndMakesItTheDrawingsFile)
 {
-    cutAcross(EditMode::Damage, 2);
+    cutAcross(LineKind::Damage, 2);
     QSignalSpy renamed(&m_document, &Document::fileNameChanged);
     const QString other = m_temp.filePath(QStringLiteral("other.qlf"));
     const QByteArray expected = drawingFileBytes(QByteArray(), m_document.drawing());
@@ -273,7 +270,7 @@ TEST_F(DocumentTest, SaveAsWritesTheFileAndMakesItTheDrawingsFile)
 
 TEST_F(DocumentTest, RefusedFileLeavesTheDocumentAsItWas)
 {
-    cutAcross(EditMode::Damage, 2);
+    cutAcross(LineKind::Damage, 2);
     const QByteArray before = savedBytes();
     const QString notes = m_temp.filePath(QStringLiteral("notes.qlf"));
     QFile file(notes);
@@ -301,7 +298,7 @@ TEST_F(DocumentTest, LiveFiguresAndCandidateLossAreWhatTheReportAndTheCutGive)
     for (const double y : {3.0, -2.0, 2.0}) {
         SCOPED_TRACE(y);
         const double candidate = m_document.candidateLoss({PointF{-8, y}, PointF{8, y}});
-        cutAcross(EditMode::Damage, y);
+        cutAcross(LineKind::Damage, y);
         expectFiguresOf(m_document);
         EXPECT_EQ(candidate, m_document.figures().rootLoss);
     }
@@ -324,7 +321,7 @@ TEST_F(DocumentTest, SignalsComeInTheOrderTheViewsNeedThem)
     };
     const QStringList edit{"modified", "contentChanged", "figuresChanged"};
     const Case cases[] = {
-        {"damage cut", [this] { cutAcross(EditMode::Damage, 2); }, edit},
+        {"damage cut", [this] { cutAcross(LineKind::Damage, 2); }, edit},
         // The history's clean state moves after the step is undone.
         {"undo of it", [this] { m_document.undo(); },
          {"contentRestored", "contentChanged", "figuresChanged", "unmodified"}},

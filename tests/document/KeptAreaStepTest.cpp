@@ -3,7 +3,6 @@
 
 #include "document/Document.h"
 
-#include "editing/PointerEditor.h"
 #include "geometry/Primitives.h"
 
 #include <QFile>
@@ -28,13 +27,7 @@ TEST(KeptAreaStep, TrimAndEnlargementAreUndoneTogether)
     const double area = polygonArea(untrimmed);
     const int steps = document.undoStack()->count();
 
-    PointerEditor editor;
-    editor.setMode(EditMode::RootZone);
-    editor.keepAreaOnTrim = true;
-    const PointerEditor::ReleaseResult result = document.completeLine(EditMode::RootZone, [&](TreeGeometry& drawing) {
-        editor.enterPoint(drawing, PointF{-8, 3}, {});
-        return editor.enterPoint(drawing, PointF{8, 3}, {}).release;
-    });
+    const LineCutResult result = document.trimRootZone(PolygonF{PointF{-8, 3}, PointF{8, 3}}, true);
     ASSERT_TRUE(result.completed);
     ASSERT_TRUE(result.areaKept);
     EXPECT_EQ(document.undoStack()->count(), steps + 1);

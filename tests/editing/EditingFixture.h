@@ -3,13 +3,20 @@
 // 6.5 m, trunk 0.5 m, at 1 cm per pixel (100 pixels per metre). The picture
 // is 1625 x 1625 pixels with the trunk centre at pixel (812, 812), so every
 // world point with whole centimetres has an exact pixel.
+//
+// The tools only decide; a completed line is carried out here as the
+// document carries it out (LineCuts.h), so that a case can follow a line to
+// its cut.
 
 #include "editing/PointerEditor.h"
+#include "geometry/DamageList.h"
+#include "geometry/LineCuts.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,18 +47,69 @@ protected:
     PointerEditor::MoveResult moveTo(double x, double y, bool shift = false)
     {
         m_pointer = pixel(x, y);
-        return m_editor.mouseMove(m_drawing, m_settings, m_pointer, shift);
+        return moveToPixel(m_pointer, shift);
+    }
+
+    // The pointer at a picture pixel, handed over as the window hands it:
+    // the world point under it.
+    PointerEditor::MoveResult moveToPixel(PixelPoint p, bool shift = false)
+    {
+        return m_editor.mouseMove(m_drawing, m_settings, screenToWorld(m_drawing, p), shift);
+    }
+
+    // A line the tools completed, carried out on the drawing; not completed
+    // (and nothing changed) without one.
+    LineCutResult carryOut(const std::optional<CompletedLine>& line)
+    {
+        if (!line) {
+            LineCutResult result;
+            result.rootToolEnabled = m_drawing.activeDamage == -1;
+            return result;
+        }
+        return line->mode == EditMode::RootZone ? trimRootZoneAlong(m_drawing, line->line, line->keepArea, m_trace)
+                                                : cutDamageAreaAlong(m_drawing, line->line, m_trace);
+    }
+
+    // The left button released, and Enter.
+    LineCutResult release() { return carryOut(m_editor.mouseUp(m_drawing)); }
+    LineCutResult finish() { return carryOut(m_editor.completeLine(m_drawing)); }
+
+    // A typed vertex, and what it completed carried out.
+    struct Entry {
+        bool added = false;
+        PointRefusal refusal = PointRefusal::None;
+        LineCutResult release;
+    };
+    Entry enter(PointF p)
+    {
+        const PointerEditor::EntryResult entry = m_editor.enterPoint(m_drawing, p);
+        return Entry{entry.added, entry.refusal, carryOut(entry.completed)};
     }
 
     // The left button pressed where the pointer was moved last.
     bool press() { return m_editor.mouseDown(m_drawing, m_pointer); }
 
+    // The picture's context menu entries as the window runs them: nothing
+    // unless they are enabled. Both give the root tool's enabling.
+    bool deleteLastDamageArea()
+    {
+        if (damageMenuEnabled(m_editor.editMode, m_drawing))
+            ::deleteLastDamageArea(m_drawing);
+        return m_drawing.activeDamage == -1;
+    }
+    bool deleteAllDamageAreas()
+    {
+        if (damageMenuEnabled(m_editor.editMode, m_drawing))
+            ::deleteAllDamageAreas(m_drawing);
+        return m_drawing.activeDamage == -1;
+    }
+
     // A whole click at a world point: move, press, release.
-    PointerEditor::ReleaseResult click(double x, double y)
+    LineCutResult click(double x, double y)
     {
         moveTo(x, y);
         press();
-        return m_editor.mouseUp(m_drawing, m_trace);
+        return release();
     }
 
     PixelPoint m_pointer; // where moveTo put the pointer

@@ -23,7 +23,7 @@ TEST_F(Refusal, TouchingADamageAreaIsNamed)
     click(-8.0, -2.0);
     moveTo(0.0, 4.0);
     EXPECT_EQ(m_editor.refusal, PointRefusal::CrossesDamageArea);
-    EXPECT_EQ(m_editor.enterPoint(m_drawing, {0.0, 4.0}, m_trace).refusal, PointRefusal::CrossesDamageArea);
+    EXPECT_EQ(enter({0.0, 4.0}).refusal, PointRefusal::CrossesDamageArea);
     moveTo(0.0, 1.9);
     EXPECT_EQ(m_editor.refusal, PointRefusal::None);
 }
@@ -32,7 +32,7 @@ TEST_F(Refusal, NothingModeRefusesTypedPointsButNotThePointer)
 {
     moveTo(-8.0, 0.0);
     EXPECT_EQ(m_editor.refusal, PointRefusal::None);   // nothing is drawn, nothing to refuse
-    EXPECT_EQ(m_editor.enterPoint(m_drawing, {-8.0, 0.0}, m_trace).refusal, PointRefusal::NotEditing);
+    EXPECT_EQ(enter({-8.0, 0.0}).refusal, PointRefusal::NotEditing);
 }
 
 TEST_F(Refusal, LeavingThePictureForgetsTheRefusal)

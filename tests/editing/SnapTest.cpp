@@ -55,7 +55,7 @@ TEST(StatusPoint, ShowsPixelAndMetresAfterSnapping)
     AppSettings settings;
     PointerEditor editor;
 
-    const auto free = editor.mouseMove(drawing, settings, PixelPoint{120, 80}, false);
+    const auto free = editor.mouseMove(drawing, settings, screenToWorld(drawing, PixelPoint{120, 80}), false);
     EXPECT_EQ(free.pixel, (PixelPoint{120, 80}));
     EXPECT_DOUBLE_EQ(free.world.x, 0.20);
     EXPECT_DOUBLE_EQ(free.world.y, 0.20);
@@ -65,7 +65,7 @@ TEST(StatusPoint, ShowsPixelAndMetresAfterSnapping)
     // status and the cross move there.
     settings.useSnap = true;
     settings.snapSize = 10;
-    const auto snapped = editor.mouseMove(drawing, settings, PixelPoint{123, 76}, false);
+    const auto snapped = editor.mouseMove(drawing, settings, screenToWorld(drawing, PixelPoint{123, 76}), false);
     EXPECT_EQ(snapped.pixel, (PixelPoint{120, 80}));
     EXPECT_DOUBLE_EQ(snapped.world.x, 0.20);
     EXPECT_DOUBLE_EQ(snapped.world.y, 0.20);
@@ -84,11 +84,11 @@ protected:
 TEST_F(AxisConstraint, ShiftBeforeTheFirstVertexOnlySnaps)
 {
     const PixelPoint pointer{113, 1107};
-    m_editor.mouseMove(m_drawing, m_settings, pointer, true);
+    moveToPixel(pointer, true);
     EXPECT_EQ(m_editor.lastMousePoint, pointer);
 
     m_settings.useSnap = true;
-    m_editor.mouseMove(m_drawing, m_settings, pointer, true);
+    moveToPixel(pointer, true);
     EXPECT_EQ(m_editor.lastMousePoint, pixel(-7.0, -3.0));   // (-6.99, -2.95) snapped
 }
 
@@ -200,7 +200,7 @@ TEST_F(SnapRaster, PointsAreTheSnappedPositionsAroundThePointer)
     // Each point is where a pointer move there snaps to.
     for (const PixelPoint p : points) {
         PointerEditor editor;
-        EXPECT_EQ(editor.mouseMove(m_drawing, m_settings, PixelPoint{p.x + 3, p.y - 2}, false).pixel, p);
+        EXPECT_EQ(editor.mouseMove(m_drawing, m_settings, screenToWorld(m_drawing, PixelPoint{p.x + 3, p.y - 2}), false).pixel, p);
     }
 }
 

@@ -205,7 +205,7 @@ void addGeometryFuzzCorpus(Corpus& corpus)
                                corpus.addDrawing(d);
                                corpus.add(editor.linePoints);
                            },
-                           [](const TreeGeometry&, const PointerEditor::ReleaseResult&, double) {});
+                           [](const TreeGeometry&, const LineCutResult&, double) {});
     }
 }
 

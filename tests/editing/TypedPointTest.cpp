@@ -22,10 +22,10 @@ TEST_F(TypedPoint, AcceptedAndRefusedLikeAClick)
         m_editor = PointerEditor();
         m_editor.setMode(c.mode);
         for (const PointF& v : c.vertices)
-            ASSERT_TRUE(m_editor.enterPoint(m_drawing, v, m_trace).added);
+            ASSERT_TRUE(enter(v).added);
         ASSERT_EQ(m_editor.linePoints.size(), c.vertices.size());
 
-        const auto result = m_editor.enterPoint(m_drawing, c.pointer, m_trace);
+        const auto result = enter(c.pointer);
         EXPECT_EQ(result.added, c.expected == CursorShape::Cross);
         EXPECT_EQ(result.refusal, c.refusal);
         const std::size_t expected = result.release.completed ? 0 : c.vertices.size() + (result.added ? 1 : 0);
@@ -36,9 +36,9 @@ TEST_F(TypedPoint, AcceptedAndRefusedLikeAClick)
 
 TEST_F(TypedPoint, FirstVertexInsideTheRootZoneAndNothingModeAddNothing)
 {
-    EXPECT_FALSE(m_editor.enterPoint(m_drawing, {-8, 0}, m_trace).added);   // nothing mode
+    EXPECT_FALSE(enter({-8, 0}).added);   // nothing mode
     m_editor.setMode(EditMode::Damage);
-    EXPECT_FALSE(m_editor.enterPoint(m_drawing, {-3, 0}, m_trace).added);   // inside the root zone
+    EXPECT_FALSE(enter({-3, 0}).added);   // inside the root zone
     EXPECT_TRUE(m_editor.linePoints.empty());
 }
 
@@ -49,7 +49,7 @@ TEST_F(TypedPoint, VertexKeepsTheTypedMetres)
     m_settings.useSnap = true;
     m_settings.snapSize = 50;
     m_editor.setMode(EditMode::Damage);
-    ASSERT_TRUE(m_editor.enterPoint(m_drawing, {-8.0037, 1.2341}, m_trace).added);
+    ASSERT_TRUE(enter({-8.0037, 1.2341}).added);
     EXPECT_EQ(m_editor.linePoints[0].x, -8.0037);
     EXPECT_EQ(m_editor.linePoints[0].y, 1.2341);
     const PixelPoint pixel = worldToScreen(m_drawing, {-8.0037, 1.2341});
@@ -74,7 +74,7 @@ TEST_F(TypedPoint, CompletesLikeTheSameClicks)
         SetUp();
         m_editor = PointerEditor();
         m_editor.setMode(c.mode);
-        PointerEditor::ReleaseResult clicked;
+        LineCutResult clicked;
         for (const PointF& v : c.vertices)
             clicked = click(v.x, v.y);
         const TreeGeometry byClicks = m_drawing;
@@ -82,11 +82,11 @@ TEST_F(TypedPoint, CompletesLikeTheSameClicks)
         SetUp();
         m_editor = PointerEditor();
         m_editor.setMode(c.mode);
-        PointerEditor::EntryResult typed;
+        Entry typed;
         for (std::size_t i = 0; i < c.vertices.size(); ++i) {
             // Vertices inside the root zone keep the line going.
             ASSERT_FALSE(typed.release.completed);
-            typed = m_editor.enterPoint(m_drawing, c.vertices[i], m_trace);
+            typed = enter(c.vertices[i]);
             ASSERT_TRUE(typed.added);
         }
         EXPECT_TRUE(typed.release.completed);

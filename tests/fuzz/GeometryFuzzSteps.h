@@ -11,6 +11,8 @@
 // the area.
 
 #include "editing/PointerEditor.h"
+#include "geometry/DamageList.h"
+#include "geometry/LineCuts.h"
 #include "geometry/Primitives.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace geometryfuzz {
 
@@ -98,7 +101,16 @@ void play(const std::uint8_t* data, std::size_t size, const AfterStep& afterStep
         return PixelPoint{x % (width + 40) - 20, y % (height + 40) - 20};
     };
     double areaBeforeRelease = 0.0;
-    auto release = [&](const PointerEditor::ReleaseResult& result) { afterRelease(d, result, areaBeforeRelease); };
+    // A completed line carried out as the document carries it out.
+    auto release = [&](const std::optional<CompletedLine>& line) {
+        LineCutResult result;
+        result.rootToolEnabled = d.activeDamage == -1;
+        if (line)
+            result = line->mode == EditMode::RootZone ? trimRootZoneAlong(d, line->line, line->keepArea, {})
+                                                      : cutDamageAreaAlong(d, line->line, {});
+        afterRelease(d, result, areaBeforeRelease);
+    };
+    auto world = [&](PixelPoint p) { return screenToWorld(d, p); };
     for (int step = 0; step < 200 && !in.empty(); ++step) {
         areaBeforeRelease = polygonArea(d.rootPolygon);
         const std::uint8_t op = in.next();
@@ -116,18 +128,18 @@ void play(const std::uint8_t* data, std::size_t size, const AfterStep& afterStep
             editor.setMode(EditMode::Damage);
             break;
         case 3:
-            editor.mouseMove(d, settings, pixel(x, y), op & 8);
+            editor.mouseMove(d, settings, world(pixel(x, y)), op & 8);
             break;
         case 4:
             editor.mouseDown(d, pixel(x, y));
             break;
         case 5:
-            release(editor.mouseUp(d, {}));
+            release(editor.mouseUp(d));
             break;
         case 6: { // a whole click
-            editor.mouseMove(d, settings, pixel(x, y), op & 8);
+            editor.mouseMove(d, settings, world(pixel(x, y)), op & 8);
             editor.mouseDown(d, pixel(x, y));
-            release(editor.mouseUp(d, {}));
+            release(editor.mouseUp(d));
             break;
         }
         default:
@@ -136,10 +148,12 @@ void play(const std::uint8_t* data, std::size_t size, const AfterStep& afterStep
                 editor.escape();
                 break;
             case 1:
-                editor.deleteLastDamageArea(d);
+                if (damageMenuEnabled(editor.editMode, d))
+                    deleteLastDamageArea(d);
                 break;
             case 2:
-                editor.deleteAllDamageAreas(d);
+                if (damageMenuEnabled(editor.editMode, d))
+                    deleteAllDamageAreas(d);
                 break;
             default:
                 editor.handleMouseDown(true);

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // was grown is a simple polygon round the trunk centre (the cut
         // alone, with a line whose middle leaves the zone, may give another
         // one). One that fell short names what is missing.
-        [](const TreeGeometry& d, const PointerEditor::ReleaseResult& result, double areaBefore) {
+        [](const TreeGeometry& d, const LineCutResult& result, double areaBefore) {
             const double area = polygonArea(d.rootPolygon);
             if (result.keptArea.enlarged)
                 FUZZ_CHECK(isSimplePolygon(d.rootPolygon) && pointInPolygon(PointF{0, 0}, d.rootPolygon));

@@ -536,6 +536,65 @@ TEST_F(MainWindowPointEntryTest, TypedLineCutsLikeTheSameClicks)
     EXPECT_TRUE(m_drawing.damageAreas.empty());
 }
 
+// However a line ends - a click outside the root zone, Enter after a press
+// outside that was released inside, or a typed vertex outside - the
+// document carries it out as one undo step of the tool's kind; the vertices
+// before it change nothing.
+TEST_F(MainWindowPointEntryTest, EveryWayOfEndingALineIsOneUndoStep)
+{
+    using Step = std::function<void()>;
+    struct Case {
+        const char* name;
+        const char* tool;
+        Step end;
+        const char* undoText;
+    };
+    const Step byClick = [this] { click(px(8, 2)); };
+    const Step byEnter = [this] {
+        move(px(8, 2));
+        sendMouse(QEvent::MouseButtonPress, px(8, 2), Qt::LeftButton);
+        move(px(2, 2));
+        sendMouse(QEvent::MouseButtonRelease, px(2, 2), Qt::LeftButton);
+        ASSERT_EQ(m_window->pointerEditor().linePoints.size(), 2u);
+        EXPECT_EQ(m_document.undoStack()->count(), 0);
+        keys(Qt::Key_Return);
+    };
+    const Step byTyping = [this] { type(QStringLiteral("8"), QStringLiteral("2")); };
+    const Case cases[] = {
+        {"root zone, click", "rootZoneAction", byClick, "Rückgängig: Wurzelfläche beschneiden"},
+        {"root zone, Enter", "rootZoneAction", byEnter, "Rückgängig: Wurzelfläche beschneiden"},
+        {"root zone, typed", "rootZoneAction", byTyping, "Rückgängig: Wurzelfläche beschneiden"},
+        {"damage, click", "damageAction", byClick, "Rückgängig: Schadensfläche abtrennen"},
+        {"damage, Enter", "damageAction", byEnter, "Rückgängig: Schadensfläche abtrennen"},
+        {"damage, typed", "damageAction", byTyping, "Rückgängig: Schadensfläche abtrennen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window.reset();
+        m_document.close();
+        openKnownDrawing();
+        const QByteArray before = savedBytes();
+        action(c.tool)->trigger();
+        click(px(-8, 2));
+        ASSERT_EQ(m_window->pointerEditor().linePoints.size(), 1u);
+        EXPECT_EQ(m_document.undoStack()->count(), 0);
+        EXPECT_FALSE(m_document.isModified());
+
+        c.end();
+        EXPECT_TRUE(m_window->pointerEditor().linePoints.empty());
+        EXPECT_TRUE(handles().empty());
+        EXPECT_EQ(m_document.undoStack()->count(), 1);
+        EXPECT_TRUE(m_document.isModified());
+        EXPECT_NE(savedBytes(), before);
+        emit menu("editMenu")->aboutToShow();
+        EXPECT_TRUE(withoutMnemonic(action("undoAction")->text()).startsWith(QString::fromUtf8(c.undoText)))
+            << action("undoAction")->text().toStdString();
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(savedBytes(), before);
+        EXPECT_FALSE(m_document.isModified());
+    }
+}
+
 TEST_F(MainWindowPointEntryTest, RefusedPointsAddNothingAndKeepTheText)
 {
     openKnownDrawing();

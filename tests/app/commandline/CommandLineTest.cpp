@@ -765,8 +765,9 @@ TEST_F(ProgramTest, NoWriterReplacesTheDrawingItself)
         SCOPED_TRACE(std::string(c.option) + " " + c.target + " " + c.drawing);
         const QString drawing = copyOfDamaged(QLatin1String(c.drawing));
         const QString target = m_temp.filePath(QLatin1String(c.target));
-        if (target != drawing)
+        if (target != drawing) {
             ASSERT_TRUE(QFile::link(drawing, target));
+        }
         const QByteArray before = bytesOf(drawing);
         EXPECT_EQ(run({QStringLiteral("--lang"), QStringLiteral("en"), QLatin1String(c.option), target, drawing}), 1);
         EXPECT_TRUE(m_err.contains(target + QStringLiteral(" is not written: that is the drawing itself.\n")))

@@ -1,6 +1,7 @@
-// The line under construction: which positions are refused, when a line is
-// complete, what the cuts do to the drawing, and the keys, mode buttons,
-// handles and context menu around it.
+// The edit tools and the line under construction: which positions are
+// refused, when a line is complete, what its cut does to the drawing once
+// carried out, and the keys, mode buttons, handles and context menu around
+// it.
 
 #include "EditingFixture.h"
 #include "ValidityCases.h"
@@ -47,7 +48,7 @@ TEST_F(Editing, NothingModeOnlyFollowsThePointer)
     EXPECT_EQ(m_editor.cursor, CursorShape::Default);
     EXPECT_TRUE(m_editor.lastMouseValid);
     EXPECT_FALSE(press());
-    EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
+    EXPECT_FALSE(release().completed);
     EXPECT_TRUE(m_editor.linePoints.empty());
 }
 
@@ -83,7 +84,7 @@ TEST_F(Editing, DamageLineAcrossTheRootZoneMakesOneArea)
         SCOPED_TRACE(c.name);
         SetUp();
         m_editor.setMode(EditMode::Damage);
-        PointerEditor::ReleaseResult result;
+        LineCutResult result;
         for (std::size_t i = 0; i < c.vertices.size(); ++i) {
             // Vertices inside the root zone keep the line going.
             ASSERT_FALSE(result.completed);
@@ -128,7 +129,7 @@ TEST_F(Editing, ReleaseAfterARefusedPressDoesNothing)
     moveTo(8.0, -1.0);
     ASSERT_EQ(m_editor.cursor, CursorShape::No);
     EXPECT_FALSE(press());
-    EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
+    EXPECT_FALSE(release().completed);
     EXPECT_EQ(m_editor.linePoints.size(), 2u);
     EXPECT_EQ(m_drawing.activeDamage, -1);
 }
@@ -146,17 +147,17 @@ TEST_F(Editing, PressOnAHandleAddsNoVertex)
     const PixelPoint first = pixel(-8.0, 3.0);
     for (PixelPoint onHandle : {PixelPoint{first.x + 1, first.y + 1}, PixelPoint{first.x - 3, first.y + 3}}) {
         m_pointer = onHandle;
-        m_editor.mouseMove(m_drawing, m_settings, m_pointer, false);
+        moveToPixel(m_pointer);
         ASSERT_EQ(m_editor.cursor, CursorShape::Cross);
         EXPECT_FALSE(press());
-        EXPECT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
+        EXPECT_FALSE(release().completed);
         EXPECT_EQ(m_editor.linePoints.size(), 2u);
         EXPECT_FALSE(m_drawing.rootCut);
     }
 
     // Just beside the handle the press counts.
     m_pointer = PixelPoint{first.x + 4, first.y};
-    m_editor.mouseMove(m_drawing, m_settings, m_pointer, false);
+    moveToPixel(m_pointer);
     EXPECT_TRUE(press());
     EXPECT_EQ(m_editor.linePoints.size(), 3u);
 }
@@ -303,13 +304,13 @@ TEST_F(Editing, EnterCompletesALineWhoseLastVertexLiesOutside)
             moveTo(c.lastVertexOutside ? 8.0 : 3.0, 1.0);
             ASSERT_TRUE(press());
             moveTo(2.0, 1.0);
-            ASSERT_FALSE(m_editor.mouseUp(m_drawing, m_trace).completed);
+            ASSERT_FALSE(release().completed);
         }
         if (c.modeNoneAfterwards)
             m_editor.setMode(EditMode::None);
         const std::size_t vertices = m_editor.linePoints.size();
 
-        const PointerEditor::ReleaseResult result = m_editor.completeLine(m_drawing, m_trace);
+        const LineCutResult result = finish();
         EXPECT_EQ(result.completed, c.completes);
         EXPECT_FALSE(result.cutFailed);
         if (c.completes) {
@@ -364,15 +365,15 @@ TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
 
     // Outside damage mode the entries are disabled and do nothing.
     m_editor.setMode(EditMode::RootZone);
-    EXPECT_FALSE(m_editor.deleteLastDamageArea(m_drawing));
-    EXPECT_FALSE(m_editor.deleteAllDamageAreas(m_drawing));
+    EXPECT_FALSE(deleteLastDamageArea());
+    EXPECT_FALSE(deleteAllDamageAreas());
     EXPECT_EQ(m_drawing.activeDamage, 1);
 
     m_editor.setMode(EditMode::Damage);
-    EXPECT_FALSE(m_editor.deleteLastDamageArea(m_drawing));
+    EXPECT_FALSE(deleteLastDamageArea());
     EXPECT_EQ(m_drawing.activeDamage, 0);
     EXPECT_EQ(m_drawing.damagePixels.size(), 1u);
-    EXPECT_TRUE(m_editor.deleteLastDamageArea(m_drawing));
+    EXPECT_TRUE(deleteLastDamageArea());
     EXPECT_EQ(m_drawing.activeDamage, -1);
     EXPECT_TRUE(m_drawing.damageAreas.empty());
     EXPECT_TRUE(m_drawing.damagePixels.empty());
@@ -380,7 +381,7 @@ TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
     click(-8.0, 2.0);
     click(8.0, 2.0);
     ASSERT_EQ(m_drawing.activeDamage, 0);
-    EXPECT_TRUE(m_editor.deleteAllDamageAreas(m_drawing));
+    EXPECT_TRUE(deleteAllDamageAreas());
     EXPECT_EQ(m_drawing.activeDamage, -1);
     EXPECT_TRUE(m_drawing.damagePixels.empty());
 }
