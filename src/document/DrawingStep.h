@@ -62,10 +62,9 @@ private:
 // the content.
 TreeDrawing drawingContent(const TreeDrawing& drawing);
 
-// True when a and b hold the same content: every value the drawing file
-// stores, the outlines, the damage list and the site plan (with the lines
-// its section was read from), compared exactly. View values,
-// pixel copies and ShowNorthArrow are not compared.
+// True when a and b hold the same content: every field of the drawing's
+// content list (model/StoredFields.h) but ShowNorthArrow, compared exactly.
+// View values and pixel copies are no content.
 bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b);
 
 // The step's name in the current language, as the Edit menu shows it after

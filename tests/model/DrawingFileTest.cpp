@@ -1,6 +1,7 @@
 #include "model/DrawingFile.h"
 #include "model/FloatText.h"
 #include "model/IniFile.h"
+#include "model/StoredFields.h"
 
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
@@ -385,36 +386,14 @@ TreeDrawing sampleDrawing()
     return d;
 }
 
+// Every field of the drawing's content list that the file holds
+// (model/StoredFields.h), compared bit for bit.
 void expectSameStoredFields(const TreeDrawing& a, const TreeDrawing& e)
 {
-    EXPECT_EQ(a.radiusX1, e.radiusX1);
-    EXPECT_EQ(a.radiusY1, e.radiusY1);
-    EXPECT_EQ(a.radiusX2, e.radiusX2);
-    EXPECT_EQ(a.radiusY2, e.radiusY2);
-    EXPECT_EQ(a.rootOffset, e.rootOffset);
-    EXPECT_EQ(a.initialPoints, e.initialPoints);
-    EXPECT_EQ(a.pixelSize, e.pixelSize);
-    EXPECT_EQ(a.margin, e.margin);
-    EXPECT_EQ(a.radiusTrunk, e.radiusTrunk);
-    EXPECT_EQ(a.trunkPerimeter, e.trunkPerimeter);
-    EXPECT_EQ(a.autoFit, e.autoFit);
-    EXPECT_EQ(a.northArrow, e.northArrow);
-    EXPECT_EQ(a.showNorthArrow, e.showNorthArrow);
-    EXPECT_EQ(a.rootCut, e.rootCut);
-    EXPECT_EQ(a.customer, e.customer);
-    EXPECT_EQ(a.customer2, e.customer2);
-    EXPECT_EQ(a.location, e.location);
-    EXPECT_EQ(a.location2, e.location2);
-    EXPECT_EQ(a.nameLat, e.nameLat);
-    EXPECT_EQ(a.nameLocal, e.nameLocal);
-    EXPECT_EQ(a.number, e.number);
-    EXPECT_EQ(a.comment, e.comment);
-    EXPECT_EQ(a.height, e.height);
-    EXPECT_EQ(a.crown, e.crown);
-    expectSamePoints(a.rootPolygon, e.rootPolygon);
-    ASSERT_EQ(a.damageAreas.size(), e.damageAreas.size());
-    for (std::size_t j = 0; j < e.damageAreas.size(); ++j)
-        expectSamePoints(a.damageAreas[j], e.damageAreas[j]);
+    visitStoredFields([&](const StoredField& field, auto member) {
+        if (field.kind != StoredFieldKind::Derived)
+            EXPECT_TRUE(sameStoredValue(a.*member, e.*member)) << field.name.toString().toStdString();
+    });
 }
 
 // The constructed outlines of the drawing's tree data, as a rebuild makes them.
