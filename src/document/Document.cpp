@@ -259,15 +259,10 @@ void Document::restoreContent(const TreeDrawing& content, DrawingStepKind kind)
 {
     emit contentRestored();
 
-    TreeDrawing restored = content;
-    restored.zoom = m_drawing.zoom;
-    restored.originX = m_drawing.originX;
-    restored.originY = m_drawing.originY;
-    restored.showNorthArrow = m_drawing.showNorthArrow;
+    restoreDrawingContent(m_drawing, content);
     // As after the tree data dialog: the drawing's own scale.
     if (kind == DrawingStepKind::TreeData)
-        restored.zoom = 1.0;
-    m_drawing = std::move(restored);
+        m_drawing.zoom = 1.0;
     updatePixelCopies(m_drawing);
 
     if (kind == DrawingStepKind::TreeData)

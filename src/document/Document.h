@@ -185,7 +185,8 @@ private:
     // Pushes the step that turned `before` into the content now; nothing
     // when the content did not change. Announces the change either way.
     void recordStep(DrawingStepKind kind, const TreeDrawing& before);
-    // Undo and redo: puts a step's content in place, keeping the view values.
+    // Undo and redo: puts a step's content in place (restoreDrawingContent);
+    // the view values are no content and stay.
     void restoreContent(const TreeDrawing& content, DrawingStepKind kind);
     // Empties the history; modified when nothing of the drawing is saved.
     void resetHistory(bool modified);

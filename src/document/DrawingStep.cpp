@@ -27,12 +27,17 @@ void DrawingStep::redo()
 
 TreeDrawing drawingContent(const TreeDrawing& drawing)
 {
-    TreeDrawing content = drawing;
-    content.crownPixels.clear();
-    content.trunkPixels.clear();
-    content.rootPixels.clear();
-    content.damagePixels.clear();
+    TreeDrawing content;
+    visitStoredFields([&](const StoredField&, auto member) { content.*member = drawing.*member; });
     return content;
+}
+
+void restoreDrawingContent(TreeDrawing& drawing, const TreeDrawing& content)
+{
+    visitStoredFields([&](const StoredField& field, auto member) {
+        if (field.kind != StoredFieldKind::StoredOutsideHistory)
+            drawing.*member = content.*member;
+    });
 }
 
 bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b)
