@@ -39,6 +39,7 @@ struct SampleScene {
         image.fill(0xFFFFFFFFu);  // the memory is touched before timing starts
         setOrigin(drawing, image.width(), image.height());
         buildTreeOutlines(drawing);
+        updatePixelCopies(drawing);
 
         input.drawing = &drawing;
         input.settings = &settings;

@@ -48,6 +48,7 @@ void Document::newDrawing(const TreeDrawing& treeData)
     drawing.keptFileValues.clear();
     drawing.siteFileLines.clear();
     buildTreeOutlines(drawing);
+    updatePixelCopies(drawing);
     m_drawing = std::move(drawing);
     m_hasDrawing = true;
     setFileName(QString());
@@ -65,8 +66,7 @@ void Document::changeTreeData(const TreeDrawing& treeData)
     m_drawing.zoom = 1.0;
     if (outlinesConstructed)
         buildTreeOutlines(m_drawing);
-    else
-        updatePixelCopies(m_drawing);
+    updatePixelCopies(m_drawing);
     emit treeDataChanged();
     recordStep(DrawingStepKind::TreeData, before);
 }
@@ -121,6 +121,8 @@ PointerEditor::ReleaseResult Document::completeLine(EditMode mode, const LineCom
 {
     const TreeDrawing before = drawingContent(m_drawing);
     const PointerEditor::ReleaseResult result = completion(m_drawing);
+    // The geometry works in metres: the pixel copies follow here.
+    updatePixelCopies(m_drawing);
     if (result.completed)
         recordStep(mode == EditMode::RootZone ? DrawingStepKind::RootZoneTrim : DrawingStepKind::DamageCut, before);
     return result;
@@ -132,6 +134,7 @@ void Document::deleteLastDamageArea()
         return;
     const TreeDrawing before = drawingContent(m_drawing);
     ::deleteLastDamageArea(m_drawing);
+    updatePixelCopies(m_drawing);
     recordStep(DrawingStepKind::DeleteLastDamageArea, before);
 }
 
@@ -152,6 +155,7 @@ void Document::deleteAllDamageAreas()
         return;
     const TreeDrawing before = drawingContent(m_drawing);
     ::deleteAllDamageAreas(m_drawing);
+    updatePixelCopies(m_drawing);
     recordStep(DrawingStepKind::DeleteAllDamageAreas, before);
 }
 

@@ -5,12 +5,13 @@
 // operation declared on TreeGeometry also takes the drawing itself.
 //
 // Invariants kept by the operations that change these fields:
-//  1. damageAreas.size() == damagePixels.size() == damageBoxes.size()
-//     == activeDamage + 1.
-//  2. Every pixel outline has as many points as its world outline, and point k
-//     is worldToScreen of world point k under the current PixelSize, Zoom,
-//     originX and originY. Whoever changes an outline or one of those four
-//     values recomputes the affected pixel copies before the next paint.
+//  1. damageAreas.size() == damageBoxes.size() == activeDamage + 1.
+//  2. The operations on these fields work in metres: none of them writes a
+//     pixel copy. The pixel copies are the view's; after a change of an
+//     outline or of PixelSize, Zoom, originX or originY, and before the next
+//     paint, updatePixelCopies makes each pixel outline as long as its world
+//     outline, point k worldToScreen of world point k (the document does it
+//     after its own changes).
 //  3. crownPolygon.size() == trunkPolygon.size() == InitialPoints after every
 //     rebuild of the outlines.
 //  4. While RootCut is false, rootPolygon is the zone of the drawing's rule
@@ -18,8 +19,9 @@
 //     widened by RootOffset (offsetPolygon), for the others a circle around
 //     the trunk centre.
 //  5. damageBoxes[k] is boundingBox(damageAreas[k]), one per area. Like the
-//     pixel copies they are derived data: the damage list operations keep
-//     them, and updatePixelCopies recomputes them with the pixels. Whoever
+//     pixel copies they are derived data, but in metres: the damage list
+//     operations keep them, and updatePixelCopies recomputes them with the
+//     pixels. Whoever
 //     sets damageAreas by hand leaves them as they are; the pointer's
 //     checks then work without them until the next updatePixelCopies (they
 //     use the boxes only while there is one per area). They are never

@@ -370,9 +370,11 @@ TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
 
     m_editor.setMode(EditMode::Damage);
     EXPECT_FALSE(m_editor.deleteLastDamageArea(m_drawing));
+    updatePixelCopies(m_drawing);
     EXPECT_EQ(m_drawing.activeDamage, 0);
     EXPECT_EQ(m_drawing.damagePixels.size(), 1u);
     EXPECT_TRUE(m_editor.deleteLastDamageArea(m_drawing));
+    updatePixelCopies(m_drawing);
     EXPECT_EQ(m_drawing.activeDamage, -1);
     EXPECT_TRUE(m_drawing.damageAreas.empty());
     EXPECT_TRUE(m_drawing.damagePixels.empty());
@@ -381,6 +383,7 @@ TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
     click(8.0, 2.0);
     ASSERT_EQ(m_drawing.activeDamage, 0);
     EXPECT_TRUE(m_editor.deleteAllDamageAreas(m_drawing));
+    updatePixelCopies(m_drawing);
     EXPECT_EQ(m_drawing.activeDamage, -1);
     EXPECT_TRUE(m_drawing.damagePixels.empty());
 }

@@ -87,8 +87,9 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
     EXPECT_EQ(run.trace, expected);
 
     // The trunk centre lies in cutArea2: the damage area is cutArea1, with
-    // its pixels, and the root zone is untouched.
+    // its pixels as the view computes them, and the root zone is untouched.
     expectPolygonNear(d.damageAreas[0], run.pieces.cutArea1, 0);
+    updatePixelCopies(d);
     ASSERT_EQ(d.damagePixels[0].size(), 7u);
     for (std::size_t k = 0; k < 7; ++k)
         EXPECT_EQ(d.damagePixels[0][k], worldToScreen(d, d.damageAreas[0][k]));
@@ -99,6 +100,7 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
     const CutRun rootRun = runRootCut(r, lineSouthToNorth);
     ASSERT_TRUE(rootRun.result);
     expectPolygonNear(r.rootPolygon, run.pieces.cutArea2, 0);
+    updatePixelCopies(r);
     ASSERT_EQ(r.rootPixels.size(), 7u);
     EXPECT_EQ(r.rootPixels[3], worldToScreen(r, octagonVertex(3)));
     EXPECT_EQ(rootRun.trace.back(), "Output polygon is CCW");
@@ -232,6 +234,7 @@ TEST(CutRootZone, CrossingsNotFound)
         EXPECT_FALSE(run.result);
         EXPECT_EQ(run.trace, (std::vector<std::string>{"Input polygon is CCW", c.trace}));
         EXPECT_TRUE(d.damageAreas[0].empty());
+        updatePixelCopies(d);
         EXPECT_TRUE(d.damagePixels[0].empty());
 
         TreeGeometry r = octagonDrawing();

@@ -35,8 +35,11 @@ TreeGeometry withAreas(const std::vector<PolygonF>& areas)
     return d;
 }
 
-void expectConsistent(const TreeGeometry& d)
+// The list and its boxes after an operation, with the pixel copies the view
+// computes for it.
+void expectConsistent(TreeGeometry d)
 {
+    updatePixelCopies(d);
     ASSERT_EQ(d.damageAreas.size(), d.damagePixels.size());
     ASSERT_EQ(d.damageAreas.size(), d.damageBoxes.size());
     EXPECT_EQ(d.activeDamage, static_cast<int>(d.damageAreas.size()) - 1);
@@ -78,6 +81,7 @@ TEST(DamageList, DeletingAreaZeroShiftsTheOthersWithTheirPixels)
     TreeGeometry d = withAreas({a, b, c});
     const PixelPolygon bPixels = d.damagePixels[1];
     deleteDamageArea(d, 0);
+    updatePixelCopies(d);
     ASSERT_EQ(d.activeDamage, 1);
     expectPolygonNear(d.damageAreas[0], b, 0);
     expectPolygonNear(d.damageAreas[1], c, 0);

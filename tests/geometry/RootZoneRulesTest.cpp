@@ -131,6 +131,7 @@ TEST(ZoneOutline, StandardsDrawACircleAtTheTrunksAngles)
 {
     TreeGeometry d = tree(RootZoneRule::Bs5837, 0.5);
     buildTreeOutlines(d);
+    updatePixelCopies(d);
     ASSERT_EQ(d.rootPolygon.size(), 180u);
     ASSERT_EQ(d.rootPixels.size(), 180u);
     for (std::size_t i = 0; i < d.rootPolygon.size(); ++i) {
@@ -341,6 +342,7 @@ TEST_F(AreaKept, StraightBarrierKeepsTheCirclesArea)
         EXPECT_GT(vectorLength(d.rootPolygon[i]), 10.0);
         EXPECT_LE(d.rootPolygon[i].x, 4.0 + 1e-9);
     }
+    updatePixelCopies(d);
     ASSERT_EQ(d.rootPixels.size(), d.rootPolygon.size());
     EXPECT_EQ(d.rootPixels[5], worldToScreen(d, d.rootPolygon[5]));
 }

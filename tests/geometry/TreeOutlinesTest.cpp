@@ -197,6 +197,8 @@ TEST(BuildTreeOutlines, TrunkAndPixelCopiesAndDamageList)
     d.damagePixels = {PixelPolygon(3)};
     d.activeDamage = 0;
     buildTreeOutlines(d);
+    // The pixel copies as the view computes them for the new outlines.
+    updatePixelCopies(d);
 
     ASSERT_EQ(d.crownPolygon.size(), 36u);
     ASSERT_EQ(d.trunkPolygon.size(), 36u);
@@ -226,6 +228,7 @@ TEST(BuildTreeOutlines, FewPointsGiveSafeOutlines)
         SCOPED_TRACE(testing::Message() << "InitialPoints " << points);
         TreeGeometry d = tree(points, 2, 2, 2, 2, 1);
         buildTreeOutlines(d);
+        updatePixelCopies(d);
         const std::size_t expected = points > 0 ? static_cast<std::size_t>(points) : 0;
         EXPECT_EQ(d.crownPolygon.size(), expected);
         EXPECT_EQ(d.rootPolygon.size(), expected);
