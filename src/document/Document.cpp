@@ -121,10 +121,11 @@ PointerEditor::ReleaseResult Document::completeLine(EditMode mode, const LineCom
 {
     const TreeDrawing before = drawingContent(m_drawing);
     const PointerEditor::ReleaseResult result = completion(m_drawing);
-    // The geometry works in metres: the pixel copies follow here.
-    updatePixelCopies(m_drawing);
-    if (result.completed)
+    if (result.completed) {
+        // The geometry works in metres: the pixel copies follow here.
+        updatePixelCopies(m_drawing);
         recordStep(mode == EditMode::RootZone ? DrawingStepKind::RootZoneTrim : DrawingStepKind::DamageCut, before);
+    }
     return result;
 }
 
