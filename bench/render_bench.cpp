@@ -39,7 +39,6 @@ struct SampleScene {
         image.fill(0xFFFFFFFFu);  // the memory is touched before timing starts
         setOrigin(drawing, image.width(), image.height());
         buildTreeOutlines(drawing);
-        updatePixelCopies(drawing);
 
         input.drawing = &drawing;
         input.settings = &settings;
@@ -89,7 +88,6 @@ void bmStaticSceneWithDamage(benchmark::State& state, double zoom)
     SampleScene scene(zoom);
     appendDamageSlot(scene.drawing);
     cutDamageArea(scene.drawing, {{2.0, 7.5}, {5.0, 3.0}, {8.0, 2.0}}, scene.drawing.rootPolygon, {});
-    updatePixelCopies(scene.drawing);
     for (auto _ : state) {
         benchmark::DoNotOptimize(renderStaticScene(scene.image, scene.input));
         benchmark::ClobberMemory();

@@ -48,7 +48,6 @@ void Document::newDrawing(const TreeDrawing& treeData)
     drawing.keptFileValues.clear();
     drawing.siteFileLines.clear();
     buildTreeOutlines(drawing);
-    updatePixelCopies(drawing);
     m_drawing = std::move(drawing);
     m_hasDrawing = true;
     setFileName(QString());
@@ -66,7 +65,7 @@ void Document::changeTreeData(const TreeDrawing& treeData)
     m_drawing.zoom = 1.0;
     if (outlinesConstructed)
         buildTreeOutlines(m_drawing);
-    updatePixelCopies(m_drawing);
+    updateDamageBoxes(m_drawing);
     emit treeDataChanged();
     recordStep(DrawingStepKind::TreeData, before);
 }
@@ -121,11 +120,8 @@ PointerEditor::ReleaseResult Document::completeLine(EditMode mode, const LineCom
 {
     const TreeDrawing before = drawingContent(m_drawing);
     const PointerEditor::ReleaseResult result = completion(m_drawing);
-    if (result.completed) {
-        // The geometry works in metres: the pixel copies follow here.
-        updatePixelCopies(m_drawing);
+    if (result.completed)
         recordStep(mode == EditMode::RootZone ? DrawingStepKind::RootZoneTrim : DrawingStepKind::DamageCut, before);
-    }
     return result;
 }
 
@@ -135,7 +131,6 @@ void Document::deleteLastDamageArea()
         return;
     const TreeDrawing before = drawingContent(m_drawing);
     ::deleteLastDamageArea(m_drawing);
-    updatePixelCopies(m_drawing);
     recordStep(DrawingStepKind::DeleteLastDamageArea, before);
 }
 
@@ -156,7 +151,6 @@ void Document::deleteAllDamageAreas()
         return;
     const TreeDrawing before = drawingContent(m_drawing);
     ::deleteAllDamageAreas(m_drawing);
-    updatePixelCopies(m_drawing);
     recordStep(DrawingStepKind::DeleteAllDamageAreas, before);
 }
 
@@ -268,7 +262,7 @@ void Document::restoreContent(const TreeDrawing& content, DrawingStepKind kind)
     // As after the tree data dialog: the drawing's own scale.
     if (kind == DrawingStepKind::TreeData)
         m_drawing.zoom = 1.0;
-    updatePixelCopies(m_drawing);
+    updateDamageBoxes(m_drawing);
 
     if (kind == DrawingStepKind::TreeData)
         emit treeDataChanged();

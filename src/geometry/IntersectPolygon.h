@@ -8,7 +8,7 @@
 // pieces; the trunk centre (the world origin) decides which piece is kept.
 // Both operations write their progress lines to `trace` (may be empty) and
 // work on `root`, a copy of the root zone handed in by value. They work in
-// metres only; the pixel copies are the view's (updatePixelCopies).
+// metres only; the view makes the pixel copies (pixelCopiesOf).
 
 #include "GeometryTypes.h"
 #include "TreeGeometry.h"

@@ -46,15 +46,12 @@ protected:
     // The left button pressed where the pointer was moved last.
     bool press() { return m_editor.mouseDown(m_drawing, m_pointer); }
 
-    // A whole click at a world point: move, press, release; then the pixel
-    // copies follow the outlines, as the view makes them after a change.
+    // A whole click at a world point: move, press, release.
     PointerEditor::ReleaseResult click(double x, double y)
     {
         moveTo(x, y);
         press();
-        const PointerEditor::ReleaseResult result = m_editor.mouseUp(m_drawing, m_trace);
-        updatePixelCopies(m_drawing);
-        return result;
+        return m_editor.mouseUp(m_drawing, m_trace);
     }
 
     PixelPoint m_pointer; // where moveTo put the pointer

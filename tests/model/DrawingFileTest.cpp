@@ -381,7 +381,6 @@ TreeDrawing sampleDrawing()
     d.crown = QStringLiteral("3");
     d.rootPolygon = polygonOf({7.12345678901234, 0, 0, 6.5, -5.5, 0, 1e-7, -8.25});
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3}), polygonOf({-1, -1, -2, -3, -3, -1.12345678901234e-3})};
-    d.damagePixels.resize(2);
     d.activeDamage = 1;
     return d;
 }
@@ -448,14 +447,15 @@ TEST_F(DrawingFile, RoundTripKeepsEveryStoredField)
     const PictureSize size = pictureSize(loaded);
     EXPECT_EQ(loaded.originX, size.width / 2);
     EXPECT_EQ(loaded.originY, size.height / 2);
-    ASSERT_EQ(loaded.rootPixels.size(), loaded.rootPolygon.size());
+    const PixelCopies pixels = pixelCopiesOf(loaded);
+    ASSERT_EQ(pixels.rootPixels.size(), loaded.rootPolygon.size());
     for (std::size_t k = 0; k < loaded.rootPolygon.size(); ++k)
-        EXPECT_EQ(loaded.rootPixels[k], worldToScreen(loaded, loaded.rootPolygon[k]));
-    ASSERT_EQ(loaded.damagePixels.size(), 2u);
-    ASSERT_EQ(loaded.damagePixels[1].size(), 3u);
-    EXPECT_EQ(loaded.damagePixels[1][2], worldToScreen(loaded, loaded.damageAreas[1][2]));
-    ASSERT_EQ(loaded.crownPixels.size(), 180u);
-    EXPECT_EQ(loaded.crownPixels[0], worldToScreen(loaded, loaded.crownPolygon[0]));
+        EXPECT_EQ(pixels.rootPixels[k], worldToScreen(loaded, loaded.rootPolygon[k]));
+    ASSERT_EQ(pixels.damagePixels.size(), 2u);
+    ASSERT_EQ(pixels.damagePixels[1].size(), 3u);
+    EXPECT_EQ(pixels.damagePixels[1][2], worldToScreen(loaded, loaded.damageAreas[1][2]));
+    ASSERT_EQ(pixels.crownPixels.size(), 180u);
+    EXPECT_EQ(pixels.crownPixels[0], worldToScreen(loaded, loaded.crownPolygon[0]));
 
     // Saving the loaded drawing again changes nothing.
     const QByteArray first = readBytes(path);
@@ -470,7 +470,6 @@ TEST_F(DrawingFile, WritesTheExactLayout)
     TreeDrawing d = sampleDrawing();
     d.rootPolygon = polygonOf({2.5, 0, 0, 2.5, -2.5, 0, 1.0 / 3.0, -2.5e-6});
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3}), {}};
-    d.damagePixels.resize(2);
     d.location2 = QString::fromUtf8("Nordseite, 5 €");
     const QString path = pathOf(QStringLiteral("golden.qlf"));
     ASSERT_TRUE(saveDrawing(path, d));
@@ -488,7 +487,6 @@ TEST_F(DrawingFile, UpdatesAnOlderFileInPlace)
     d.rootCut = false;
     d.rootPolygon.clear();
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3})};
-    d.damagePixels.resize(1);
     d.activeDamage = 0;
     ASSERT_TRUE(saveDrawing(path, d));
     EXPECT_EQ(readBytes(path), readBytes(dataDir + QStringLiteral("update_after.qlf")));
@@ -594,7 +592,7 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
          [](const TreeDrawing& d) {
              ASSERT_EQ(d.damageAreas.size(), 1u);
              EXPECT_EQ(d.damageAreas[0].size(), 3u);
-             EXPECT_EQ(d.damagePixels.size(), 1u);
+             EXPECT_EQ(pixelCopiesOf(d).damagePixels.size(), 1u);
              EXPECT_EQ(d.activeDamage, 0);
          }},
         {"LF line ends", "[Tree]\nRadiusX1=4\nDamageCount=1\n[Area0]\nPointCount=1\nX0=2\n",
@@ -664,7 +662,7 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
         const TreeDrawing d = loadText(c.content, &result);
         c.check(d);
         EXPECT_EQ(result.rootToolEnabled, d.activeDamage == -1);
-        EXPECT_EQ(d.damagePixels.size(), d.damageAreas.size());
+        EXPECT_EQ(pixelCopiesOf(d).damagePixels.size(), d.damageAreas.size());
         EXPECT_EQ(d.zoom, 1.0);
     }
 }
@@ -1406,7 +1404,6 @@ TEST_F(DrawingFile, ShorterZoneRemovesTheOldPoints)
     writeBytes(path, readBytes(path).replace("[Root]\r\n", "[Root]\r\nSurveyor=hand\r\nx12=9\r\nX04=7\r\n"));
     d.rootPolygon = polygonOf({3, 0, 0, 3, -3, 0});
     d.damageAreas.resize(1);
-    d.damagePixels.resize(1);
     d.activeDamage = 0;
     ASSERT_TRUE(saveDrawing(path, d));
     const IniFile saved = IniFile::fromBytes(readBytes(path));

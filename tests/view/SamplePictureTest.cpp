@@ -51,7 +51,6 @@ TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
     // A trench cutting off the north-east of the root zone.
     appendDamageSlot(drawing);
     ASSERT_TRUE(cutDamageArea(drawing, {{2.0, 7.5}, {5.0, 3.0}, {8.0, 2.0}}, drawing.rootPolygon, {}));
-    updatePixelCopies(drawing);
 
     const AppSettings settings;  // the default colours and fill styles
     SceneInput input;
