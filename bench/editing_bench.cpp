@@ -64,7 +64,7 @@ struct LargeDrawing {
         for (int j = 0; j < 20; ++j)
             drawing.damageAreas.push_back(ring(-16.0 + 8.0 * (j % 5), kRowY[j / 5], 3.5, 400));
         drawing.activeDamage = 19;
-        updatePixelCopies(drawing);
+        updateDamageBoxes(drawing);
         editor.setMode(EditMode::Damage);
     }
 
@@ -156,7 +156,7 @@ struct RasterDrawing {
             drawing.damageAreas.push_back(
                 ring(-5.0 * side + 5.0 + 10.0 * (j % side), m_rowTop - 5.0 - 10.0 * (j / side), 3.5, 40));
         drawing.activeDamage = n - 1;
-        updatePixelCopies(drawing);
+        updateDamageBoxes(drawing);
         editor.setMode(EditMode::Damage);
         m_reach = radius + 10.0;
     }

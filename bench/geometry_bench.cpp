@@ -250,7 +250,7 @@ void bmPointerMove20x400(benchmark::State& state)
     TreeGeometry d = rootZone360();
     d.damageAreas = damageAreas20x400();
     d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
-    updatePixelCopies(d);
+    updateDamageBoxes(d);
     AppSettings settings;
     settings.useSnap = false;
     PointerEditor editor;
@@ -272,7 +272,6 @@ void bmCheckDamageContainment20x400(benchmark::State& state)
 {
     TreeGeometry d;
     d.damageAreas = damageAreas20x400();
-    d.damagePixels.resize(d.damageAreas.size());
     d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
     for (auto _ : state) {
         checkDamageContainment(d, {});
@@ -296,7 +295,6 @@ void checkNewAreas(benchmark::State& state, const std::vector<PolygonF>& areas)
         for (PolygonF& area : d.damageAreas)
             for (PointF& p : area)
                 p.x += shift;
-        d.damagePixels.assign(d.damageAreas.size(), {});
         d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
         state.ResumeTiming();
         checkDamageContainment(d, {});
@@ -325,7 +323,6 @@ void bmCheckDamageContainment1000(benchmark::State& state)
 {
     TreeGeometry d;
     d.damageAreas = damageAreas1000x40();
-    d.damagePixels.resize(d.damageAreas.size());
     d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
     for (auto _ : state) {
         checkDamageContainment(d, {});

@@ -1,5 +1,5 @@
 // Loading a drawing with 10,000 small damage areas: the file is read, the
-// outlines rebuilt, the containment check run and the pixel copies made.
+// outlines rebuilt, the containment check run and the bounding boxes made.
 // Two kinds of area: squares of 0.5 m on a 1-m raster (none inside another,
 // so all stay) and slivers without triangles of any size (each counts as
 // inside every other area, so all but one go, with a trace line each).
@@ -32,7 +32,6 @@ QString writeDrawing(const QTemporaryDir& folder, int count, bool slivers)
         const double side = slivers ? 0.01 : 0.5;
         drawing.damageAreas.push_back({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
     }
-    drawing.damagePixels.resize(drawing.damageAreas.size());
     drawing.activeDamage = count - 1;
     const QString path = folder.filePath(slivers ? QStringLiteral("slivers.qlf") : QStringLiteral("squares.qlf"));
     if (!saveDrawingFile(path, drawing).ok)

@@ -174,14 +174,13 @@ struct Picture {
     }
 
     // What the window's zoom entry does: a new picture at the zoom, the
-    // pixel copies and the arrow, the scene with the plan painted.
+    // arrow, the scene with the plan painted (the pixel copies made there).
     void zoomTo(double zoom)
     {
         drawing.zoom = zoom;
         const PictureSize size = pictureSize(drawing);
         image = makePictureImage(int(size.width), int(size.height));
         setOrigin(drawing, image.width(), image.height());
-        updatePixelCopies(drawing);
         const int arrow = arrowSize(drawing);
         input.northArrowPoints = buildNorthArrow(arrow, arrowAnchor(image.width(), image.height(), arrow), 0);
         input.planBackground =

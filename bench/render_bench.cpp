@@ -88,7 +88,6 @@ void bmStaticSceneWithDamage(benchmark::State& state, double zoom)
     SampleScene scene(zoom);
     appendDamageSlot(scene.drawing);
     cutDamageArea(scene.drawing, {{2.0, 7.5}, {5.0, 3.0}, {8.0, 2.0}}, scene.drawing.rootPolygon, {});
-    updatePixelCopies(scene.drawing);
     for (auto _ : state) {
         benchmark::DoNotOptimize(renderStaticScene(scene.image, scene.input));
         benchmark::ClobberMemory();

@@ -65,8 +65,7 @@ void Document::changeTreeData(const TreeDrawing& treeData)
     m_drawing.zoom = 1.0;
     if (outlinesConstructed)
         buildTreeOutlines(m_drawing);
-    else
-        updatePixelCopies(m_drawing);
+    updateDamageBoxes(m_drawing);
     emit treeDataChanged();
     recordStep(DrawingStepKind::TreeData, before);
 }
@@ -266,16 +265,11 @@ void Document::restoreContent(const TreeDrawing& content, DrawingStepKind kind)
 {
     emit contentRestored();
 
-    TreeDrawing restored = content;
-    restored.zoom = m_drawing.zoom;
-    restored.originX = m_drawing.originX;
-    restored.originY = m_drawing.originY;
-    restored.showNorthArrow = m_drawing.showNorthArrow;
+    restoreDrawingContent(m_drawing, content);
     // As after the tree data dialog: the drawing's own scale.
     if (kind == DrawingStepKind::TreeData)
-        restored.zoom = 1.0;
-    m_drawing = std::move(restored);
-    updatePixelCopies(m_drawing);
+        m_drawing.zoom = 1.0;
+    updateDamageBoxes(m_drawing);
 
     if (kind == DrawingStepKind::TreeData)
         emit treeDataChanged();

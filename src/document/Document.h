@@ -14,12 +14,12 @@
 //    check that its damage areas give possible figures, and the damage
 //    preview behind the candidate loss while a damage line is drawn.
 //
-// The drawing also carries the view values (Zoom, the picture origin) and the
-// pixel copies of the outlines. Those belong to the view: it sets them
-// through drawing() and recomputes the pixel copies when it changes the
-// scale. The document keeps the pixel copies consistent with the outlines
-// after its own changes (at the view values the drawing holds), so the
-// drawing can be painted at any time; undo and redo keep the view values.
+// The drawing also carries the view values (Zoom, the picture origin). Those
+// belong to the view: it sets them through drawing(); undo and redo keep
+// them. The outlines are in metres only: the view makes their pixel copies
+// when it paints (pixelCopiesOf). The document keeps the damage areas'
+// bounding boxes after its own changes, so the drawing can be painted and
+// edited at any time.
 //
 // Signals, for one change in this order:
 //  1. contentRestored: undo or redo put a step's content in place (a line
@@ -186,7 +186,8 @@ private:
     // Pushes the step that turned `before` into the content now; nothing
     // when the content did not change. Announces the change either way.
     void recordStep(DrawingStepKind kind, const TreeDrawing& before);
-    // Undo and redo: puts a step's content in place, keeping the view values.
+    // Undo and redo: puts a step's content in place (restoreDrawingContent);
+    // the view values are no content and stay.
     void restoreContent(const TreeDrawing& content, DrawingStepKind kind);
     // Empties the history; modified when nothing of the drawing is saved.
     void resetHistory(bool modified);

@@ -1,9 +1,8 @@
 #include "DrawingStep.h"
 
 #include "lng/Lng.h"
+#include "model/StoredFields.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 DrawingStep::DrawingStep(DrawingStepKind kind, TreeDrawing before, TreeDrawing after, Restore restore)
@@ -28,76 +27,22 @@ void DrawingStep::redo()
 
 TreeDrawing drawingContent(const TreeDrawing& drawing)
 {
-    TreeDrawing content = drawing;
-    content.crownPixels.clear();
-    content.trunkPixels.clear();
-    content.rootPixels.clear();
-    content.damagePixels.clear();
+    TreeDrawing content;
+    visitStoredFields([&](const StoredField&, auto member) { content.*member = drawing.*member; });
     return content;
 }
 
-namespace {
-
-// Bit for bit, so that -0 and 0 or two NaNs from a hand-edited file do not
-// make a change vanish or appear.
-bool samePolygon(const PolygonF& a, const PolygonF& b)
+void restoreDrawingContent(TreeDrawing& drawing, const TreeDrawing& content)
 {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PointF)) == 0);
+    visitStoredFields([&](const StoredField& field, auto member) {
+        if (field.kind != StoredFieldKind::StoredOutsideHistory)
+            drawing.*member = content.*member;
+    });
 }
-
-bool sameNumber(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool samePlan(const PlanUnderlay& a, const PlanUnderlay& b)
-{
-    return a.file == b.file && a.page == b.page && sameNumber(a.placement.metresPerUnit, b.placement.metresPerUnit)
-           && sameNumber(a.placement.trunk.x, b.placement.trunk.x)
-           && sameNumber(a.placement.trunk.y, b.placement.trunk.y)
-           && sameNumber(a.placement.rotation, b.placement.rotation) && a.opacity == b.opacity
-           && a.shown == b.shown && a.locked == b.locked && a.fileLines == b.fileLines;
-}
-
-}  // namespace
 
 bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b)
 {
-    const bool sameNumbers = sameNumber(a.radiusX1, b.radiusX1) && sameNumber(a.radiusY1, b.radiusY1)
-                             && sameNumber(a.radiusX2, b.radiusX2) && sameNumber(a.radiusY2, b.radiusY2)
-                             && sameNumber(a.rootOffset, b.rootOffset) && sameNumber(a.radiusTrunk, b.radiusTrunk)
-                             && sameNumber(a.pixelSize, b.pixelSize) && sameNumber(a.margin, b.margin)
-                             && a.initialPoints == b.initialPoints && a.rootCut == b.rootCut
-                             && sameNumber(a.trunkPerimeter, b.trunkPerimeter) && a.autoFit == b.autoFit
-                             && a.northArrow == b.northArrow && a.activeDamage == b.activeDamage
-                             && a.zoneRule == b.zoneRule && sameNumber(a.buttressDiameter, b.buttressDiameter)
-                             && a.columnar == b.columnar && a.palmGroup == b.palmGroup
-                             && sameNumber(a.tpzRadius, b.tpzRadius) && a.shareBase == b.shareBase
-                             && a.stemDiameters.size() == b.stemDiameters.size()
-                             && std::equal(a.stemDiameters.begin(), a.stemDiameters.end(), b.stemDiameters.begin(),
-                                           sameNumber);
-    const bool sameTexts = a.height == b.height && a.crown == b.crown && a.customer == b.customer
-                           && a.customer2 == b.customer2 && a.location == b.location && a.location2 == b.location2
-                           && a.nameLat == b.nameLat && a.nameLocal == b.nameLocal && a.number == b.number
-                           && a.comment == b.comment;
-    if (!sameNumbers || !sameTexts || !samePlan(a.underlay, b.underlay) || a.siteFileLines != b.siteFileLines)
-        return false;
-    if (a.site.has_value() != b.site.has_value()
-        || (a.site && (!sameNumber(a.site->easting, b.site->easting) || !sameNumber(a.site->northing, b.site->northing)
-                       || a.site->epsg != b.site->epsg)))
-        return false;
-    if (!samePolygon(a.crownPolygon, b.crownPolygon) || !samePolygon(a.trunkPolygon, b.trunkPolygon)
-        || !samePolygon(a.rootPolygon, b.rootPolygon) || a.damageAreas.size() != b.damageAreas.size())
-        return false;
-    for (std::size_t j = 0; j < a.damageAreas.size(); ++j)
-        if (!samePolygon(a.damageAreas[j], b.damageAreas[j]) || damageKindOf(a, j) != damageKindOf(b, j))
-            return false;
-    if (a.rootBarriers.size() != b.rootBarriers.size() || !sameNumber(a.areaShortfall, b.areaShortfall))
-        return false;
-    for (std::size_t j = 0; j < a.rootBarriers.size(); ++j)
-        if (!samePolygon(a.rootBarriers[j], b.rootBarriers[j]))
-            return false;
-    return true;
+    return sameStoredContent(a, b, false);
 }
 
 QString drawingStepText(DrawingStepKind kind)

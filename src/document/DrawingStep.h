@@ -42,7 +42,7 @@ class DrawingStep : public QUndoCommand {
 public:
     using Restore = std::function<void(const TreeDrawing& content, DrawingStepKind kind)>;
 
-    // before and after are stripped of their pixel copies (drawingContent).
+    // before and after hold the content alone (drawingContent).
     DrawingStep(DrawingStepKind kind, TreeDrawing before, TreeDrawing after, Restore restore);
 
     void undo() override;
@@ -58,14 +58,20 @@ private:
     bool m_firstRedo = true;
 };
 
-// The drawing without its pixel copies, which follow the view rather than
-// the content.
+// The drawing's content alone: the fields of its content list
+// (model/StoredFields.h), every other field at its start value (no view
+// values, pixel copies or bounding boxes).
 TreeDrawing drawingContent(const TreeDrawing& drawing);
 
-// True when a and b hold the same content: every value the drawing file
-// stores, the outlines, the damage list and the site plan (with the lines
-// its section was read from), compared exactly. View values,
-// pixel copies and ShowNorthArrow are not compared.
+// Puts the content of `content` into drawing: every field of the content
+// list but ShowNorthArrow, which belongs to no step. View values, pixel
+// copies and bounding boxes stay as they are; the caller recomputes the
+// derived ones.
+void restoreDrawingContent(TreeDrawing& drawing, const TreeDrawing& content);
+
+// True when a and b hold the same content: every field of the drawing's
+// content list (model/StoredFields.h) but ShowNorthArrow, compared exactly.
+// View values and pixel copies are no content.
 bool sameDrawingContent(const TreeDrawing& a, const TreeDrawing& b);
 
 // The step's name in the current language, as the Edit menu shows it after

@@ -485,10 +485,6 @@ bool cutRootZoneKeepingArea(TreeGeometry& drawing, const PolygonF& linePoints, c
         enlargeWithinBarriers(zone, barrierEdges(zone, drawing.rootBarriers), drawing.rootBarriers, areaBefore);
     drawing.areaShortfall += keeping.shortfall;
     drawing.rootPolygon = std::move(zone);
-    const ScreenMapping mapping = screenMappingOf(drawing);
-    drawing.rootPixels.resize(drawing.rootPolygon.size());
-    for (std::size_t k = 0; k < drawing.rootPolygon.size(); ++k)
-        drawing.rootPixels[k] = worldToScreen(mapping, drawing.rootPolygon[k]);
     if (kept) {
         kept->reached = keeping.reached;
         kept->shortfall = keeping.shortfall;

@@ -14,7 +14,6 @@ void appendDamageSlot(TreeGeometry& drawing)
 {
     ++drawing.activeDamage;
     drawing.damageAreas.resize(static_cast<std::size_t>(drawing.activeDamage) + 1);
-    drawing.damagePixels.resize(static_cast<std::size_t>(drawing.activeDamage) + 1);
     drawing.damageBoxes.resize(static_cast<std::size_t>(drawing.activeDamage) + 1);
 }
 
@@ -23,7 +22,6 @@ void deleteLastDamageArea(TreeGeometry& drawing)
     if (drawing.activeDamage < 0)
         return;
     drawing.damageAreas.resize(static_cast<std::size_t>(drawing.activeDamage));
-    drawing.damagePixels.resize(static_cast<std::size_t>(drawing.activeDamage));
     drawing.damageBoxes.resize(static_cast<std::size_t>(drawing.activeDamage));
     if (drawing.damageKinds.size() > static_cast<std::size_t>(drawing.activeDamage))
         drawing.damageKinds.resize(static_cast<std::size_t>(drawing.activeDamage));
@@ -34,7 +32,6 @@ void deleteAllDamageAreas(TreeGeometry& drawing)
 {
     drawing.activeDamage = -1;
     drawing.damageAreas.clear();
-    drawing.damagePixels.clear();
     drawing.damageBoxes.clear();
     drawing.damageKinds.clear();
 }
@@ -45,8 +42,6 @@ void deleteDamageArea(TreeGeometry& drawing, int index)
         return;
     const auto at = static_cast<std::ptrdiff_t>(index);
     drawing.damageAreas.erase(drawing.damageAreas.begin() + at);
-    if (static_cast<std::size_t>(index) < drawing.damagePixels.size())
-        drawing.damagePixels.erase(drawing.damagePixels.begin() + at);
     if (static_cast<std::size_t>(index) < drawing.damageBoxes.size())
         drawing.damageBoxes.erase(drawing.damageBoxes.begin() + at);
     if (static_cast<std::size_t>(index) < drawing.damageKinds.size())
@@ -187,25 +182,22 @@ void checkDamageContainment(TreeGeometry& drawing, const TraceSink& trace)
         keepSamples(areas, samples);
         return;
     }
-    // Remove as deleteDamageArea would, one area after the other; the pixel
-    // copies and boxes follow as long as there is one for the area.
-    std::vector<PixelPolygon>& pixels = drawing.damagePixels;
+    // Remove as deleteDamageArea would, one area after the other; the
+    // boxes follow as long as there is one for the area.
     std::vector<BoundingBox>& boxes = drawing.damageBoxes;
-    if (pixels.size() == count && boxes.size() == count) {
+    if (boxes.size() == count) {
         std::size_t kept = 0;
         for (std::size_t k = 0; k < count; ++k) {
             if (removed[k])
                 continue;
             if (kept != k) {
                 areas[kept] = std::move(areas[k]);
-                pixels[kept] = std::move(pixels[k]);
                 boxes[kept] = boxes[k];
                 samples[kept] = std::move(samples[k]);
             }
             ++kept;
         }
         areas.resize(kept);
-        pixels.resize(kept);
         boxes.resize(kept);
         samples.resize(kept);
     } else {
@@ -215,8 +207,6 @@ void checkDamageContainment(TreeGeometry& drawing, const TraceSink& trace)
             order.remove(j);
             areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(at));
             samples.erase(samples.begin() + static_cast<std::ptrdiff_t>(at));
-            if (at < pixels.size())
-                pixels.erase(pixels.begin() + static_cast<std::ptrdiff_t>(at));
             if (at < boxes.size())
                 boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(at));
         }

@@ -1,8 +1,10 @@
 #pragma once
-// The list of damage areas of a drawing: damageAreas with their pixel copies
-// damagePixels and bounding boxes damageBoxes, and activeDamage, the index of
-// the last area (-1 when there is none). Every operation changes the three
-// lists alike and leaves activeDamage == count - 1. An entry may be empty after a failed cut.
+// The list of damage areas of a drawing: damageAreas with their bounding
+// boxes damageBoxes, and activeDamage, the index of the last area (-1 when
+// there is none). Every operation changes the lists alike and leaves
+// activeDamage == count - 1. An entry may be empty after a failed cut. The
+// operations work in metres only: the view makes the pixel copies when it
+// paints (pixelCopiesOf).
 // Repainting and enabling the root tool (only while the list is empty) are
 // the caller's business.
 

@@ -85,7 +85,6 @@ std::vector<DrawnLine> drawnLines(const TreeGeometry& drawing)
         // rebuild makes it.
         TreeGeometry constructed = drawing;
         constructed.damageAreas.clear();
-        constructed.damagePixels.clear();
         if (!(constructed.pixelSize > 0.0))
             constructed.pixelSize = 1.0;
         buildTreeOutlines(constructed);

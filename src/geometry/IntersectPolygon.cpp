@@ -76,16 +76,6 @@ void traceOrientation(const TraceSink& trace, const char* which, const PolygonF&
     writeTrace(trace, std::string(which) + (isClockwise(poly) ? " polygon is CW" : " polygon is CCW"));
 }
 
-void storeWithPixels(const TreeGeometry& drawing, const PolygonF& piece, PolygonF& world,
-                     PixelPolygon& pixels)
-{
-    const ScreenMapping mapping = screenMappingOf(drawing);
-    world = piece;
-    pixels.resize(piece.size());
-    for (std::size_t k = 0; k < piece.size(); ++k)
-        pixels[k] = worldToScreen(mapping, piece[k]);
-}
-
 } // namespace
 
 bool splitRootZone(const PolygonF& linePoints, const PolygonF& root, CutPieces& pieces,
@@ -194,11 +184,9 @@ bool cutDamageArea(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF r
         stored = &cut.cutArea2;
 
     const int slot = drawing.activeDamage;
-    const bool haveSlot = slot >= 0 && static_cast<std::size_t>(slot) < drawing.damageAreas.size()
-                          && static_cast<std::size_t>(slot) < drawing.damagePixels.size();
+    const bool haveSlot = slot >= 0 && static_cast<std::size_t>(slot) < drawing.damageAreas.size();
     if (stored && haveSlot) {
-        storeWithPixels(drawing, *stored, drawing.damageAreas[static_cast<std::size_t>(slot)],
-                        drawing.damagePixels[static_cast<std::size_t>(slot)]);
+        drawing.damageAreas[static_cast<std::size_t>(slot)] = *stored;
         if (static_cast<std::size_t>(slot) < drawing.damageBoxes.size())
             drawing.damageBoxes[static_cast<std::size_t>(slot)] = boundingBox(*stored);
     }
@@ -222,7 +210,7 @@ bool cutRootZone(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF roo
         stored = &cut.cutArea2;
 
     if (stored)
-        storeWithPixels(drawing, *stored, drawing.rootPolygon, drawing.rootPixels);
+        drawing.rootPolygon = *stored;
     traceOrientation(trace, "Output", drawing.rootPolygon);
     return stored != nullptr;
 }

@@ -7,7 +7,8 @@
 // midpoint). The line and the outline between the two crossings make two
 // pieces; the trunk centre (the world origin) decides which piece is kept.
 // Both operations write their progress lines to `trace` (may be empty) and
-// work on `root`, a copy of the root zone handed in by value.
+// work on `root`, a copy of the root zone handed in by value. They work in
+// metres only; the view makes the pixel copies (pixelCopiesOf).
 
 #include "GeometryTypes.h"
 #include "TreeGeometry.h"
@@ -27,15 +28,15 @@ bool splitRootZone(const PolygonF& linePoints, const PolygonF& root, CutPieces& 
                    const TraceSink& trace);
 
 // Damage mode: stores the piece that does not hold the trunk centre in the
-// last damage slot, damageAreas[activeDamage] with its pixels, which the
-// caller appended beforehand (appendDamageSlot). False when nothing was
+// last damage slot, damageAreas[activeDamage] with its bounding box, which
+// the caller appended beforehand (appendDamageSlot). False when nothing was
 // stored; the slot then stays empty. `pieces`, when given, receives the two
 // pieces of this cut.
 bool cutDamageArea(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF root,
                    const TraceSink& trace, CutPieces* pieces = nullptr);
 
-// Root zone mode: the piece that holds the trunk centre replaces rootPolygon
-// and rootPixels. False when nothing was stored. Setting RootCut is the
+// Root zone mode: the piece that holds the trunk centre replaces
+// rootPolygon. False when nothing was stored. Setting RootCut is the
 // caller's business, whatever the result.
 bool cutRootZone(TreeGeometry& drawing, const PolygonF& linePoints, PolygonF root,
                  const TraceSink& trace, CutPieces* pieces = nullptr);

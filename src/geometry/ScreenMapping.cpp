@@ -115,21 +115,32 @@ void setOrigin(TreeGeometry& drawing, int width, int height)
     drawing.originY = height / 2;
 }
 
-void updatePixelCopies(TreeGeometry& d)
+PixelCopies pixelCopiesOf(const TreeGeometry& d, const ScreenMapping& m)
 {
-    const ScreenMapping m = screenMappingOf(d);
-    auto convert = [&](const PolygonF& world, PixelPolygon& pixels) {
-        pixels.resize(world.size());
+    auto convert = [&](const PolygonF& world) {
+        PixelPolygon pixels(world.size());
         for (std::size_t k = 0; k < world.size(); ++k)
             pixels[k] = worldToScreen(m, world[k]);
+        return pixels;
     };
-    d.damagePixels.resize(d.damageAreas.size());
+    PixelCopies copies;
+    copies.damagePixels.reserve(d.damageAreas.size());
+    for (const PolygonF& area : d.damageAreas)
+        copies.damagePixels.push_back(convert(area));
+    copies.crownPixels = convert(d.crownPolygon);
+    copies.trunkPixels = convert(d.trunkPolygon);
+    copies.rootPixels = convert(d.rootPolygon);
+    return copies;
+}
+
+PixelCopies pixelCopiesOf(const TreeGeometry& drawing)
+{
+    return pixelCopiesOf(drawing, screenMappingOf(drawing));
+}
+
+void updateDamageBoxes(TreeGeometry& d)
+{
     d.damageBoxes.resize(d.damageAreas.size());
-    for (std::size_t j = 0; j < d.damageAreas.size(); ++j) {
-        convert(d.damageAreas[j], d.damagePixels[j]);
+    for (std::size_t j = 0; j < d.damageAreas.size(); ++j)
         d.damageBoxes[j] = boundingBox(d.damageAreas[j]);
-    }
-    convert(d.crownPolygon, d.crownPixels);
-    convert(d.trunkPolygon, d.trunkPixels);
-    convert(d.rootPolygon, d.rootPixels);
 }

@@ -74,7 +74,19 @@ PictureSize pictureSizeOf(double width, double height);
 // given size.
 void setOrigin(TreeGeometry& drawing, int width, int height);
 
-// Recomputes every pixel copy from the world outlines with the current view
-// values, in the order damage areas, crown, trunk, root zone, and the
-// damage areas' bounding boxes.
-void updatePixelCopies(TreeGeometry& drawing);
+// The picture copies of a drawing's outlines, as the view paints them: point
+// k of each is worldToScreen of world point k. No drawing stores them; the
+// view makes them from the outlines in metres and its mapping.
+struct PixelCopies {
+    PixelPolygon crownPixels;
+    PixelPolygon trunkPixels;
+    PixelPolygon rootPixels;
+    std::vector<PixelPolygon> damagePixels;   // one per damage area
+};
+PixelCopies pixelCopiesOf(const TreeGeometry& drawing, const ScreenMapping& mapping);
+// At the drawing's view values (screenMappingOf).
+PixelCopies pixelCopiesOf(const TreeGeometry& drawing);
+
+// Recomputes the damage areas' bounding boxes (damageBoxes) from the areas,
+// one per area.
+void updateDamageBoxes(TreeGeometry& drawing);

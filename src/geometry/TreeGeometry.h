@@ -5,23 +5,21 @@
 // operation declared on TreeGeometry also takes the drawing itself.
 //
 // Invariants kept by the operations that change these fields:
-//  1. damageAreas.size() == damagePixels.size() == damageBoxes.size()
-//     == activeDamage + 1.
-//  2. Every pixel outline has as many points as its world outline, and point k
-//     is worldToScreen of world point k under the current PixelSize, Zoom,
-//     originX and originY. Whoever changes an outline or one of those four
-//     values recomputes the affected pixel copies before the next paint.
+//  1. damageAreas.size() == damageBoxes.size() == activeDamage + 1.
+//  2. Every outline is in metres. The picture copies of the outlines are no
+//     part of the drawing: the view makes them when it paints
+//     (pixelCopiesOf, ScreenMapping.h).
 //  3. crownPolygon.size() == trunkPolygon.size() == InitialPoints after every
 //     rebuild of the outlines.
 //  4. While RootCut is false, rootPolygon is the zone of the drawing's rule
 //     (RootZoneRules.h): for the crown-and-margin rule the crown outline
 //     widened by RootOffset (offsetPolygon), for the others a circle around
 //     the trunk centre.
-//  5. damageBoxes[k] is boundingBox(damageAreas[k]), one per area. Like the
-//     pixel copies they are derived data: the damage list operations keep
-//     them, and updatePixelCopies recomputes them with the pixels. Whoever
+//  5. damageBoxes[k] is boundingBox(damageAreas[k]), one per area. They are
+//     derived data: the damage list operations keep them, and
+//     updateDamageBoxes recomputes them. Whoever
 //     sets damageAreas by hand leaves them as they are; the pointer's
-//     checks then work without them until the next updatePixelCopies (they
+//     checks then work without them until the next updateDamageBoxes (they
 //     use the boxes only while there is one per area). They are never
 //     written to a file, and a comparison of two drawings' content leaves
 //     them out.
@@ -91,13 +89,10 @@ struct TreeGeometry {
     // longer rebuilt from the crown.
     bool rootCut = false;
 
-    // Outlines in metres and their picture copies.
+    // Outlines in metres.
     PolygonF crownPolygon;
     PolygonF trunkPolygon;
     PolygonF rootPolygon;
-    PixelPolygon crownPixels;
-    PixelPolygon trunkPixels;
-    PixelPolygon rootPixels;
 
     // The barriers of the root zone: the lines of its trims, oldest first,
     // in metres as drawn. The edges of rootPolygon that lie on one of them
@@ -110,10 +105,9 @@ struct TreeGeometry {
     // every such trim kept the area.
     double areaShortfall = 0.0;
 
-    // Damage areas, oldest first, with their picture copies; activeDamage is
+    // Damage areas, oldest first, with their bounding boxes; activeDamage is
     // the index of the last one, -1 when there is none.
     std::vector<PolygonF> damageAreas;
-    std::vector<PixelPolygon> damagePixels;
     std::vector<BoundingBox> damageBoxes;   // derived from damageAreas, see 5.
     // The kind of each damage area, by index; an area beyond its end is
     // Unspecified (damageKindOf), so code that sets damageAreas alone keeps

@@ -14,14 +14,10 @@ void buildTreeOutlines(TreeGeometry& d)
     const double step = count > 0 ? 360.0 / count : 0.0;
 
     d.crownPolygon.resize(size);
-    d.crownPixels.resize(size);
     d.trunkPolygon.resize(size);
-    d.trunkPixels.resize(size);
     d.rootPolygon.resize(size);
-    d.rootPixels.resize(size);
     deleteAllDamageAreas(d);
 
-    const ScreenMapping mapping = screenMappingOf(d);
     for (std::size_t i = 0; i < size; ++i) {
         const double a = static_cast<double>(i) * step;
         const double r = degToRad(a);
@@ -36,15 +32,10 @@ void buildTreeOutlines(TreeGeometry& d)
             radiusY = d.radiusY2;
         }
         d.crownPolygon[i] = PointF{std::cos(r) * radiusX, std::sin(r) * radiusY};
-        d.crownPixels[i] = worldToScreen(mapping, d.crownPolygon[i]);
         d.trunkPolygon[i] = PointF{std::cos(r) * d.radiusTrunk, std::sin(r) * d.radiusTrunk};
-        d.trunkPixels[i] = worldToScreen(mapping, d.trunkPolygon[i]);
     }
 
     d.rootPolygon = ruleZoneOutline(d);
     d.rootBarriers.clear();
     d.areaShortfall = 0.0;
-    d.rootPixels.resize(d.rootPolygon.size());
-    for (std::size_t i = 0; i < d.rootPolygon.size(); ++i)
-        d.rootPixels[i] = worldToScreen(mapping, d.rootPolygon[i]);
 }

@@ -5,8 +5,8 @@
 
 // Builds crownPolygon, trunkPolygon and rootPolygon with InitialPoints
 // vertices each, vertex i at the parameter angle i * 360 / InitialPoints
-// degrees counted counter-clockwise from +X, and their pixel copies with the
-// drawing's current PixelSize, Zoom, originX and originY. The crown is four
+// degrees counted counter-clockwise from +X, in metres (the view makes the
+// pixel copies when it paints: pixelCopiesOf). The crown is four
 // quarter-ellipses meeting on the axes (each quarter includes its lower bound
 // angle), the trunk a circle of RadiusTrunk, and the root zone the zone of
 // the drawing's rule (ruleZoneOutline, RootZoneRules.h): for the default

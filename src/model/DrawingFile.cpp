@@ -766,7 +766,6 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
             d.damageKinds[static_cast<std::size_t>(j)] = DamageKind::NewHardSurfacing;
         }
     }
-    d.damagePixels.assign(d.damageAreas.size(), {});
     d.damageBoxes.assign(d.damageAreas.size(), {});
     d.activeDamage = static_cast<int>(damageCount) - 1;
     if (damageCount > 0)
@@ -795,11 +794,10 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
     const QStringList stemLines = impossibleStemLines(d, true);
     warningLines << stemLines;
 
-    // Fit view. The pixel copies are computed once, at the final zoom and
-    // origin; those at the earlier zoom would be overwritten unseen.
+    // Fit view, and the damage areas' bounding boxes.
     d.zoom = 1.0;
     placeOrigin(d);
-    updatePixelCopies(d);
+    updateDamageBoxes(d);
 
     drawing = std::move(d);
     LoadResult result;

@@ -67,7 +67,6 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
         return {};
 
     setOrigin(report, picture.width(), picture.height());
-    updatePixelCopies(report);
 
     AppSettings noGrid = settings;
     noGrid.showGrid = false;

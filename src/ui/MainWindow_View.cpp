@@ -87,7 +87,6 @@ bool MainWindow::rebuildPicture()
     sizePanelAroundPicture();
     showPictureSize();
     setOrigin(drawing, m_picture.width(), m_picture.height());
-    updatePixelCopies(drawing);
     placeHandlesOnVertices();
     placeNorthArrow();
     m_pictureWidget->show();

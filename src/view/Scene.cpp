@@ -103,10 +103,11 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
         canvas.polygon(input.northArrowPoints);
     }
 
-    drawArea(canvas, drawing.rootPixels, settings.rootStyleColor, settings.rootStyleBrush);
-    drawArea(canvas, drawing.crownPixels, settings.crownStyleColor, settings.crownStyleBrush);
-    drawArea(canvas, drawing.trunkPixels, settings.trunkStyleColor, settings.trunkStyleBrush);
-    for (const PixelPolygon& damage : drawing.damagePixels)
+    const PixelCopies pixels = pixelCopiesOf(drawing);
+    drawArea(canvas, pixels.rootPixels, settings.rootStyleColor, settings.rootStyleBrush);
+    drawArea(canvas, pixels.crownPixels, settings.crownStyleColor, settings.crownStyleBrush);
+    drawArea(canvas, pixels.trunkPixels, settings.trunkStyleColor, settings.trunkStyleBrush);
+    for (const PixelPolygon& damage : pixels.damagePixels)
         drawArea(canvas, damage, settings.damageStyleColor, settings.damageStyleBrush);
 
     // AS 4970: the structural root zone as a dashed circle over the

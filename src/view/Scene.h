@@ -1,6 +1,7 @@
 #pragma once
-// renderScene: paints the complete scene into the picture bitmap, from the model,
-// the pixel copies, the settings and the interaction state. Every call
+// renderScene: paints the complete scene into the picture bitmap, from the model
+// (its outlines' pixel copies made at its mapping, pixelCopiesOf), the
+// settings and the interaction state. Every call
 // repaints everything. The same routine with reportMode set produces the
 // report picture (no grid is the caller's choice through the settings; no
 // overlay here).

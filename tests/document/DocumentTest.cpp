@@ -175,8 +175,8 @@ TEST_F(DocumentTest, UndoAndRedoRestoreEveryKindOfStepByteForByte)
     }
 }
 
-// Undo keeps the view values; the pixel copies follow the restored outlines
-// at them, so the drawing can be painted at once.
+// Undo keeps the view values; the pixel copies the view makes follow the
+// restored outlines at them, so the drawing can be painted at once.
 TEST_F(DocumentTest, UndoKeepsTheViewValuesAndThePixelCopiesRight)
 {
     cutAcross(LineKind::Damage, 2);
@@ -188,12 +188,13 @@ TEST_F(DocumentTest, UndoKeepsTheViewValuesAndThePixelCopiesRight)
     EXPECT_EQ(drawing.zoom, 2.0);
     EXPECT_EQ(drawing.originX, 400);
     m_document.redo();
-    ASSERT_EQ(drawing.damagePixels.size(), drawing.damageAreas.size());
-    ASSERT_EQ(drawing.rootPixels.size(), drawing.rootPolygon.size());
+    const PixelCopies pixels = pixelCopiesOf(drawing);
+    ASSERT_EQ(pixels.damagePixels.size(), drawing.damageAreas.size());
+    ASSERT_EQ(pixels.rootPixels.size(), drawing.rootPolygon.size());
     for (std::size_t k = 0; k < drawing.rootPolygon.size(); ++k)
-        EXPECT_EQ(drawing.rootPixels[k], worldToScreen(drawing, drawing.rootPolygon[k]));
+        EXPECT_EQ(pixels.rootPixels[k], worldToScreen(drawing, drawing.rootPolygon[k]));
     for (std::size_t k = 0; k < drawing.damageAreas[0].size(); ++k)
-        EXPECT_EQ(drawing.damagePixels[0][k], worldToScreen(drawing, drawing.damageAreas[0][k]));
+        EXPECT_EQ(pixels.damagePixels[0][k], worldToScreen(drawing, drawing.damageAreas[0][k]));
 }
 
 TEST_F(DocumentTest, ModifiedFollowsTheHistoryAndTheSavedState)

@@ -102,7 +102,7 @@ TEST_F(Editing, DamageLineAcrossTheRootZoneMakesOneArea)
         const PolygonF& area = m_drawing.damageAreas[0];
         EXPECT_TRUE(pointInPolygon(PointF{0, 5.5}, area));
         EXPECT_FALSE(pointInPolygon(PointF{0, 0}, area));
-        EXPECT_EQ(m_drawing.damagePixels[0].size(), area.size());
+        EXPECT_EQ(pixelCopiesOf(m_drawing).damagePixels[0].size(), area.size());
         EXPECT_FALSE(m_drawing.rootCut);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(Editing, RootZoneCut)
     EXPECT_TRUE(pointInPolygon(PointF{0, -6}, m_drawing.rootPolygon));
     EXPECT_FALSE(pointInPolygon(PointF{0, 4}, m_drawing.rootPolygon));
     EXPECT_TRUE(pointInPolygon(PointF{0, 4}, before));
-    EXPECT_EQ(m_drawing.rootPixels.size(), m_drawing.rootPolygon.size());
+    EXPECT_EQ(pixelCopiesOf(m_drawing).rootPixels.size(), m_drawing.rootPolygon.size());
 }
 
 TEST_F(Editing, RootZoneCutKeepingTheAreaEnlargesInTheSameCompletion)
@@ -197,7 +197,7 @@ TEST_F(Editing, RootZoneCutKeepingTheAreaEnlargesInTheSameCompletion)
     EXPECT_NEAR(polygonArea(m_drawing.rootPolygon), areaBefore, 1e-6 * areaBefore);
     EXPECT_FALSE(pointInPolygon(PointF{0, 4}, m_drawing.rootPolygon));
     EXPECT_TRUE(pointInPolygon(PointF{0, -7}, m_drawing.rootPolygon));
-    EXPECT_EQ(m_drawing.rootPixels.size(), m_drawing.rootPolygon.size());
+    EXPECT_EQ(pixelCopiesOf(m_drawing).rootPixels.size(), m_drawing.rootPolygon.size());
 
     // Without the option the same line only trims.
     SetUp();
@@ -372,18 +372,18 @@ TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
     m_editor.setMode(EditMode::Damage);
     EXPECT_FALSE(deleteLastDamageArea());
     EXPECT_EQ(m_drawing.activeDamage, 0);
-    EXPECT_EQ(m_drawing.damagePixels.size(), 1u);
+    EXPECT_EQ(pixelCopiesOf(m_drawing).damagePixels.size(), 1u);
     EXPECT_TRUE(deleteLastDamageArea());
     EXPECT_EQ(m_drawing.activeDamage, -1);
     EXPECT_TRUE(m_drawing.damageAreas.empty());
-    EXPECT_TRUE(m_drawing.damagePixels.empty());
+    EXPECT_TRUE(pixelCopiesOf(m_drawing).damagePixels.empty());
 
     click(-8.0, 2.0);
     click(8.0, 2.0);
     ASSERT_EQ(m_drawing.activeDamage, 0);
     EXPECT_TRUE(deleteAllDamageAreas());
     EXPECT_EQ(m_drawing.activeDamage, -1);
-    EXPECT_TRUE(m_drawing.damagePixels.empty());
+    EXPECT_TRUE(pixelCopiesOf(m_drawing).damagePixels.empty());
 }
 
 TEST_F(Editing, DraggingAHandleIsClampedAndLeavesTheVertex)

@@ -26,7 +26,6 @@ void checkInvariants(const TreeGeometry& d, const PointerEditor& editor, bool ro
 {
     FUZZ_CHECK(finite(d.crownPolygon) && finite(d.trunkPolygon) && finite(d.rootPolygon));
     FUZZ_CHECK(finite(editor.linePoints));
-    FUZZ_CHECK(d.damageAreas.size() == d.damagePixels.size());
     FUZZ_CHECK(d.damageAreas.size() == d.damageBoxes.size());
     FUZZ_CHECK(d.activeDamage == static_cast<int>(d.damageAreas.size()) - 1);
     const double rootArea = polygonArea(d.rootPolygon);
@@ -34,7 +33,6 @@ void checkInvariants(const TreeGeometry& d, const PointerEditor& editor, bool ro
     for (std::size_t j = 0; j < d.damageAreas.size(); ++j) {
         const PolygonF& area = d.damageAreas[j];
         FUZZ_CHECK(finite(area));
-        FUZZ_CHECK(d.damagePixels[j].size() == area.size());
         FUZZ_CHECK(d.damageBoxes[j] == boundingBox(area));
         const double size = polygonArea(area);
         FUZZ_CHECK(std::isfinite(size) && size >= 0);

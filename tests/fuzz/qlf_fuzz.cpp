@@ -33,7 +33,6 @@ double asWritten(double value)
 
 void checkDrawing(const TreeDrawing& d)
 {
-    FUZZ_CHECK(d.damageAreas.size() == d.damagePixels.size());
     FUZZ_CHECK(d.damageAreas.size() == d.damageBoxes.size());
     FUZZ_CHECK(d.activeDamage == static_cast<int>(d.damageAreas.size()) - 1);
     FUZZ_CHECK(d.initialPoints >= 4 && d.initialPoints <= 360);

@@ -8,6 +8,7 @@
 
 #include "geometry/BarrierEnlargement.h"
 #include "geometry/Primitives.h"
+#include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
 
 #include <boost/geometry.hpp>
@@ -161,7 +162,7 @@ void playSequence(const Sequence& sequence)
                     continue;   // cut off by this barrier
                 EXPECT_LT(bg::distance(BPoint(p.x, p.y), boundary), 1e-7) << p.x << ", " << p.y;
             }
-        ASSERT_EQ(d.rootPixels.size(), zone.size());
+        ASSERT_EQ(pixelCopiesOf(d).rootPixels.size(), zone.size());
     }
     EXPECT_EQ(kept.reachesFar(), sequence.reachesFar);
     EXPECT_NEAR(kept.ruleReach, 6.0, 1e-9);

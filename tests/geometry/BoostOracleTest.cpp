@@ -189,7 +189,6 @@ TEST(BoostOracle, CutAcrossAConvexZoneSplitsItsArea)
         d.pixelSize = 1;
         d.rootPolygon = zone;
         d.damageAreas.resize(1);
-        d.damagePixels.resize(1);
         d.activeDamage = 0;
         ASSERT_TRUE(cutDamageArea(d, line, d.rootPolygon, {}));
         ASSERT_TRUE(cutRootZone(d, line, d.rootPolygon, {}));

@@ -43,7 +43,7 @@ TreeGeometry octagonDrawing()
     d.originX = 250;
     d.originY = 250;
     d.rootPolygon = octagon;
-    updatePixelCopies(d);
+    updateDamageBoxes(d);
     return d;
 }
 
@@ -89,9 +89,10 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
     // The trunk centre lies in cutArea2: the damage area is cutArea1, with
     // its pixels, and the root zone is untouched.
     expectPolygonNear(d.damageAreas[0], run.pieces.cutArea1, 0);
-    ASSERT_EQ(d.damagePixels[0].size(), 7u);
+    const PixelCopies pixels = pixelCopiesOf(d);
+    ASSERT_EQ(pixels.damagePixels[0].size(), 7u);
     for (std::size_t k = 0; k < 7; ++k)
-        EXPECT_EQ(d.damagePixels[0][k], worldToScreen(d, d.damageAreas[0][k]));
+        EXPECT_EQ(pixels.damagePixels[0][k], worldToScreen(d, d.damageAreas[0][k]));
     EXPECT_EQ(d.damageBoxes[0], boundingBox(d.damageAreas[0]));
     expectPolygonNear(d.rootPolygon, octagon, 0);
 
@@ -99,8 +100,9 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
     const CutRun rootRun = runRootCut(r, lineSouthToNorth);
     ASSERT_TRUE(rootRun.result);
     expectPolygonNear(r.rootPolygon, run.pieces.cutArea2, 0);
-    ASSERT_EQ(r.rootPixels.size(), 7u);
-    EXPECT_EQ(r.rootPixels[3], worldToScreen(r, octagonVertex(3)));
+    const PixelCopies rootPixels = pixelCopiesOf(r);
+    ASSERT_EQ(rootPixels.rootPixels.size(), 7u);
+    EXPECT_EQ(rootPixels.rootPixels[3], worldToScreen(r, octagonVertex(3)));
     EXPECT_EQ(rootRun.trace.back(), "Output polygon is CCW");
 }
 
@@ -232,7 +234,7 @@ TEST(CutRootZone, CrossingsNotFound)
         EXPECT_FALSE(run.result);
         EXPECT_EQ(run.trace, (std::vector<std::string>{"Input polygon is CCW", c.trace}));
         EXPECT_TRUE(d.damageAreas[0].empty());
-        EXPECT_TRUE(d.damagePixels[0].empty());
+        EXPECT_TRUE(pixelCopiesOf(d).damagePixels[0].empty());
 
         TreeGeometry r = octagonDrawing();
         EXPECT_FALSE(runRootCut(r, c.line).result);
@@ -245,7 +247,7 @@ TEST(CutRootZone, TrunkCentreInNeitherPiece)
     // A stored root zone away from the origin.
     TreeGeometry d = octagonDrawing();
     d.rootPolygon = polygonOf({2, 2, 6, 2, 6, 6, 2, 6});
-    updatePixelCopies(d);
+    updateDamageBoxes(d);
     const PolygonF line = polygonOf({4, 1, 4, 7});
 
     const CutRun run = runDamageCut(d, line);

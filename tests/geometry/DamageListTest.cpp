@@ -21,7 +21,7 @@ PolygonF square(double x, double y, double side)
     return polygonOf({x, y, x + side, y, x + side, y + side, x, y + side});
 }
 
-// A drawing holding the given areas with matching pixel copies.
+// A drawing holding the given areas with their bounding boxes.
 TreeGeometry withAreas(const std::vector<PolygonF>& areas)
 {
     TreeGeometry d;
@@ -31,20 +31,21 @@ TreeGeometry withAreas(const std::vector<PolygonF>& areas)
     d.originY = 200;
     d.damageAreas = areas;
     d.activeDamage = static_cast<int>(areas.size()) - 1;
-    updatePixelCopies(d);
+    updateDamageBoxes(d);
     return d;
 }
 
 void expectConsistent(const TreeGeometry& d)
 {
-    ASSERT_EQ(d.damageAreas.size(), d.damagePixels.size());
+    const PixelCopies pixels = pixelCopiesOf(d);
+    ASSERT_EQ(d.damageAreas.size(), pixels.damagePixels.size());
     ASSERT_EQ(d.damageAreas.size(), d.damageBoxes.size());
     EXPECT_EQ(d.activeDamage, static_cast<int>(d.damageAreas.size()) - 1);
     for (std::size_t j = 0; j < d.damageAreas.size(); ++j) {
         EXPECT_EQ(d.damageBoxes[j], boundingBox(d.damageAreas[j])) << "area " << j;
-        ASSERT_EQ(d.damagePixels[j].size(), d.damageAreas[j].size());
+        ASSERT_EQ(pixels.damagePixels[j].size(), d.damageAreas[j].size());
         for (std::size_t k = 0; k < d.damageAreas[j].size(); ++k)
-            EXPECT_EQ(d.damagePixels[j][k], worldToScreen(d, d.damageAreas[j][k]));
+            EXPECT_EQ(pixels.damagePixels[j][k], worldToScreen(d, d.damageAreas[j][k]));
     }
 }
 
@@ -76,12 +77,12 @@ TEST(DamageList, DeletingAreaZeroShiftsTheOthersWithTheirPixels)
 {
     const PolygonF a = square(0, 0, 1), b = square(3, 0, 2), c = square(-6, 1, 3);
     TreeGeometry d = withAreas({a, b, c});
-    const PixelPolygon bPixels = d.damagePixels[1];
+    const PixelPolygon bPixels = pixelCopiesOf(d).damagePixels[1];
     deleteDamageArea(d, 0);
     ASSERT_EQ(d.activeDamage, 1);
     expectPolygonNear(d.damageAreas[0], b, 0);
     expectPolygonNear(d.damageAreas[1], c, 0);
-    EXPECT_EQ(d.damagePixels[0], bPixels);
+    EXPECT_EQ(pixelCopiesOf(d).damagePixels[0], bPixels);
     expectConsistent(d);
 
     deleteDamageArea(d, -1);

@@ -162,7 +162,7 @@ TreeGeometry thousandAreas(bool nested)
     if (nested)
         d.damageAreas.push_back(d.damageAreas[500]);
     d.activeDamage = static_cast<int>(d.damageAreas.size()) - 1;
-    updatePixelCopies(d);
+    updateDamageBoxes(d);
     if (!nested)
         checkDamageContainment(d, {});
     return d;

@@ -151,7 +151,8 @@ TEST(ZoneOutline, StandardsDrawACircleAtTheTrunksAngles)
     TreeGeometry d = tree(RootZoneRule::Bs5837, 0.5);
     buildTreeOutlines(d);
     ASSERT_EQ(d.rootPolygon.size(), 180u);
-    ASSERT_EQ(d.rootPixels.size(), 180u);
+    const PixelCopies pixels = pixelCopiesOf(d);
+    ASSERT_EQ(pixels.rootPixels.size(), 180u);
     for (std::size_t i = 0; i < d.rootPolygon.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "vertex " << i);
         EXPECT_NEAR(vectorLength(d.rootPolygon[i]), 6.0, 1e-12);
@@ -159,7 +160,7 @@ TEST(ZoneOutline, StandardsDrawACircleAtTheTrunksAngles)
         const PointF t = d.trunkPolygon[i];
         EXPECT_NEAR(d.rootPolygon[i].x * t.y - d.rootPolygon[i].y * t.x, 0.0, 1e-12);
         EXPECT_GT(dotProduct(d.rootPolygon[i], t), 0.0);
-        EXPECT_EQ(d.rootPixels[i], worldToScreen(d, d.rootPolygon[i]));
+        EXPECT_EQ(pixels.rootPixels[i], worldToScreen(d, d.rootPolygon[i]));
     }
     expectPointNear(d.rootPolygon[0], PointF{6.0, 0.0}, 0.0);
 
@@ -360,8 +361,8 @@ TEST_F(AreaKept, StraightBarrierKeepsTheCirclesArea)
         EXPECT_GT(vectorLength(d.rootPolygon[i]), 10.0);
         EXPECT_LE(d.rootPolygon[i].x, 4.0 + 1e-9);
     }
-    ASSERT_EQ(d.rootPixels.size(), d.rootPolygon.size());
-    EXPECT_EQ(d.rootPixels[5], worldToScreen(d, d.rootPolygon[5]));
+    ASSERT_EQ(pixelCopiesOf(d).rootPixels.size(), d.rootPolygon.size());
+    EXPECT_EQ(pixelCopiesOf(d).rootPixels[5], worldToScreen(d, d.rootPolygon[5]));
 }
 
 TEST_F(AreaKept, BentBarrierKeepsItsVertices)

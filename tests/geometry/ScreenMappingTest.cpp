@@ -176,14 +176,13 @@ TEST(PictureSize, PixelCopiesFollowTheWorldOutlines)
     d.trunkPolygon = polygonOf({0.5, 0});
     d.rootPolygon = polygonOf({2, 0, 0, 2, -2, 0});
     d.damageAreas = {polygonOf({1, 1, 2, 1, 2, 2}), {}};
-    d.rootPixels.resize(10);
-    updatePixelCopies(d);
-    EXPECT_EQ(d.crownPixels, (PixelPolygon{{200, 100}, {100, 0}}));
-    EXPECT_EQ(d.trunkPixels, (PixelPolygon{{150, 100}}));
-    EXPECT_EQ(d.rootPixels.size(), 3u);
-    ASSERT_EQ(d.damagePixels.size(), 2u);
-    EXPECT_EQ(d.damagePixels[0][2], (PixelPoint{300, -100}));
-    EXPECT_TRUE(d.damagePixels[1].empty());
+    const PixelCopies pixels = pixelCopiesOf(d);
+    EXPECT_EQ(pixels.crownPixels, (PixelPolygon{{200, 100}, {100, 0}}));
+    EXPECT_EQ(pixels.trunkPixels, (PixelPolygon{{150, 100}}));
+    EXPECT_EQ(pixels.rootPixels.size(), 3u);
+    ASSERT_EQ(pixels.damagePixels.size(), 2u);
+    EXPECT_EQ(pixels.damagePixels[0][2], (PixelPoint{300, -100}));
+    EXPECT_TRUE(pixels.damagePixels[1].empty());
 }
 
 } // namespace

@@ -194,29 +194,29 @@ TEST(BuildTreeOutlines, TrunkAndPixelCopiesAndDamageList)
 {
     TreeGeometry d = tree(36, 6, 2, 3, 4, 1.5);
     d.damageAreas = {polygonOf({0, 0, 1, 0, 1, 1})};
-    d.damagePixels = {PixelPolygon(3)};
     d.activeDamage = 0;
     buildTreeOutlines(d);
 
     ASSERT_EQ(d.crownPolygon.size(), 36u);
     ASSERT_EQ(d.trunkPolygon.size(), 36u);
     ASSERT_EQ(d.rootPolygon.size(), 36u);
-    ASSERT_EQ(d.crownPixels.size(), 36u);
-    ASSERT_EQ(d.trunkPixels.size(), 36u);
-    ASSERT_EQ(d.rootPixels.size(), 36u);
+    const PixelCopies pixels = pixelCopiesOf(d);
+    ASSERT_EQ(pixels.crownPixels.size(), 36u);
+    ASSERT_EQ(pixels.trunkPixels.size(), 36u);
+    ASSERT_EQ(pixels.rootPixels.size(), 36u);
     for (std::size_t i = 0; i < 36; ++i) {
         SCOPED_TRACE(testing::Message() << "vertex " << i);
         EXPECT_NEAR(vectorLength(d.trunkPolygon[i]), 0.5, 1e-15);
         // Same parameter angle as the crown: on the circle it is the polar angle.
         EXPECT_NEAR(std::atan2(d.trunkPolygon[i].y, d.trunkPolygon[i].x),
                     std::remainder(degToRad(10.0 * static_cast<double>(i)), 2 * 3.141592653589793), 1e-12);
-        EXPECT_EQ(d.crownPixels[i], worldToScreen(d, d.crownPolygon[i]));
-        EXPECT_EQ(d.trunkPixels[i], worldToScreen(d, d.trunkPolygon[i]));
-        EXPECT_EQ(d.rootPixels[i], worldToScreen(d, d.rootPolygon[i]));
+        EXPECT_EQ(pixels.crownPixels[i], worldToScreen(d, d.crownPolygon[i]));
+        EXPECT_EQ(pixels.trunkPixels[i], worldToScreen(d, d.trunkPolygon[i]));
+        EXPECT_EQ(pixels.rootPixels[i], worldToScreen(d, d.rootPolygon[i]));
     }
-    EXPECT_EQ(d.crownPixels[0], (PixelPoint{100 + 300, 80}));
+    EXPECT_EQ(pixels.crownPixels[0], (PixelPoint{100 + 300, 80}));
     EXPECT_TRUE(d.damageAreas.empty());
-    EXPECT_TRUE(d.damagePixels.empty());
+    EXPECT_TRUE(pixels.damagePixels.empty());
     EXPECT_EQ(d.activeDamage, -1);
 }
 
@@ -229,7 +229,7 @@ TEST(BuildTreeOutlines, FewPointsGiveSafeOutlines)
         const std::size_t expected = points > 0 ? static_cast<std::size_t>(points) : 0;
         EXPECT_EQ(d.crownPolygon.size(), expected);
         EXPECT_EQ(d.rootPolygon.size(), expected);
-        EXPECT_EQ(d.rootPixels.size(), expected);
+        EXPECT_EQ(pixelCopiesOf(d).rootPixels.size(), expected);
         EXPECT_TRUE(allFinite(d.crownPolygon));
         EXPECT_TRUE(allFinite(d.rootPolygon));
     }

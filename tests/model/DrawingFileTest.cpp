@@ -1,6 +1,7 @@
 #include "model/DrawingFile.h"
 #include "model/FloatText.h"
 #include "model/IniFile.h"
+#include "model/StoredFields.h"
 
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
@@ -380,41 +381,18 @@ TreeDrawing sampleDrawing()
     d.crown = QStringLiteral("3");
     d.rootPolygon = polygonOf({7.12345678901234, 0, 0, 6.5, -5.5, 0, 1e-7, -8.25});
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3}), polygonOf({-1, -1, -2, -3, -3, -1.12345678901234e-3})};
-    d.damagePixels.resize(2);
     d.activeDamage = 1;
     return d;
 }
 
+// Every field of the drawing's content list that the file holds
+// (model/StoredFields.h), compared bit for bit.
 void expectSameStoredFields(const TreeDrawing& a, const TreeDrawing& e)
 {
-    EXPECT_EQ(a.radiusX1, e.radiusX1);
-    EXPECT_EQ(a.radiusY1, e.radiusY1);
-    EXPECT_EQ(a.radiusX2, e.radiusX2);
-    EXPECT_EQ(a.radiusY2, e.radiusY2);
-    EXPECT_EQ(a.rootOffset, e.rootOffset);
-    EXPECT_EQ(a.initialPoints, e.initialPoints);
-    EXPECT_EQ(a.pixelSize, e.pixelSize);
-    EXPECT_EQ(a.margin, e.margin);
-    EXPECT_EQ(a.radiusTrunk, e.radiusTrunk);
-    EXPECT_EQ(a.trunkPerimeter, e.trunkPerimeter);
-    EXPECT_EQ(a.autoFit, e.autoFit);
-    EXPECT_EQ(a.northArrow, e.northArrow);
-    EXPECT_EQ(a.showNorthArrow, e.showNorthArrow);
-    EXPECT_EQ(a.rootCut, e.rootCut);
-    EXPECT_EQ(a.customer, e.customer);
-    EXPECT_EQ(a.customer2, e.customer2);
-    EXPECT_EQ(a.location, e.location);
-    EXPECT_EQ(a.location2, e.location2);
-    EXPECT_EQ(a.nameLat, e.nameLat);
-    EXPECT_EQ(a.nameLocal, e.nameLocal);
-    EXPECT_EQ(a.number, e.number);
-    EXPECT_EQ(a.comment, e.comment);
-    EXPECT_EQ(a.height, e.height);
-    EXPECT_EQ(a.crown, e.crown);
-    expectSamePoints(a.rootPolygon, e.rootPolygon);
-    ASSERT_EQ(a.damageAreas.size(), e.damageAreas.size());
-    for (std::size_t j = 0; j < e.damageAreas.size(); ++j)
-        expectSamePoints(a.damageAreas[j], e.damageAreas[j]);
+    visitStoredFields([&](const StoredField& field, auto member) {
+        if (field.kind != StoredFieldKind::Derived)
+            EXPECT_TRUE(sameStoredValue(a.*member, e.*member)) << field.name.toString().toStdString();
+    });
 }
 
 // The constructed outlines of the drawing's tree data, as a rebuild makes them.
@@ -469,14 +447,15 @@ TEST_F(DrawingFile, RoundTripKeepsEveryStoredField)
     const PictureSize size = pictureSize(loaded);
     EXPECT_EQ(loaded.originX, size.width / 2);
     EXPECT_EQ(loaded.originY, size.height / 2);
-    ASSERT_EQ(loaded.rootPixels.size(), loaded.rootPolygon.size());
+    const PixelCopies pixels = pixelCopiesOf(loaded);
+    ASSERT_EQ(pixels.rootPixels.size(), loaded.rootPolygon.size());
     for (std::size_t k = 0; k < loaded.rootPolygon.size(); ++k)
-        EXPECT_EQ(loaded.rootPixels[k], worldToScreen(loaded, loaded.rootPolygon[k]));
-    ASSERT_EQ(loaded.damagePixels.size(), 2u);
-    ASSERT_EQ(loaded.damagePixels[1].size(), 3u);
-    EXPECT_EQ(loaded.damagePixels[1][2], worldToScreen(loaded, loaded.damageAreas[1][2]));
-    ASSERT_EQ(loaded.crownPixels.size(), 180u);
-    EXPECT_EQ(loaded.crownPixels[0], worldToScreen(loaded, loaded.crownPolygon[0]));
+        EXPECT_EQ(pixels.rootPixels[k], worldToScreen(loaded, loaded.rootPolygon[k]));
+    ASSERT_EQ(pixels.damagePixels.size(), 2u);
+    ASSERT_EQ(pixels.damagePixels[1].size(), 3u);
+    EXPECT_EQ(pixels.damagePixels[1][2], worldToScreen(loaded, loaded.damageAreas[1][2]));
+    ASSERT_EQ(pixels.crownPixels.size(), 180u);
+    EXPECT_EQ(pixels.crownPixels[0], worldToScreen(loaded, loaded.crownPolygon[0]));
 
     // Saving the loaded drawing again changes nothing.
     const QByteArray first = readBytes(path);
@@ -491,7 +470,6 @@ TEST_F(DrawingFile, WritesTheExactLayout)
     TreeDrawing d = sampleDrawing();
     d.rootPolygon = polygonOf({2.5, 0, 0, 2.5, -2.5, 0, 1.0 / 3.0, -2.5e-6});
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3}), {}};
-    d.damagePixels.resize(2);
     d.location2 = QString::fromUtf8("Nordseite, 5 €");
     const QString path = pathOf(QStringLiteral("golden.qlf"));
     ASSERT_TRUE(saveDrawingFile(path, d).ok);
@@ -509,7 +487,6 @@ TEST_F(DrawingFile, UpdatesAnOlderFileInPlace)
     d.rootCut = false;
     d.rootPolygon.clear();
     d.damageAreas = {polygonOf({1, 1, 3, 1, 2, 3})};
-    d.damagePixels.resize(1);
     d.activeDamage = 0;
     ASSERT_TRUE(saveDrawingFile(path, d).ok);
     EXPECT_EQ(readBytes(path), readBytes(dataDir + QStringLiteral("update_after.qlf")));
@@ -615,7 +592,7 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
          [](const TreeDrawing& d) {
              ASSERT_EQ(d.damageAreas.size(), 1u);
              EXPECT_EQ(d.damageAreas[0].size(), 3u);
-             EXPECT_EQ(d.damagePixels.size(), 1u);
+             EXPECT_EQ(pixelCopiesOf(d).damagePixels.size(), 1u);
              EXPECT_EQ(d.activeDamage, 0);
          }},
         {"LF line ends", "[Tree]\nRadiusX1=4\nDamageCount=1\n[Area0]\nPointCount=1\nX0=2\n",
@@ -685,7 +662,7 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
         const TreeDrawing d = loadText(c.content, &result);
         c.check(d);
         EXPECT_EQ(result.rootToolEnabled, d.activeDamage == -1);
-        EXPECT_EQ(d.damagePixels.size(), d.damageAreas.size());
+        EXPECT_EQ(pixelCopiesOf(d).damagePixels.size(), d.damageAreas.size());
         EXPECT_EQ(d.zoom, 1.0);
     }
 }
@@ -1427,7 +1404,6 @@ TEST_F(DrawingFile, ShorterZoneRemovesTheOldPoints)
     writeBytes(path, readBytes(path).replace("[Root]\r\n", "[Root]\r\nSurveyor=hand\r\nx12=9\r\nX04=7\r\n"));
     d.rootPolygon = polygonOf({3, 0, 0, 3, -3, 0});
     d.damageAreas.resize(1);
-    d.damagePixels.resize(1);
     d.activeDamage = 0;
     ASSERT_TRUE(saveDrawingFile(path, d).ok);
     const IniFile saved = IniFile::fromBytes(readBytes(path));

@@ -68,7 +68,6 @@ protected:
         d.radiusX1 = 7.25;
         d.zoom = 2.0;
         d.damageAreas = {PolygonF{{1, 1}, {2, 1}, {1, 2}}};
-        d.damagePixels.resize(1);
         d.activeDamage = 0;
         const TreeDrawing before = d;
 
@@ -84,7 +83,7 @@ protected:
         }
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(d.zoom, 1.0);
-        EXPECT_EQ(d.damagePixels.size(), d.damageAreas.size());
+        EXPECT_EQ(pixelCopiesOf(d).damagePixels.size(), d.damageAreas.size());
         EXPECT_EQ(d.activeDamage, static_cast<int>(d.damageAreas.size()) - 1);
         if (check)
             check(d);

@@ -66,7 +66,7 @@ TEST(ReportPicture, WidthOf1024OrHeightOf768WhateverTheViewZoom)
         EXPECT_EQ(makeReportPicture(drawing, settings).size(), c.picture);
         // The drawing as shown is left alone.
         EXPECT_EQ(drawing.zoom, before.zoom);
-        EXPECT_EQ(drawing.crownPixels, before.crownPixels);
+        EXPECT_EQ(pixelCopiesOf(drawing).crownPixels, pixelCopiesOf(before).crownPixels);
         EXPECT_TRUE(settings.showGrid);
     }
 }

@@ -61,15 +61,16 @@ protected:
     // Every pixel copy matches its outline at the current view.
     void expectPixelCopiesFollowTheOutlines()
     {
-        ASSERT_EQ(m_drawing.damagePixels.size(), m_drawing.damageAreas.size());
+        const PixelCopies pixels = pixelCopiesOf(m_drawing);
+        ASSERT_EQ(pixels.damagePixels.size(), m_drawing.damageAreas.size());
         for (std::size_t j = 0; j < m_drawing.damageAreas.size(); ++j) {
-            ASSERT_EQ(m_drawing.damagePixels[j].size(), m_drawing.damageAreas[j].size());
+            ASSERT_EQ(pixels.damagePixels[j].size(), m_drawing.damageAreas[j].size());
             for (std::size_t k = 0; k < m_drawing.damageAreas[j].size(); ++k)
-                EXPECT_EQ(m_drawing.damagePixels[j][k], worldToScreen(m_drawing, m_drawing.damageAreas[j][k]));
+                EXPECT_EQ(pixels.damagePixels[j][k], worldToScreen(m_drawing, m_drawing.damageAreas[j][k]));
         }
-        ASSERT_EQ(m_drawing.rootPixels.size(), m_drawing.rootPolygon.size());
+        ASSERT_EQ(pixels.rootPixels.size(), m_drawing.rootPolygon.size());
         for (std::size_t k = 0; k < m_drawing.rootPolygon.size(); ++k)
-            EXPECT_EQ(m_drawing.rootPixels[k], worldToScreen(m_drawing, m_drawing.rootPolygon[k]));
+            EXPECT_EQ(pixels.rootPixels[k], worldToScreen(m_drawing, m_drawing.rootPolygon[k]));
     }
 
     void changeTreeData(std::function<void(TreeDataDialog*)> edit)

@@ -211,7 +211,7 @@ TEST_F(MainWindowNewTest, TreeDataRefusedAsTooLargeKeepTheDrawingAndPicture)
         EXPECT_EQ(m_drawing.pixelSize, before.pixelSize);
         EXPECT_EQ(m_drawing.autoFit, before.autoFit);
         EXPECT_EQ(m_drawing.rootPolygon.size(), before.rootPolygon.size());
-        EXPECT_EQ(m_drawing.rootPixels, before.rootPixels);
+        EXPECT_EQ(pixelCopiesOf(m_drawing).rootPixels, pixelCopiesOf(before).rootPixels);
         EXPECT_EQ(m_window->picture(), shownPicture);
         EXPECT_FALSE(picture()->isHidden());
         EXPECT_EQ(m_window->fileName(), m_knownFile);
@@ -254,7 +254,7 @@ TEST_F(MainWindowNewTest, EditTreeDataRebuildsAnUntouchedDrawing)
     EXPECT_EQ(m_drawing.radiusX1, 6.0);
     EXPECT_EQ(m_window->picture().size(), QSize(375, 325));  // (6 + 1.5) * 2 * 1.25 * 20 wide
     EXPECT_EQ(m_drawing.originX, 187);
-    EXPECT_EQ(m_drawing.crownPixels.front(), worldToScreen(m_drawing, m_drawing.crownPolygon.front()));
+    EXPECT_EQ(pixelCopiesOf(m_drawing).crownPixels.front(), worldToScreen(m_drawing, m_drawing.crownPolygon.front()));
     EXPECT_NEAR(m_drawing.crownPolygon.front().x, 6.0, 1e-9);  // vertex 0 lies on +X
 }
 
@@ -284,7 +284,7 @@ TEST_F(MainWindowNewTest, EditTreeDataWithDamageAreasKeepsThemAndFollowsTheView)
     ASSERT_EQ(m_drawing.damageAreas[0].size(), area.size());
     EXPECT_EQ(m_drawing.crownPolygon.size(), crown.size());
     for (std::size_t k = 0; k < area.size(); ++k)
-        EXPECT_EQ(m_drawing.damagePixels[0][k], worldToScreen(m_drawing, m_drawing.damageAreas[0][k]));
+        EXPECT_EQ(pixelCopiesOf(m_drawing).damagePixels[0][k], worldToScreen(m_drawing, m_drawing.damageAreas[0][k]));
     EXPECT_EQ(m_window->northArrowPoints().size(), upright.size());
     EXPECT_NE(m_window->northArrowPoints(), upright);
 }
@@ -351,7 +351,7 @@ TEST_F(MainWindowEditingTest, RootZoneLineTrimsTheRootZone)
     click(px(8, 2));
     EXPECT_TRUE(m_drawing.rootCut);
     EXPECT_LE(maxY(m_drawing.rootPolygon), 2.0 + 1e-9);  // the piece holding the trunk stays
-    EXPECT_EQ(m_drawing.rootPixels.size(), m_drawing.rootPolygon.size());
+    EXPECT_EQ(pixelCopiesOf(m_drawing).rootPixels.size(), m_drawing.rootPolygon.size());
     EXPECT_TRUE(handles().empty());
     EXPECT_TRUE(m_drawing.damageAreas.empty());
 }
@@ -542,7 +542,7 @@ TEST_F(MainWindowZoomTest, ZoomEntriesRebuildThePictureAtTheirFactor)
     EXPECT_EQ(status(0), QStringLiteral("Bild: 650 x 650"));
     EXPECT_EQ(m_drawing.originX, 325);
     EXPECT_EQ(child<QWidget>("picturePanel")->size(), QSize(650 + 12, 650 + 12));
-    EXPECT_EQ(m_drawing.damagePixels[0][0], worldToScreen(m_drawing, m_drawing.damageAreas[0][0]));
+    EXPECT_EQ(pixelCopiesOf(m_drawing).damagePixels[0][0], worldToScreen(m_drawing, m_drawing.damageAreas[0][0]));
     EXPECT_EQ(arrowSize(m_drawing), 2 * 25);  // 100 / 5 * 1.25 * 2
     EXPECT_EQ(m_window->northArrowPoints(),
               buildNorthArrow(2 * 25, arrowAnchor(650, 650, 2 * 25), m_drawing.northArrow));

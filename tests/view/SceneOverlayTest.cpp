@@ -4,6 +4,7 @@
 
 #include "ViewTestSupport.h"
 
+#include "geometry/ScreenMapping.h"
 #include "view/Scene.h"
 #include "view/SceneOverlay.h"
 
@@ -52,7 +53,9 @@ TreeDrawing gridDrawing()
     drawing.pixelSize = 5.0;
     drawing.zoom = 1.0;
     drawing.margin = 1.25;
-    drawing.rootPixels = {{60, 40}, {240, 50}, {220, 170}, {70, 160}};
+    // The zone at the picture points (60, 40), (240, 50), (220, 170), (70, 160).
+    for (const PixelPoint p : PixelPolygon{{60, 40}, {240, 50}, {220, 170}, {70, 160}})
+        drawing.rootPolygon.push_back(screenToWorld(drawing, p));
     return drawing;
 }
 

@@ -124,6 +124,15 @@ PixelPolygon square(int left, int top, int size)
     return {{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}};
 }
 
+// The outline in metres that the drawing's mapping paints at these pixels.
+PolygonF worldOf(const TreeGeometry& drawing, const PixelPolygon& pixels)
+{
+    PolygonF world;
+    for (const PixelPoint p : pixels)
+        world.push_back(screenToWorld(drawing, p));
+    return world;
+}
+
 // Root zone, crown, trunk and damage areas are painted in this order, each
 // over the ones before.
 TEST(Scene, AreasArePaintedRootCrownTrunkDamage)
@@ -136,11 +145,10 @@ TEST(Scene, AreasArePaintedRootCrownTrunkDamage)
     s.damageStyleColor = 0x000044;
     s.rootStyleBrush = s.crownStyleBrush = s.trunkStyleBrush = s.damageStyleBrush = SolidFill;
     TreeDrawing& d = scene.drawing;
-    d.rootPixels = square(20, 20, 60);
-    d.crownPixels = square(30, 30, 50);
-    d.trunkPixels = square(40, 40, 40);
-    d.damageAreas = {{}, {}};
-    d.damagePixels = {square(50, 50, 30), square(60, 60, 20)};
+    d.rootPolygon = worldOf(d, square(20, 20, 60));
+    d.crownPolygon = worldOf(d, square(30, 30, 50));
+    d.trunkPolygon = worldOf(d, square(40, 40, 40));
+    d.damageAreas = {worldOf(d, square(50, 50, 30)), worldOf(d, square(60, 60, 20))};
     s.damageStyleColor = 0x000044;
 
     const QImage image = scene.paint(200, 200);
@@ -161,7 +169,6 @@ TEST(Scene, ReportIsAvailableOnceThereIsADamageArea)
     scene.paint(50, 50);
     EXPECT_FALSE(scene.reportEnabled);
     scene.drawing.damageAreas = {{{0, 0}, {1, 0}, {1, 1}}};
-    scene.drawing.damagePixels = {{{25, 25}, {35, 25}, {35, 15}}};
     scene.drawing.activeDamage = 0;
     scene.paint(50, 50);
     EXPECT_TRUE(scene.reportEnabled);
