@@ -30,6 +30,57 @@ bool edgeOnOutline(PointF a, PointF b, const PolygonF& outline, double tolerance
     return false;
 }
 
+// Whether both ends of a-b lie within tolerance of one segment of the open
+// polyline.
+bool edgeOnPolyline(PointF a, PointF b, const PolygonF& polyline, double tolerance)
+{
+    for (std::size_t k = 0; k + 1 < polyline.size(); ++k)
+        if (distanceToSegment(a, polyline[k], polyline[k + 1]) <= tolerance
+            && distanceToSegment(b, polyline[k], polyline[k + 1]) <= tolerance)
+            return true;
+    return false;
+}
+
+// The runs of the closed outline's edges that lie on one of the open lines,
+// each as a polyline in the outline's vertex order.
+std::vector<PolygonF> edgesOnLines(const PolygonF& outline, const std::vector<PolygonF>& lines, double tolerance)
+{
+    const std::size_t n = outline.size();
+    std::vector<PolygonF> runs;
+    if (n < 2)
+        return runs;
+    std::vector<bool> on(n);
+    for (std::size_t i = 0; i < n; ++i)
+        on[i] = std::any_of(lines.begin(), lines.end(), [&](const PolygonF& line) {
+            return edgeOnPolyline(outline[i], outline[(i + 1) % n], line, tolerance);
+        });
+    if (std::none_of(on.begin(), on.end(), [](bool b) { return b; }))
+        return runs;
+    // Start after an edge off the lines, so that a run through the first
+    // vertex comes out whole.
+    std::size_t start = 0;
+    if (!std::all_of(on.begin(), on.end(), [](bool b) { return b; })) {
+        while (on[start] || !on[(start + 1) % n])
+            ++start;
+        start = (start + 1) % n;
+    }
+    PolygonF current;
+    for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t i = (start + step) % n;
+        if (on[i]) {
+            if (current.empty())
+                current.push_back(outline[i]);
+            current.push_back(outline[(i + 1) % n]);
+        } else if (!current.empty()) {
+            runs.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty())
+        runs.push_back(std::move(current));
+    return runs;
+}
+
 } // namespace
 
 std::vector<PolygonF> edgesOffOutline(const PolygonF& piece, const PolygonF& outline, double tolerance)
@@ -80,7 +131,13 @@ std::vector<DrawnLine> drawnLines(const TreeGeometry& drawing)
         for (PolygonF& line : edgesOffOutline(drawing.damageAreas[j], drawing.rootPolygon))
             result.push_back({DrawnLine::Kind::DamageCut, static_cast<int>(j), std::move(line)});
 
-    if (drawing.rootCut && !drawing.rootPolygon.empty()) {
+    if (drawing.rootCut && !drawing.rootPolygon.empty() && !drawing.rootBarriers.empty()) {
+        // The trims' own lines are kept: the zone's edges on them. (A zone
+        // enlarged to keep its area shares no edge with the constructed
+        // one, so the comparison below would find none.)
+        for (const PolygonF& line : edgesOnLines(drawing.rootPolygon, drawing.rootBarriers, 1e-6))
+            result.push_back({DrawnLine::Kind::RootZoneTrim, -1, line});
+    } else if (drawing.rootCut && !drawing.rootPolygon.empty()) {
         // The zone the measurements and the zone rule give, as the
         // rebuild makes it.
         TreeGeometry constructed = drawing;

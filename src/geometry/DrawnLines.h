@@ -21,8 +21,10 @@
 std::vector<PolygonF> edgesOffOutline(const PolygonF& piece, const PolygonF& outline, double tolerance = 1e-9);
 
 // Every drawn line of the drawing: the cut lines of the damage areas against
-// the root zone, then, when the root zone was trimmed, its trim lines
-// against the root zone built from the measurements.
+// the root zone, then, when the root zone was trimmed, its trim lines: the
+// zone's edges on the trims' lines the drawing keeps (rootBarriers), or for
+// a drawing without them the zone's edges off the root zone built from the
+// measurements.
 struct DrawnLine {
     enum class Kind { RootZoneTrim, DamageCut };
     Kind kind;

@@ -7,6 +7,7 @@
 #include "GeometryTestSupport.h"
 
 #include "geometry/BarrierEnlargement.h"
+#include "geometry/DrawnLines.h"
 #include "geometry/Primitives.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
@@ -231,6 +232,33 @@ TEST(BarrierSequence, LaterTrimLeavesTheFirstWallWhereItIs)
     ASSERT_TRUE(cutRootZoneKeepingArea(plain, north, {}, &kept));
     for (const PointF& p : plain.rootPolygon)
         EXPECT_LE(p.x, 3.0 + 1e-9);
+}
+
+// Guards the fault: the export found a trim's line only as the zone's
+// edges off the zone the rule builds, which an enlarged zone does not
+// share, so a kept-area trim exported no trim line at all.
+TEST(BarrierSequence, KeptAreaTrimsAreDrawnLinesOnTheirWalls)
+{
+    TreeGeometry d = bs5837Tree();
+    KeptArea kept;
+    ASSERT_TRUE(cutRootZoneKeepingArea(d, east, {}, &kept));
+    ASSERT_TRUE(cutRootZoneKeepingArea(d, north, {}, &kept));
+    d.rootCut = true;
+    bool onEast = false;
+    bool onNorth = false;
+    for (const DrawnLine& line : drawnLines(d)) {
+        ASSERT_EQ(line.kind, DrawnLine::Kind::RootZoneTrim);
+        ASSERT_GE(line.points.size(), 2u);
+        for (const PointF& p : line.points) {
+            const bool east3 = std::fabs(p.x - 3.0) < 1e-6;
+            const bool north3 = std::fabs(p.y - 3.0) < 1e-6;
+            EXPECT_TRUE(east3 || north3) << p.x << ", " << p.y;
+            onEast = onEast || east3;
+            onNorth = onNorth || north3;
+        }
+    }
+    EXPECT_TRUE(onEast);
+    EXPECT_TRUE(onNorth);
 }
 
 TEST(BarrierSequence, IslandKeepsWhatTheBarriersLeaveRoomFor)
