@@ -37,8 +37,8 @@ double getSnapValue(double v, int snapSize)
 
 bool onLineHandle(const ToolState& state, PixelPoint p)
 {
-    const int size = ToolState::handleSize;
-    return std::any_of(state.lineHandles.begin(), state.lineHandles.end(), [p, size](PixelPoint h) {
+    constexpr int size = ToolState::handleSize;
+    return std::any_of(state.lineHandles.begin(), state.lineHandles.end(), [p](PixelPoint h) {
         return p.x >= h.x && p.x < h.x + size && p.y >= h.y && p.y < h.y + size;
     });
 }
