@@ -41,36 +41,31 @@ bool edgeOnPolyline(PointF a, PointF b, const PolygonF& polyline, double toleran
     return false;
 }
 
-// The runs of the closed outline's edges that lie on one of the open lines,
-// each as a polyline in the outline's vertex order.
-std::vector<PolygonF> edgesOnLines(const PolygonF& outline, const std::vector<PolygonF>& lines, double tolerance)
+// The runs of consecutive edges of the closed polygon that `keep` marks
+// (keep[i] for the edge from vertex i to i + 1), each as a polyline in the
+// polygon's vertex order; all edges kept give the closed polygon as one
+// polyline.
+std::vector<PolygonF> runsOfEdges(const PolygonF& polygon, const std::vector<bool>& keep)
 {
-    const std::size_t n = outline.size();
+    const std::size_t n = polygon.size();
     std::vector<PolygonF> runs;
-    if (n < 2)
+    if (std::none_of(keep.begin(), keep.end(), [](bool b) { return b; }))
         return runs;
-    std::vector<bool> on(n);
-    for (std::size_t i = 0; i < n; ++i)
-        on[i] = std::any_of(lines.begin(), lines.end(), [&](const PolygonF& line) {
-            return edgeOnPolyline(outline[i], outline[(i + 1) % n], line, tolerance);
-        });
-    if (std::none_of(on.begin(), on.end(), [](bool b) { return b; }))
-        return runs;
-    // Start after an edge off the lines, so that a run through the first
-    // vertex comes out whole.
+    // Start right after an edge left out, so that a run through the first
+    // vertex comes out in one piece.
     std::size_t start = 0;
-    if (!std::all_of(on.begin(), on.end(), [](bool b) { return b; })) {
-        while (on[start] || !on[(start + 1) % n])
+    if (!std::all_of(keep.begin(), keep.end(), [](bool b) { return b; })) {
+        while (keep[start] || !keep[(start + 1) % n])
             ++start;
         start = (start + 1) % n;
     }
     PolygonF current;
     for (std::size_t step = 0; step < n; ++step) {
         const std::size_t i = (start + step) % n;
-        if (on[i]) {
+        if (keep[i]) {
             if (current.empty())
-                current.push_back(outline[i]);
-            current.push_back(outline[(i + 1) % n]);
+                current.push_back(polygon[i]);
+            current.push_back(polygon[(i + 1) % n]);
         } else if (!current.empty()) {
             runs.push_back(std::move(current));
             current.clear();
@@ -81,47 +76,31 @@ std::vector<PolygonF> edgesOnLines(const PolygonF& outline, const std::vector<Po
     return runs;
 }
 
+// The runs of the closed outline's edges that lie on one of the open lines.
+std::vector<PolygonF> edgesOnLines(const PolygonF& outline, const std::vector<PolygonF>& lines, double tolerance)
+{
+    const std::size_t n = outline.size();
+    if (n < 2)
+        return {};
+    std::vector<bool> on(n);
+    for (std::size_t i = 0; i < n; ++i)
+        on[i] = std::any_of(lines.begin(), lines.end(), [&](const PolygonF& line) {
+            return edgeOnPolyline(outline[i], outline[(i + 1) % n], line, tolerance);
+        });
+    return runsOfEdges(outline, on);
+}
+
 } // namespace
 
 std::vector<PolygonF> edgesOffOutline(const PolygonF& piece, const PolygonF& outline, double tolerance)
 {
     const std::size_t n = piece.size();
-    std::vector<PolygonF> lines;
     if (n < 2)
-        return lines;
+        return {};
     std::vector<bool> off(n);
     for (std::size_t i = 0; i < n; ++i)
         off[i] = !edgeOnOutline(piece[i], piece[(i + 1) % n], outline, tolerance);
-    if (std::none_of(off.begin(), off.end(), [](bool b) { return b; }))
-        return lines;
-
-    // Start right after an edge on the outline, so that a line crossing the
-    // piece's first vertex comes out in one piece.
-    std::size_t start = 0;
-    if (std::all_of(off.begin(), off.end(), [](bool b) { return b; })) {
-        PolygonF all(piece);
-        all.push_back(piece.front());
-        lines.push_back(std::move(all));
-        return lines;
-    }
-    while (off[start] || !off[(start + 1) % n])
-        ++start;
-    start = (start + 1) % n;
-    PolygonF current;
-    for (std::size_t step = 0; step < n; ++step) {
-        const std::size_t i = (start + step) % n;
-        if (off[i]) {
-            if (current.empty())
-                current.push_back(piece[i]);
-            current.push_back(piece[(i + 1) % n]);
-        } else if (!current.empty()) {
-            lines.push_back(std::move(current));
-            current.clear();
-        }
-    }
-    if (!current.empty())
-        lines.push_back(std::move(current));
-    return lines;
+    return runsOfEdges(piece, off);
 }
 
 std::vector<DrawnLine> drawnLines(const TreeGeometry& drawing)
