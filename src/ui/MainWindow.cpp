@@ -3,6 +3,7 @@
 
 #include "MainWindow.h"
 
+#include "ApplicationTitle.h"
 #include "CompanyDataDialog.h"
 #include "DrawingStylesDialog.h"
 #include "FramePanel.h"
@@ -14,6 +15,7 @@
 #include "PictureWidget.h"
 #include "PlanController.h"
 #include "PointEntry.h"
+#include "ReportController.h"
 #include "ToolIcons.h"
 
 #include "document/Document.h"
@@ -108,8 +110,16 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     : QMainWindow(parent), m_document(document), m_settings(settings), m_settingsStore(settingsStore)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setReportPageHandler({});
     m_runFileDialog = &MainWindow::execFileDialog;
+    ReportController::Host reportHost;
+    reportHost.drawingShown = [this] { return !m_picture.isNull() && m_picture.width() > 0 && m_picture.height() > 0; };
+    reportHost.saveDrawingAs = [this] {
+        const QString fileName = askSaveFileName();
+        return !fileName.isEmpty() && saveDrawingTo(fileName);
+    };
+    reportHost.planSources = [this] { return &m_plan->sources(); };
+    m_report = new ReportController(document, settings, this, std::move(reportHost));
+    connect(m_report, &ReportController::aboutToAsk, this, &MainWindow::resetPointer);
 
     buildMenus();
     buildToolBar();
@@ -164,10 +174,22 @@ void MainWindow::setFileDialogRunner(FileDialogRunner runner)
 
 void MainWindow::setReportPageHandler(ReportPageHandler handler)
 {
-    if (handler)
-        m_showReportPage = std::move(handler);
-    else
-        m_showReportPage = [this](const QString& htmlFile) { showReportWindow(htmlFile); };
+    m_report->setPageHandler(std::move(handler));
+}
+
+void MainWindow::setReportProcess(ReportProcess* process)
+{
+    m_report->setReportProcess(process);
+}
+
+QMainWindow* MainWindow::reportWindow() const
+{
+    return m_report->reportWindow();
+}
+
+void MainWindow::createReport()
+{
+    m_report->createReport();
 }
 
 void MainWindow::setFirstActivationPending(bool pending)
@@ -182,9 +204,7 @@ void MainWindow::setFirstActivationHandler(FirstActivationHandler handler)
 
 QString MainWindow::applicationTitle() const
 {
-    const QString title = QStringLiteral("Tannwell - Quercula");
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? title : title + QLatin1Char(' ') + version;
+    return ::applicationTitle();
 }
 
 void MainWindow::buildMenus()
@@ -198,11 +218,8 @@ void MainWindow::buildMenus()
     m_saveAction = m_fileMenu->addAction(QString(), this, &MainWindow::save);
     m_saveAction->setEnabled(false);
     m_fileMenu->addSeparator();
-    // Print is never shown: it lives outside the menu (a hidden QAction
-    // could not be enabled) and is reached by Ctrl+P only.
-    m_printAction = new QAction(this);
-    connect(m_printAction, &QAction::triggered, this, &MainWindow::createReport);
-    m_printAction->setEnabled(false);
+    // Print is never shown (ReportController.h): Ctrl+P reaches it.
+    m_printAction = m_report->printAction();
     m_exitAction = m_fileMenu->addAction(QString(), this, &QWidget::close);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateFileMenu);
 
@@ -245,7 +262,6 @@ void MainWindow::buildMenus()
         {m_newAction, "newAction"},
         {m_openAction, "openAction"},
         {m_saveAction, "saveAction"},
-        {m_printAction, "printAction"},
         {m_exitAction, "exitAction"},
         {m_treeDataAction, "treeDataAction"},
         {m_companyDataAction, "companyDataAction"},
@@ -367,9 +383,8 @@ void MainWindow::buildToolBar()
         mode->setShortcutContext(Qt::WindowShortcut);
     m_noEditAction->setChecked(true);
     m_toolBar->addSeparator();
-    m_reportAction = m_toolBar->addAction(reportToolIcon(), QString(), this, &MainWindow::createReport);
-    m_reportAction->setObjectName(QStringLiteral("reportAction"));
-    m_reportAction->setEnabled(false);
+    m_reportAction = m_report->reportAction();
+    m_toolBar->addAction(m_reportAction);
     // The report's key is the hidden Print item's Ctrl+P (addMenuShortcut);
     // the button only names it in its hint.
 
@@ -628,18 +643,15 @@ void MainWindow::invalidateScene()
     }
 
     const bool reportAvailable = renderStaticScene(m_picture, input);
-    m_reportAction->setEnabled(reportAvailable);
-    m_printAction->setEnabled(reportAvailable);
     m_pictureWidget->update();
-    if (reportAvailable)
-        warmUpReportView();
+    m_report->setAvailable(reportAvailable);
 }
 
 CompanyDataDialog* MainWindow::companyDataDialog()
 {
     if (!m_companyDataDialog) {
         m_companyDataDialog = new CompanyDataDialog(m_settings, m_settingsStore, this);
-        m_storedLogoChecked = true;
+        m_report->setStoredLogoChecked();
     }
     return m_companyDataDialog;
 }

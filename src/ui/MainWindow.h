@@ -33,8 +33,10 @@
 // (picture size and zoom, bitmap export), MainWindow_Mouse.cpp (pointer,
 // keys, handles, context menu), MainWindow_Edit.cpp (undo, title, the
 // question before changes are dropped), MainWindow_Figures.cpp (live figures,
-// typed points), MainWindow_Report.cpp (the report command) and
-// MainWindow_Plan.cpp (the plan at scale, the CAD and GIS export).
+// typed points) and MainWindow_Plan.cpp (the plan at scale, the CAD and
+// GIS export). Parts with state of their own are controllers that the
+// window owns and routes to: the report command (ReportController.h) and
+// the site plan (PlanController.h).
 //
 // Tests drive the window through its public commands, through widgets and
 // actions found by object name, and through pointer events on the picture
@@ -79,6 +81,7 @@ class ReportProcess;
 class LineHandle;
 class PictureWidget;
 class PlanController;
+class ReportController;
 class PointEntry;
 class TreeDataDialog;
 class CompanyDataDialog;
@@ -100,7 +103,7 @@ public:
     // window (made on the first report), or offers the desktop's browser
     // when the web engine cannot show it; an empty handler brings the
     // default back.
-    using ReportPageHandler = std::function<void(const QString& htmlFile)>;
+    using ReportPageHandler = std::function<void(const QString& htmlFile)>;   // ReportController::PageHandler
     void setReportPageHandler(ReportPageHandler handler);
     // The default handler then shows the pages in the report window's own
     // process (the program's way, reportview/ReportProcess.h; process
@@ -109,6 +112,8 @@ public:
     // started in the background a little after a report first becomes
     // possible, so that the first report comes quickly.
     void setReportProcess(ReportProcess* process);
+    // The report command's own part (ReportController.h).
+    ReportController* reportController() const { return m_report; }
     // Whether the first activation is still to come (it maximises the
     // window). A start with a drawing clears it.
     void setFirstActivationPending(bool pending);
@@ -138,7 +143,7 @@ public:
     const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
     // The report window of this process; null until the first report has
     // been shown, and always with a report process.
-    QMainWindow* reportWindow() const { return m_reportWindow; }   // a ReportWindow (ReportView.h)
+    QMainWindow* reportWindow() const;   // a ReportWindow (ReportView.h)
     // The settings dialogs, made when first asked for (opening one asks)
     // and kept for the run.
     CompanyDataDialog* companyDataDialog();
@@ -349,26 +354,11 @@ private:
     static QString execFileDialog(QFileDialog& dialog);
     QString applicationTitle() const;
     void showError(const QString& message);
-    // Shows the written report page in the report window.
-    void showReportWindow(const QString& htmlFile);
-    // Says that the page cannot be shown in the program (and why, when a
-    // reason is given), where it is, and opens it in the desktop's browser
-    // if the user wants.
-    void offerReportInBrowser(const QString& htmlFile, const QString& reason = QString());
     // Loads fileName as Open does; false with *error when it is refused.
     bool loadDrawingFile(const QString& fileName, QString* error);
     // The drawing, the document's.
     TreeDrawing& drawing() { return m_document.drawing(); }
     const TreeDrawing& drawing() const { return m_document.drawing(); }
-    // Opens the written report page in the desktop's browser.
-    void openReportInBrowser(const QString& htmlFile);
-    // False, after offering htmlFile in the browser with the reason, when
-    // the web engine cannot be started (not installed, or as root with its
-    // sandbox on).
-    bool webEngineMayStart(const QString& htmlFile);
-    // Starts the report process in the background, once, a little after
-    // the report first became possible.
-    void warmUpReportView();
 
     // --- The drawing, the settings and the window's state -------------------
     Document& m_document;
@@ -384,7 +374,6 @@ private:
     QString m_startWarning;                  // what is wrong with the command line's drawing, shown with the window
     PointerEditor m_editor;                  // edit mode, line under construction, pointer state
     FileDialogRunner m_runFileDialog;
-    ReportPageHandler m_showReportPage;
     FirstActivationHandler m_onFirstActivation;
     QAction* m_currentZoomEntry = nullptr;
     bool m_cursorOverridden = false;         // an application-wide cross or no-entry pointer is set
@@ -461,9 +450,6 @@ private:
     ZoneTiersDialog* m_zoneTiersDialog = nullptr;
     QAction* m_zoneTiersAction = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
-    bool m_storedLogoChecked = false;        // the stored logo was read (the company dialog or a report)
-    QMainWindow* m_reportWindow = nullptr;   // made on the first report, then reused
     PlanController* m_plan = nullptr;        // the site plan under the drawing
-    ReportProcess* m_reportProcess = nullptr; // the report window's process, where one is used
-    bool m_reportWarmUpScheduled = false;
+    ReportController* m_report = nullptr;    // the report command, its actions and the report window
 };
