@@ -15,6 +15,7 @@
 #include "PictureWidget.h"
 #include "PlanController.h"
 #include "PointEntry.h"
+#include "RecentFilesController.h"
 #include "ReportController.h"
 #include "ToolIcons.h"
 
@@ -126,7 +127,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     buildPictureArea();
     buildStatusBar();
     buildEditHistory();
-    buildRecentFiles();
+    buildSaveAsAndRecentFiles();
     buildPlanEntries();
     buildZoomKeys();
     m_plan = new PlanController(document, this, m_viewMenu, statusBar());
@@ -142,7 +143,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
 
     localize();
     localizeEditHistory();
-    localizeRecentFiles();
+    localizeSaveAsAndRecentFiles();
     localizePlanEntries();
     localizeZoomKeys();
     m_plan->localize();
@@ -180,6 +181,11 @@ void MainWindow::setReportPageHandler(ReportPageHandler handler)
 void MainWindow::setReportProcess(ReportProcess* process)
 {
     m_report->setReportProcess(process);
+}
+
+const QStringList& MainWindow::recentFiles() const
+{
+    return m_recent->files();
 }
 
 QMainWindow* MainWindow::reportWindow() const

@@ -29,14 +29,16 @@
 //
 // The class is spread over several files by concern: MainWindow.cpp (building
 // the window, texts, painting, following the document), MainWindow_File.cpp
-// (New, Open, Save, tree data, start with a file), MainWindow_View.cpp
-// (picture size and zoom, bitmap export), MainWindow_Mouse.cpp (pointer,
-// keys, handles, context menu), MainWindow_Edit.cpp (undo, title, the
-// question before changes are dropped), MainWindow_Figures.cpp (live figures,
-// typed points) and MainWindow_Plan.cpp (the plan at scale, the CAD and
+// (New, Open, Save, Save As, tree data, start with a file, a recent file),
+// MainWindow_View.cpp (picture size and zoom, bitmap export),
+// MainWindow_Mouse.cpp (pointer, keys, handles, context menu),
+// MainWindow_Edit.cpp (undo, title, the question before changes are
+// dropped), MainWindow_Figures.cpp (live figures, typed points) and
+// MainWindow_Plan.cpp (the plan at scale, the CAD and
 // GIS export). Parts with state of their own are controllers that the
-// window owns and routes to: the report command (ReportController.h) and
-// the site plan (PlanController.h).
+// window owns and routes to: the report command (ReportController.h), the
+// recent files (RecentFilesController.h) and the site plan
+// (PlanController.h).
 //
 // Tests drive the window through its public commands, through widgets and
 // actions found by object name, and through pointer events on the picture
@@ -81,6 +83,7 @@ class ReportProcess;
 class LineHandle;
 class PictureWidget;
 class PlanController;
+class RecentFilesController;
 class ReportController;
 class PointEntry;
 class TreeDataDialog;
@@ -138,7 +141,7 @@ public:
     QString fileName() const;
     bool isDrawingModified() const;
     // The recently opened and saved drawings, newest first.
-    const QStringList& recentFiles() const { return m_recentFiles; }
+    const QStringList& recentFiles() const;
     const PointerEditor& pointerEditor() const { return m_editor; }
     const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
     // The report window of this process; null until the first report has
@@ -322,11 +325,9 @@ private:
     using LineCompletion = std::function<PointerEditor::ReleaseResult(TreeGeometry& drawing)>;
     PointerEditor::ReleaseResult completeLine(const LineCompletion& completion);
 
-    // --- Save As and recent files (MainWindow_Recent.cpp) ------------------------
-    void buildRecentFiles();
-    void localizeRecentFiles();
-    void rememberFile(const QString& path);
-    void updateRecentMenu();
+    // --- Save As and recent files (MainWindow_File.cpp) --------------------------
+    void buildSaveAsAndRecentFiles();
+    void localizeSaveAsAndRecentFiles();
     void openRecentFile(const QString& path);
 
     // --- Plan at scale, CAD and GIS export (MainWindow_Plan.cpp) ------------------
@@ -432,8 +433,7 @@ private:
     QAction* m_redoAction = nullptr;
     SaveChangesQuestion m_askSaveChanges;
     QAction* m_saveAsAction = nullptr;
-    QMenu* m_recentMenu = nullptr;
-    QStringList m_recentFiles;               // newest first, at most five
+    RecentFilesController* m_recent = nullptr; // the File menu's recent drawings
     QAction* m_planAction = nullptr;         // File > "Plan im Maßstab..."
     QAction* m_exportAction = nullptr;       // File > "Für CAD und GIS exportieren..."
     QAction* m_zoomInAction = nullptr;
