@@ -17,6 +17,7 @@
 #include "PointEntry.h"
 #include "RecentFilesController.h"
 #include "ReportController.h"
+#include "ZoomController.h"
 #include "ToolIcons.h"
 
 #include "document/Document.h"
@@ -84,23 +85,6 @@ const QKeySequence kKeysNoEdit(Qt::CTRL | Qt::Key_1);
 const QKeySequence kKeysRootZone(Qt::CTRL | Qt::Key_2);
 const QKeySequence kKeysDamage(Qt::CTRL | Qt::Key_3);
 
-// The View menu's zoom levels with their texts; 1.0 is "Ganzer Bildschirm".
-struct ZoomEntry {
-    double factor;
-    const char* objectName;
-    const char* textKey;
-    const char* germanText;
-};
-constexpr ZoomEntry kZoomEntries[] = {
-    {0.5, "zoom50Action", "MAINFORM_MNUVIEWHALF_CAP", "50 %"},
-    {0.75, "zoom75Action", "MAINFORM_MNUVIEW75_CAP", "75 %"},
-    {1.0, "zoomFitAction", "MAINFORM_MNUVIEWBEST_CAP", "Ganzer Bildschirm"},
-    {1.5, "zoom150Action", "MAINFORM_MNUVIEW150_CAP", "150 %"},
-    {2.0, "zoom200Action", "MAINFORM_MNUVIEW200_CAP", "200 %"},
-    {3.0, "zoom300Action", "MAINFORM_MNUVIEW300_CAP", "300 %"},
-    {4.0, "zoom400Action", "MAINFORM_MNUVIEW400_CAP", "400 %"},
-};
-
 constexpr int kClientWidth = 832;
 constexpr int kClientHeight = 606;
 constexpr int kTracePaneHeight = 89;
@@ -129,7 +113,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     buildEditHistory();
     buildSaveAsAndRecentFiles();
     buildPlanEntries();
-    buildZoomKeys();
+    buildZoom();
     m_plan = new PlanController(document, this, m_viewMenu, statusBar());
     m_plan->setFileDialogRunner([this](QFileDialog& dialog) { return m_runFileDialog(dialog); });
     connect(m_plan, &PlanController::sceneChanged, this, &MainWindow::invalidateScene);
@@ -145,7 +129,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     localizeEditHistory();
     localizeSaveAsAndRecentFiles();
     localizePlanEntries();
-    localizeZoomKeys();
+    m_zoom->localize();
     m_plan->localize();
     updateWindowTitle();
     fitEmptyPictureArea();
@@ -248,15 +232,6 @@ void MainWindow::buildMenus()
     m_viewMenu = bar->addMenu(QString());
     m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
     m_viewMenu->menuAction()->setEnabled(false);
-    m_zoomGroup = new QActionGroup(this);
-    m_zoomGroup->setExclusive(true);
-    for (const ZoomEntry& entry : kZoomEntries) {
-        QAction* action = addZoomEntry(entry.factor, entry.objectName);
-        if (entry.factor == 1.0)
-            m_fitZoomAction = action;
-    }
-    m_fitZoomAction->setChecked(true);
-    m_currentZoomEntry = m_fitZoomAction;
 
     // Not localised: a tool for the developers only.
     m_debugMenu = bar->addMenu(QStringLiteral("Debug"));
@@ -315,24 +290,6 @@ void MainWindow::buildMenus()
                 return;
             }
     });
-}
-
-QAction* MainWindow::addZoomEntry(double factor, const char* objectName)
-{
-    QAction* entry = m_viewMenu->addAction(QString());
-    entry->setObjectName(QLatin1String(objectName));
-    entry->setCheckable(true);
-    entry->setData(factor);
-    m_zoomGroup->addAction(entry);
-    // "Ganzer Bildschirm" shows the whole picture from its corner; every
-    // other level keeps the point at the middle of the view where it is.
-    connect(entry, &QAction::triggered, this, [this, entry, factor] {
-        if (factor == 1.0)
-            applyZoom(entry, factor);
-        else
-            zoomKeepingPoint(entry, factor, m_pictureScrollArea->viewport()->rect().center());
-    });
-    return entry;
 }
 
 // A shortcut key works like opening the item's menu and choosing the item:
@@ -564,10 +521,6 @@ void MainWindow::localize()
     m_zoneTiersAction->setText(menuText(text("MAINFORM_MNUOPTIONZONETIERS_CAP", "Stufengrenzen AS 4970:2025...")));
     m_exportPictureAction->setText(menuText(text("MAINFORM_MNUOPTIONSAVE_CAP", "Zeichnung speichern")));
     m_viewMenu->setTitle(menuText(text("MAINFORM_MNUVIEW_CAP", "Ansicht")));
-    const QList<QAction*> zoomActions = m_zoomGroup->actions();
-    for (std::size_t i = 0; i < std::size(kZoomEntries); ++i)
-        zoomActions[static_cast<qsizetype>(i)]->setText(
-            menuText(text(kZoomEntries[i].textKey, kZoomEntries[i].germanText)));
     m_deleteLastDamageAction->setText(
         menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
     m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
@@ -596,8 +549,7 @@ void MainWindow::treeDataReplaced()
 {
     // The drawing's own value, which a loaded drawing brings along.
     m_settings.showNorthArrow = drawing().showNorthArrow;
-    m_fitZoomAction->setChecked(true);
-    m_currentZoomEntry = m_fitZoomAction;
+    m_zoom->resetToFit();
     rebuildPictureOrClear();
 }
 
@@ -782,7 +734,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Resize)
         fitEmptyPictureArea();
     if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Wheel
-        && pictureWheel(static_cast<QWheelEvent*>(event)))
+        && m_zoom->wheel(static_cast<QWheelEvent*>(event)))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

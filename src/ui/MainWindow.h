@@ -36,9 +36,9 @@
 // dropped), MainWindow_Figures.cpp (live figures, typed points) and
 // MainWindow_Plan.cpp (the plan at scale, the CAD and
 // GIS export). Parts with state of their own are controllers that the
-// window owns and routes to: the report command (ReportController.h), the
-// recent files (RecentFilesController.h) and the site plan
-// (PlanController.h).
+// window owns and routes to: the zoom levels, keys and wheel
+// (ZoomController.h), the report command (ReportController.h), the recent
+// files (RecentFilesController.h) and the site plan (PlanController.h).
 //
 // Tests drive the window through its public commands, through widgets and
 // actions found by object name, and through pointer events on the picture
@@ -85,6 +85,7 @@ class PictureWidget;
 class PlanController;
 class RecentFilesController;
 class ReportController;
+class ZoomController;
 class PointEntry;
 class TreeDataDialog;
 class CompanyDataDialog;
@@ -214,7 +215,6 @@ private:
     void buildPictureArea();
     void buildStatusBar();
     void fitStatusPanels();
-    QAction* addZoomEntry(double factor, const char* objectName);
     void addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item);
     void localize();
 
@@ -240,9 +240,11 @@ private:
     // Rebuilds the picture after the tree data changed; a refused picture
     // leaves none.
     void rebuildPictureOrClear();
-    // A zoom entry: sets the zoom and rebuilds the picture; a refused picture
-    // keeps the previous zoom, its entry and the picture.
-    void applyZoom(QAction* entry, double factor);
+    // Makes the zoom controller (ZoomController.h) over the picture area.
+    void buildZoom();
+    // Sets the zoom and rebuilds and repaints the picture; a refused
+    // picture keeps the previous zoom and the picture, and gives false.
+    bool applyZoom(double factor);
     // The picture panel's place in the scrolled area, pixels, where no zoom
     // about a point has moved it.
     static constexpr int panelOffset = 2;
@@ -338,16 +340,6 @@ private:
     // "<drawing's name><nameTail>.<suffix>" (never the drawing file itself).
     QString askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail = {});
 
-    // --- Zoom by wheel and keys (MainWindow_Zoom.cpp) ----------------------------
-    void buildZoomKeys();
-    void localizeZoomKeys();
-    // Steps through the zoom entries (+1 in, -1 out) keeping the world
-    // point under viewportPos (a point of the scroll area's viewport) in
-    // place.
-    void stepZoom(int steps, QPoint viewportPos);
-    void zoomKeepingPoint(QAction* entry, double factor, QPoint viewportPos);
-    bool pictureWheel(QWheelEvent* event);
-
     // Runs the tree data dialog on candidate (a copy of the drawing);
     // true when it was confirmed.
     bool runTreeDataDialog(TreeDrawing& candidate, bool isNew);
@@ -376,7 +368,6 @@ private:
     PointerEditor m_editor;                  // edit mode, line under construction, pointer state
     FileDialogRunner m_runFileDialog;
     FirstActivationHandler m_onFirstActivation;
-    QAction* m_currentZoomEntry = nullptr;
     bool m_cursorOverridden = false;         // an application-wide cross or no-entry pointer is set
     bool m_paintingHeld = false;             // a refused picture size is being reported
 
@@ -395,8 +386,7 @@ private:
     QAction* m_snapAction = nullptr;
     QAction* m_exportPictureAction = nullptr;
     QMenu* m_viewMenu = nullptr;
-    QActionGroup* m_zoomGroup = nullptr;
-    QAction* m_fitZoomAction = nullptr;      // "Ganzer Bildschirm", zoom 1.0
+    ZoomController* m_zoom = nullptr;        // the zoom levels of the View menu, zoom keys and wheel
     QMenu* m_debugMenu = nullptr;
     QAction* m_exportLanguageAction = nullptr;
     QMenu* m_damageMenu = nullptr;           // context menu of the picture
@@ -436,10 +426,7 @@ private:
     RecentFilesController* m_recent = nullptr; // the File menu's recent drawings
     QAction* m_planAction = nullptr;         // File > "Plan im Maßstab..."
     QAction* m_exportAction = nullptr;       // File > "Für CAD und GIS exportieren..."
-    QAction* m_zoomInAction = nullptr;
-    QAction* m_zoomOutAction = nullptr;
     bool m_pointerFollowPending = false;     // followPointerAfterScroll is queued
-    int m_wheelRemainder = 0;                // Ctrl+wheel angle not yet spent on a step, eighths of a degree
     QString m_figuresText;                   // the live figures of the drawing as it is, as shown
     QString m_figuresWarning;                // why they are impossible (damage areas overlap or reach outside)
 
