@@ -6,6 +6,7 @@
 #include "ApplicationTitle.h"
 #include "CompanyDataDialog.h"
 #include "DrawingStylesDialog.h"
+#include "ExportController.h"
 #include "FramePanel.h"
 #include "TreeDataDialog.h"
 #include "LineHandle.h"
@@ -30,6 +31,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -112,7 +114,11 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     buildStatusBar();
     buildEditHistory();
     buildSaveAsAndRecentFiles();
-    buildPlanEntries();
+    m_export = new ExportController(document, settings, m_picture, this, m_fileMenu, m_exitAction);
+    m_export->setFileDialogRunner([this](QFileDialog& dialog) { return m_runFileDialog(dialog); });
+    connect(m_export, &ExportController::aboutToAsk, this, &MainWindow::resetPointer);
+    connect(m_export, &ExportController::wrote, this,
+            [this](const QString& fileName) { statusBar()->showMessage(QDir::toNativeSeparators(fileName), 5000); });
     buildZoom();
     m_plan = new PlanController(document, this, m_viewMenu, statusBar());
     m_plan->setFileDialogRunner([this](QFileDialog& dialog) { return m_runFileDialog(dialog); });
@@ -128,7 +134,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     localize();
     localizeEditHistory();
     localizeSaveAsAndRecentFiles();
-    localizePlanEntries();
+    m_export->localize();
     m_zoom->localize();
     m_plan->localize();
     updateWindowTitle();
@@ -180,6 +186,16 @@ QMainWindow* MainWindow::reportWindow() const
 void MainWindow::createReport()
 {
     m_report->createReport();
+}
+
+void MainWindow::makePlan()
+{
+    m_export->makePlan();
+}
+
+void MainWindow::exportForCadAndGis()
+{
+    m_export->exportForCadAndGis();
 }
 
 void MainWindow::setFirstActivationPending(bool pending)

@@ -33,12 +33,11 @@
 // MainWindow_View.cpp (picture size and zoom, bitmap export),
 // MainWindow_Mouse.cpp (pointer, keys, handles, context menu),
 // MainWindow_Edit.cpp (undo, title, the question before changes are
-// dropped), MainWindow_Figures.cpp (live figures, typed points) and
-// MainWindow_Plan.cpp (the plan at scale, the CAD and
-// GIS export). Parts with state of their own are controllers that the
-// window owns and routes to: the zoom levels, keys and wheel
-// (ZoomController.h), the report command (ReportController.h), the recent
-// files (RecentFilesController.h) and the site plan (PlanController.h).
+// dropped) and MainWindow_Figures.cpp (live figures, typed points). Parts
+// with state of their own are controllers that the window owns and routes
+// to: the zoom levels, keys and wheel (ZoomController.h), the report command (ReportController.h), the recent
+// files (RecentFilesController.h), the plan at scale and the CAD and GIS
+// export (ExportController.h) and the site plan (PlanController.h).
 //
 // Tests drive the window through its public commands, through widgets and
 // actions found by object name, and through pointer events on the picture
@@ -84,6 +83,7 @@ class LineHandle;
 class PictureWidget;
 class PlanController;
 class RecentFilesController;
+class ExportController;
 class ReportController;
 class ZoomController;
 class PointEntry;
@@ -187,7 +187,7 @@ public slots:
     // The report command, also Ctrl+P.
     void createReport();
     // The plan at scale (to a printer, a PDF or an SVG) and the CAD and GIS
-    // export (MainWindow_Plan.cpp).
+    // export (ExportController.h).
     void makePlan();
     void exportForCadAndGis();
     void setEditMode(EditMode mode);
@@ -332,14 +332,6 @@ private:
     void localizeSaveAsAndRecentFiles();
     void openRecentFile(const QString& path);
 
-    // --- Plan at scale, CAD and GIS export (MainWindow_Plan.cpp) ------------------
-    void buildPlanEntries();
-    void localizePlanEntries();
-    // Asks for the file the plan or export goes to; empty when cancelled.
-    // The file dialog of an output beside the drawing, proposing
-    // "<drawing's name><nameTail>.<suffix>" (never the drawing file itself).
-    QString askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail = {});
-
     // Runs the tree data dialog on candidate (a copy of the drawing);
     // true when it was confirmed.
     bool runTreeDataDialog(TreeDrawing& candidate, bool isNew);
@@ -424,8 +416,7 @@ private:
     SaveChangesQuestion m_askSaveChanges;
     QAction* m_saveAsAction = nullptr;
     RecentFilesController* m_recent = nullptr; // the File menu's recent drawings
-    QAction* m_planAction = nullptr;         // File > "Plan im Maßstab..."
-    QAction* m_exportAction = nullptr;       // File > "Für CAD und GIS exportieren..."
+    ExportController* m_export = nullptr;    // the plan at scale and the CAD and GIS export
     bool m_pointerFollowPending = false;     // followPointerAfterScroll is queued
     QString m_figuresText;                   // the live figures of the drawing as it is, as shown
     QString m_figuresWarning;                // why they are impossible (damage areas overlap or reach outside)
