@@ -3,8 +3,10 @@
 
 #include "MainWindow.h"
 
+#include "ApplicationTitle.h"
 #include "CompanyDataDialog.h"
 #include "DrawingStylesDialog.h"
+#include "ExportController.h"
 #include "FramePanel.h"
 #include "TreeDataDialog.h"
 #include "LineHandle.h"
@@ -14,6 +16,9 @@
 #include "PictureWidget.h"
 #include "PlanController.h"
 #include "PointEntry.h"
+#include "RecentFilesController.h"
+#include "ReportController.h"
+#include "ZoomController.h"
 #include "ToolIcons.h"
 
 #include "document/Document.h"
@@ -26,6 +31,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -81,23 +87,6 @@ const QKeySequence kKeysNoEdit(Qt::CTRL | Qt::Key_1);
 const QKeySequence kKeysRootZone(Qt::CTRL | Qt::Key_2);
 const QKeySequence kKeysDamage(Qt::CTRL | Qt::Key_3);
 
-// The View menu's zoom levels with their texts; 1.0 is "Ganzer Bildschirm".
-struct ZoomEntry {
-    double factor;
-    const char* objectName;
-    const char* textKey;
-    const char* germanText;
-};
-constexpr ZoomEntry kZoomEntries[] = {
-    {0.5, "zoom50Action", "MAINFORM_MNUVIEWHALF_CAP", "50 %"},
-    {0.75, "zoom75Action", "MAINFORM_MNUVIEW75_CAP", "75 %"},
-    {1.0, "zoomFitAction", "MAINFORM_MNUVIEWBEST_CAP", "Ganzer Bildschirm"},
-    {1.5, "zoom150Action", "MAINFORM_MNUVIEW150_CAP", "150 %"},
-    {2.0, "zoom200Action", "MAINFORM_MNUVIEW200_CAP", "200 %"},
-    {3.0, "zoom300Action", "MAINFORM_MNUVIEW300_CAP", "300 %"},
-    {4.0, "zoom400Action", "MAINFORM_MNUVIEW400_CAP", "400 %"},
-};
-
 constexpr int kClientWidth = 832;
 constexpr int kClientHeight = 606;
 constexpr int kTracePaneHeight = 89;
@@ -108,17 +97,29 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     : QMainWindow(parent), m_document(document), m_settings(settings), m_settingsStore(settingsStore)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setReportPageHandler({});
     m_runFileDialog = &MainWindow::execFileDialog;
+    ReportController::Host reportHost;
+    reportHost.drawingShown = [this] { return !m_picture.isNull() && m_picture.width() > 0 && m_picture.height() > 0; };
+    reportHost.saveDrawingAs = [this] {
+        const QString fileName = askSaveFileName();
+        return !fileName.isEmpty() && saveDrawingTo(fileName);
+    };
+    reportHost.planSources = [this] { return &m_plan->sources(); };
+    m_report = new ReportController(document, settings, this, std::move(reportHost));
+    connect(m_report, &ReportController::aboutToAsk, this, &MainWindow::resetPointer);
 
     buildMenus();
     buildToolBar();
     buildPictureArea();
     buildStatusBar();
     buildEditHistory();
-    buildRecentFiles();
-    buildPlanEntries();
-    buildZoomKeys();
+    buildSaveAsAndRecentFiles();
+    m_export = new ExportController(document, settings, m_picture, this, m_fileMenu, m_exitAction);
+    m_export->setFileDialogRunner([this](QFileDialog& dialog) { return m_runFileDialog(dialog); });
+    connect(m_export, &ExportController::aboutToAsk, this, &MainWindow::resetPointer);
+    connect(m_export, &ExportController::wrote, this,
+            [this](const QString& fileName) { statusBar()->showMessage(QDir::toNativeSeparators(fileName), 5000); });
+    buildZoom();
     m_plan = new PlanController(document, this, m_viewMenu, statusBar());
     m_plan->setFileDialogRunner([this](QFileDialog& dialog) { return m_runFileDialog(dialog); });
     connect(m_plan, &PlanController::sceneChanged, this, &MainWindow::invalidateScene);
@@ -132,9 +133,9 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
 
     localize();
     localizeEditHistory();
-    localizeRecentFiles();
-    localizePlanEntries();
-    localizeZoomKeys();
+    localizeSaveAsAndRecentFiles();
+    m_export->localize();
+    m_zoom->localize();
     m_plan->localize();
     updateWindowTitle();
     fitEmptyPictureArea();
@@ -164,10 +165,37 @@ void MainWindow::setFileDialogRunner(FileDialogRunner runner)
 
 void MainWindow::setReportPageHandler(ReportPageHandler handler)
 {
-    if (handler)
-        m_showReportPage = std::move(handler);
-    else
-        m_showReportPage = [this](const QString& htmlFile) { showReportWindow(htmlFile); };
+    m_report->setPageHandler(std::move(handler));
+}
+
+void MainWindow::setReportProcess(ReportProcess* process)
+{
+    m_report->setReportProcess(process);
+}
+
+const QStringList& MainWindow::recentFiles() const
+{
+    return m_recent->files();
+}
+
+QMainWindow* MainWindow::reportWindow() const
+{
+    return m_report->reportWindow();
+}
+
+void MainWindow::createReport()
+{
+    m_report->createReport();
+}
+
+void MainWindow::makePlan()
+{
+    m_export->makePlan();
+}
+
+void MainWindow::exportForCadAndGis()
+{
+    m_export->exportForCadAndGis();
 }
 
 void MainWindow::setFirstActivationPending(bool pending)
@@ -182,9 +210,7 @@ void MainWindow::setFirstActivationHandler(FirstActivationHandler handler)
 
 QString MainWindow::applicationTitle() const
 {
-    const QString title = QStringLiteral("Tannwell - Quercula");
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? title : title + QLatin1Char(' ') + version;
+    return ::applicationTitle();
 }
 
 void MainWindow::buildMenus()
@@ -198,11 +224,8 @@ void MainWindow::buildMenus()
     m_saveAction = m_fileMenu->addAction(QString(), this, &MainWindow::save);
     m_saveAction->setEnabled(false);
     m_fileMenu->addSeparator();
-    // Print is never shown: it lives outside the menu (a hidden QAction
-    // could not be enabled) and is reached by Ctrl+P only.
-    m_printAction = new QAction(this);
-    connect(m_printAction, &QAction::triggered, this, &MainWindow::createReport);
-    m_printAction->setEnabled(false);
+    // Print is never shown (ReportController.h): Ctrl+P reaches it.
+    m_printAction = m_report->printAction();
     m_exitAction = m_fileMenu->addAction(QString(), this, &QWidget::close);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateFileMenu);
 
@@ -225,15 +248,6 @@ void MainWindow::buildMenus()
     m_viewMenu = bar->addMenu(QString());
     m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
     m_viewMenu->menuAction()->setEnabled(false);
-    m_zoomGroup = new QActionGroup(this);
-    m_zoomGroup->setExclusive(true);
-    for (const ZoomEntry& entry : kZoomEntries) {
-        QAction* action = addZoomEntry(entry.factor, entry.objectName);
-        if (entry.factor == 1.0)
-            m_fitZoomAction = action;
-    }
-    m_fitZoomAction->setChecked(true);
-    m_currentZoomEntry = m_fitZoomAction;
 
     // Not localised: a tool for the developers only.
     m_debugMenu = bar->addMenu(QStringLiteral("Debug"));
@@ -245,7 +259,6 @@ void MainWindow::buildMenus()
         {m_newAction, "newAction"},
         {m_openAction, "openAction"},
         {m_saveAction, "saveAction"},
-        {m_printAction, "printAction"},
         {m_exitAction, "exitAction"},
         {m_treeDataAction, "treeDataAction"},
         {m_companyDataAction, "companyDataAction"},
@@ -293,24 +306,6 @@ void MainWindow::buildMenus()
                 return;
             }
     });
-}
-
-QAction* MainWindow::addZoomEntry(double factor, const char* objectName)
-{
-    QAction* entry = m_viewMenu->addAction(QString());
-    entry->setObjectName(QLatin1String(objectName));
-    entry->setCheckable(true);
-    entry->setData(factor);
-    m_zoomGroup->addAction(entry);
-    // "Ganzer Bildschirm" shows the whole picture from its corner; every
-    // other level keeps the point at the middle of the view where it is.
-    connect(entry, &QAction::triggered, this, [this, entry, factor] {
-        if (factor == 1.0)
-            applyZoom(entry, factor);
-        else
-            zoomKeepingPoint(entry, factor, m_pictureScrollArea->viewport()->rect().center());
-    });
-    return entry;
 }
 
 // A shortcut key works like opening the item's menu and choosing the item:
@@ -367,9 +362,8 @@ void MainWindow::buildToolBar()
         mode->setShortcutContext(Qt::WindowShortcut);
     m_noEditAction->setChecked(true);
     m_toolBar->addSeparator();
-    m_reportAction = m_toolBar->addAction(reportToolIcon(), QString(), this, &MainWindow::createReport);
-    m_reportAction->setObjectName(QStringLiteral("reportAction"));
-    m_reportAction->setEnabled(false);
+    m_reportAction = m_report->reportAction();
+    m_toolBar->addAction(m_reportAction);
     // The report's key is the hidden Print item's Ctrl+P (addMenuShortcut);
     // the button only names it in its hint.
 
@@ -543,10 +537,6 @@ void MainWindow::localize()
     m_zoneTiersAction->setText(menuText(text("MAINFORM_MNUOPTIONZONETIERS_CAP", "Stufengrenzen AS 4970:2025...")));
     m_exportPictureAction->setText(menuText(text("MAINFORM_MNUOPTIONSAVE_CAP", "Zeichnung speichern")));
     m_viewMenu->setTitle(menuText(text("MAINFORM_MNUVIEW_CAP", "Ansicht")));
-    const QList<QAction*> zoomActions = m_zoomGroup->actions();
-    for (std::size_t i = 0; i < std::size(kZoomEntries); ++i)
-        zoomActions[static_cast<qsizetype>(i)]->setText(
-            menuText(text(kZoomEntries[i].textKey, kZoomEntries[i].germanText)));
     m_deleteLastDamageAction->setText(
         menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
     m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
@@ -575,8 +565,7 @@ void MainWindow::treeDataReplaced()
 {
     // The drawing's own value, which a loaded drawing brings along.
     m_settings.showNorthArrow = drawing().showNorthArrow;
-    m_fitZoomAction->setChecked(true);
-    m_currentZoomEntry = m_fitZoomAction;
+    m_zoom->resetToFit();
     rebuildPictureOrClear();
 }
 
@@ -628,18 +617,15 @@ void MainWindow::invalidateScene()
     }
 
     const bool reportAvailable = renderStaticScene(m_picture, input);
-    m_reportAction->setEnabled(reportAvailable);
-    m_printAction->setEnabled(reportAvailable);
     m_pictureWidget->update();
-    if (reportAvailable)
-        warmUpReportView();
+    m_report->setAvailable(reportAvailable);
 }
 
 CompanyDataDialog* MainWindow::companyDataDialog()
 {
     if (!m_companyDataDialog) {
         m_companyDataDialog = new CompanyDataDialog(m_settings, m_settingsStore, this);
-        m_storedLogoChecked = true;
+        m_report->setStoredLogoChecked();
     }
     return m_companyDataDialog;
 }
@@ -764,7 +750,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Resize)
         fitEmptyPictureArea();
     if (watched == m_pictureScrollArea->viewport() && event->type() == QEvent::Wheel
-        && pictureWheel(static_cast<QWheelEvent*>(event)))
+        && m_zoom->wheel(static_cast<QWheelEvent*>(event)))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -29,12 +29,15 @@
 //
 // The class is spread over several files by concern: MainWindow.cpp (building
 // the window, texts, painting, following the document), MainWindow_File.cpp
-// (New, Open, Save, tree data, start with a file), MainWindow_View.cpp
-// (picture size and zoom, bitmap export), MainWindow_Mouse.cpp (pointer,
-// keys, handles, context menu), MainWindow_Edit.cpp (undo, title, the
-// question before changes are dropped), MainWindow_Figures.cpp (live figures,
-// typed points), MainWindow_Report.cpp (the report command) and
-// MainWindow_Plan.cpp (the plan at scale, the CAD and GIS export).
+// (New, Open, Save, Save As, tree data, start with a file, a recent file),
+// MainWindow_View.cpp (picture size and zoom, bitmap export),
+// MainWindow_Mouse.cpp (pointer, keys, handles, context menu),
+// MainWindow_Edit.cpp (undo, title, the question before changes are
+// dropped) and MainWindow_Figures.cpp (live figures, typed points). Parts
+// with state of their own are controllers that the window owns and routes
+// to: the zoom levels, keys and wheel (ZoomController.h), the report command (ReportController.h), the recent
+// files (RecentFilesController.h), the plan at scale and the CAD and GIS
+// export (ExportController.h) and the site plan (PlanController.h).
 //
 // Tests drive the window through its public commands, through widgets and
 // actions found by object name, and through pointer events on the picture
@@ -79,6 +82,10 @@ class ReportProcess;
 class LineHandle;
 class PictureWidget;
 class PlanController;
+class RecentFilesController;
+class ExportController;
+class ReportController;
+class ZoomController;
 class PointEntry;
 class TreeDataDialog;
 class CompanyDataDialog;
@@ -100,7 +107,7 @@ public:
     // window (made on the first report), or offers the desktop's browser
     // when the web engine cannot show it; an empty handler brings the
     // default back.
-    using ReportPageHandler = std::function<void(const QString& htmlFile)>;
+    using ReportPageHandler = std::function<void(const QString& htmlFile)>;   // ReportController::PageHandler
     void setReportPageHandler(ReportPageHandler handler);
     // The default handler then shows the pages in the report window's own
     // process (the program's way, reportview/ReportProcess.h; process
@@ -109,6 +116,8 @@ public:
     // started in the background a little after a report first becomes
     // possible, so that the first report comes quickly.
     void setReportProcess(ReportProcess* process);
+    // The report command's own part (ReportController.h).
+    ReportController* reportController() const { return m_report; }
     // Whether the first activation is still to come (it maximises the
     // window). A start with a drawing clears it.
     void setFirstActivationPending(bool pending);
@@ -133,12 +142,12 @@ public:
     QString fileName() const;
     bool isDrawingModified() const;
     // The recently opened and saved drawings, newest first.
-    const QStringList& recentFiles() const { return m_recentFiles; }
+    const QStringList& recentFiles() const;
     const PointerEditor& pointerEditor() const { return m_editor; }
     const PixelPolygon& northArrowPoints() const { return m_northArrowPoints; }
     // The report window of this process; null until the first report has
     // been shown, and always with a report process.
-    QMainWindow* reportWindow() const { return m_reportWindow; }   // a ReportWindow (ReportView.h)
+    QMainWindow* reportWindow() const;   // a ReportWindow (ReportView.h)
     // The settings dialogs, made when first asked for (opening one asks)
     // and kept for the run.
     CompanyDataDialog* companyDataDialog();
@@ -178,7 +187,7 @@ public slots:
     // The report command, also Ctrl+P.
     void createReport();
     // The plan at scale (to a printer, a PDF or an SVG) and the CAD and GIS
-    // export (MainWindow_Plan.cpp).
+    // export (ExportController.h).
     void makePlan();
     void exportForCadAndGis();
     void setEditMode(EditMode mode);
@@ -206,7 +215,6 @@ private:
     void buildPictureArea();
     void buildStatusBar();
     void fitStatusPanels();
-    QAction* addZoomEntry(double factor, const char* objectName);
     void addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item);
     void localize();
 
@@ -232,9 +240,11 @@ private:
     // Rebuilds the picture after the tree data changed; a refused picture
     // leaves none.
     void rebuildPictureOrClear();
-    // A zoom entry: sets the zoom and rebuilds the picture; a refused picture
-    // keeps the previous zoom, its entry and the picture.
-    void applyZoom(QAction* entry, double factor);
+    // Makes the zoom controller (ZoomController.h) over the picture area.
+    void buildZoom();
+    // Sets the zoom and rebuilds and repaints the picture; a refused
+    // picture keeps the previous zoom and the picture, and gives false.
+    bool applyZoom(double factor);
     // The picture panel's place in the scrolled area, pixels, where no zoom
     // about a point has moved it.
     static constexpr int panelOffset = 2;
@@ -317,30 +327,10 @@ private:
     // a trim with the area kept leaves to judge.
     void carryOutLine(const CompletedLine& line);
 
-    // --- Save As and recent files (MainWindow_Recent.cpp) ------------------------
-    void buildRecentFiles();
-    void localizeRecentFiles();
-    void rememberFile(const QString& path);
-    void updateRecentMenu();
+    // --- Save As and recent files (MainWindow_File.cpp) --------------------------
+    void buildSaveAsAndRecentFiles();
+    void localizeSaveAsAndRecentFiles();
     void openRecentFile(const QString& path);
-
-    // --- Plan at scale, CAD and GIS export (MainWindow_Plan.cpp) ------------------
-    void buildPlanEntries();
-    void localizePlanEntries();
-    // Asks for the file the plan or export goes to; empty when cancelled.
-    // The file dialog of an output beside the drawing, proposing
-    // "<drawing's name><nameTail>.<suffix>" (never the drawing file itself).
-    QString askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail = {});
-
-    // --- Zoom by wheel and keys (MainWindow_Zoom.cpp) ----------------------------
-    void buildZoomKeys();
-    void localizeZoomKeys();
-    // Steps through the zoom entries (+1 in, -1 out) keeping the world
-    // point under viewportPos (a point of the scroll area's viewport) in
-    // place.
-    void stepZoom(int steps, QPoint viewportPos);
-    void zoomKeepingPoint(QAction* entry, double factor, QPoint viewportPos);
-    bool pictureWheel(QWheelEvent* event);
 
     // Runs the tree data dialog on candidate (a copy of the drawing);
     // true when it was confirmed.
@@ -349,26 +339,11 @@ private:
     static QString execFileDialog(QFileDialog& dialog);
     QString applicationTitle() const;
     void showError(const QString& message);
-    // Shows the written report page in the report window.
-    void showReportWindow(const QString& htmlFile);
-    // Says that the page cannot be shown in the program (and why, when a
-    // reason is given), where it is, and opens it in the desktop's browser
-    // if the user wants.
-    void offerReportInBrowser(const QString& htmlFile, const QString& reason = QString());
     // Loads fileName as Open does; false with *error when it is refused.
     bool loadDrawingFile(const QString& fileName, QString* error);
     // The drawing, the document's.
     TreeDrawing& drawing() { return m_document.drawing(); }
     const TreeDrawing& drawing() const { return m_document.drawing(); }
-    // Opens the written report page in the desktop's browser.
-    void openReportInBrowser(const QString& htmlFile);
-    // False, after offering htmlFile in the browser with the reason, when
-    // the web engine cannot be started (not installed, or as root with its
-    // sandbox on).
-    bool webEngineMayStart(const QString& htmlFile);
-    // Starts the report process in the background, once, a little after
-    // the report first became possible.
-    void warmUpReportView();
 
     // --- The drawing, the settings and the window's state -------------------
     Document& m_document;
@@ -384,9 +359,7 @@ private:
     QString m_startWarning;                  // what is wrong with the command line's drawing, shown with the window
     PointerEditor m_editor;                  // edit mode, line under construction, pointer state
     FileDialogRunner m_runFileDialog;
-    ReportPageHandler m_showReportPage;
     FirstActivationHandler m_onFirstActivation;
-    QAction* m_currentZoomEntry = nullptr;
     bool m_cursorOverridden = false;         // an application-wide cross or no-entry pointer is set
     bool m_paintingHeld = false;             // a refused picture size is being reported
 
@@ -405,8 +378,7 @@ private:
     QAction* m_snapAction = nullptr;
     QAction* m_exportPictureAction = nullptr;
     QMenu* m_viewMenu = nullptr;
-    QActionGroup* m_zoomGroup = nullptr;
-    QAction* m_fitZoomAction = nullptr;      // "Ganzer Bildschirm", zoom 1.0
+    ZoomController* m_zoom = nullptr;        // the zoom levels of the View menu, zoom keys and wheel
     QMenu* m_debugMenu = nullptr;
     QAction* m_exportLanguageAction = nullptr;
     QMenu* m_damageMenu = nullptr;           // context menu of the picture
@@ -443,14 +415,9 @@ private:
     QAction* m_redoAction = nullptr;
     SaveChangesQuestion m_askSaveChanges;
     QAction* m_saveAsAction = nullptr;
-    QMenu* m_recentMenu = nullptr;
-    QStringList m_recentFiles;               // newest first, at most five
-    QAction* m_planAction = nullptr;         // File > "Plan im Maßstab..."
-    QAction* m_exportAction = nullptr;       // File > "Für CAD und GIS exportieren..."
-    QAction* m_zoomInAction = nullptr;
-    QAction* m_zoomOutAction = nullptr;
+    RecentFilesController* m_recent = nullptr; // the File menu's recent drawings
+    ExportController* m_export = nullptr;    // the plan at scale and the CAD and GIS export
     bool m_pointerFollowPending = false;     // followPointerAfterScroll is queued
-    int m_wheelRemainder = 0;                // Ctrl+wheel angle not yet spent on a step, eighths of a degree
     QString m_figuresText;                   // the live figures of the drawing as it is, as shown
     QString m_figuresWarning;                // why they are impossible (damage areas overlap or reach outside)
 
@@ -461,9 +428,6 @@ private:
     ZoneTiersDialog* m_zoneTiersDialog = nullptr;
     QAction* m_zoneTiersAction = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
-    bool m_storedLogoChecked = false;        // the stored logo was read (the company dialog or a report)
-    QMainWindow* m_reportWindow = nullptr;   // made on the first report, then reused
     PlanController* m_plan = nullptr;        // the site plan under the drawing
-    ReportProcess* m_reportProcess = nullptr; // the report window's process, where one is used
-    bool m_reportWarmUpScheduled = false;
+    ReportController* m_report = nullptr;    // the report command, its actions and the report window
 };

@@ -1,11 +1,13 @@
-// MainWindow: New, Open, Save, Exit, the tree data command and the start with
-// a drawing named on the command line.
+// MainWindow: New, Open, Save, Save As, Exit, the tree data command, the
+// start with a drawing named on the command line, and the opening of a
+// recent file (the list is RecentFilesController's).
 
 #include "MainWindow.h"
 
 #include "FileDialogFilter.h"
 #include "PictureLimit.h"
 #include "PlanController.h"
+#include "RecentFilesController.h"
 #include "TreeDataDialog.h"
 
 #include "document/Document.h"
@@ -33,6 +35,8 @@ const char* const kDrawingFilterKey = "MAINFORM_OPENDLG_FLT";
 const char* const kSaveFilterKey = "MAINFORM_SAVEDLG_FLT";
 const char* const kDrawingFilterDefault = "Quercula Dateien (*.qlf)|*.qlf";
 
+const QKeySequence kKeysSaveAs(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+
 // Qt's own file dialog rather than the desktop's, so that it speaks the
 // program's language.
 void prepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QString& suffix, const QString& near)
@@ -45,6 +49,53 @@ void prepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QStr
 }
 
 }  // namespace
+
+void MainWindow::buildSaveAsAndRecentFiles()
+{
+    m_saveAsAction = new QAction(this);
+    m_saveAsAction->setObjectName(QStringLiteral("saveAsAction"));
+    m_saveAsAction->setEnabled(false);
+    connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
+    const QList<QAction*> items = m_fileMenu->actions();
+    const int afterSave = static_cast<int>(items.indexOf(m_saveAction)) + 1;
+    m_fileMenu->insertAction(items.value(afterSave), m_saveAsAction);
+
+    m_recent = new RecentFilesController(m_settingsStore, this, m_fileMenu, m_exitAction);
+    connect(m_recent, &RecentFilesController::openRequested, this, &MainWindow::openRecentFile);
+
+    // Save As is there exactly when Save is: whenever a drawing exists.
+    connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { m_saveAsAction->setEnabled(!m_picture.isNull()); });
+    addMenuShortcut(kKeysSaveAs, m_fileMenu, m_saveAsAction);
+}
+
+void MainWindow::localizeSaveAsAndRecentFiles()
+{
+    QString saveAs = getLngText(QStringLiteral("MAINFORM_MNUFILESAVEAS_CAP"), QStringLiteral("Speichern unter..."));
+    saveAs.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    m_saveAsAction->setText(saveAs + QLatin1Char('\t') + kKeysSaveAs.toString(QKeySequence::NativeText));
+    m_recent->localize();
+}
+
+bool MainWindow::saveAs()
+{
+    if (m_picture.isNull())
+        return false;
+    const QString fileName = askSaveFileName();
+    return !fileName.isEmpty() && saveDrawingTo(fileName);
+}
+
+void MainWindow::openRecentFile(const QString& path)
+{
+    resetPointer();
+    if (!confirmDropChanges())
+        return;
+    if (openDrawing(path))
+        return;
+    // A drawing that is gone leaves the list; one that is only unreadable
+    // now (a locked or unmounted drive) stays for later.
+    if (!QFileInfo::exists(path))
+        m_recent->forget(path);
+}
 
 void MainWindow::newDrawing()
 {
@@ -131,7 +182,7 @@ void MainWindow::open()
     if (!confirmDropChanges())
         return;
     QFileDialog dialog(this);
-    const QString near = m_document.fileName().isEmpty() ? m_recentFiles.value(0) : m_document.fileName();
+    const QString near = m_document.fileName().isEmpty() ? m_recent->files().value(0) : m_document.fileName();
     prepareFileDialog(dialog, QLatin1String(kDrawingFilterKey), QStringLiteral("qlf"), near);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -173,7 +224,7 @@ bool MainWindow::loadDrawingFile(const QString& fileName, QString* error)
     m_saveAction->setEnabled(true);
     m_viewMenu->menuAction()->setEnabled(true);
     m_treeDataAction->setEnabled(true);
-    rememberFile(m_document.fileName());
+    m_recent->remember(m_document.fileName());
     // Loaded, but with damage areas that give impossible figures: said once
     // the drawing is on the screen.
     if (!result.warning.isEmpty()) {
@@ -272,6 +323,6 @@ bool MainWindow::saveDrawingTo(const QString& fileName)
         showError(result.error);
         return false;
     }
-    rememberFile(result.fileName);
+    m_recent->remember(result.fileName);
     return true;
 }

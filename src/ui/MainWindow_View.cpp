@@ -9,6 +9,7 @@
 #include "PictureLimit.h"
 #include "PictureWidget.h"
 #include "PlanController.h"
+#include "ZoomController.h"
 
 #include "document/Document.h"
 #include "geometry/ScreenMapping.h"
@@ -105,19 +106,34 @@ void MainWindow::rebuildPictureOrClear()
         clearPicture();
 }
 
-void MainWindow::applyZoom(QAction* entry, double factor)
+void MainWindow::buildZoom()
+{
+    ZoomController::View view;
+    view.scrollArea = m_pictureScrollArea;
+    view.scrollContent = m_scrollContent;
+    view.panel = m_picturePanel;
+    view.picture = m_pictureWidget;
+    view.panelOffset = panelOffset;
+    ZoomController::Host host;
+    host.mapping = [this] {
+        const TreeDrawing& drawing = this->drawing();
+        return ZoomController::Mapping{drawing.zoom, drawing.pixelSize, static_cast<double>(drawing.originX),
+                                       static_cast<double>(drawing.originY)};
+    };
+    host.setZoom = [this](double factor) { return applyZoom(factor); };
+    m_zoom = new ZoomController(this, m_viewMenu, m_picture, view, std::move(host));
+}
+
+bool MainWindow::applyZoom(double factor)
 {
     const double previous = drawing().zoom;
     drawing().zoom = factor;
     if (rebuildPicture()) {
-        m_currentZoomEntry = entry;
-        entry->setChecked(true);
         paintScene();
-        return;
+        return true;
     }
     drawing().zoom = previous;
-    if (m_currentZoomEntry)
-        m_currentZoomEntry->setChecked(true);
+    return false;
 }
 
 void MainWindow::placeNorthArrow()

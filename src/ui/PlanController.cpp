@@ -1,5 +1,7 @@
 #include "PlanController.h"
 
+#include "ApplicationTitle.h"
+
 #include "FileDialogFilter.h"
 #include "Mnemonics.h"
 #include "PlanOpacityDialog.h"
@@ -60,13 +62,6 @@ QString shortNumber(double value, int decimals)
             text.chop(point.size());
     }
     return text;
-}
-
-QString applicationTitle()
-{
-    const QString title = QStringLiteral("Tannwell - Quercula");
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? title : title + QLatin1Char(' ') + version;
 }
 
 // A status panel that gives way to the panels beside it: where it is made

@@ -1,19 +1,19 @@
-// MainWindow: the report command ("Bericht erstellen", also Ctrl+P). It
-// writes the report picture and the HTML page next to the drawing file
-// (report/ReportWriter.h) and shows the page in the report window, which
-// opens the print preview once the page has loaded. The window's own
-// picture, zoom and grid are not touched: the report picture is made on a
-// copy.
+// The report command: the report picture and the HTML page are written next
+// to the drawing file (report/ReportWriter.h) and the page is shown in the
+// report window, which opens the print preview once the page has loaded.
+// The window's own picture, zoom and grid are not touched: the report
+// picture is made on a copy.
 //
 // The program's report window lives in a process of its own
 // (reportview/ReportProcess.h), started in the background a little after a
 // report first becomes possible; without that process (tests) the report
 // window is made in this process on the first report.
 
-#include "MainWindow.h"
+#include "ReportController.h"
 
+#include "ApplicationTitle.h"
 #include "CompanyDataDialog.h"
-#include "PlanController.h"
+#include "ToolIcons.h"
 
 #include "reportview/ReportProcess.h"
 #include "reportview/ReportView.h"
@@ -24,8 +24,10 @@
 #include "model/DrawingFile.h"
 #include "report/ReportWriter.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -40,7 +42,52 @@ constexpr int kReportWarmUpDelayMs = 2000;
 
 }  // namespace
 
-void MainWindow::setReportProcess(ReportProcess* process)
+ReportController::ReportController(Document& document, AppSettings& settings, QWidget* window, Host host)
+    : QObject(window), m_document(document), m_settings(settings), m_window(window), m_host(std::move(host))
+{
+    setPageHandler({});
+    setBrowserOpener({});
+    // Print is never shown: it lives outside the menu (a hidden QAction
+    // could not be enabled) and is reached by Ctrl+P only.
+    m_printAction = new QAction(window);
+    m_printAction->setObjectName(QStringLiteral("printAction"));
+    m_printAction->setEnabled(false);
+    connect(m_printAction, &QAction::triggered, this, &ReportController::createReport);
+    m_reportAction = new QAction(reportToolIcon(), QString(), window);
+    m_reportAction->setObjectName(QStringLiteral("reportAction"));
+    m_reportAction->setEnabled(false);
+    connect(m_reportAction, &QAction::triggered, this, &ReportController::createReport);
+}
+
+ReportController::~ReportController() = default;
+
+void ReportController::setAvailable(bool available)
+{
+    m_reportAction->setEnabled(available);
+    m_printAction->setEnabled(available);
+    if (available)
+        warmUpReportView();
+}
+
+void ReportController::setPageHandler(PageHandler handler)
+{
+    if (handler)
+        m_showPage = std::move(handler);
+    else
+        m_showPage = [this](const QString& htmlFile) { showReportWindow(htmlFile); };
+}
+
+void ReportController::setBrowserOpener(BrowserOpener opener)
+{
+    if (opener)
+        m_openInBrowser = std::move(opener);
+    else
+        m_openInBrowser = [](const QString& htmlFile) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(htmlFile));
+        };
+}
+
+void ReportController::setReportProcess(ReportProcess* process)
 {
     if (m_reportProcess)
         m_reportProcess->disconnect(this);
@@ -49,7 +96,7 @@ void MainWindow::setReportProcess(ReportProcess* process)
         connect(process, &ReportProcess::failed, this, [this](const QString& page) { offerReportInBrowser(page); });
 }
 
-bool MainWindow::webEngineMayStart(const QString& htmlFile)
+bool ReportController::webEngineMayStart(const QString& htmlFile)
 {
     // Starting an engine that is not installed, or as root with its
     // sandbox on, would end the program (or the report window's process).
@@ -64,7 +111,7 @@ bool MainWindow::webEngineMayStart(const QString& htmlFile)
     return true;
 }
 
-void MainWindow::warmUpReportView()
+void ReportController::warmUpReportView()
 {
     if (!m_reportProcess || m_reportWarmUpScheduled)
         return;
@@ -75,21 +122,21 @@ void MainWindow::warmUpReportView()
     });
 }
 
-void MainWindow::showReportWindow(const QString& htmlFile)
+void ReportController::showReportWindow(const QString& htmlFile)
 {
     if (m_reportProcess) {
         if (!m_reportProcess->isRunning() && !webEngineMayStart(htmlFile))
             return;
-        // The report window opens over this window, in front of it.
+        // The report window opens over the main window, in front of it.
         ReportProcess::Placement placement;
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
+        const QRect outer = m_window->frameGeometry();
+        const QRect inner = m_window->geometry();
         placement.centre = outer.center();
         placement.frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        if (const QScreen* screen = this->screen())
+        if (const QScreen* screen = m_window->screen())
             placement.screenArea = screen->availableGeometry();
-        placement.window = winId();
+        placement.window = m_window->winId();
         m_reportProcess->showReport(htmlFile, placement);
         return;
     }
@@ -103,41 +150,48 @@ void MainWindow::showReportWindow(const QString& htmlFile)
             offerReportInBrowser(htmlFile);
             return;
         }
-        m_reportWindow = view->createWindow(this, [this](const QString& page) { offerReportInBrowser(page); });
+        m_reportWindow = view->createWindow(m_window, [this](const QString& page) { offerReportInBrowser(page); });
     }
     reportView()->showReport(m_reportWindow, htmlFile);
 }
 
-void MainWindow::offerReportInBrowser(const QString& htmlFile, const QString& reason)
+void ReportController::offerReportInBrowser(const QString& htmlFile, const QString& reason)
 {
-    resetPointer();
+    emit aboutToAsk();
     QString message = lngFormat("MSG_REPORT_VIEW_FAILED", "Der Bericht kann im Programm nicht angezeigt werden.");
     if (!reason.isEmpty())
         message += QLatin1Char('\n') + reason;
     message += QStringLiteral("\n\n") + lngFormat("MSG_REPORT_SAVED", "Der Bericht wurde gespeichert:")
         + QLatin1Char('\n') + QDir::toNativeSeparators(htmlFile) + QStringLiteral("\n\n")
         + lngFormat("MSG_REPORT_OPEN_BROWSER", "Soll er im Browser geöffnet werden?");
-    if (QMessageBox::question(this, applicationTitle(), message, QMessageBox::Yes | QMessageBox::No,
+    if (QMessageBox::question(m_window, applicationTitle(), message, QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Yes)
         == QMessageBox::Yes)
         openReportInBrowser(htmlFile);
 }
 
-void MainWindow::openReportInBrowser(const QString& htmlFile)
+void ReportController::openReportInBrowser(const QString& htmlFile)
 {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(htmlFile)))
+    if (m_openInBrowser(htmlFile))
         return;
     // No program to show web pages: at least say where the report is.
-    QMessageBox::information(this, applicationTitle(),
+    QMessageBox::information(m_window, applicationTitle(),
                              lngFormat("MSG_REPORT_SAVED", "Der Bericht wurde gespeichert:") + QLatin1Char('\n')
                                  + QDir::toNativeSeparators(htmlFile));
 }
 
-void MainWindow::createReport()
+void ReportController::showError(const QString& message)
 {
-    if (m_picture.isNull() || m_picture.width() <= 0 || m_picture.height() <= 0 || drawing().damageAreas.empty())
+    emit aboutToAsk();
+    QMessageBox::critical(m_window, applicationTitle(), message);
+}
+
+void ReportController::createReport()
+{
+    const TreeDrawing& drawing = m_document.drawing();
+    if (!m_host.drawingShown() || drawing.damageAreas.empty())
         return;
-    resetPointer();
+    emit aboutToAsk();
 
     // A report never says "INF" or "NaN"; refused before a new drawing is
     // saved for it.
@@ -148,7 +202,7 @@ void MainWindow::createReport()
     // Nor figures from tree data that cannot be used: values of a
     // hand-edited file the drawing holds stand-ins for, or a stem diameter
     // no tree has.
-    if (const QString refusal = unusableTreeDataRefusal(drawing()); !refusal.isEmpty()) {
+    if (const QString refusal = unusableTreeDataRefusal(drawing); !refusal.isEmpty()) {
         showError(refusal);
         return;
     }
@@ -168,21 +222,19 @@ void MainWindow::createReport()
 
     // The report files go next to the drawing file, so a new drawing is
     // saved first; cancelling the dialog ends the command.
-    if (m_document.fileName().isEmpty()) {
-        const QString fileName = askSaveFileName();
-        if (fileName.isEmpty() || !saveDrawingTo(fileName))
-            return;
-    }
+    if (m_document.fileName().isEmpty() && !m_host.saveDrawingAs())
+        return;
 
-    ReportOutcome report = writeReport(drawing(), m_settings, m_document.fileName(), &m_plan->sources());
+    PlanSources* plans = m_host.planSources ? m_host.planSources() : nullptr;
+    ReportOutcome report = writeReport(m_document.drawing(), m_settings, m_document.fileName(), plans);
     if (!report.ok && report.failure == ReportFailure::ReportIsDrawing) {
         // A drawing named like its report page or picture is never replaced
         // by it; the report can go beside it under other names.
-        if (QMessageBox::question(this, applicationTitle(), report.error + QStringLiteral("\n\n") + report.question,
+        if (QMessageBox::question(m_window, applicationTitle(), report.error + QStringLiteral("\n\n") + report.question,
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
             return;
-        report = writeReportTo(drawing(), m_settings, m_document.fileName(), report.alternative, &m_plan->sources());
+        report = writeReportTo(m_document.drawing(), m_settings, m_document.fileName(), report.alternative, plans);
     }
     while (!report.ok
            && (report.failure == ReportFailure::NotWritable || report.failure == ReportFailure::NotARegularFile)) {
@@ -193,14 +245,13 @@ void MainWindow::createReport()
                                  + lngFormat("MSG_REPORT_SAVE_ELSEWHERE",
                                              "Soll die Zeichnung an einem anderen Ort gespeichert und der Bericht "
                                              "dort geschrieben werden?");
-        if (QMessageBox::warning(this, applicationTitle(), question, QMessageBox::Yes | QMessageBox::No,
+        if (QMessageBox::warning(m_window, applicationTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes)
             != QMessageBox::Yes)
             return;
-        const QString fileName = askSaveFileName();
-        if (fileName.isEmpty() || !saveDrawingTo(fileName))
+        if (!m_host.saveDrawingAs())
             return;
-        report = writeReport(drawing(), m_settings, m_document.fileName(), &m_plan->sources());
+        report = writeReport(m_document.drawing(), m_settings, m_document.fileName(), plans);
     }
     if (!report.ok) {
         showError(report.error);
@@ -208,7 +259,7 @@ void MainWindow::createReport()
     }
     // Written, but without something the user expects (the logo).
     if (!report.warning.isEmpty())
-        QMessageBox::warning(this, applicationTitle(), report.warning);
-    if (m_showReportPage)
-        m_showReportPage(report.paths.html);
+        QMessageBox::warning(m_window, applicationTitle(), report.warning);
+    if (m_showPage)
+        m_showPage(report.paths.html);
 }

@@ -1,4 +1,4 @@
-// MainWindow: zoom by wheel and keys. Ctrl+wheel steps through the View
+// Zoom by the View menu, the wheel and keys. Ctrl+wheel steps through the View
 // menu's zoom levels and keeps the world point under the pointer where it
 // is, also while the picture is narrower than the view; Ctrl++ and Ctrl+-,
 // and the View menu's levels, keep the point at the middle of the view;
@@ -8,10 +8,9 @@
 // down, with Shift sideways. Every step is a zoom entry of the View menu, so the refusal of
 // a too large picture stays as it is.
 
-#include "MainWindow.h"
+#include "ZoomController.h"
 
-#include "FramePanel.h"
-#include "PictureWidget.h"
+#include "Mnemonics.h"
 
 #include "lng/Lng.h"
 
@@ -26,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -36,29 +37,101 @@ const QKeySequence kKeysZoomFit(Qt::CTRL | Qt::Key_0);
 // One notch of a common wheel: 15 degrees in eighths of a degree.
 constexpr int kWheelNotch = 120;
 
+// The View menu's zoom levels with their texts; 1.0 is "Ganzer Bildschirm".
+struct ZoomEntry {
+    double factor;
+    const char* objectName;
+    const char* textKey;
+    const char* germanText;
+};
+constexpr ZoomEntry kZoomEntries[] = {
+    {0.5, "zoom50Action", "MAINFORM_MNUVIEWHALF_CAP", "50 %"},
+    {0.75, "zoom75Action", "MAINFORM_MNUVIEW75_CAP", "75 %"},
+    {1.0, "zoomFitAction", "MAINFORM_MNUVIEWBEST_CAP", "Ganzer Bildschirm"},
+    {1.5, "zoom150Action", "MAINFORM_MNUVIEW150_CAP", "150 %"},
+    {2.0, "zoom200Action", "MAINFORM_MNUVIEW200_CAP", "200 %"},
+    {3.0, "zoom300Action", "MAINFORM_MNUVIEW300_CAP", "300 %"},
+    {4.0, "zoom400Action", "MAINFORM_MNUVIEW400_CAP", "400 %"},
+};
+
 }  // namespace
 
-void MainWindow::buildZoomKeys()
+ZoomController::ZoomController(QWidget* window, QMenu* viewMenu, const QImage& picture, View view, Host host)
+    : QObject(window), m_viewMenu(viewMenu), m_picture(picture), m_view(view), m_host(std::move(host))
 {
-    m_zoomInAction = new QAction(this);
+    m_zoomGroup = new QActionGroup(this);
+    m_zoomGroup->setExclusive(true);
+    for (const ZoomEntry& entry : kZoomEntries) {
+        QAction* action = addEntry(entry.factor, entry.objectName);
+        if (entry.factor == 1.0)
+            m_fitZoomAction = action;
+    }
+    m_fitZoomAction->setChecked(true);
+    m_currentZoomEntry = m_fitZoomAction;
+    buildKeys(window);
+}
+
+QAction* ZoomController::addEntry(double factor, const char* objectName)
+{
+    QAction* entry = m_viewMenu->addAction(QString());
+    entry->setObjectName(QLatin1String(objectName));
+    entry->setCheckable(true);
+    entry->setData(factor);
+    m_zoomGroup->addAction(entry);
+    // "Ganzer Bildschirm" shows the whole picture from its corner; every
+    // other level keeps the point at the middle of the view where it is.
+    connect(entry, &QAction::triggered, this, [this, entry, factor] {
+        if (factor == 1.0)
+            applyZoom(entry, factor);
+        else
+            zoomKeepingPoint(entry, factor, m_view.scrollArea->viewport()->rect().center());
+    });
+    return entry;
+}
+
+void ZoomController::resetToFit()
+{
+    m_fitZoomAction->setChecked(true);
+    m_currentZoomEntry = m_fitZoomAction;
+}
+
+bool ZoomController::pictureShown() const
+{
+    return !m_picture.isNull() && !m_view.picture->isHidden();
+}
+
+void ZoomController::applyZoom(QAction* entry, double factor)
+{
+    if (m_host.setZoom(factor)) {
+        m_currentZoomEntry = entry;
+        entry->setChecked(true);
+        return;
+    }
+    if (m_currentZoomEntry)
+        m_currentZoomEntry->setChecked(true);
+}
+
+void ZoomController::buildKeys(QWidget* window)
+{
+    m_zoomInAction = new QAction(window);
     m_zoomInAction->setObjectName(QStringLiteral("zoomInAction"));
-    m_zoomOutAction = new QAction(this);
+    m_zoomOutAction = new QAction(window);
     m_zoomOutAction->setObjectName(QStringLiteral("zoomOutAction"));
     QAction* first = m_viewMenu->actions().value(0);
     m_viewMenu->insertAction(first, m_zoomInAction);
     m_viewMenu->insertAction(first, m_zoomOutAction);
     m_viewMenu->insertSeparator(first);
 
-    auto middle = [this] { return m_pictureScrollArea->viewport()->rect().center(); };
+    auto middle = [this] { return m_view.scrollArea->viewport()->rect().center(); };
     connect(m_zoomInAction, &QAction::triggered, this, [this, middle] { stepZoom(1, middle()); });
     connect(m_zoomOutAction, &QAction::triggered, this, [this, middle] { stepZoom(-1, middle()); });
 
     // The keys work like their menu items, and only while the View menu is
     // available (a drawing exists). "+" and "-" are also taken from the
     // number pad, and "=" stands for "+" where "+" needs Shift.
-    auto addKeys = [this](const QList<QKeySequence>& keys, QAction* item) {
+    auto addKeys = [this, window](const QList<QKeySequence>& keys, QAction* item) {
         for (const QKeySequence& key : keys) {
-            auto* shortcut = new QShortcut(key, this);
+            auto* shortcut = new QShortcut(key, window);
             shortcut->setContext(Qt::WindowShortcut);
             connect(shortcut, &QShortcut::activated, this, [this, item] {
                 if (!m_picture.isNull() && m_viewMenu->menuAction()->isEnabled())
@@ -72,8 +145,13 @@ void MainWindow::buildZoomKeys()
     addKeys({kKeysZoomFit, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)}, m_fitZoomAction);
 }
 
-void MainWindow::localizeZoomKeys()
+void ZoomController::localize()
 {
+    const QList<QAction*> zoomActions = m_zoomGroup->actions();
+    for (std::size_t i = 0; i < std::size(kZoomEntries); ++i)
+        zoomActions[static_cast<qsizetype>(i)]->setText(escapedMnemonicText(
+            getLngText(QLatin1String(kZoomEntries[i].textKey), QString::fromUtf8(kZoomEntries[i].germanText))));
+
     auto item = [](const char* key, const char* german, const QKeySequence& keys) {
         QString text = getLngText(QLatin1String(key), QString::fromUtf8(german));
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -86,12 +164,12 @@ void MainWindow::localizeZoomKeys()
     m_fitZoomAction->setText(fit + QLatin1Char('\t') + kKeysZoomFit.toString(QKeySequence::NativeText));
 }
 
-bool MainWindow::pictureWheel(QWheelEvent* event)
+bool ZoomController::wheel(QWheelEvent* event)
 {
     const QPoint delta = event->angleDelta();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers & Qt::ControlModifier) {
-        if (m_picture.isNull() || m_pictureWidget->isHidden())
+        if (!pictureShown())
             return true;
         m_wheelRemainder += delta.y() != 0 ? delta.y() : delta.x();
         const int steps = m_wheelRemainder / kWheelNotch;
@@ -103,7 +181,7 @@ bool MainWindow::pictureWheel(QWheelEvent* event)
     m_wheelRemainder = 0;
     if ((modifiers & Qt::ShiftModifier) && delta.x() == 0 && delta.y() != 0) {
         // Sideways by as much as the plain wheel goes down.
-        QScrollBar* bar = m_pictureScrollArea->horizontalScrollBar();
+        QScrollBar* bar = m_view.scrollArea->horizontalScrollBar();
         const double notches = static_cast<double>(delta.y()) / kWheelNotch;
         bar->setValue(bar->value() - static_cast<int>(std::lround(notches * QApplication::wheelScrollLines() * bar->singleStep())));
         return true;
@@ -111,9 +189,9 @@ bool MainWindow::pictureWheel(QWheelEvent* event)
     return false;   // the scroll area scrolls
 }
 
-void MainWindow::stepZoom(int steps, QPoint viewportPos)
+void ZoomController::stepZoom(int steps, QPoint viewportPos)
 {
-    if (m_picture.isNull() || m_pictureWidget->isHidden() || !m_viewMenu->menuAction()->isEnabled())
+    if (!pictureShown() || !m_viewMenu->menuAction()->isEnabled())
         return;
     const QList<QAction*> entries = m_zoomGroup->actions();
     const auto current = static_cast<int>(entries.indexOf(m_currentZoomEntry));
@@ -126,14 +204,14 @@ void MainWindow::stepZoom(int steps, QPoint viewportPos)
     zoomKeepingPoint(entry, entry->data().toDouble(), viewportPos);
 }
 
-void MainWindow::zoomKeepingPoint(QAction* entry, double factor, QPoint viewportPos)
+void ZoomController::zoomKeepingPoint(QAction* entry, double factor, QPoint viewportPos)
 {
-    QScrollBar* horizontal = m_pictureScrollArea->horizontalScrollBar();
-    QScrollBar* vertical = m_pictureScrollArea->verticalScrollBar();
-    const QSize viewport = m_pictureScrollArea->viewport()->size();
+    QScrollBar* horizontal = m_view.scrollArea->horizontalScrollBar();
+    QScrollBar* vertical = m_view.scrollArea->verticalScrollBar();
+    const QSize viewport = m_view.scrollArea->viewport()->size();
     // Picture pixels are counted from the picture's corner inside the
     // scrolled content (the panel's place and frame).
-    const QPoint pictureCorner = m_pictureWidget->mapTo(m_scrollContent, QPoint(0, 0));
+    const QPoint pictureCorner = m_view.picture->mapTo(m_view.scrollContent, QPoint(0, 0));
     const QPoint scrolled(horizontal->value(), vertical->value());
     QPointF target = viewportPos;   // where the kept point is in the view
     double pixelX = viewportPos.x() + scrolled.x() - pictureCorner.x();
@@ -159,14 +237,15 @@ void MainWindow::zoomKeepingPoint(QAction* entry, double factor, QPoint viewport
     }
 
     // The world point there, in metres, before the picture changes.
-    const TreeDrawing& drawing = this->drawing();
-    const double before = 100.0 * drawing.zoom / drawing.pixelSize;
-    const double worldX = (pixelX - drawing.originX) / before;
-    const double worldY = (drawing.originY - pixelY) / before;
+    const Mapping mapping = m_host.mapping();
+    const double before = 100.0 * mapping.zoom / mapping.pixelSize;
+    const double worldX = (pixelX - mapping.originX) / before;
+    const double worldY = (mapping.originY - pixelY) / before;
 
-    const double previousZoom = drawing.zoom;
+    const double previousZoom = mapping.zoom;
     applyZoom(entry, factor);
-    if (drawing.zoom == previousZoom)
+    const Mapping now = m_host.mapping();
+    if (now.zoom == previousZoom)
         return;   // refused, or nothing changed
 
     // The same world point on the new picture. The picture is placed and
@@ -176,11 +255,12 @@ void MainWindow::zoomKeepingPoint(QAction* entry, double factor, QPoint viewport
     // area grows beyond the panel. A picture's centre kept in place of a
     // point beside it scrolls no further than it takes to show the picture's
     // far edge, so a picture that fits the view is shown whole.
-    const double after = 100.0 * drawing.zoom / drawing.pixelSize;
-    const double newX = drawing.originX + worldX * after;
-    const double newY = drawing.originY - worldY * after;
-    const QPoint inPanel = m_pictureWidget->pos();   // the frame around the picture
-    auto place = [besidePicture](double target, double pixel, int frame, int pictureSize, int panelSize,
+    const double after = 100.0 * now.zoom / now.pixelSize;
+    const double newX = now.originX + worldX * after;
+    const double newY = now.originY - worldY * after;
+    const QPoint inPanel = m_view.picture->pos();   // the frame around the picture
+    const int panelOffset = m_view.panelOffset;
+    auto place = [besidePicture, panelOffset](double target, double pixel, int frame, int pictureSize, int panelSize,
                                  int viewportSize, int& panel, int& scroll, int& content) {
         panel = std::max(panelOffset, static_cast<int>(std::lround(target - frame - pixel)));
         scroll = static_cast<int>(std::lround(panel + frame + pixel - target));
@@ -190,12 +270,12 @@ void MainWindow::zoomKeepingPoint(QAction* entry, double factor, QPoint viewport
     };
     int panelX = 0, scrollX = 0, contentWidth = 0;
     int panelY = 0, scrollY = 0, contentHeight = 0;
-    place(target.x(), newX, inPanel.x(), m_picture.width(), m_picturePanel->width(), viewport.width(), panelX, scrollX,
+    place(target.x(), newX, inPanel.x(), m_picture.width(), m_view.panel->width(), viewport.width(), panelX, scrollX,
           contentWidth);
-    place(target.y(), newY, inPanel.y(), m_picture.height(), m_picturePanel->height(), viewport.height(), panelY,
+    place(target.y(), newY, inPanel.y(), m_picture.height(), m_view.panel->height(), viewport.height(), panelY,
           scrollY, contentHeight);
-    m_picturePanel->move(panelX, panelY);
-    m_scrollContent->resize(contentWidth, contentHeight);
+    m_view.panel->move(panelX, panelY);
+    m_view.scrollContent->resize(contentWidth, contentHeight);
     horizontal->setValue(scrollX);
     vertical->setValue(scrollY);
 }

@@ -1,8 +1,12 @@
-// MainWindow: the plan at scale (File > "Plan im Maßstab...") and the CAD
-// and GIS export (File > "Für CAD und GIS exportieren..."). Both work on
-// the drawing as it is; neither changes it.
+// The plan at scale (File > "Plan im Maßstab...") and the CAD and GIS
+// export (File > "Für CAD und GIS exportieren..."). Both work on the
+// drawing as it is; neither changes it.
 
-#include "ui/MainWindow.h"
+#include "ui/ExportController.h"
+
+#include "ui/ApplicationTitle.h"
+
+#include "document/Document.h"
 
 #include "export/GisExport.h"
 #include "export/PlanOutput.h"
@@ -20,8 +24,10 @@
 #include <QMessageBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
-#include <QStatusBar>
+
+#include <utility>
 
 namespace {
 
@@ -44,26 +50,28 @@ LastChoices& lastChoices()
 
 }  // namespace
 
-void MainWindow::buildPlanEntries()
+ExportController::ExportController(Document& document, AppSettings& settings, const QImage& picture,
+                                   QWidget* window, QMenu* fileMenu, QAction* exitAction)
+    : QObject(window), m_document(document), m_settings(settings), m_picture(picture), m_window(window)
 {
-    m_planAction = new QAction(this);
+    m_planAction = new QAction(window);
     m_planAction->setObjectName(QStringLiteral("planAction"));
     m_planAction->setEnabled(false);
-    connect(m_planAction, &QAction::triggered, this, &MainWindow::makePlan);
-    m_exportAction = new QAction(this);
+    connect(m_planAction, &QAction::triggered, this, &ExportController::makePlan);
+    m_exportAction = new QAction(window);
     m_exportAction->setObjectName(QStringLiteral("exportAction"));
     m_exportAction->setEnabled(false);
     m_exportAction->setStatusTip(QString());
-    connect(m_exportAction, &QAction::triggered, this, &MainWindow::exportForCadAndGis);
+    connect(m_exportAction, &QAction::triggered, this, &ExportController::exportForCadAndGis);
     // After the recent files, before the separator above Exit.
-    const QList<QAction*> items = m_fileMenu->actions();
-    QAction* before = items.value(items.indexOf(m_exitAction) - 1, m_exitAction);
-    m_fileMenu->insertAction(before, m_planAction);
-    m_fileMenu->insertAction(before, m_exportAction);
+    const QList<QAction*> items = fileMenu->actions();
+    QAction* before = items.value(items.indexOf(exitAction) - 1, exitAction);
+    fileMenu->insertAction(before, m_planAction);
+    fileMenu->insertAction(before, m_exportAction);
 
     // Both need a drawing. The export says in its tip when its module is
     // missing (its entry still runs, and tells why it cannot).
-    connect(m_fileMenu, &QMenu::aboutToShow, this, [this] {
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] {
         const bool drawing = !m_picture.isNull();
         m_planAction->setEnabled(drawing);
         m_exportAction->setEnabled(drawing);
@@ -76,17 +84,28 @@ void MainWindow::buildPlanEntries()
     });
 }
 
-void MainWindow::localizePlanEntries()
+void ExportController::setFileDialogRunner(FileDialogRunner runner)
+{
+    m_runFileDialog = std::move(runner);
+}
+
+void ExportController::showError(const QString& message)
+{
+    emit aboutToAsk();
+    QMessageBox::critical(m_window, applicationTitle(), message);
+}
+
+void ExportController::localize()
 {
     auto menuText = [](QString s) { return s.replace(QLatin1Char('&'), QStringLiteral("&&")); };
     m_planAction->setText(menuText(text("MAINFORM_MNUFILEPLAN_CAP", "Plan im Maßstab...")));
     m_exportAction->setText(menuText(text("MAINFORM_MNUFILEEXPORT_CAP", "Für CAD und GIS exportieren...")));
 }
 
-QString MainWindow::askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail)
+QString ExportController::askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail)
 {
-    resetPointer();
-    QFileDialog dialog(this);
+    emit aboutToAsk();
+    QFileDialog dialog(m_window);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(qtFileDialogFilter(filter));
     dialog.setDefaultSuffix(suffix);
@@ -110,37 +129,38 @@ QString MainWindow::askOutputFileName(const QString& filter, const QString& suff
     return m_runFileDialog(dialog);
 }
 
-void MainWindow::makePlan()
+void ExportController::makePlan()
 {
     if (m_picture.isNull())
         return;
-    resetPointer();
+    emit aboutToAsk();
+    const TreeDrawing& drawing = m_document.drawing();
     // Figures the report refuses are not put on a plan either.
-    if (const QString refusal = figuresRefusal(drawing(), m_document.fileName()); !refusal.isEmpty()) {
+    if (const QString refusal = figuresRefusal(drawing, m_document.fileName()); !refusal.isEmpty()) {
         showError(refusal);
         return;
     }
-    PlanDialog dialog(drawing(), m_settings, this);
+    PlanDialog dialog(drawing, m_settings, m_window);
     dialog.setChoice(lastChoices().plan, lastChoices().output);
     if (dialog.exec() != QDialog::Accepted)
         return;
     lastChoices().plan = dialog.request();
     lastChoices().output = dialog.output();
     QString error;
-    const std::optional<PlanSheet> sheet = planSheetFor(drawing(), dialog.request(), &error);
+    const std::optional<PlanSheet> sheet = planSheetFor(drawing, dialog.request(), &error);
     if (!sheet) {
         showError(error);
         return;
     }
-    const PlanInput input = planInputFor(drawing(), m_settings, QDate::currentDate(), m_document.fileName());
+    const PlanInput input = planInputFor(drawing, m_settings, QDate::currentDate(), m_document.fileName());
 
     // Done without the site plan: why.
     const auto tellPlanProblem = [this, &input] {
         if (input.underlayProblem && !input.underlayProblem->isEmpty())
-            QMessageBox::warning(this, applicationTitle(), *input.underlayProblem);
+            QMessageBox::warning(m_window, applicationTitle(), *input.underlayProblem);
     };
     if (dialog.output() == PlanDialog::Output::Printer) {
-        if (printPlan(this, input, *sheet, &error) == PrintOutcome::Failed)
+        if (printPlan(m_window, input, *sheet, &error) == PrintOutcome::Failed)
             showError(error);
         else
             tellPlanProblem();
@@ -160,16 +180,17 @@ void MainWindow::makePlan()
         return;
     }
     tellPlanProblem();
-    statusBar()->showMessage(QDir::toNativeSeparators(fileName), 5000);
+    emit wrote(fileName);
 }
 
-void MainWindow::exportForCadAndGis()
+void ExportController::exportForCadAndGis()
 {
     if (m_picture.isNull())
         return;
-    resetPointer();
+    emit aboutToAsk();
+    const TreeDrawing& drawing = m_document.drawing();
     // Figures the report refuses are not exported either.
-    if (const QString refusal = figuresRefusal(drawing(), m_document.fileName()); !refusal.isEmpty()) {
+    if (const QString refusal = figuresRefusal(drawing, m_document.fileName()); !refusal.isEmpty()) {
         showError(refusal);
         return;
     }
@@ -179,7 +200,7 @@ void MainWindow::exportForCadAndGis()
         showError(error);
         return;
     }
-    ExportDialog dialog(drawing().site, this);
+    ExportDialog dialog(drawing.site, m_window);
     dialog.setFormat(lastChoices().format);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -190,11 +211,11 @@ void MainWindow::exportForCadAndGis()
     // The dialog's position is the export's; none there means none at all,
     // even when the drawing has one.
     const std::optional<SitePosition> site = dialog.site();
-    TreeDrawing exported = drawing();
+    TreeDrawing exported = drawing;
     exported.site = site;
     if (!exportDrawing(exported, m_settings, fileName, &error, site, m_document.fileName())) {
         showError(error);
         return;
     }
-    statusBar()->showMessage(QDir::toNativeSeparators(fileName), 5000);
+    emit wrote(fileName);
 }
