@@ -141,6 +141,11 @@ void paintSitePlan(const PlanUnderlay& plan, const QColor& canvas, QPainter& pai
     // smoothed edge of its rendering lies outside the layer.
     const double margin = 2.0 / pixelsPerUnit;
 
+    // The whole part of the plan the layers need, decoded once where the
+    // plan is an image.
+    source.expect(deviceToPlan.mapRect(covered).adjusted(-margin, -margin, margin, margin).intersected(planRect),
+                  pixelsPerUnit);
+
     painter.save();
     painter.resetTransform();   // device units
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
