@@ -25,7 +25,9 @@
 //
 //   bmSheet/...           --plan A0 1:200 of the drawing over the scan, to
 //                         PDF (format 0) or SVG (1), the plan in the plan
-//                         helper as the program does
+//                         helper as the program does; the peak memory of
+//                         the run and of the helper (VmHWM, the most either
+//                         held at once)
 //   bmSheetFloor          what the scan's part on that sheet costs at the
 //                         least: djpeg of the region piped into cjpeg
 //                         (libjpeg-turbo's tools), skipped without them
@@ -314,6 +316,18 @@ void bmPointerMove(benchmark::State& state)
 }
 BENCHMARK(bmPointerMove)->ArgName("plan")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// The peak memory (VmHWM) of a process, in MB; 0 where it cannot be read.
+double peakMegabytes(qint64 pid)
+{
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
 // The A0 sheet at 1:200 of the tree over the scan.
 void bmSheet(benchmark::State& state)
 {
@@ -341,6 +355,8 @@ void bmSheet(benchmark::State& state)
             state.SkipWithError(qPrintable(*input.underlayProblem));
     }
     state.counters["file_MB"] = double(QFileInfo(file).size()) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes(0);
+    state.counters["helper_peak_MB"] = planHelperProcessId() > 0 ? peakMegabytes(planHelperProcessId()) : 0.0;
 }
 BENCHMARK(bmSheet)->ArgName("svg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
