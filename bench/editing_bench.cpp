@@ -9,6 +9,8 @@
 //    holds ten of them;
 //  - the preview's set-up after each change of the damage list (once, not
 //    per move);
+//  - the completion of the line (press and release) over 1,000 and 10,000
+//    areas: cut, damage check and containment;
 //  - the move with the live figures over 10, 100, 1,000 and 10,000 areas of
 //    40 points on a raster, for a piece beside them and one holding half of
 //    them.
@@ -17,6 +19,7 @@
 // the order of the validity checks.
 
 #include "editing/PointerEditor.h"
+#include "geometry/DamageList.h"
 #include "geometry/DamagePreview.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
@@ -235,6 +238,33 @@ void bmLiveFiguresPieceHoldingHalfTheAreas(benchmark::State& state)
     liveFiguresPerMove(state, true);
 }
 BENCHMARK(bmLiveFiguresPieceHoldingHalfTheAreas)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Completing the line with a press and release over n areas (a piece beside
+// them: holding 0; one holding the southern half: 1): the cut, the damage check and the containment of every area, as
+// the window runs them; CPU time, each completion on a fresh copy of the
+// drawing, whose areas the check before has seen (their samples kept, as
+// after the completion before it in the window).
+void bmCompleteLine(benchmark::State& state)
+{
+    RasterDrawing d(static_cast<int>(state.range(0)));
+    const TreeDrawing before = d.drawing;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.drawing = before;
+        checkDamageContainment(d.drawing, {});
+        d.startLine(state.range(1) ? d.lineAcrossTheMiddle() : d.lineBesideTheAreas());
+        d.editor.mouseMove(d.drawing, d.settings, d.pointer, false);
+        state.ResumeTiming();
+        d.editor.mouseDown(d.drawing, d.pointer);
+        const PointerEditor::ReleaseResult released = d.editor.mouseUp(d.drawing, {});
+        if (!released.completed)
+            state.SkipWithError("the line was not completed");
+    }
+}
+BENCHMARK(bmCompleteLine)
+    ->ArgNames({"areas", "holding_half"})
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The preview's set-up over n areas, once after each change of the list.
 void bmDamagePreviewReset(benchmark::State& state)

@@ -5,12 +5,16 @@
 // and of 1,000 areas, each beside the nearest equivalent work done with
 // Boost.Geometry where there is one; and the check of a drawing's damage
 // areas after loading with the most areas a file may hold (10,000), target
-// 50 ms.
+// 50 ms. The point in polygon, the segment against the outline and the cold
+// containment check run beside GEOS as well (its C API, prepared
+// geometries and an STRtree), and the first two through the outline's kept
+// edge index (PolygonEdgeIndex).
 
 #include "editing/PointerEditor.h"
 #include "geometry/DamageAreaCheck.h"
 #include "geometry/DamageList.h"
 #include "geometry/IntersectPolygon.h"
+#include "geometry/PolygonEdgeIndex.h"
 #include "geometry/Primitives.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
@@ -30,6 +34,8 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/segment.hpp>
 #pragma GCC diagnostic pop
+
+#include <geos_c.h>
 
 #include <cmath>
 #include <vector>
@@ -134,6 +140,58 @@ void bmBoostWithin360(benchmark::State& state)
 }
 BENCHMARK(bmBoostWithin360);
 
+void bmPointInPolygonKeptEdges360(benchmark::State& state)
+{
+    const PolygonEdgeIndex edges(rootZone360().rootPolygon);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(edges.pointInPolygon(inside));
+}
+BENCHMARK(bmPointInPolygonKeptEdges360);
+
+void bmInsidePolygonKeptEdges360(benchmark::State& state)
+{
+    const PolygonEdgeIndex edges(rootZone360().rootPolygon);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(edges.contains(inside));
+}
+BENCHMARK(bmInsidePolygonKeptEdges360);
+
+// GEOS: one context for the benchmark's run.
+GEOSContextHandle_t geos()
+{
+    static const GEOSContextHandle_t context = GEOS_init_r();
+    return context;
+}
+
+GEOSCoordSequence* geosSequence(const PolygonF& points, bool closed)
+{
+    const unsigned size = static_cast<unsigned>(points.size() + (closed ? 1 : 0));
+    GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(geos(), size, 2);
+    for (unsigned k = 0; k < size; ++k) {
+        const PointF& p = points[k % points.size()];
+        GEOSCoordSeq_setXY_r(geos(), sequence, k, p.x, p.y);
+    }
+    return sequence;
+}
+
+GEOSGeometry* geosPolygon(const PolygonF& poly)
+{
+    return GEOSGeom_createPolygon_r(geos(), GEOSGeom_createLinearRing_r(geos(), geosSequence(poly, true)), nullptr, 0);
+}
+
+void bmGeosPreparedContains360(benchmark::State& state)
+{
+    GEOSGeometry* zone = geosPolygon(rootZone360().rootPolygon);
+    const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos(), zone);
+    GEOSGeometry* point = GEOSGeom_createPointFromXY_r(geos(), inside.x, inside.y);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GEOSPreparedContains_r(geos(), prepared, point));
+    GEOSGeom_destroy_r(geos(), point);
+    GEOSPreparedGeom_destroy_r(geos(), prepared);
+    GEOSGeom_destroy_r(geos(), zone);
+}
+BENCHMARK(bmGeosPreparedContains360);
+
 void bmSegmentCrossesPolygon360(benchmark::State& state)
 {
     const TreeGeometry d = rootZone360();
@@ -141,6 +199,29 @@ void bmSegmentCrossesPolygon360(benchmark::State& state)
         benchmark::DoNotOptimize(segmentCrossesPolygon(pendingSegment, -1, d.rootPolygon));
 }
 BENCHMARK(bmSegmentCrossesPolygon360);
+
+void bmSegmentCrossesPolygonKeptEdges360(benchmark::State& state)
+{
+    const PolygonEdgeIndex edges(rootZone360().rootPolygon);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(edges.segmentCrosses(pendingSegment, -1));
+}
+BENCHMARK(bmSegmentCrossesPolygonKeptEdges360);
+
+// The segment against the zone's outline (a ring), prepared.
+void bmGeosPreparedSegmentIntersectsRing360(benchmark::State& state)
+{
+    GEOSGeometry* ring = GEOSGeom_createLineString_r(geos(), geosSequence(rootZone360().rootPolygon, true));
+    const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos(), ring);
+    GEOSGeometry* segment =
+        GEOSGeom_createLineString_r(geos(), geosSequence(PolygonF{pendingSegment.p1, pendingSegment.p2}, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GEOSPreparedIntersects_r(geos(), prepared, segment));
+    GEOSGeom_destroy_r(geos(), segment);
+    GEOSPreparedGeom_destroy_r(geos(), prepared);
+    GEOSGeom_destroy_r(geos(), ring);
+}
+BENCHMARK(bmGeosPreparedSegmentIntersectsRing360);
 
 void bmBoostSegmentIntersectsRing360(benchmark::State& state)
 {
@@ -338,6 +419,51 @@ void bmCheckDamageContainmentNew1000(benchmark::State& state)
     checkNewAreas(state, damageAreas1000x40());
 }
 BENCHMARK(bmCheckDamageContainmentNew1000)->Unit(benchmark::kMillisecond);
+
+// Which of the 20 areas lies inside another, cold (from the points, as the
+// check after a load): GEOS builds an STRtree of the areas' envelopes,
+// prepares each area and asks it whether it covers the areas the tree
+// finds within its envelope.
+void bmGeosStrTreePreparedCoveredBy20x400(benchmark::State& state)
+{
+    const std::vector<PolygonF> points = damageAreas20x400();
+    for (auto _ : state) {
+        std::vector<GEOSGeometry*> areas;
+        for (const PolygonF& area : points)
+            areas.push_back(geosPolygon(area));
+        GEOSSTRtree* tree = GEOSSTRtree_create_r(geos(), 10);
+        for (GEOSGeometry* area : areas)
+            GEOSSTRtree_insert_r(geos(), tree, area, area);
+        int contained = 0;
+        for (GEOSGeometry* outer : areas) {
+            const GEOSPreparedGeometry* prepared = nullptr;
+            struct Query {
+                GEOSGeometry* outer;
+                const GEOSPreparedGeometry** prepared;
+                int* contained;
+            } query{outer, &prepared, &contained};
+            GEOSSTRtree_query_r(
+                geos(), tree, outer,
+                [](void* item, void* data) {
+                    Query& q = *static_cast<Query*>(data);
+                    GEOSGeometry* inner = static_cast<GEOSGeometry*>(item);
+                    if (inner == q.outer)
+                        return;
+                    if (!*q.prepared)
+                        *q.prepared = GEOSPrepare_r(geos(), q.outer);
+                    *q.contained += GEOSPreparedCovers_r(geos(), *q.prepared, inner) == 1;
+                },
+                &query);
+            if (prepared)
+                GEOSPreparedGeom_destroy_r(geos(), prepared);
+        }
+        benchmark::DoNotOptimize(contained);
+        GEOSSTRtree_destroy_r(geos(), tree);
+        for (GEOSGeometry* area : areas)
+            GEOSGeom_destroy_r(geos(), area);
+    }
+}
+BENCHMARK(bmGeosStrTreePreparedCoveredBy20x400)->Unit(benchmark::kMicrosecond);
 
 void bmBoostCoveredByAllPairs20x400(benchmark::State& state)
 {

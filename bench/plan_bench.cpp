@@ -23,11 +23,21 @@
 //                         rectangles composed from the picture, as the
 //                         picture widget does, without and with the plan
 //
+//   bmSheet/...           --plan A0 1:200 of the drawing over the scan, to
+//                         PDF (format 0) or SVG (1), the plan in the plan
+//                         helper as the program does; the peak memory of
+//                         the run and of the helper (VmHWM, the most either
+//                         held at once)
+//   bmSheetFloor          what the scan's part on that sheet costs at the
+//                         least: djpeg of the region piped into cjpeg
+//                         (libjpeg-turbo's tools), skipped without them
+//
 //   plan_bench fixtures FOLDER   writes the plans and three drawings (without
 //                                plan, with the PDF, with the scan) for
 //                                window_bench, and ends.
 
 #include "editing/PointerEditor.h"
+#include "export/PlanOutput.h"
 #include "geometry/PlanPlacement.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
@@ -42,13 +52,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -300,6 +314,70 @@ void bmPointerMove(benchmark::State& state)
     }
 }
 BENCHMARK(bmPointerMove)->ArgName("plan")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The peak memory (VmHWM) of a process, in MB; 0 where it cannot be read.
+double peakMegabytes(qint64 pid)
+{
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
+// The A0 sheet at 1:200 of the tree over the scan.
+void bmSheet(benchmark::State& state)
+{
+    enablePlanHelper(true);
+    const bool svg = state.range(0) == 1;
+    TreeDrawing drawing = benchTree();
+    drawing.underlay = scanUnderlay(plans().scan);
+    buildTreeOutlines(drawing);
+    AppSettings settings;
+    PlanRequest request;
+    request.paper = PaperSize::A0;
+    request.scale = 200;
+    const std::optional<PlanSheet> sheet = planSheetFor(drawing, request);
+    if (!sheet) {
+        state.SkipWithError("no sheet");
+        return;
+    }
+    const QString file = plans().folder + (svg ? QStringLiteral("/sheet.svg") : QStringLiteral("/sheet.pdf"));
+    for (auto _ : state) {
+        const PlanInput input = planInputFor(drawing, settings, QDate(2026, 5, 4), QString());
+        QString error;
+        if (!writePlanFile(file, input, *sheet, &error))
+            state.SkipWithError(qPrintable(error));
+        if (input.underlayProblem && !input.underlayProblem->isEmpty())
+            state.SkipWithError(qPrintable(*input.underlayProblem));
+    }
+    state.counters["file_MB"] = double(QFileInfo(file).size()) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes(0);
+    state.counters["helper_peak_MB"] = planHelperProcessId() > 0 ? peakMegabytes(planHelperProcessId()) : 0.0;
+}
+BENCHMARK(bmSheet)->ArgName("svg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the scan on the sheet: its pixels decoded once and encoded
+// once (the whole scan lies on the sheet's drawing area).
+void bmSheetFloor(benchmark::State& state)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty()) {
+        state.SkipWithError("djpeg or cjpeg missing (libjpeg-turbo-progs)");
+        return;
+    }
+    const QString command = QStringLiteral("djpeg -crop %1x%2+0+0 '%3' | cjpeg > /dev/null")
+                                .arg(kScanSize.width())
+                                .arg(kScanSize.height())
+                                .arg(plans().scan);
+    for (auto _ : state) {
+        if (QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}) != 0)
+            state.SkipWithError("djpeg | cjpeg failed");
+    }
+}
+BENCHMARK(bmSheetFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plans and three drawings for window_bench.
 int writeFixtures(const QString& folder)

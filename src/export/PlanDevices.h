@@ -10,6 +10,7 @@
 // painter on it to `paint`, whose device has the paper's top-left corner at
 // its origin and reports its resolution (what paintPlan needs).
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QSizeF>
 #include <QString>
@@ -40,3 +41,17 @@ struct PlanDeviceFunctions {
 const PlanDeviceFunctions* planDevicesModule(QString* error = nullptr);
 // Called by the module when it is loaded or linked in.
 void registerPlanDevices(const PlanDeviceFunctions* functions);
+
+// Pictures an SVG sheet carries as JPEG data (a site plan scanned as a
+// JPEG): the painter on the SVG device draws a one-pixel stand-in whose
+// text sheetJpegKey is the number keepSheetJpeg gave, where the picture
+// lies, and the SVG writer puts the JPEG data in its place
+// (data:image/jpeg). Qt's SVG device writes every picture as PNG data,
+// which for a scan is several times larger and slower to encode.
+inline constexpr char sheetJpegKey[] = "QuerculaSheetJpeg";
+// Keeps the JPEG data for the sheet being written; its number.
+int keepSheetJpeg(QByteArray jpeg);
+// The data kept as `number`, given once (empty for a number not kept).
+QByteArray takeSheetJpeg(int number);
+// Forgets what no writer took (a sheet that failed).
+void forgetSheetJpegs();

@@ -9,13 +9,18 @@
 #include "view/PlanPdf.h"
 #include "view/PlanSource.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPageSize>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -39,7 +44,70 @@ QString sheetName(const PlanRequest& request)
                   : lngFormat("PLANFORM_PORTRAIT", "Hochformat"));
 }
 
+struct SheetJpegs {
+    QMutex mutex;
+    std::map<int, QByteArray> kept;
+    int last = 0;
+};
+
+SheetJpegs& sheetJpegs()
+{
+    static SheetJpegs value;
+    return value;
+}
+
+// The file is a JPEG (by its first bytes).
+bool isJpegFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+}
+
+// Draws the layer into cell as JPEG data where the device is an SVG; false
+// where it is not, or the layer cannot be encoded.
+bool drawAsSheetJpeg(QPainter& painter, const QRectF& cell, const QImage& layer)
+{
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::SVG)
+        return false;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !layer.save(&buffer, "JPEG", 90))
+        return false;
+    QImage standIn(1, 1, QImage::Format_RGB32);
+    standIn.fill(layer.pixel(0, 0));
+    standIn.setText(QString::fromLatin1(sheetJpegKey), QString::number(keepSheetJpeg(std::move(jpeg))));
+    painter.drawImage(cell, standIn);
+    return true;
+}
+
 }  // namespace
+
+int keepSheetJpeg(QByteArray jpeg)
+{
+    SheetJpegs& jpegs = sheetJpegs();
+    QMutexLocker lock(&jpegs.mutex);
+    jpegs.kept[++jpegs.last] = std::move(jpeg);
+    return jpegs.last;
+}
+
+QByteArray takeSheetJpeg(int number)
+{
+    SheetJpegs& jpegs = sheetJpegs();
+    QMutexLocker lock(&jpegs.mutex);
+    const auto found = jpegs.kept.find(number);
+    if (found == jpegs.kept.end())
+        return {};
+    QByteArray jpeg = std::move(found->second);
+    jpegs.kept.erase(found);
+    return jpeg;
+}
+
+void forgetSheetJpegs()
+{
+    SheetJpegs& jpegs = sheetJpegs();
+    QMutexLocker lock(&jpegs.mutex);
+    jpegs.kept.clear();
+}
 
 void registerPlanDevices(const PlanDeviceFunctions* functions)
 {
@@ -101,6 +169,7 @@ QTransform planToWorldTransform(const PlanPlacement& placement)
 // So the plan has one even tone however a viewer rounds the layers' edges -
 // no part of the plan is laid twice at its opacity - and nothing of it lies
 // outside the drawing area, also on a device that does not clip (an SVG).
+// On an SVG the layers of a JPEG plan are JPEG data (PlanDevices.h).
 // A plan that cannot be read leaves the area as it is, and *problem says
 // why.
 void paintSitePlan(const PlanUnderlay& plan, const QColor& canvas, QPainter& painter,
@@ -141,6 +210,14 @@ void paintSitePlan(const PlanUnderlay& plan, const QColor& canvas, QPainter& pai
     // smoothed edge of its rendering lies outside the layer.
     const double margin = 2.0 / pixelsPerUnit;
 
+    // The whole part of the plan the layers need, decoded once where the
+    // plan is an image.
+    source.expect(deviceToPlan.mapRect(covered).adjusted(-margin, -margin, margin, margin).intersected(planRect),
+                  pixelsPerUnit);
+
+    // A scan goes on an SVG sheet as JPEG data, as it came.
+    const bool jpegLayers = isJpegFile(plan.file);
+
     painter.save();
     painter.resetTransform();   // device units
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -178,7 +255,8 @@ void paintSitePlan(const PlanUnderlay& plan, const QColor& canvas, QPainter& pai
                 composite.setWorldTransform(rendering.planToImage.inverted() * planToDevice * deviceToLayer);
                 composite.drawImage(QPointF(0, 0), rendering.image);
             }
-            painter.drawImage(cell, layer);
+            if (!jpegLayers || !drawAsSheetJpeg(painter, cell, layer))
+                painter.drawImage(cell, layer);
         }
     }
     painter.restore();

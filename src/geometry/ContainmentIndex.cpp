@@ -1,5 +1,6 @@
 #include "ContainmentIndex.h"
 
+#include "PolygonEdgeIndex.h"
 #include "Triangulation.h"
 
 #include <algorithm>
@@ -167,6 +168,12 @@ KdTree<4>::Key OutlineIndex::highCorner(const AreaProfile& inner)
 // started over, comes back to i and goes on after j. Candidates j for an
 // area are those whose samples' box fits (boxesAllowHolding), found
 // through SampleIndex, and those the boxes say nothing about.
+namespace {
+// Outer areas of this many vertices, tested against this many samples in
+// all, are tested through their filed edges (PolygonEdgeIndex).
+constexpr std::size_t kFiledEdges = 32;
+}  // namespace
+
 std::vector<std::pair<std::size_t, std::size_t>> containedAreas(const std::vector<PolygonF>& areas,
                                                                 const std::vector<PolygonF>& samples,
                                                                 const std::vector<AreaProfile>& profiles)
@@ -202,8 +209,16 @@ std::vector<std::pair<std::size_t, std::size_t>> containedAreas(const std::vecto
         candidates.insert(candidates.end(), alwaysTested.begin(), alwaysTested.end());
         std::sort(candidates.begin(), candidates.end());
 
+        // A large outer area tested against many samples gets its edges
+        // filed once; the answers are insidePolygon's.
+        std::size_t sampleCount = 0;
+        for (const std::size_t j : candidates)
+            sampleCount += j == i || removed[j] ? 0 : samples[j].size();
+        const bool filed = areas[i].size() >= kFiledEdges && sampleCount >= kFiledEdges;
+        const PolygonEdgeIndex edges = filed ? PolygonEdgeIndex(areas[i]) : PolygonEdgeIndex();
         for (const std::size_t j : candidates) {
-            if (j == i || removed[j] || !samplesInsidePolygon(samples[j], areas[i]))
+            if (j == i || removed[j]
+                || !(filed ? edges.containsAll(samples[j]) : samplesInsidePolygon(samples[j], areas[i])))
                 continue;
             removed[j] = 1;
             removals.emplace_back(i, j);

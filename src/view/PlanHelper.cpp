@@ -99,6 +99,10 @@ int servePlans(int fd)
         case PlanHelperRequest::Type::Close:
             plans.erase(request->plan);
             continue;
+        case PlanHelperRequest::Type::Expect:
+            if (const auto found = plans.find(request->plan); found != plans.end())
+                found->second.source->expect(request->region, request->pixelsPerUnit);
+            continue;
         case PlanHelperRequest::Type::Open: {
             plans.erase(request->plan);
             PlanOpenResult opened = openLocalPlanSource(request->path, request->page);
@@ -209,7 +213,9 @@ public:
             m_pid = 0;
         }
         // Nothing to close in a helper that has ended.
-        if (m_pid == 0 && request.type == PlanHelperRequest::Type::Close)
+        const bool unanswered =
+            request.type == PlanHelperRequest::Type::Close || request.type == PlanHelperRequest::Type::Expect;
+        if (m_pid == 0 && unanswered)
             return Outcome::Answered;
         if (m_pid == 0 && !start())
             return Outcome::Ended;
@@ -217,7 +223,7 @@ public:
         sent.heldFiles = m_held->load();
         if (!writeFrame(m_fd, encodePlanHelperRequest(sent)))
             return ended();
-        if (request.type == PlanHelperRequest::Type::Close)
+        if (unanswered)
             return Outcome::Answered;
         QByteArray payload;
         int pixels = -1;
@@ -431,6 +437,22 @@ public:
             return {};
         }
         return PlanRendering{std::move(reply.image), reply.planToImage};
+    }
+
+    // Told to the helper, which answers the renderings that follow; one
+    // opened in another helper since is not told.
+    void expect(const QRectF& region, double pixelsPerUnit) override
+    {
+        HelperClient& client = HelperClient::instance();
+        if (!m_failure.isEmpty() || client.generation() != m_generation || !(pixelsPerUnit > 0.0))
+            return;
+        PlanHelperRequest request;
+        request.type = PlanHelperRequest::Type::Expect;
+        request.plan = m_plan;
+        request.region = region;
+        request.pixelsPerUnit = pixelsPerUnit;
+        PlanHelperReply unused;
+        client.exchange(request, 0, &unused);
     }
 
 private:

@@ -65,14 +65,15 @@ std::optional<PlanHelperRequest> decodePlanHelperRequest(const QByteArray& paylo
     in >> type >> request.plan >> request.path >> request.page >> request.region >> request.pixelsPerUnit
         >> request.heldFiles;
     if (in.status() != QDataStream::Ok || !in.atEnd() || type < quint8(PlanHelperRequest::Type::Open)
-        || type > quint8(PlanHelperRequest::Type::Close))
+        || type > quint8(PlanHelperRequest::Type::Expect))
         return std::nullopt;
     request.type = static_cast<PlanHelperRequest::Type>(type);
     if (request.path.size() > kLongestText || !isFiniteRect(request.region) || !std::isfinite(request.pixelsPerUnit))
         return std::nullopt;
     if (request.type == PlanHelperRequest::Type::Open && (request.path.isEmpty() || request.page < 0))
         return std::nullopt;
-    if (request.type == PlanHelperRequest::Type::Render && !(request.pixelsPerUnit > 0.0))
+    if ((request.type == PlanHelperRequest::Type::Render || request.type == PlanHelperRequest::Type::Expect)
+        && !(request.pixelsPerUnit > 0.0))
         return std::nullopt;
     return request;
 }

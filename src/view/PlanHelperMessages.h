@@ -25,6 +25,7 @@ struct PlanHelperRequest {
         Open = 1,   // open page `page` of the plan file `path` as plan `plan`
         Render,     // render `region` (plan units) of plan `plan` at pixelsPerUnit
         Close,      // close plan `plan`; no answer
+        Expect,     // the next renderings of plan `plan` lie in `region` at pixelsPerUnit; no answer
     };
     Type type = Type::Open;
     quint32 plan = 0;

@@ -25,7 +25,10 @@ bool isNetworkPath(const QString& path)
 // resolution asked for (never above the image's own); the last decoding is
 // kept, and a request it covers at a resolution at least as fine is served
 // from it, so that a smaller zoom or a repaint of the same part decodes
-// nothing.
+// nothing. A region expected (a sheet's plan, asked for tile by tile) is
+// decoded once, and each rendering within it is a copy of its part: a JPEG
+// is decoded from its start for every clip rectangle, so tiles read one by
+// one would decode the upper part of the scan again for each.
 class ImagePlanSource final : public PlanSource {
 public:
     ImagePlanSource(const QString& path, QSize size) : m_path(path), m_size(size) {}
@@ -43,27 +46,82 @@ public:
             return {};
         if (!m_last.image.isNull() && m_lastClip.contains(asked) && m_lastScale >= scale)
             return m_last;
+        if (!m_region.isNull() && m_regionClip.contains(asked)) {
+            const QRect clip = withMargin(asked) & m_regionClip;
+            if (scaledSize(clip, scale) == clip.size())
+                return cutFromRegion(clip);
+        }
         // A little more than asked, so that the same part asked again a
         // pixel wider (a picture's sides round) is served from this decoding.
-        const int margin = std::max(8, std::max(asked.width(), asked.height()) / 64);
-        const QRect clip = asked.adjusted(-margin, -margin, margin, margin) & QRect(QPoint(0, 0), m_size);
-
-        // The image's pixels of the clip, scaled down where less is needed.
-        const QSize scaled(std::max(1, static_cast<int>(std::ceil(clip.width() * scale))),
-                           std::max(1, static_cast<int>(std::ceil(clip.height() * scale))));
+        const QRect clip = withMargin(asked);
         // The last decoding goes first: it is not needed any more, and the
         // memory is.
         m_last = PlanRendering();
+        PlanRendering rendering = decode(clip, scale);
+        if (rendering.image.isNull()) {
+            if (error)
+                *error = refusal();
+            return {};
+        }
+        m_last = rendering;
+        m_lastClip = clip;
+        m_lastScale = scale;
+        return rendering;
+    }
+
+    void expect(const QRectF& region, double pixelsPerUnit) override
+    {
+        m_region = QImage();
+        const QRect clip = region.toAlignedRect() & QRect(QPoint(0, 0), m_size);
+        const double scale = std::min(pixelsPerUnit, 1.0);
+        // Only at the image's own resolution: a part cut from a scaled
+        // decoding of the region would not be the pixels of the part scaled.
+        if (clip.isEmpty() || scaledSize(clip, scale) != clip.size()
+            || 4.0 * clip.width() * clip.height() > planHelperLimits().memoryBytes / 2.0)
+            return;
+        m_last = PlanRendering();
+        // The region may take more than Qt's allocation limit for one image
+        // (within the half of the helper's memory checked above); the limit
+        // stands again for everything else.
+        const int limitMb = QImageReader::allocationLimit();
+        const int regionMb = static_cast<int>(std::ceil(4.0 * clip.width() * clip.height() / (1024.0 * 1024.0))) + 1;
+        if (limitMb > 0 && limitMb < regionMb)
+            QImageReader::setAllocationLimit(regionMb);
+        PlanRendering rendering = decode(clip, scale);
+        QImageReader::setAllocationLimit(limitMb);
+        if (rendering.image.isNull())
+            return;   // the renderings decode their parts, and say why they cannot
+        m_region = std::move(rendering.image);
+        m_regionClip = clip;
+    }
+
+private:
+    // A little more than asked, so that the same part asked again a pixel
+    // wider (a picture's sides round) is served from this decoding.
+    QRect withMargin(const QRect& asked) const
+    {
+        const int margin = std::max(8, std::max(asked.width(), asked.height()) / 64);
+        return asked.adjusted(-margin, -margin, margin, margin) & QRect(QPoint(0, 0), m_size);
+    }
+
+    // The pixels of a decoding of the clip at scale.
+    static QSize scaledSize(const QRect& clip, double scale)
+    {
+        return QSize(std::max(1, static_cast<int>(std::ceil(clip.width() * scale))),
+                     std::max(1, static_cast<int>(std::ceil(clip.height() * scale))));
+    }
+
+    // The image's pixels of the clip, scaled down where less is needed.
+    PlanRendering decode(const QRect& clip, double scale) const
+    {
+        const QSize scaled = scaledSize(clip, scale);
         QImageReader reader(m_path);
         reader.setClipRect(clip);
         if (scaled != clip.size())
             reader.setScaledSize(scaled);
         QImage image = reader.read();
-        if (image.isNull()) {
-            if (error)
-                *error = refusal();
+        if (image.isNull())
             return {};
-        }
         // Image pixel = (plan point - clip corner) * scale; QTransform's
         // translate() acts before the scale it is appended to.
         PlanRendering rendering;
@@ -71,13 +129,21 @@ public:
                                                       double(image.height()) / clip.height())
                                     .translate(-clip.x(), -clip.y());
         rendering.image = std::move(image);
-        m_last = rendering;
-        m_lastClip = clip;
-        m_lastScale = scale;
         return rendering;
     }
 
-private:
+    // The clip of a part asked for, cut from the expected region, which
+    // holds the image's own pixels.
+    PlanRendering cutFromRegion(const QRect& clip) const
+    {
+        PlanRendering rendering;
+        rendering.image = m_region.copy(clip.translated(-m_regionClip.topLeft()));
+        if (rendering.image.isNull())
+            return {};
+        rendering.planToImage = QTransform::fromTranslate(-clip.x(), -clip.y());
+        return rendering;
+    }
+
     // Why a decoding failed: an image whose whole decoding would not fit
     // Qt's allocation limit (some formats are decoded whole before they are
     // clipped), or one that cannot be read.
@@ -95,6 +161,8 @@ private:
     PlanRendering m_last;
     QRect m_lastClip;
     double m_lastScale = 0.0;
+    QImage m_region;   // the expected region, decoded
+    QRect m_regionClip;
 };
 
 }  // namespace

@@ -10,7 +10,8 @@
 //
 // Limits: only local files are read, never a network path or a URL. An
 // image is decoded only in the part asked for and at most at the resolution
-// asked for, through QImageReader's clip rectangle and scaled size; an image
+// asked for, through QImageReader's clip rectangle and scaled size (a region
+// a sheet expects in one read, up to half the plan helper's memory limit); an image
 // that Qt cannot decode within its allocation limit is refused, naming its
 // pixel size, and so is one whose declared size alone exceeds the plan
 // helper's memory limit. PDF pages come through Qt PDF, which the program loads only
@@ -46,6 +47,12 @@ public:
     // pixelsPerUnit (no more than nativePixelsPerUnit()). The image covers at
     // least the region. A null image and *error on failure.
     virtual PlanRendering render(const QRectF& region, double pixelsPerUnit, QString* error) = 0;
+    // The renderings that follow lie within `region` at pixelsPerUnit (a
+    // sheet asks for its plan tile by tile). An image decodes the region
+    // now, once, where that fits its memory, and cuts the renderings from
+    // it; a decoding that fails is reported by the renderings. Nothing for
+    // a PDF page, whose pieces render on their own.
+    virtual void expect(const QRectF& region, double pixelsPerUnit) { (void)region, (void)pixelsPerUnit; }
 };
 
 struct PlanOpenResult {

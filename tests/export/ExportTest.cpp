@@ -444,10 +444,16 @@ struct BluePlanSheet {
     AppSettings settings;
     std::optional<PlanSheet> sheet;
 
-    explicit BluePlanSheet(double rotation)
+    // A blue A0 page of a PDF at 1:100, or a blue scan (a JPEG of 10 cm
+    // pixels) as large, the tree on its middle.
+    explicit BluePlanSheet(double rotation, bool scan = false)
     {
-        const QString planFile = dir.filePath(QStringLiteral("blue.pdf"));
-        {
+        const QString planFile = dir.filePath(scan ? QStringLiteral("blue.jpg") : QStringLiteral("blue.pdf"));
+        if (scan) {
+            QImage blue(1000, 1300, QImage::Format_RGB32);
+            blue.fill(QColor(0, 0, 255));
+            blue.save(planFile, "JPEG", 100);
+        } else {
             QPdfWriter writer(planFile);
             writer.setPageSize(QPageSize(QPageSize::A0));
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -463,8 +469,8 @@ struct BluePlanSheet {
         drawing.margin = 1.25;
         buildTreeOutlines(drawing);
         drawing.underlay.file = planFile;
-        drawing.underlay.placement.metresPerUnit = metresPerPdfPoint(100);
-        drawing.underlay.placement.trunk = PointF{1190.0, 1684.0};   // the page's middle
+        drawing.underlay.placement.metresPerUnit = scan ? 0.1 : metresPerPdfPoint(100);
+        drawing.underlay.placement.trunk = scan ? PointF{500.0, 650.0} : PointF{1190.0, 1684.0};   // the middle
         drawing.underlay.placement.rotation = rotation;
         drawing.underlay.opacity = 50;
         for (ColorRef* colour : {&settings.rootStyleColor, &settings.crownStyleColor, &settings.trunkStyleColor,
@@ -544,21 +550,34 @@ TEST(PlanOutput, SitePlanHasOneEvenToneAcrossItsTiles)
 // Guards the fault: the SVG sheet did not clip the site plan, which spilled
 // over the legend, the title block and past the sheet's frame. Rendered by
 // rsvg-convert, no plan colour lies outside the drawing area, and inside it
-// the plan shows at its opacity.
+// the plan shows at its opacity: a PDF plan, and a scan, whose layers the
+// SVG carries as JPEG data (none as PNG).
 TEST(PlanOutput, SvgSheetKeepsTheSitePlanInTheDrawingArea)
 {
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     if (rsvg.isEmpty())
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
-    for (const double rotation : {0.0, 30.0}) {
-        SCOPED_TRACE(testing::Message() << "plan turned by " << rotation);
-        BluePlanSheet plan(rotation);
+    const struct {
+        double rotation;
+        bool scan;
+    } cases[] = {{0.0, false}, {30.0, false}, {30.0, true}};
+    for (const auto& c : cases) {
+        const double rotation = c.rotation;
+        SCOPED_TRACE(testing::Message() << "plan turned by " << rotation << (c.scan ? ", a scan" : ", a PDF"));
+        BluePlanSheet plan(rotation, c.scan);
         ASSERT_TRUE(plan.sheet.has_value());
         const PlanInput input = planInputFor(plan.drawing, plan.settings, QDate(2026, 12, 15));
         const QString svg = plan.dir.filePath(QStringLiteral("plan.svg"));
         const QString png = plan.dir.filePath(QStringLiteral("plan.png"));
         QString error;
         ASSERT_TRUE(writePlanFile(svg, input, *plan.sheet, &error)) << error.toStdString();
+        if (c.scan) {
+            QFile written(svg);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            const QByteArray text = written.readAll();
+            EXPECT_GT(text.count("data:image/jpeg;base64,"), 0);
+            EXPECT_EQ(text.count("data:image/png;base64,"), 0);
+        }
         QProcess render;
         render.start(rsvg, {QStringLiteral("-w"), QStringLiteral("1680"), QStringLiteral("-b"), QStringLiteral("white"),
                             QStringLiteral("-o"), png, svg});

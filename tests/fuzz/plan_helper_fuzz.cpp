@@ -24,11 +24,11 @@ void checkRequest(const QByteArray& bytes)
     const std::optional<PlanHelperRequest> request = decodePlanHelperRequest(bytes);
     if (!request)
         return;
-    FUZZ_CHECK(request->type >= PlanHelperRequest::Type::Open && request->type <= PlanHelperRequest::Type::Close);
+    FUZZ_CHECK(request->type >= PlanHelperRequest::Type::Open && request->type <= PlanHelperRequest::Type::Expect);
     FUZZ_CHECK(finite(request->region) && std::isfinite(request->pixelsPerUnit));
     if (request->type == PlanHelperRequest::Type::Open)
         FUZZ_CHECK(!request->path.isEmpty() && request->page >= 0);
-    if (request->type == PlanHelperRequest::Type::Render)
+    if (request->type == PlanHelperRequest::Type::Render || request->type == PlanHelperRequest::Type::Expect)
         FUZZ_CHECK(request->pixelsPerUnit > 0.0);
     const std::optional<PlanHelperRequest> again = decodePlanHelperRequest(encodePlanHelperRequest(*request));
     FUZZ_CHECK(again.has_value());

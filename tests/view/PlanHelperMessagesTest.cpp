@@ -33,7 +33,9 @@ TEST(PlanHelperMessages, RequestsAndRepliesComeBackAsWritten)
     open.plan = 3;
     open.path = QStringLiteral("/home/anna/Pläne/site.pdf");
     open.page = 2;
-    for (const PlanHelperRequest& request : {open, renderRequest()}) {
+    PlanHelperRequest expect = renderRequest();
+    expect.type = PlanHelperRequest::Type::Expect;
+    for (const PlanHelperRequest& request : {open, renderRequest(), expect}) {
         const std::optional<PlanHelperRequest> read = decodePlanHelperRequest(encodePlanHelperRequest(request));
         ASSERT_TRUE(read);
         EXPECT_EQ(read->type, request.type);
@@ -81,6 +83,8 @@ TEST(PlanHelperMessages, WhatIsNoRequestIsRefused)
     infinite.region.setWidth(std::numeric_limits<double>::infinity());
     PlanHelperRequest noResolution = renderRequest();
     noResolution.pixelsPerUnit = 0.0;
+    PlanHelperRequest expectedAtNoResolution = noResolution;
+    expectedAtNoResolution.type = PlanHelperRequest::Type::Expect;
     PlanHelperRequest noPath;
     noPath.type = PlanHelperRequest::Type::Open;
     PlanHelperRequest negativePage;
@@ -93,6 +97,7 @@ TEST(PlanHelperMessages, WhatIsNoRequestIsRefused)
         badType,
         encodePlanHelperRequest(infinite),
         encodePlanHelperRequest(noResolution),
+        encodePlanHelperRequest(expectedAtNoResolution),
         encodePlanHelperRequest(noPath),
         encodePlanHelperRequest(negativePage),
     };

@@ -274,6 +274,51 @@ TEST_F(PlanLayer, ImageIsDecodedInThePartAndAtTheResolutionAskedFor)
     EXPECT_LE(fine.image.width(), 100 + 16);
 }
 
+// A sheet's tiles of a scan, cut from the region it expects (decoded once
+// in the helper), are the scan's own pixels where a tile decoded on its
+// own has them; a tile outside the region is decoded on its own, and so
+// is one at a resolution below the scan's.
+TEST_F(PlanLayer, TilesCutFromAnExpectedRegionAreTheScansPixels)
+{
+    const QString path = pathOf(QStringLiteral("noisy.jpg"));
+    QImage scan(900, 700, QImage::Format_RGB32);
+    for (int y = 0; y < scan.height(); ++y)
+        for (int x = 0; x < scan.width(); ++x)
+            scan.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * x + y) % 256, (x ^ y) % 256));
+    ASSERT_TRUE(scan.save(path, "JPEG", 90));
+    const PlanOpenResult sheet = openPlanSource(path);
+    const PlanOpenResult alone = openPlanSource(path);
+    ASSERT_TRUE(sheet.source && alone.source);
+    sheet.source->expect(QRectF(100.5, 50.2, 600, 500), 1.0);
+    const struct {
+        QRectF tile;
+        double pixelsPerUnit;
+    } cases[] = {
+        {{100.5, 50.2, 250, 200}, 1.0},    // the region's corner
+        {{340, 240, 360.5, 310}, 1.0},     // its opposite corner
+        {{500, 100, 100, 100}, 1.0},       // within
+        {{650, 500, 200, 150}, 1.0},       // reaching out of it
+        {{200, 100, 200, 200}, 0.5},       // coarser than the scan
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const PlanRendering cut = sheet.source->render(c.tile, c.pixelsPerUnit, &error);
+        const PlanRendering decoded = alone.source->render(c.tile, c.pixelsPerUnit, &error);
+        ASSERT_FALSE(cut.image.isNull() || decoded.image.isNull()) << error.toStdString();
+        EXPECT_EQ(cut.planToImage.m11(), decoded.planToImage.m11());
+        int differing = 0;
+        for (double y = c.tile.top(); y < c.tile.bottom(); y += 3.0) {
+            for (double x = c.tile.left(); x < c.tile.right(); x += 3.0) {
+                const QPoint a = cut.planToImage.map(QPointF(x, y)).toPoint();
+                const QPoint b = decoded.planToImage.map(QPointF(x, y)).toPoint();
+                ASSERT_TRUE(cut.image.rect().contains(a) && decoded.image.rect().contains(b));
+                differing += cut.image.pixel(a) != decoded.image.pixel(b);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.tile.x() << "," << c.tile.y();
+    }
+}
+
 // The CRC of a PNG chunk (type and data).
 quint32 pngCrc(const QByteArray& bytes)
 {
