@@ -21,6 +21,7 @@
 #include "editing/PointerEditor.h"
 #include "geometry/DamageList.h"
 #include "geometry/DamagePreview.h"
+#include "geometry/LineCuts.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
 #include "report/ReportFigures.h"
@@ -253,11 +254,13 @@ void bmCompleteLine(benchmark::State& state)
         d.drawing = before;
         checkDamageContainment(d.drawing, {});
         d.startLine(state.range(1) ? d.lineAcrossTheMiddle() : d.lineBesideTheAreas());
-        d.editor.mouseMove(d.drawing, d.settings, d.pointer, false);
+        d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false);
         state.ResumeTiming();
         d.editor.mouseDown(d.drawing, d.pointer);
-        const PointerEditor::ReleaseResult released = d.editor.mouseUp(d.drawing, {});
-        if (!released.completed)
+        // The tool gives the line; the document carries it out with the cut
+        // below.
+        const std::optional<CompletedLine> completed = d.editor.mouseUp(d.drawing);
+        if (!completed || cutDamageAreaAlong(d.drawing, completed->line, {}).cutFailed)
             state.SkipWithError("the line was not completed");
     }
 }
