@@ -1,6 +1,6 @@
 # Fails when a source file includes a header its layer must not use.
 set(failures "")
-foreach(layer geometry lng model view report editing document export)
+foreach(layer loader geometry lng model view report editing document export)
   file(GLOB_RECURSE files ${SRC}/${layer}/*.h ${SRC}/${layer}/*.cpp)
   foreach(f ${files})
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
@@ -59,6 +59,22 @@ foreach(f ${files})
       list(APPEND failures "${f}: ${line}")
     endif()
     if(NOT f MATCHES "/src/(plandevices|reportview)/" AND line MATCHES "plandevices/|<QSvgGenerator>|<QPrinter>|<QPrintDialog>")
+      list(APPEND failures "${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+# One loader finds and loads the program's modules (src/loader), on QtCore
+# alone and below every layer that loads a module: no other file loads a
+# library itself, and the loader includes no other layer.
+foreach(f ${files})
+  file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${includes})
+    if(NOT f MATCHES "/src/loader/" AND line MATCHES "<(QLibrary|QPluginLoader|dlfcn\\.h)>")
+      list(APPEND failures "${f}: ${line}")
+    endif()
+    if(f MATCHES "/src/loader/" AND (line MATCHES "\"[a-z]+/" AND NOT line MATCHES "\"loader/"
+                                     OR line MATCHES "<Qt(Gui|Network|Widgets)"))
       list(APPEND failures "${f}: ${line}")
     endif()
   endforeach()

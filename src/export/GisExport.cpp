@@ -1,10 +1,10 @@
 #include "GisExport.h"
 
-#include "model/ProgramModule.h"
 #include "geometry/DrawnLines.h"
 #include "geometry/Primitives.h"
 #include "geometry/RootZoneRules.h"
 #include "lng/Messages.h"
+#include "loader/ProgramModule.h"
 #include "model/WriteTarget.h"
 #include "report/ReportFigures.h"
 #include "report/ReportWriter.h"
@@ -16,9 +16,7 @@
 
 namespace {
 
-const GisExportFunctions* registered = nullptr;
-
-const QString moduleFileName = QStringLiteral("libquercula_gisexport.so");
+constinit ProgramModule<GisExportFunctions> module("libquercula_gisexport.so");
 
 // The drawing's frame to the export's: turned counter-clockwise by the north
 // angle (the arrow, clockwise from the drawing's up, then points up), then
@@ -76,21 +74,19 @@ QString joined(const QStringList& parts)
 
 void registerGisExport(const GisExportFunctions* functions)
 {
-    registered = functions;
+    module.provide(functions);
 }
 
 const GisExportFunctions* gisExportModule(QString* error)
 {
-    if (registered)
-        return registered;
     QString reason;
-    if (loadProgramModule(moduleFileName, &reason) && registered)
-        return registered;
+    if (const GisExportFunctions* functions = module.functions(&reason))
+        return functions;
     if (error)
         *error = lngFormat("MSG_EXPORT_NO_MODULE",
                            "Der Export für CAD und GIS ist nicht verfügbar: Das Modul %s fehlt oder kann nicht "
                            "geladen werden.",
-                           {moduleFileName})
+                           {module.fileName()})
                  + QLatin1Char('\n') + reason;
     return nullptr;
 }

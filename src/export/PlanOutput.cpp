@@ -1,7 +1,7 @@
 #include "PlanOutput.h"
 
-#include "model/ProgramModule.h"
 #include "lng/Messages.h"
+#include "loader/ProgramModule.h"
 #include "model/WriteTarget.h"
 #include "report/ReportWriter.h"
 #include "geometry/PlanPlacement.h"
@@ -24,9 +24,7 @@
 
 namespace {
 
-const PlanDeviceFunctions* registered = nullptr;
-
-const QString moduleFileName = QStringLiteral("libquercula_plandevices.so");
+constinit ProgramModule<PlanDeviceFunctions> module("libquercula_plandevices.so");
 
 QPageLayout pageLayoutOf(const PlanSheet& sheet)
 {
@@ -111,20 +109,18 @@ void forgetSheetJpegs()
 
 void registerPlanDevices(const PlanDeviceFunctions* functions)
 {
-    registered = functions;
+    module.provide(functions);
 }
 
 const PlanDeviceFunctions* planDevicesModule(QString* error)
 {
-    if (registered)
-        return registered;
     QString reason;
-    if (loadProgramModule(moduleFileName, &reason) && registered)
-        return registered;
+    if (const PlanDeviceFunctions* functions = module.functions(&reason))
+        return functions;
     if (error)
         *error = lngFormat("MSG_PLAN_NO_MODULE",
                            "SVG und Drucken sind nicht verfügbar: Das Modul %s fehlt oder kann nicht geladen werden.",
-                           {moduleFileName})
+                           {module.fileName()})
                  + QLatin1Char('\n') + reason;
     return nullptr;
 }

@@ -1,10 +1,10 @@
 #include "ReportView.h"
 
-#include "model/ProgramModule.h"
+#include "loader/ProgramModule.h"
 
 namespace {
 
-const ReportViewFunctions* registered = nullptr;
+constinit ProgramModule<ReportViewFunctions> module("libquercula_reportview.so");
 
 }  // namespace
 
@@ -14,22 +14,14 @@ const ReportViewFunctions* linkedReportView();  // ReportViewModule.cpp
 
 void registerReportView(const ReportViewFunctions* functions)
 {
-    registered = functions;
+    module.provide(functions);
 }
 
 const ReportViewFunctions* reportView(QString* error)
 {
 #ifdef QUERCULA_REPORT_VIEW_LINKED
-    if (!registered)
-        registered = linkedReportView();
+    if (!module.provided())
+        module.provide(linkedReportView());
 #endif
-    if (registered)
-        return registered;
-    // Loading runs the module's registration.
-    QString reason;
-    if (loadProgramModule(QStringLiteral("libquercula_reportview.so"), &reason) && registered)
-        return registered;
-    if (error)
-        *error = reason;
-    return nullptr;
+    return module.functions(error);
 }

@@ -10,7 +10,7 @@
 
 #include "export/GisExport.h"
 #include "export/PlanOutput.h"
-#include "model/ProgramModule.h"
+#include "loader/ProgramModule.h"
 #include "model/WriteTarget.h"
 #include "report/ReportWriter.h"
 #include "lng/Lng.h"

@@ -1,10 +1,10 @@
 #include "PdfPlan.h"
 
-#include "model/ProgramModule.h"
+#include "loader/ProgramModule.h"
 
 namespace {
 
-const PdfPlanFunctions* registered = nullptr;
+constinit ProgramModule<PdfPlanFunctions> module("libquercula_planpdf.so");
 
 }  // namespace
 
@@ -14,22 +14,14 @@ const PdfPlanFunctions* linkedPdfPlan();  // src/planpdf/PdfPlanModule.cpp
 
 void registerPdfPlan(const PdfPlanFunctions* functions)
 {
-    registered = functions;
+    module.provide(functions);
 }
 
 const PdfPlanFunctions* pdfPlanFunctions(QString* error)
 {
 #ifdef QUERCULA_PLAN_PDF_LINKED
-    if (!registered)
-        registered = linkedPdfPlan();
+    if (!module.provided())
+        module.provide(linkedPdfPlan());
 #endif
-    if (registered)
-        return registered;
-    // Loading runs the module's registration.
-    QString reason;
-    if (loadProgramModule(QStringLiteral("libquercula_planpdf.so"), &reason) && registered)
-        return registered;
-    if (error)
-        *error = reason;
-    return nullptr;
+    return module.functions(error);
 }

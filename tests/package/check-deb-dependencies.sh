@@ -4,7 +4,9 @@
 # files need:
 #  - every library that an ELF file of the package names as NEEDED
 #    (readelf -d) belongs to an installed package that the .deb depends on,
-#    directly or through the dependencies of the packages it names;
+#    directly or through the dependencies of the packages it names, or is
+#    the package's own (the core library in the modules' private folder,
+#    which the file's RUNPATH names relative to the file);
 #  - so does every part of Qt that the program loads at run time without
 #    naming it (the list below).
 # The libraries are looked up on this machine, which built the package, so
@@ -123,7 +125,25 @@ while IFS= read -r -d '' file; do
   readelf -h "$file" >/dev/null 2>&1 || continue
   elf_files=$((elf_files + 1))
   relative=${file#"$work/root"}
+  # The folders of the file's RUNPATH that lie in the package ($ORIGIN, the
+  # file's own folder): the program's core library, which the package
+  # brings itself, is found there.
+  own_folders=()
+  runpath=$(readelf -d "$file" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+  IFS=: read -r -a entries <<<"$runpath"
+  for entry in "${entries[@]}"; do
+    [[ $entry == '$ORIGIN'* ]] && own_folders+=("$(dirname "$file")${entry#'$ORIGIN'}")
+  done
   for library in $(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    own=""
+    for folder in "${own_folders[@]}"; do
+      [[ -f $folder/$library ]] && own=$folder/$library
+    done
+    if [[ -n $own ]]; then
+      own=$(realpath "$own")
+      echo "$library (needed by $relative) is the package's own ${own#"$work/root"}"
+      continue
+    fi
     path=$(awk -v lib="$library" '$1 == lib && /x86-64|AArch64|aarch64/ { print $NF; exit }' "$work/ldcache")
     [[ -n $path ]] || path=$(awk -v lib="$library" '$1 == lib { print $NF; exit }' "$work/ldcache")
     if [[ -z $path ]]; then

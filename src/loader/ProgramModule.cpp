@@ -1,4 +1,4 @@
-#include "ProgramModule.h"
+#include "loader/ProgramModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
