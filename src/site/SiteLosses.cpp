@@ -62,6 +62,54 @@ void appendArea(TreeDrawing& d, const PolygonF& area, DamageKind kind)
     d.damageKinds.back() = kind;
 }
 
+// The stretch of a site's cut line that crosses this zone, for the
+// drawing's cut, which finds the entry on the line's first segment and the
+// exit on its last (a line of two points split at its middle): from the
+// vertex before the first crossing to the vertex after the last. A stretch
+// of one segment whose middle lies outside the zone gets a point between
+// its first two crossings. Empty when the line does not cross the zone.
+PolygonF stretchAcross(const PolygonF& line, const PolygonF& zone)
+{
+    auto crossings = [&](std::size_t i) {
+        std::vector<double> along;
+        const Segment s{line[i], line[i + 1]};
+        const double dx = s.p2.x - s.p1.x;
+        const double dy = s.p2.y - s.p1.y;
+        const double length = dx * dx + dy * dy;
+        for (std::size_t k = 0; k < zone.size(); ++k) {
+            PointF x;
+            if (segmentIntersection(s, Segment{zone[k], zone[(k + 1) % zone.size()]}, x))
+                along.push_back(length > 0.0 ? ((x.x - s.p1.x) * dx + (x.y - s.p1.y) * dy) / length : 0.0);
+        }
+        std::sort(along.begin(), along.end());
+        return along;
+    };
+    std::size_t first = line.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (!crossings(i).empty()) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (first == line.size())
+        return {};
+    PolygonF stretch(line.begin() + static_cast<std::ptrdiff_t>(first),
+                     line.begin() + static_cast<std::ptrdiff_t>(last) + 2);
+    if (stretch.size() == 2) {
+        const PointF a = stretch[0];
+        const PointF b = stretch[1];
+        if (!insidePolygon(PointF{(a.x + b.x) / 2, (a.y + b.y) / 2}, zone)) {
+            const std::vector<double> along = crossings(first);
+            if (along.size() >= 2) {
+                const double t = (along[0] + along[1]) / 2.0;
+                stretch.insert(stretch.begin() + 1, PointF{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            }
+        }
+    }
+    return stretch;
+}
+
 }  // namespace
 
 TreeDrawing treeAsDrawing(const GeosContext& geos, const SiteTree& tree, const TreeDrawing& base,
@@ -96,8 +144,11 @@ TreeDrawing treeAsDrawing(const GeosContext& geos, const SiteTree& tree, const T
             result.cutLinesEndingInside.push_back(k);
             continue;
         }
+        const PolygonF stretch = stretchAcross(line, d.rootPolygon);
+        if (stretch.empty())
+            continue;
         TreeDrawing cut = d;
-        cutDamageAreaAlong(cut, line, {});
+        cutDamageAreaAlong(cut, stretch, {});
         while (!cut.damageAreas.empty() && cut.damageAreas.back().size() < 3)
             deleteLastDamageArea(cut);
         if (cut.damageAreas.size() != d.damageAreas.size())

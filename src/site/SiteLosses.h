@@ -7,7 +7,9 @@
 //     by the root tool's own trim (with the area kept where the barrier
 //     says so); a barrier that does not cross the zone changes nothing;
 //  2. each cut line is the damage tool's cut of a drawing: it crosses the
-//     zone from outside to outside and takes the piece without the trunk;
+//     zone from outside to outside and takes the piece without the trunk
+//     (the cut gets the stretch of the line that crosses this zone, since
+//     a site's line may cross many);
 //     a line that ends inside the zone cuts nothing of the tree and is
 //     named (cutLinesEndingInside);
 //  3. the area works (GEOS): the zone less the works and the cut pieces

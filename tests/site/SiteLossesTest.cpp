@@ -110,6 +110,26 @@ TEST_F(SiteLossesTest, ATrenchAcrossThreeTreesAndMovedAway)
     EXPECT_NEAR(losses.tree(1).figures.rootLoss, expected, 1e-9);
 }
 
+// One straight line across three zones: each tree loses its cap north of
+// it, though the line's middle lies in only one of them and its first and
+// last segments cross none but the outer two.
+TEST_F(SiteLossesTest, ACutLineAcrossSeveralTreesCutsEach)
+{
+    Site site;
+    site.trees = {treeAt(0, 0, "1"), treeAt(20, 0, "2"), treeAt(40, 0, "3")};
+    for (const PolygonF& line : {PolygonF{{-10, 3}, {50, 3}}, PolygonF{{-10, 3}, {10, 3}, {30, 3}, {50, 3}}}) {
+        site.works = {SiteWorks{QStringLiteral("Baugrube"), WorksKind::CutLine, WorksForm::Line, line}};
+        SiteLosses losses;
+        losses.computeAll(site);
+        for (std::size_t t = 0; t < 3; ++t) {
+            SCOPED_TRACE(t);
+            EXPECT_NEAR(losses.tree(t).figures.rootLoss, areaNorthOf(ruleZone(site.trees[t]), 3.0), 1e-9);
+            EXPECT_NEAR(losses.tree(t).byKind[static_cast<std::size_t>(WorksKind::CutLine)],
+                        losses.tree(t).figures.rootLoss, 1e-12);
+        }
+    }
+}
+
 TEST_F(SiteLossesTest, ATrunkInsideABuildingLosesTheWholeZone)
 {
     Site site;
@@ -170,7 +190,8 @@ TEST_F(SiteLossesTest, OverlappingWorksCountOnceAndACrossingPolygonNotAtAll)
 
 // The drawing's own tree, a barrier trim and a damage line made by hand,
 // beside a site of that one tree at (96, -32) whose works are the same
-// lines: every figure and the report bytes equal.
+// lines: every figure and the report bytes equal, with the barrier's
+// area kept and without.
 TEST_F(SiteLossesTest, AOneTreeSiteIsItsDrawingToTheLastDigit)
 {
     TreeDrawing loaded;
@@ -181,48 +202,52 @@ TEST_F(SiteLossesTest, AOneTreeSiteIsItsDrawingToTheLastDigit)
     loaded.rootCut = false;
     buildTreeOutlines(loaded);
 
-    const PolygonF barrier{{-8, -5.5}, {8, -5.5}};
-    const PolygonF damageLine{{3.5, -9}, {3.5, 9}};
-    TreeDrawing byHand = loaded;
-    ASSERT_FALSE(trimRootZoneAlong(byHand, barrier, false, {}).cutFailed);
-    ASSERT_FALSE(cutDamageAreaAlong(byHand, damageLine, {}).cutFailed);
-    ASSERT_EQ(byHand.damageAreas.size(), 1u);
+    for (const bool keepArea : {false, true}) {
+        SCOPED_TRACE(keepArea);
+        const PolygonF barrier{{-8, -5.5}, {8, -5.5}};
+        const PolygonF damageLine{{3.5, -9}, {3.5, 9}};
+        TreeDrawing byHand = loaded;
+        ASSERT_FALSE(trimRootZoneAlong(byHand, barrier, keepArea, {}).cutFailed);
+        ASSERT_FALSE(cutDamageAreaAlong(byHand, damageLine, {}).cutFailed);
+        ASSERT_EQ(byHand.damageAreas.size(), 1u);
 
-    Site site;
-    SiteTree tree;
-    tree.data = loaded;
-    tree.position = PointF{96, -32};
-    site.trees = {tree};
-    site.works = {SiteWorks{QStringLiteral("Mauer"), WorksKind::Barrier, WorksForm::Line, shifted(barrier, 96, -32)},
-                  SiteWorks{QStringLiteral("Graben"), WorksKind::CutLine, WorksForm::Line, shifted(damageLine, 96, -32)}};
-    const TreeDrawing exported = exportTreeAsDrawing(site, 0);
+        Site site;
+        SiteTree tree;
+        tree.data = loaded;
+        tree.position = PointF{96, -32};
+        site.trees = {tree};
+        site.works = {SiteWorks{QStringLiteral("Mauer"), WorksKind::Barrier, WorksForm::Line, shifted(barrier, 96, -32),
+                                0.0, keepArea},
+                      SiteWorks{QStringLiteral("Graben"), WorksKind::CutLine, WorksForm::Line, shifted(damageLine, 96, -32)}};
+        const TreeDrawing exported = exportTreeAsDrawing(site, 0);
 
-    const ReportFigures expected = computeReportFigures(byHand);
-    SiteLosses losses;
-    losses.computeAll(site);
-    for (const ReportFigures& f : {computeReportFigures(exported), losses.tree(0).figures}) {
-        EXPECT_EQ(f.crownArea, expected.crownArea);
-        EXPECT_EQ(f.rootArea, expected.rootArea);
-        EXPECT_EQ(f.rootLoss, expected.rootLoss);
-        EXPECT_EQ(f.rootLossShare, expected.rootLossShare);
+        const ReportFigures expected = computeReportFigures(byHand);
+        SiteLosses losses;
+        losses.computeAll(site);
+        for (const ReportFigures& f : {computeReportFigures(exported), losses.tree(0).figures}) {
+            EXPECT_EQ(f.crownArea, expected.crownArea);
+            EXPECT_EQ(f.rootArea, expected.rootArea);
+            EXPECT_EQ(f.rootLoss, expected.rootLoss);
+            EXPECT_EQ(f.rootLossShare, expected.rootLossShare);
+        }
+        EXPECT_GT(expected.rootLoss, 1.0);
+
+        // The report of each drawing's file, read back as the program would.
+        auto reportOf = [](const TreeDrawing& drawing) {
+            TreeDrawing read;
+            EXPECT_TRUE(loadDrawingFromBytes(drawingFileBytes({}, drawing), QStringLiteral("/gutachten/Eiche 12.qlf"), read).ok);
+            ReportInput input;
+            input.drawing = &read;
+            input.figures = computeReportFigures(read);
+            input.line1 = QStringLiteral("Baumgutachten");
+            input.paths = reportPathsFor(QStringLiteral("/gutachten/Eiche 12.qlf"));
+            input.bitmapWidth = 800;
+            input.bitmapHeight = 600;
+            return encodeWindows1252(buildReportLines(input).join(QStringLiteral("\r\n")));
+        };
+        EXPECT_EQ(reportOf(exported), reportOf(byHand));
+        EXPECT_EQ(drawingFileBytes({}, exported), drawingFileBytes({}, byHand));
     }
-    EXPECT_GT(expected.rootLoss, 1.0);
-
-    // The report of each drawing's file, read back as the program would.
-    auto reportOf = [](const TreeDrawing& drawing) {
-        TreeDrawing read;
-        EXPECT_TRUE(loadDrawingFromBytes(drawingFileBytes({}, drawing), QStringLiteral("/gutachten/Eiche 12.qlf"), read).ok);
-        ReportInput input;
-        input.drawing = &read;
-        input.figures = computeReportFigures(read);
-        input.line1 = QStringLiteral("Baumgutachten");
-        input.paths = reportPathsFor(QStringLiteral("/gutachten/Eiche 12.qlf"));
-        input.bitmapWidth = 800;
-        input.bitmapHeight = 600;
-        return encodeWindows1252(buildReportLines(input).join(QStringLiteral("\r\n")));
-    };
-    EXPECT_EQ(reportOf(exported), reportOf(byHand));
-    EXPECT_EQ(drawingFileBytes({}, exported), drawingFileBytes({}, byHand));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Writes random sites with the losses the site computes, one JSON object
 // per line, for overlay_oracle.py to recompute with shapely: each tree's
-// rule zone and trunk in the site frame, the area works (polygons and
-// strips) and the loss.
+// rule zone and trunk in the site frame, the works (polygons, strips and
+// straight cut lines) and the loss.
 
 #include "site/SiteLosses.h"
 
@@ -73,6 +73,18 @@ int main(int argc, char** argv)
             }
             site.works.push_back(item);
         }
+        // Half the sites get a straight cut line 200 m long: it crosses the
+        // zones it meets from outside to outside.
+        if (uniform(0, 1) < 0.5) {
+            const double angle = uniform(0, M_PI);
+            const PointF through{uniform(-30, 30), uniform(-30, 30)};
+            SiteWorks line;
+            line.kind = WorksKind::CutLine;
+            line.form = WorksForm::Line;
+            line.points = {PointF{through.x - 100 * std::cos(angle), through.y - 100 * std::sin(angle)},
+                           PointF{through.x + 100 * std::cos(angle), through.y + 100 * std::sin(angle)}};
+            site.works.push_back(line);
+        }
         SiteLosses losses;
         losses.computeAll(site);
         std::string line = "{\"works\":[";
@@ -80,7 +92,8 @@ int main(int argc, char** argv)
             const SiteWorks& item = site.works[w];
             char width[32];
             std::snprintf(width, sizeof width, "%.17g", item.width);
-            line += std::string(w ? "," : "") + "{\"strip\":" + (item.form == WorksForm::Strip ? "true" : "false")
+            const char* form = item.form == WorksForm::Strip ? "strip" : (item.form == WorksForm::Line ? "line" : "polygon");
+            line += std::string(w ? "," : "") + "{\"form\":\"" + form + "\""
                     + ",\"width\":" + width + ",\"points\":" + pointsJson(item.points) + "}";
         }
         line += "],\"trees\":[";
