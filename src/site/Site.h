@@ -85,6 +85,13 @@ struct Site {
     std::vector<SiteTree> trees;
     std::vector<SiteWorks> works;
 
+    // The origin's keys of [Site] (Easting, Northing, EPSG) gave no usable
+    // origin, or the origin or the plan held a value no drawing can have:
+    // while the site has no origin (no plan), those keys ([Underlay]) are
+    // written back as they stand.
+    bool originNotRead = false;
+    bool planNotRead = false;
+
     // The file as it was read (empty for a new site): what the site does
     // not hold of it - unknown sections and keys, sections that could not be
     // read - is written back from it unchanged.

@@ -335,8 +335,11 @@ SiteLoadResult loadSiteFromBytes(const QByteArray& bytes, const QString& fileNam
         const LoadResult load = loadDrawingFromBytes(frame, fileName, d);
         if (!load.ok) {
             result.warnings << sectionNotReadMessage(fileName, siteSection, load.error);
+            s.originNotRead = !siteLines.isEmpty();
+            s.planNotRead = ini.hasSection(underlaySection);
         } else {
             s.origin = d.site;
+            s.originNotRead = !siteLines.isEmpty() && !d.site;
             s.underlay = d.underlay;
             if (!load.valuesWarning.isEmpty())
                 result.warnings << load.valuesWarning;
@@ -386,7 +389,7 @@ QByteArray siteFileBytes(const Site& site, const QString& folder)
         put("EPSG", QString::number(site.origin->epsg));
         put("Easting", formatFileFloat(site.origin->easting));
         put("Northing", formatFileFloat(site.origin->northing));
-    } else {
+    } else if (!site.originNotRead) {
         ini.removeKeys(siteSection, [](QStringView key) {
             return key.compare(u"EPSG", Qt::CaseInsensitive) == 0 || key.compare(u"Easting", Qt::CaseInsensitive) == 0
                    || key.compare(u"Northing", Qt::CaseInsensitive) == 0;
@@ -394,7 +397,7 @@ QByteArray siteFileBytes(const Site& site, const QString& folder)
     }
 
     // The plan with the drawing file's writer: [Underlay] of a drawing.
-    {
+    if (!(site.planNotRead && !site.underlay.present())) {
         TreeDrawing d;
         d.underlay = site.underlay;
         QByteArray old = sectionAsFile(drawingTreeSection, {});

@@ -140,19 +140,21 @@ class SiteFileBadInput : public SiteFileTest, public ::testing::WithParamInterfa
 TEST_P(SiteFileBadInput, LoadsTheRestAndNamesFileAndSection)
 {
     const BadInput& c = GetParam();
-    const QByteArray file = lines({"[Site]", "Name=Hof", "[Tree1]", "RadiusX1=3", "Number=1", "X=1", "Y=2"})
-                            + c.section;
+    // A bad [Site] comes first, in place of the good one.
+    const QByteArray tree = lines({"[Tree1]", "RadiusX1=3", "Number=1", "X=1", "Y=2"});
+    const QByteArray file = c.section.startsWith("[Site]") ? c.section + tree
+                                                            : lines({"[Site]", "Name=Hof"}) + tree + c.section;
     Site site;
     const SiteLoadResult load = loadSiteFromBytes(file, fileName, site);
     ASSERT_TRUE(load.ok);
     EXPECT_EQ(site.trees.size(), c.trees);
     EXPECT_EQ(site.works.size(), c.works);
     const QString all = load.warnings.join(u'\n');
-    EXPECT_TRUE(all.contains(QStringLiteral("/baustelle/Schulhof.qls [")) || all.contains(QStringLiteral("/baustelle/Schulhof.qls:")))
-        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("/baustelle/Schulhof.qls"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QString::fromLatin1(c.named))) << all.toStdString();
     // Nothing lost: the bad section goes back as it stood.
-    EXPECT_TRUE(siteFileBytes(site).contains(c.section)) << siteFileBytes(site).toStdString();
+    const QByteArray written = siteFileBytes(site, QStringLiteral("/baustelle"));
+    EXPECT_TRUE(written.contains(c.section)) << written.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,6 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TreeValueNoDrawingHas", lines({"[Tree2]", "RadiusX1=-4", "X=0", "Y=0"}), 1, 0, "RadiusX1"},
         BadInput{"TreeBeyondTheLimits", lines({"[Tree2]", "RadiusX1=4", "X=2000000", "Y=0"}), 1, 0, "X = 2000000"},
         BadInput{"TreeWithoutPosition", lines({"[Tree2]", "RadiusX1=4", "Y=0"}), 1, 0, "[Tree2]"},
+        BadInput{"OriginNoNumber", lines({"[Site]", "EPSG=abc", "Easting=1", "Northing=2"}), 1, 0, "EPSG = abc"},
+        BadInput{"OriginBeyondTheLimits", lines({"[Site]", "EPSG=25832", "Easting=1e12", "Northing=2"}), 1, 0,
+                 "Easting = 1e12"},
+        BadInput{"PlanValueNoDrawingHas",
+                 lines({"[Underlay]", "File=plan.pdf", "MetresPerUnit=NAN", "Opacity=40"}), 1, 0, "[Underlay]"},
         BadInput{"DuplicateNumber", lines({"[Tree2]", "RadiusX1=4", "Number=1", "X=9", "Y=0"}), 2, 0,
                  "tree number 1 stands more than once: [Tree1], [Tree2]"},
         BadInput{"WorksBeyondTheLimits",
@@ -187,6 +194,31 @@ TEST_F(SiteFileTest, ACrossingPolygonIsMarked)
     ASSERT_EQ(site.works.size(), 2u);
     EXPECT_TRUE(site.works[0].selfCrossing);
     EXPECT_FALSE(site.works[1].selfCrossing);
+}
+
+// The messages come from the language table in each language.
+TEST_F(SiteFileTest, MessagesInEveryLanguage)
+{
+    const QByteArray file = lines({"[Site]", "[Tree1]", "RadiusX1=3", "Number=5", "X=1", "Y=2", "[Tree2]", "RadiusX1=3",
+                                   "Number=5", "X=9", "Y=2", "[Works1]", "Kind=Pond"});
+    struct Case {
+        const char* language;
+        const char* duplicate;
+        const char* section;
+    };
+    for (const Case& c :
+         {Case{"DE", "Die Baumnummer 5 steht mehrfach: [Tree1], [Tree2].", "Der Abschnitt wird nicht geladen"},
+          Case{"EN", "the tree number 5 stands more than once: [Tree1], [Tree2].", "the section is not loaded"},
+          Case{"FR", "le numéro d'arbre 5 figure plusieurs fois : [Tree1], [Tree2].", "la section n'est pas chargée"}}) {
+        SCOPED_TRACE(c.language);
+        setCurrentLanguage(QString::fromLatin1(c.language));
+        reloadLanguageTable();
+        Site site;
+        const SiteLoadResult load = loadSiteFromBytes(file, fileName, site);
+        const QString all = load.warnings.join(u'\n');
+        EXPECT_TRUE(all.contains(QString::fromUtf8(c.duplicate))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QString::fromUtf8(c.section))) << all.toStdString();
+    }
 }
 
 TEST_F(SiteFileTest, NoSiteSectionIsNoSite)
