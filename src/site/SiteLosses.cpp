@@ -309,6 +309,19 @@ std::vector<std::size_t> SiteLosses::worksChanged(const Site& site, const Boundi
     return trees;
 }
 
+std::vector<std::size_t> SiteLosses::worksRemoved(const Site& site, std::size_t index, const BoundingBox& box)
+{
+    for (TreeLosses& losses : m_losses) {
+        for (std::vector<std::size_t>* list : {&losses.works, &losses.cutLinesEndingInside}) {
+            std::erase(*list, index);
+            for (std::size_t& k : *list)
+                if (k > index)
+                    --k;
+        }
+    }
+    return worksChanged(site, box, BoundingBox{});
+}
+
 std::vector<std::pair<std::size_t, TreeLosses>> SiteLosses::liveFigures(const Site& site, const SiteWorks& drawn) const
 {
     std::vector<std::pair<std::size_t, TreeLosses>> out;

@@ -95,6 +95,10 @@ public:
     // boxes (worksBox) before and after the change, an unusable box for
     // none. Recomputes the trees either box reaches; returns them.
     std::vector<std::size_t> worksChanged(const Site& site, const BoundingBox& before, const BoundingBox& after);
+    // Works item `index` with box `box` was removed from site.works: the
+    // trees it reached are recomputed, and in the others' lists the later
+    // works move down by one. Returns the trees recomputed.
+    std::vector<std::size_t> worksRemoved(const Site& site, std::size_t index, const BoundingBox& box);
 
     // The live figures while a works item is drawn: each tree `drawn`
     // reaches, with the site's works and `drawn` besides; the stored

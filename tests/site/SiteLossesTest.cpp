@@ -108,6 +108,20 @@ TEST_F(SiteLossesTest, ATrenchAcrossThreeTreesAndMovedAway)
     site.works[0].points = {{-10, 3}, {50, 3}};
     losses.worksChanged(site, away, worksBox(site.works[0]));
     EXPECT_NEAR(losses.tree(1).figures.rootLoss, expected, 1e-9);
+
+    // A building at the fourth tree added, then the trench removed: the
+    // building is works item 0 for the fourth tree, which was not
+    // recomputed.
+    site.works.push_back(SiteWorks{QStringLiteral("Halle"), WorksKind::Building, WorksForm::Polygon,
+                                   {{203, -10}, {210, -10}, {210, 10}, {203, 10}}});
+    EXPECT_EQ(losses.worksChanged(site, BoundingBox{}, worksBox(site.works[1])), std::vector<std::size_t>{3});
+    EXPECT_EQ(losses.tree(3).works, std::vector<std::size_t>{1});
+    const BoundingBox trench = worksBox(site.works[0]);
+    site.works.erase(site.works.begin());
+    EXPECT_EQ(losses.worksRemoved(site, 0, trench), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(losses.tree(3).works, std::vector<std::size_t>{0});
+    EXPECT_GT(losses.tree(3).figures.rootLoss, 0.0);
+    EXPECT_EQ(losses.tree(1).figures.rootLoss, 0.0);
 }
 
 // One straight line across three zones: each tree loses its cap north of
