@@ -144,6 +144,30 @@ TEST_F(SiteLossesTest, ACutLineAcrossSeveralTreesCutsEach)
     }
 }
 
+// Four foundations around the trunk keep only the 4 x 4 m square inside
+// them: the loss surrounds what is kept, and as damage areas (which have no
+// holes) it is split into pieces that add up to it.
+TEST_F(SiteLossesTest, WorksAroundTheTrunkKeepOnlyWhatTheyEnclose)
+{
+    Site site;
+    site.trees = {treeAt(0, 0, "1")};
+    auto box = [](double x0, double y0, double x1, double y1) {
+        return SiteWorks{QStringLiteral("Fundament"), WorksKind::Building, WorksForm::Polygon,
+                         {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+    };
+    site.works = {box(-3, 2, 3, 3), box(-3, -3, 3, -2), box(-3, -2, -2, 2), box(2, -2, 3, 2)};
+    SiteLosses losses;
+    losses.computeAll(site);
+    const TreeLosses& l = losses.tree(0);
+    EXPECT_NEAR(l.figures.rootLoss, l.figures.rootArea - 16.0, 1e-9);
+    EXPECT_NEAR(l.withinWorks, 36.0 - 16.0, 1e-9);
+    EXPECT_NEAR(l.cutOff, l.figures.rootArea - 36.0, 1e-9);
+    const TreeDrawing exported = exportTreeAsDrawing(site, 0);
+    EXPECT_GT(exported.damageAreas.size(), 1u);
+    for (const PolygonF& area : exported.damageAreas)
+        EXPECT_FALSE(insidePolygon(PointF{0, 0}, area));
+}
+
 TEST_F(SiteLossesTest, ATrunkInsideABuildingLosesTheWholeZone)
 {
     Site site;
