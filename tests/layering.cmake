@@ -1,6 +1,6 @@
 # Fails when a source file includes a header its layer must not use.
 set(failures "")
-foreach(layer loader geometry lng model view report editing document export)
+foreach(layer loader geometry lng model view report site editing document export)
   file(GLOB_RECURSE files ${SRC}/${layer}/*.h ${SRC}/${layer}/*.cpp)
   foreach(f ${files})
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
@@ -16,6 +16,12 @@ foreach(layer loader geometry lng model view report editing document export)
         list(APPEND failures "${f}: ${line}")
       elseif(layer STREQUAL "document" AND line MATCHES "\"editing/")
         # The document carries out what the edit tools decide; it knows no tool.
+        list(APPEND failures "${f}: ${line}")
+      elseif(layer STREQUAL "site" AND line MATCHES "\"(view|editing|document|export)/|<QtGui|<Q(Image|Painter|Pixmap|Color|Font|Transform)>")
+        # The site sits on QtCore, geometry, model and report; no picture.
+        list(APPEND failures "${f}: ${line}")
+      elseif(layer MATCHES "^(geometry|lng|model|view|report)$" AND line MATCHES "\"site/")
+        # The layers below the site know nothing of it.
         list(APPEND failures "${f}: ${line}")
       elseif(NOT layer MATCHES "^(document|export)$" AND line MATCHES "\"document/")
         # The document sits on the layers below; none of them uses it.
