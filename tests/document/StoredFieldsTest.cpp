@@ -175,8 +175,10 @@ TEST_F(StoredFieldsTest, EachFieldChangedAloneIsAStepMarksTheDrawingModifiedAndI
         ASSERT_FALSE(sameStoredValue(changed.*member, saved.*member)) << "the case changes nothing";
         // Nothing but this field differs.
         visitStoredFields([&](const StoredField& other, auto otherMember) {
-            if (other.name != field.name)
-                EXPECT_TRUE(sameStoredValue(changed.*otherMember, saved.*otherMember)) << other.name.toString().toStdString();
+            if (other.name != field.name) {
+                EXPECT_TRUE(sameStoredValue(changed.*otherMember, saved.*otherMember))
+                    << other.name.toString().toStdString();
+            }
         });
 
         if (field.kind == StoredFieldKind::Derived) {

@@ -390,8 +390,9 @@ TreeDrawing sampleDrawing()
 void expectSameStoredFields(const TreeDrawing& a, const TreeDrawing& e)
 {
     visitStoredFields([&](const StoredField& field, auto member) {
-        if (field.kind != StoredFieldKind::Derived)
+        if (field.kind != StoredFieldKind::Derived) {
             EXPECT_TRUE(sameStoredValue(a.*member, e.*member)) << field.name.toString().toStdString();
+        }
     });
 }
 
