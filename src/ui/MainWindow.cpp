@@ -7,6 +7,7 @@
 #include "CompanyDataDialog.h"
 #include "DrawingStylesDialog.h"
 #include "ExportController.h"
+#include "FileController.h"
 #include "FramePanel.h"
 #include "TreeDataDialog.h"
 #include "LineHandle.h"
@@ -77,11 +78,7 @@ QString hintWithKeys(const QString& hint, const QKeySequence& keys)
     return hint + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
 }
 
-const QKeySequence kKeysNew(Qt::CTRL | Qt::Key_N);
-const QKeySequence kKeysOpen(Qt::CTRL | Qt::Key_O);
-const QKeySequence kKeysSave(Qt::CTRL | Qt::Key_S);
 const QKeySequence kKeysPrint(Qt::CTRL | Qt::Key_P);
-const QKeySequence kKeysEditData(Qt::CTRL | Qt::Key_E);
 // The edit modes, in the order of their tool buttons.
 const QKeySequence kKeysNoEdit(Qt::CTRL | Qt::Key_1);
 const QKeySequence kKeysRootZone(Qt::CTRL | Qt::Key_2);
@@ -97,13 +94,10 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     : QMainWindow(parent), m_document(document), m_settings(settings), m_settingsStore(settingsStore)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    m_runFileDialog = &MainWindow::execFileDialog;
+    m_runFileDialog = [this](QFileDialog& dialog) { return m_file->runFileDialog(dialog); };
     ReportController::Host reportHost;
     reportHost.drawingShown = [this] { return !m_picture.isNull() && m_picture.width() > 0 && m_picture.height() > 0; };
-    reportHost.saveDrawingAs = [this] {
-        const QString fileName = askSaveFileName();
-        return !fileName.isEmpty() && saveDrawingTo(fileName);
-    };
+    reportHost.saveDrawingAs = [this] { return m_file->saveUnderNewName(); };
     reportHost.planSources = [this] { return &m_plan->sources(); };
     m_report = new ReportController(document, settings, this, std::move(reportHost));
     connect(m_report, &ReportController::aboutToAsk, this, &MainWindow::resetPointer);
@@ -113,8 +107,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     buildPictureArea();
     buildStatusBar();
     buildEditHistory();
-    buildSaveAsAndRecentFiles();
-    m_export = new ExportController(document, settings, m_picture, this, m_fileMenu, m_exitAction);
+    m_export = new ExportController(document, settings, m_picture, this, m_fileMenu, m_file->exitAction());
     m_export->setFileDialogRunner([this](QFileDialog& dialog) { return m_runFileDialog(dialog); });
     connect(m_export, &ExportController::aboutToAsk, this, &MainWindow::resetPointer);
     connect(m_export, &ExportController::wrote, this,
@@ -123,6 +116,8 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     m_plan = new PlanController(document, this, m_viewMenu, statusBar());
     m_plan->setFileDialogRunner([this](QFileDialog& dialog) { return m_runFileDialog(dialog); });
     connect(m_plan, &PlanController::sceneChanged, this, &MainWindow::invalidateScene);
+    connect(m_file, &FileController::aboutToOpen, m_plan, &PlanController::aboutToOpen);
+    connect(m_file, &FileController::opened, m_plan, &PlanController::drawingOpened);
 
     m_debugMenu->menuAction()->setVisible(debugMode());
     m_traceView->hide();
@@ -133,7 +128,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
 
     localize();
     localizeEditHistory();
-    localizeSaveAsAndRecentFiles();
+    m_file->localize();
     m_export->localize();
     m_zoom->localize();
     m_plan->localize();
@@ -158,11 +153,6 @@ MainWindow::~MainWindow()
         QGuiApplication::restoreOverrideCursor();
 }
 
-void MainWindow::setFileDialogRunner(FileDialogRunner runner)
-{
-    m_runFileDialog = std::move(runner);
-}
-
 void MainWindow::setReportPageHandler(ReportPageHandler handler)
 {
     m_report->setPageHandler(std::move(handler));
@@ -171,11 +161,6 @@ void MainWindow::setReportPageHandler(ReportPageHandler handler)
 void MainWindow::setReportProcess(ReportProcess* process)
 {
     m_report->setReportProcess(process);
-}
-
-const QStringList& MainWindow::recentFiles() const
-{
-    return m_recent->files();
 }
 
 QMainWindow* MainWindow::reportWindow() const
@@ -219,20 +204,13 @@ void MainWindow::buildMenus()
 
     m_fileMenu = bar->addMenu(QString());
     m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    m_newAction = m_fileMenu->addAction(QString(), this, &MainWindow::newDrawing);
-    m_openAction = m_fileMenu->addAction(QString(), this, &MainWindow::open);
-    m_saveAction = m_fileMenu->addAction(QString(), this, &MainWindow::save);
-    m_saveAction->setEnabled(false);
-    m_fileMenu->addSeparator();
-    // Print is never shown (ReportController.h): Ctrl+P reaches it.
-    m_printAction = m_report->printAction();
-    m_exitAction = m_fileMenu->addAction(QString(), this, &QWidget::close);
-    connect(m_fileMenu, &QMenu::aboutToShow, this, &MainWindow::updateFileMenu);
-
     m_editMenu = bar->addMenu(QString());
     m_editMenu->setObjectName(QStringLiteral("editMenu"));
-    m_treeDataAction = m_editMenu->addAction(QString(), this, &MainWindow::editTreeData);
-    m_treeDataAction->setEnabled(false);
+    // New, Open, Save, Save As, the recent drawings and Exit, and the tree
+    // data command first in the Edit menu (FileController.h).
+    buildFileCommands();
+    // Print is never shown (ReportController.h): Ctrl+P reaches it.
+    m_printAction = m_report->printAction();
     m_companyDataAction = m_editMenu->addAction(QString(), this, &MainWindow::editCompanyData);
 
     m_optionsMenu = bar->addMenu(QString());
@@ -256,11 +234,6 @@ void MainWindow::buildMenus()
         m_debugMenu->addAction(QStringLiteral("Export LNG"), this, &MainWindow::exportLanguageTexts);
 
     const std::pair<QAction*, const char*> names[] = {
-        {m_newAction, "newAction"},
-        {m_openAction, "openAction"},
-        {m_saveAction, "saveAction"},
-        {m_exitAction, "exitAction"},
-        {m_treeDataAction, "treeDataAction"},
         {m_companyDataAction, "companyDataAction"},
         {m_stylesAction, "stylesAction"},
         {m_snapAction, "snapAction"},
@@ -271,11 +244,7 @@ void MainWindow::buildMenus()
     for (const auto& [action, name] : names)
         action->setObjectName(QLatin1String(name));
 
-    addMenuShortcut(kKeysNew, m_fileMenu, m_newAction);
-    addMenuShortcut(kKeysOpen, m_fileMenu, m_openAction);
-    addMenuShortcut(kKeysSave, m_fileMenu, m_saveAction);
     addMenuShortcut(kKeysPrint, m_fileMenu, m_printAction);
-    addMenuShortcut(kKeysEditData, m_editMenu, m_treeDataAction);
 
     // The picture's context menu.
     m_damageMenu = new QMenu(this);
@@ -522,13 +491,8 @@ void MainWindow::localize()
     describePicture();
 
     m_fileMenu->setTitle(menuText(text("MAINFORM_MNUFILE_CAP", "Datei")));
-    m_newAction->setText(menuText(text("MAINFORM_MNUFILENEW_CAP", "Neu"), kKeysNew));
-    m_openAction->setText(menuText(text("MAINFORM_MNUFILEOPEN_CAP", "Öffnen"), kKeysOpen));
-    m_saveAction->setText(menuText(text("MAINFORM_MNUFILESAVE_CAP", "Speichern"), kKeysSave));
     m_printAction->setText(menuText(text("MAINFORM_MNUFILEPRINT_CAP", "Drucken"), kKeysPrint));
-    m_exitAction->setText(menuText(text("MAINFORM_MNUFILEEND_CAP", "Beenden")));
     m_editMenu->setTitle(menuText(text("MAINFORM_MNUEDIT_CAP", "Bearbeiten")));
-    m_treeDataAction->setText(menuText(text("MAINFORM_MNUEDITDATA_CAP", "Baumdaten"), kKeysEditData));
     m_companyDataAction->setText(menuText(text("MAINFORM_MNUEDITCOMPANY_CAP", "Gutachtendaten")));
     m_optionsMenu->setTitle(menuText(text("MAINFORM_MNUOPTION_CAP", "Optionen")));
     m_stylesAction->setText(
@@ -710,11 +674,6 @@ void MainWindow::updateOverlay()
 QImage MainWindow::shownPicture() const
 {
     return m_pictureWidget->composedPicture();
-}
-
-void MainWindow::updateFileMenu()
-{
-    m_saveAction->setEnabled(!m_picture.isNull());
 }
 
 void MainWindow::updateOptionsMenu()

@@ -29,14 +29,16 @@
 //
 // The class is spread over several files by concern: MainWindow.cpp (building
 // the window, texts, painting, following the document), MainWindow_File.cpp
-// (New, Open, Save, Save As, tree data, start with a file, a recent file),
+// (the file commands' controller and what it asks of the window),
 // MainWindow_View.cpp (picture size and zoom, bitmap export),
 // MainWindow_Mouse.cpp (pointer, keys, handles, context menu),
-// MainWindow_Edit.cpp (undo, title, the question before changes are
-// dropped) and MainWindow_Figures.cpp (live figures, typed points). Parts
-// with state of their own are controllers that the window owns and routes
-// to: the zoom levels, keys and wheel (ZoomController.h), the report command (ReportController.h), the recent
-// files (RecentFilesController.h), the plan at scale and the CAD and GIS
+// MainWindow_Edit.cpp (undo, title, the close box) and
+// MainWindow_Figures.cpp (live figures, typed points). Parts with state of
+// their own are controllers that the window owns and routes to: the file
+// commands with the tree data command, the question before changes are
+// dropped and the recent files (FileController.h), the zoom levels, keys
+// and wheel (ZoomController.h), the report command (ReportController.h),
+// the plan at scale and the CAD and GIS
 // export (ExportController.h) and the site plan (PlanController.h).
 //
 // Tests drive the window through its public commands, through widgets and
@@ -81,8 +83,8 @@ class FramePanel;
 class ReportProcess;
 class LineHandle;
 class PictureWidget;
+class FileController;
 class PlanController;
-class RecentFilesController;
 class ExportController;
 class ReportController;
 class ZoomController;
@@ -161,6 +163,7 @@ public:
     // picture (PlanController.h).
     PlanController* planController() const { return m_plan; }
 
+    // The file commands (FileController.h), routed to it.
     // The start with a drawing named on the command line: loads it when
     // something of that name exists, ignores the name silently otherwise. A
     // file that cannot be loaded is reported once the window shows.
@@ -218,8 +221,7 @@ private:
     void addMenuShortcut(const QKeySequence& keys, QMenu* menu, QAction* item);
     void localize();
 
-    // The opening rules of the File and Options menus and of the context menu.
-    void updateFileMenu();
+    // The opening rules of the Options menu and of the context menu.
     void updateOptionsMenu();
     void updateDamageMenu();
     // Debug menu: writes the language table's export.
@@ -308,10 +310,6 @@ private:
     void buildEditHistory();
     void localizeEditHistory();
     void updateWindowTitle();
-    // The question before a changed drawing is dropped: true when the
-    // caller may go on (saved or discarded), false when it was cancelled or
-    // the save failed.
-    bool confirmDropChanges();
 
     // --- Live figures and typed vertices (MainWindow_Figures.cpp) ----------------
     void buildPointEntry();
@@ -327,20 +325,12 @@ private:
     // a trim with the area kept leaves to judge.
     void carryOutLine(const CompletedLine& line);
 
-    // --- Save As and recent files (MainWindow_File.cpp) --------------------------
-    void buildSaveAsAndRecentFiles();
-    void localizeSaveAsAndRecentFiles();
-    void openRecentFile(const QString& path);
+    // --- The file commands (MainWindow_File.cpp) ----------------------------------
+    // Makes the file commands' controller over the File and Edit menus.
+    void buildFileCommands();
 
-    // Runs the tree data dialog on candidate (a copy of the drawing);
-    // true when it was confirmed.
-    bool runTreeDataDialog(TreeDrawing& candidate, bool isNew);
-    QString askSaveFileName();
-    static QString execFileDialog(QFileDialog& dialog);
     QString applicationTitle() const;
     void showError(const QString& message);
-    // Loads fileName as Open does; false with *error when it is refused.
-    bool loadDrawingFile(const QString& fileName, QString* error);
     // The drawing, the document's.
     TreeDrawing& drawing() { return m_document.drawing(); }
     const TreeDrawing& drawing() const { return m_document.drawing(); }
@@ -355,23 +345,17 @@ private:
     PixelPolygon m_northArrowPoints;         // the arrow's four points on the picture
     std::array<QString, 4> m_legendTexts;    // trunk, crown, root zone, damage area (without ":")
     bool m_firstActivationPending = true;
-    QString m_startError;                    // why the command line's drawing did not load, shown with the window
-    QString m_startWarning;                  // what is wrong with the command line's drawing, shown with the window
     PointerEditor m_editor;                  // edit mode, line under construction, pointer state
-    FileDialogRunner m_runFileDialog;
+    FileDialogRunner m_runFileDialog;        // the file commands' runner (FileController.h), for every file dialog
     FirstActivationHandler m_onFirstActivation;
     bool m_cursorOverridden = false;         // an application-wide cross or no-entry pointer is set
     bool m_paintingHeld = false;             // a refused picture size is being reported
 
     // --- Menus ----------------------------------------------------------------
     QMenu* m_fileMenu = nullptr;
-    QAction* m_newAction = nullptr;
-    QAction* m_openAction = nullptr;
-    QAction* m_saveAction = nullptr;
+    FileController* m_file = nullptr;        // New, Open, Save, Save As, the recent drawings, Exit, the tree data
     QAction* m_printAction = nullptr;        // never shown; Ctrl+P runs it while it is enabled
-    QAction* m_exitAction = nullptr;
     QMenu* m_editMenu = nullptr;
-    QAction* m_treeDataAction = nullptr;
     QAction* m_companyDataAction = nullptr;
     QMenu* m_optionsMenu = nullptr;
     QAction* m_stylesAction = nullptr;
@@ -410,12 +394,9 @@ private:
     QLabel* m_figuresLabel = nullptr;        // live figures: rootable area, root loss
     QLabel* m_refusalLabel = nullptr;        // why the pointer or a typed point may set no vertex; hidden when empty
 
-    // --- Undo, recent files, zoom keys --------------------------------------------
+    // --- Undo ------------------------------------------------------------------------
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
-    SaveChangesQuestion m_askSaveChanges;
-    QAction* m_saveAsAction = nullptr;
-    RecentFilesController* m_recent = nullptr; // the File menu's recent drawings
     ExportController* m_export = nullptr;    // the plan at scale and the CAD and GIS export
     bool m_pointerFollowPending = false;     // followPointerAfterScroll is queued
     QString m_figuresText;                   // the live figures of the drawing as it is, as shown

@@ -1,15 +1,14 @@
 // MainWindow: the Edit menu's undo and redo of the document's steps, the
-// window title with the modified mark, and the question before a changed
-// drawing is dropped (Exit, the close box, New, Open).
+// window title with the modified mark, and the close box, which asks the
+// file commands' question before a changed drawing is dropped.
 
 #include "MainWindow.h"
 
-#include "Mnemonics.h"
+#include "FileController.h"
 
 #include "document/Document.h"
 #include "lng/Lng.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -57,16 +56,6 @@ void MainWindow::buildEditHistory()
     addMenuShortcut(kKeysUndo, m_editMenu, m_undoAction);
     addMenuShortcut(kKeysRedo, m_editMenu, m_redoAction);
     addMenuShortcut(kKeysRedoAlternative, m_editMenu, m_redoAction);
-
-    m_askSaveChanges = [this](const QString& text) {
-        QMessageBox box(QMessageBox::Warning, applicationTitle(), text,
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-        box.setDefaultButton(QMessageBox::Save);
-        box.setEscapeButton(QMessageBox::Cancel);
-        // Alt and a letter answer too, whichever texts the toolkit gives.
-        applyButtonMnemonics(box.buttons());
-        return static_cast<QMessageBox::StandardButton>(box.exec());
-    };
 }
 
 void MainWindow::localizeEditHistory()
@@ -76,11 +65,6 @@ void MainWindow::localizeEditHistory()
     m_redoAction->setText(
         historyText(getLngText(QStringLiteral("MAINFORM_MNUEDITREDO_CAP"), QStringLiteral("Wiederherstellen")),
                     m_document.undoStack()->redoText(), kKeysRedo));
-}
-
-void MainWindow::setSaveChangesQuestion(SaveChangesQuestion question)
-{
-    m_askSaveChanges = std::move(question);
 }
 
 void MainWindow::updateWindowTitle()
@@ -101,33 +85,9 @@ void MainWindow::updateWindowTitle()
     setWindowModified(m_document.isModified());
 }
 
-bool MainWindow::confirmDropChanges()
-{
-    if (!m_document.isModified())
-        return true;
-    resetPointer();
-    const QString fileName = m_document.fileName();
-    const QString name = fileName.isEmpty()
-                             ? getLngText(QStringLiteral("MAINFORM_UNTITLED_CAP"), QStringLiteral("Unbenannt"))
-                             : QFileInfo(fileName).fileName();
-    const QString text = getLngText(QStringLiteral("MSG_ASK_SAVE_CHANGES"),
-                                    QStringLiteral("Die Zeichnung \"%s\" wurde geändert. Wollen Sie die Änderungen speichern?"))
-                             .replace(QStringLiteral("%s"), name);
-    switch (m_askSaveChanges(text)) {
-    case QMessageBox::Save:
-        // The normal save, with its dialog for a drawing without a file; a
-        // cancelled dialog or a failed write keeps the drawing.
-        return save();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!confirmDropChanges()) {
+    if (!m_file->confirmDropChanges()) {
         event->ignore();
         return;
     }

@@ -21,30 +21,6 @@
 
 namespace {
 
-// Answers every modal T that shows while it lives, and counts them; a test
-// that does not expect the dialog sees a count of 0 instead of a hang.
-template <class T>
-class ModalWatcher {
-public:
-    explicit ModalWatcher(std::function<void(T*)> answer) : m_answer(std::move(answer))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                ++m_count;
-                m_answer(dialog);
-            }
-        });
-        m_timer.start();
-    }
-    int count() const { return m_count; }
-
-private:
-    QTimer m_timer;
-    std::function<void(T*)> m_answer;
-    int m_count = 0;
-};
-
 class MainWindowEditTest : public MainWindowTest {
 protected:
     // The bytes a save of the drawing as it is now writes into a new file.
