@@ -241,7 +241,7 @@ void Document::markModifiedWithoutStep()
 
 void Document::close()
 {
-    m_undoStack->clear();
+    clearHistory();
     m_drawing = TreeDrawing();
     m_hasDrawing = false;
     setFileName(QString());
@@ -276,9 +276,17 @@ void Document::restoreContent(const TreeDrawing& content, DrawingStepKind kind)
     announceContentChanged();
 }
 
-void Document::resetHistory(bool modified)
+// Qt's clear() leaves an empty stack as it is, and with it a change made
+// without a step (markModifiedWithoutStep): the stack is made clean here.
+void Document::clearHistory()
 {
     m_undoStack->clear();
+    m_undoStack->setClean();
+}
+
+void Document::resetHistory(bool modified)
+{
+    clearHistory();
     if (modified)
         m_undoStack->resetClean();
 }

@@ -190,6 +190,7 @@ private:
     // the view values are no content and stay.
     void restoreContent(const TreeDrawing& content, DrawingStepKind kind);
     // Empties the history; modified when nothing of the drawing is saved.
+    void clearHistory();
     void resetHistory(bool modified);
     void setFileName(const QString& fileName);
     // Live figures afresh, then contentChanged and figuresChanged.

@@ -230,6 +230,26 @@ TEST_F(DocumentTest, ModifiedFollowsTheHistoryAndTheSavedState)
     EXPECT_EQ(m_document.undoStack()->count(), 0);
 }
 
+// Guards the fault: Qt's clear() leaves an empty history as it is, so a
+// change that makes no step (the fit-to-window choice) kept the next drawing
+// opened, or none at all, marked as changed.
+TEST_F(DocumentTest, AChangeWithoutAStepEndsWithItsDrawing)
+{
+    ASSERT_TRUE(m_document.save().ok);
+    const QString file = m_document.fileName();
+    ASSERT_TRUE(m_document.open(file).ok);
+    ASSERT_EQ(m_document.undoStack()->count(), 0);
+    m_document.setAutoFit(!m_document.drawing().autoFit);
+    ASSERT_TRUE(m_document.isModified());
+    ASSERT_TRUE(m_document.open(file).ok);
+    EXPECT_FALSE(m_document.isModified());
+
+    m_document.setAutoFit(!m_document.drawing().autoFit);
+    ASSERT_TRUE(m_document.isModified());
+    m_document.close();
+    EXPECT_FALSE(m_document.isModified());
+}
+
 // Before the first drawing the fit-to-window choice marks nothing: there is
 // nothing to save.
 TEST(DocumentWithoutDrawing, FitToWindowChoiceMarksNothing)

@@ -137,8 +137,9 @@ TEST_F(FileControllerTest, ChangedDrawingIsSavedDroppedOrKeptAsAnswered)
             << m_questions[0].toStdString();
         EXPECT_EQ(m_document.isModified(), !c.saved);
         EXPECT_EQ(!m_proposed.isEmpty(), !c.drawingFile && c.answer == QMessageBox::Save) << "the dialog only without a file";
-        if (c.saveName)
+        if (c.saveName) {
             EXPECT_EQ(QFileInfo::exists(m_chosenFile), c.saved);
+        }
         EXPECT_EQ(errors.count(), c.errors);
     }
 
