@@ -31,9 +31,26 @@ int screenCoordinate(int origin, int sign, double pixelSize, double zoom, double
 
 } // namespace
 
+ScreenMapping screenMappingOf(const TreeGeometry& drawing, const PictureView& view)
+{
+    return ScreenMapping{drawing.pixelSize, view.zoom, view.originX, view.originY};
+}
+
+PictureView pictureViewOf(const TreeGeometry& drawing)
+{
+    return PictureView{drawing.zoom, drawing.originX, drawing.originY};
+}
+
+void setPictureView(TreeGeometry& drawing, const PictureView& view)
+{
+    drawing.zoom = view.zoom;
+    drawing.originX = view.originX;
+    drawing.originY = view.originY;
+}
+
 ScreenMapping screenMappingOf(const TreeGeometry& drawing)
 {
-    return ScreenMapping{drawing.pixelSize, drawing.zoom, drawing.originX, drawing.originY};
+    return screenMappingOf(drawing, pictureViewOf(drawing));
 }
 
 double roundHalfEven(double value)
@@ -75,7 +92,12 @@ PointF screenToWorld(const TreeGeometry& drawing, PixelPoint p)
 
 PictureSize pictureSize(const TreeGeometry& d)
 {
-    auto side = [&](double extent) { return extent * 2.0 * d.margin * (100.0 / d.pixelSize) * d.zoom; };
+    return pictureSize(d, d.zoom);
+}
+
+PictureSize pictureSize(const TreeGeometry& d, double zoom)
+{
+    auto side = [&](double extent) { return extent * 2.0 * d.margin * (100.0 / d.pixelSize) * zoom; };
     // For the default rule the larger crown radius plus RootOffset; adding
     // the margin to each radius first gives the same double, as rounding
     // keeps the order of the sums.
@@ -107,6 +129,12 @@ PictureSize pictureSizeOf(double width, double height)
         return std::isfinite(v) && std::fabs(v) <= 9.0e18 ? static_cast<std::int64_t>(v) : -1;
     };
     return {side(width), side(height), width, height};
+}
+
+void setOrigin(PictureView& view, int width, int height)
+{
+    view.originX = width / 2;
+    view.originY = height / 2;
 }
 
 void setOrigin(TreeGeometry& drawing, int width, int height)

@@ -17,6 +17,21 @@ struct ScreenMapping {
     int originY = 0;
 };
 
+// What a view adds to a drawing to map it: its zoom and the picture
+// position of the trunk centre. The pixel size is the drawing's own (its
+// file holds it); these values are the view's and no file holds them.
+struct PictureView {
+    double zoom = 1.0;
+    int originX = 0;          // picture column of the trunk centre
+    int originY = 0;          // picture row of the trunk centre
+};
+
+// The mapping of a drawing shown in a view.
+ScreenMapping screenMappingOf(const TreeGeometry& drawing, const PictureView& view);
+// The view values the drawing still carries (zoom, origin), and the mapping
+// at them; the window's picture, the editing and the report reach them here.
+PictureView pictureViewOf(const TreeGeometry& drawing);
+void setPictureView(TreeGeometry& drawing, const PictureView& view);
 ScreenMapping screenMappingOf(const TreeGeometry& drawing);
 
 // Round to nearest, halves to even (2.5 -> 2, 3.5 -> 4).
@@ -50,6 +65,8 @@ struct PictureSize {
     double exactWidth = 0.0;
     double exactHeight = 0.0;
 };
+PictureSize pictureSize(const TreeGeometry& drawing, double zoom);
+// At the drawing's own view values (pictureViewOf).
 PictureSize pictureSize(const TreeGeometry& drawing);
 
 // The largest picture the program makes. A large tree at a fine scale and a
@@ -72,6 +89,7 @@ PictureSize pictureSizeOf(double width, double height);
 
 // Sets originX = width div 2 and originY = height div 2 for a picture of the
 // given size.
+void setOrigin(PictureView& view, int width, int height);
 void setOrigin(TreeGeometry& drawing, int width, int height);
 
 // The picture copies of a drawing's outlines, as the view paints them: point

@@ -53,9 +53,12 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
         return {};
     }
 
-    TreeDrawing report = drawing;
-    report.zoom = reportZoom(drawing.zoom, sideOf(shown.width), sideOf(shown.height));
-    const PictureSize size = pictureSize(report);
+    // The report's own view of the drawing: the window's zoom brought to
+    // the report's size, the origin in the middle of its picture.
+    const TreeDrawing& report = drawing;
+    PictureView view;
+    view.zoom = reportZoom(pictureViewOf(drawing).zoom, sideOf(shown.width), sideOf(shown.height));
+    const PictureSize size = pictureSize(report, view.zoom);
     if (refusedSize)
         *refusedSize = size;
     // The rule above keeps the picture near 1024 x 768; anything else is a
@@ -66,14 +69,15 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
     if (picture.isNull())
         return {};
 
-    setOrigin(report, picture.width(), picture.height());
+    setOrigin(view, picture.width(), picture.height());
 
     AppSettings noGrid = settings;
     noGrid.showGrid = false;
     SceneInput input;
     input.drawing = &report;
     input.settings = &noGrid;
-    const int arrow = arrowSize(report);
+    input.view = view;
+    const int arrow = arrowSize(report, view.zoom);
     input.northArrowPoints =
         buildNorthArrow(arrow, arrowAnchor(picture.width(), picture.height(), arrow), report.northArrow);
     input.legend = legendCaptions();
@@ -82,7 +86,7 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
         PlanSources ownPlans;
         PlanLayerCache layers(plans ? *plans : ownPlans);
         input.planBackground =
-            layers.backgroundFor(report.underlay, screenMappingOf(report), picture.size(), noGrid.canvasColor);
+            layers.backgroundFor(report.underlay, screenMappingOf(report, view), picture.size(), noGrid.canvasColor);
         if (planProblem)
             *planProblem = layers.problem();
     }

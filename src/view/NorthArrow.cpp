@@ -5,7 +5,12 @@
 
 int arrowSize(const TreeGeometry& drawing)
 {
-    const double size = std::trunc(100.0 / drawing.pixelSize * drawing.margin * drawing.zoom);
+    return arrowSize(drawing, drawing.zoom);
+}
+
+int arrowSize(const TreeGeometry& drawing, double zoom)
+{
+    const double size = std::trunc(100.0 / drawing.pixelSize * drawing.margin * zoom);
     // Only a drawing without a usable scale gets here with no sensible size.
     if (!std::isfinite(size) || std::fabs(size) > 1.0e9)
         return 0;

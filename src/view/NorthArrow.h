@@ -7,6 +7,8 @@
 #include "geometry/TreeGeometry.h"
 
 // Trunc(100 / PixelSize * Margin * Zoom): Margin metres at the current scale.
+int arrowSize(const TreeGeometry& drawing, double zoom);
+// At the drawing's own zoom.
 int arrowSize(const TreeGeometry& drawing);
 // (width - Trunc(size * 0.75), height - Trunc(size * 0.75)).
 PixelPoint arrowAnchor(int pictureWidth, int pictureHeight, int arrowSize);
