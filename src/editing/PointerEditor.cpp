@@ -23,14 +23,20 @@ ToolContext toolContextOf(const TreeGeometry& drawing, const AppSettings& settin
 PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& settings, PixelPoint pixel, int reach,
                             int minimumSpacing)
 {
-    if (!settings.useSnap || !(drawing.pixelSize > 0.0) || !(drawing.zoom > 0.0))
+    return snapRasterNear(drawing, screenMappingOf(drawing), settings, pixel, reach, minimumSpacing);
+}
+
+PixelPolygon snapRasterNear(const TreeGeometry&, const ScreenMapping& mapping, const AppSettings& settings,
+                            PixelPoint pixel, int reach, int minimumSpacing)
+{
+    if (!settings.useSnap || !(mapping.pixelSize > 0.0) || !(mapping.zoom > 0.0))
         return {};
     const int size = std::clamp(settings.snapSize, 1, 100);
-    const double spacing = size * drawing.zoom / drawing.pixelSize;   // pixels between raster points
+    const double spacing = size * mapping.zoom / mapping.pixelSize;   // pixels between raster points
     if (!std::isfinite(spacing) || spacing < minimumSpacing)
         return {};
     const int steps = std::clamp(static_cast<int>(reach / spacing), 2, 6);
-    const PointF pointer = screenToWorld(drawing, pixel);
+    const PointF pointer = screenToWorld(mapping, pixel);
     // In whole centimetres, so that each point is the very value a snapped
     // position has there and lands on the same pixel.
     const long long centreX = std::llround(getSnapValue(pointer.x, size) * 100.0);
@@ -39,7 +45,7 @@ PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& sett
     points.reserve(static_cast<std::size_t>((2 * steps + 1) * (2 * steps + 1)));
     for (int j = steps; j >= -steps; --j)
         for (int i = -steps; i <= steps; ++i)
-            points.push_back(worldToScreen(drawing, PointF{static_cast<double>(centreX + i * size) / 100.0,
+            points.push_back(worldToScreen(mapping, PointF{static_cast<double>(centreX + i * size) / 100.0,
                                                            static_cast<double>(centreY + j * size) / 100.0}));
     return points;
 }

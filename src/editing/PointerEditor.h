@@ -44,6 +44,9 @@ ToolContext toolContextOf(const TreeGeometry& drawing, const AppSettings& settin
 // nearest to pixel (at least two and at most six raster steps), row by row
 // from the top. Empty while snapping is off, and while the raster points lie
 // closer than minimumSpacing pixels (they would cover the picture).
+PixelPolygon snapRasterNear(const TreeGeometry& drawing, const ScreenMapping& mapping, const AppSettings& settings,
+                            PixelPoint pixel, int reach = 48, int minimumSpacing = 5);
+// At the drawing's own view values.
 PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& settings, PixelPoint pixel,
                             int reach = 48, int minimumSpacing = 5);
 

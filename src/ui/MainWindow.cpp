@@ -605,12 +605,13 @@ void MainWindow::invalidateScene()
     SceneInput input;
     input.drawing = &drawing();
     input.settings = &m_settings;
+    input.view = pictureView();
     input.northArrowPoints = m_northArrowPoints;
     input.legend = m_legendTexts;
     // With a site plan the picture starts as the plan's background and is
     // painted over; a background made for this picture alone (the plan
     // scaled at a zoom) is painted in place without a copy.
-    QImage background = m_plan->backgroundFor(m_picture.size(), m_settings.canvasColor);
+    QImage background = m_plan->backgroundFor(m_picture.size(), pictureMapping(), m_settings.canvasColor);
     if (!background.isNull()) {
         m_picture = std::move(background);
         input.backgroundInPicture = true;
@@ -698,7 +699,7 @@ SceneOverlay MainWindow::currentOverlay() const
     overlay.screenWidth = screenSize.width();
     overlay.screenHeight = screenSize.height();
     if (pointerOverPicture())
-        overlay.snapPoints = snapRasterNear(drawing(), m_settings, m_editor.lastMousePoint);
+        overlay.snapPoints = snapRasterNear(drawing(), pictureMapping(), m_settings, m_editor.lastMousePoint);
     return overlay;
 }
 

@@ -344,6 +344,11 @@ private:
     // The drawing, the document's.
     TreeDrawing& drawing() { return m_document.drawing(); }
     const TreeDrawing& drawing() const { return m_document.drawing(); }
+    // The picture's view of the drawing (zoom, origin) and the mapping at it:
+    // everything the window converts between metres and pixels goes by it.
+    PictureView pictureView() const { return pictureViewOf(drawing()); }
+    ScreenMapping pictureMapping() const { return screenMappingOf(drawing(), pictureView()); }
+    void storePictureView(const PictureView& view) { setPictureView(drawing(), view); }
 
     // --- The drawing, the settings and the window's state -------------------
     Document& m_document;
