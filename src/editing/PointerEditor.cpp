@@ -6,24 +6,18 @@
 #include <cmath>
 #include <utility>
 
-ToolContext toolContextOf(const TreeGeometry& drawing)
+ToolContext toolContextOf(const TreeGeometry& drawing, const ScreenMapping& mapping)
 {
     return ToolContext{drawing.rootPolygon, drawing.crownPolygon, drawing.trunkPolygon,
-                       drawing.damageAreas, drawing.damageBoxes,  screenMappingOf(drawing)};
+                       drawing.damageAreas, drawing.damageBoxes,  mapping};
 }
 
-ToolContext toolContextOf(const TreeGeometry& drawing, const AppSettings& settings)
+ToolContext toolContextOf(const TreeGeometry& drawing, const ScreenMapping& mapping, const AppSettings& settings)
 {
-    ToolContext context = toolContextOf(drawing);
+    ToolContext context = toolContextOf(drawing, mapping);
     context.useSnap = settings.useSnap;
     context.snapSize = settings.snapSize;
     return context;
-}
-
-PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& settings, PixelPoint pixel, int reach,
-                            int minimumSpacing)
-{
-    return snapRasterNear(drawing, screenMappingOf(drawing), settings, pixel, reach, minimumSpacing);
 }
 
 PixelPolygon snapRasterNear(const TreeGeometry&, const ScreenMapping& mapping, const AppSettings& settings,
@@ -72,37 +66,37 @@ const EditTool& PointerEditor::currentTool()
 PointerEditor::MoveResult PointerEditor::mouseMove(const TreeGeometry& drawing, const AppSettings& settings,
                                                    PointF world, bool shift)
 {
-    return currentTool().pointerMoved(toolContextOf(drawing, settings), *this, world, shift);
+    return currentTool().pointerMoved(toolContextOf(drawing, mapping, settings), *this, world, shift);
 }
 
 PointerEditor::MoveResult PointerEditor::shiftPressed(const TreeGeometry& drawing, const AppSettings& settings)
 {
-    return mouseMove(drawing, settings, screenToWorld(drawing, lastMousePoint), true);
+    return mouseMove(drawing, settings, screenToWorld(mapping, lastMousePoint), true);
 }
 
 bool PointerEditor::mouseDown(const TreeGeometry& drawing, PixelPoint pressed)
 {
-    return currentTool().pressed(toolContextOf(drawing), *this, pressed);
+    return currentTool().pressed(toolContextOf(drawing, mapping), *this, pressed);
 }
 
 std::optional<CompletedLine> PointerEditor::mouseUp(const TreeGeometry& drawing)
 {
-    return currentTool().released(toolContextOf(drawing), *this);
+    return currentTool().released(toolContextOf(drawing, mapping), *this);
 }
 
 std::optional<CompletedLine> PointerEditor::completeLine(const TreeGeometry& drawing)
 {
-    return currentTool().finishRequested(toolContextOf(drawing), *this);
+    return currentTool().finishRequested(toolContextOf(drawing, mapping), *this);
 }
 
 PointerEditor::EntryResult PointerEditor::enterPoint(const TreeGeometry& drawing, PointF p)
 {
-    return currentTool().pointEntered(toolContextOf(drawing), *this, p);
+    return currentTool().pointEntered(toolContextOf(drawing, mapping), *this, p);
 }
 
 bool PointerEditor::completionAtPointer(const TreeGeometry& drawing, PolygonF& line) const
 {
-    std::optional<PolygonF> completion = tool(editMode).completionAtPointer(toolContextOf(drawing), *this);
+    std::optional<PolygonF> completion = tool(editMode).completionAtPointer(toolContextOf(drawing, mapping), *this);
     if (!completion)
         return false;
     line = std::move(*completion);

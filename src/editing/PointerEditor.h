@@ -36,8 +36,8 @@
 
 // The context a drawing and the settings give the tools: the drawing's
 // outlines and its view values, and snapping (off without the settings).
-ToolContext toolContextOf(const TreeGeometry& drawing);
-ToolContext toolContextOf(const TreeGeometry& drawing, const AppSettings& settings);
+ToolContext toolContextOf(const TreeGeometry& drawing, const ScreenMapping& mapping);
+ToolContext toolContextOf(const TreeGeometry& drawing, const ScreenMapping& mapping, const AppSettings& settings);
 
 // The snap raster near a picture pixel, to show the raster while snapping is
 // on: the raster points up to `reach` pixels either way of the raster point
@@ -46,9 +46,6 @@ ToolContext toolContextOf(const TreeGeometry& drawing, const AppSettings& settin
 // closer than minimumSpacing pixels (they would cover the picture).
 PixelPolygon snapRasterNear(const TreeGeometry& drawing, const ScreenMapping& mapping, const AppSettings& settings,
                             PixelPoint pixel, int reach = 48, int minimumSpacing = 5);
-// At the drawing's own view values.
-PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& settings, PixelPoint pixel,
-                            int reach = 48, int minimumSpacing = 5);
 
 class PointerEditor : public ToolState {
 public:
@@ -58,6 +55,9 @@ public:
     // document to enlarge the rest of the zone to its area before the trim.
     // The window sets it from its option.
     bool keepAreaOnTrim = false;
+    // The mapping of the picture the pointer moves over; the view sets it
+    // whenever its zoom or origin change.
+    ScreenMapping mapping;
 
     using MoveResult = PointerDecision;
     MoveResult mouseMove(const TreeGeometry& drawing, const AppSettings& settings, PointF world, bool shift);

@@ -36,22 +36,6 @@ ScreenMapping screenMappingOf(const TreeGeometry& drawing, const PictureView& vi
     return ScreenMapping{drawing.pixelSize, view.zoom, view.originX, view.originY};
 }
 
-PictureView pictureViewOf(const TreeGeometry& drawing)
-{
-    return PictureView{drawing.zoom, drawing.originX, drawing.originY};
-}
-
-void setPictureView(TreeGeometry& drawing, const PictureView& view)
-{
-    drawing.zoom = view.zoom;
-    drawing.originX = view.originX;
-    drawing.originY = view.originY;
-}
-
-ScreenMapping screenMappingOf(const TreeGeometry& drawing)
-{
-    return screenMappingOf(drawing, pictureViewOf(drawing));
-}
 
 double roundHalfEven(double value)
 {
@@ -72,27 +56,12 @@ PixelPoint worldToScreen(const ScreenMapping& m, PointF p)
                   screenCoordinate(m.originY, -1, m.pixelSize, m.zoom, p.y)};
 }
 
-PixelPoint worldToScreen(const TreeGeometry& drawing, PointF p)
-{
-    return worldToScreen(screenMappingOf(drawing), p);
-}
-
 PointF screenToWorld(const ScreenMapping& m, PixelPoint p)
 {
     const double pixelsPerMetre = 100.0 * m.zoom / m.pixelSize;
     const std::int64_t dx = static_cast<std::int64_t>(p.x) - m.originX;
     const std::int64_t dy = static_cast<std::int64_t>(m.originY) - p.y;
     return PointF{static_cast<double>(dx) / pixelsPerMetre, static_cast<double>(dy) / pixelsPerMetre};
-}
-
-PointF screenToWorld(const TreeGeometry& drawing, PixelPoint p)
-{
-    return screenToWorld(screenMappingOf(drawing), p);
-}
-
-PictureSize pictureSize(const TreeGeometry& d)
-{
-    return pictureSize(d, d.zoom);
 }
 
 PictureSize pictureSize(const TreeGeometry& d, double zoom)
@@ -137,11 +106,6 @@ void setOrigin(PictureView& view, int width, int height)
     view.originY = height / 2;
 }
 
-void setOrigin(TreeGeometry& drawing, int width, int height)
-{
-    drawing.originX = width / 2;
-    drawing.originY = height / 2;
-}
 
 PixelCopies pixelCopiesOf(const TreeGeometry& d, const ScreenMapping& m)
 {
@@ -159,11 +123,6 @@ PixelCopies pixelCopiesOf(const TreeGeometry& d, const ScreenMapping& m)
     copies.trunkPixels = convert(d.trunkPolygon);
     copies.rootPixels = convert(d.rootPolygon);
     return copies;
-}
-
-PixelCopies pixelCopiesOf(const TreeGeometry& drawing)
-{
-    return pixelCopiesOf(drawing, screenMappingOf(drawing));
 }
 
 void updateDamageBoxes(TreeGeometry& d)

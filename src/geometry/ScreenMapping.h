@@ -28,11 +28,6 @@ struct PictureView {
 
 // The mapping of a drawing shown in a view.
 ScreenMapping screenMappingOf(const TreeGeometry& drawing, const PictureView& view);
-// The view values the drawing still carries (zoom, origin), and the mapping
-// at them; the window's picture, the editing and the report reach them here.
-PictureView pictureViewOf(const TreeGeometry& drawing);
-void setPictureView(TreeGeometry& drawing, const PictureView& view);
-ScreenMapping screenMappingOf(const TreeGeometry& drawing);
 
 // Round to nearest, halves to even (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);
@@ -43,14 +38,12 @@ double roundHalfEven(double value);
 // is not finite, a result outside the 32-bit pixel range) is the origin's
 // coordinate; the other coordinate is still computed.
 PixelPoint worldToScreen(const ScreenMapping& mapping, PointF p);
-PixelPoint worldToScreen(const TreeGeometry& drawing, PointF p);
 
 // X = (p.X - originX) / (100 * Zoom / PixelSize), Y likewise with the row
 // counted upwards from originY. No rounding. Requires Zoom > 0 and PixelSize > 0.
 PointF screenToWorld(const ScreenMapping& mapping, PixelPoint p);
-PointF screenToWorld(const TreeGeometry& drawing, PixelPoint p);
 
-// Picture size in pixels of a drawing at its current Zoom:
+// Picture size in pixels of a drawing at the view's Zoom:
 //   width  = Round(max(east, west) * 2 * Margin * (100 / PixelSize) * Zoom)
 //   height = Round(max(north, south) * 2 * Margin * (100 / PixelSize) * Zoom)
 // with the extents of zoneExtents (RootZoneRules.h); for the default rule
@@ -66,8 +59,6 @@ struct PictureSize {
     double exactHeight = 0.0;
 };
 PictureSize pictureSize(const TreeGeometry& drawing, double zoom);
-// At the drawing's own view values (pictureViewOf).
-PictureSize pictureSize(const TreeGeometry& drawing);
 
 // The largest picture the program makes. A large tree at a fine scale and a
 // high zoom asks for pictures of tens of thousands of pixels a side, each
@@ -90,7 +81,6 @@ PictureSize pictureSizeOf(double width, double height);
 // Sets originX = width div 2 and originY = height div 2 for a picture of the
 // given size.
 void setOrigin(PictureView& view, int width, int height);
-void setOrigin(TreeGeometry& drawing, int width, int height);
 
 // The picture copies of a drawing's outlines, as the view paints them: point
 // k of each is worldToScreen of world point k. No drawing stores them; the
@@ -102,8 +92,6 @@ struct PixelCopies {
     std::vector<PixelPolygon> damagePixels;   // one per damage area
 };
 PixelCopies pixelCopiesOf(const TreeGeometry& drawing, const ScreenMapping& mapping);
-// At the drawing's view values (screenMappingOf).
-PixelCopies pixelCopiesOf(const TreeGeometry& drawing);
 
 // Recomputes the damage areas' bounding boxes (damageBoxes) from the areas,
 // one per area.

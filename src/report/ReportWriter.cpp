@@ -44,9 +44,9 @@ double sideOf(std::int64_t side)
 }  // namespace
 
 QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings, PictureSize* refusedSize,
-                         PlanSources* plans, QString* planProblem)
+                         PlanSources* plans, QString* planProblem, double shownZoom)
 {
-    const PictureSize shown = pictureSize(drawing);
+    const PictureSize shown = pictureSize(drawing, shownZoom);
     if (shown.width < 0 || shown.height < 0) {
         if (refusedSize)
             *refusedSize = shown;
@@ -57,7 +57,7 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
     // the report's size, the origin in the middle of its picture.
     const TreeDrawing& report = drawing;
     PictureView view;
-    view.zoom = reportZoom(pictureViewOf(drawing).zoom, sideOf(shown.width), sideOf(shown.height));
+    view.zoom = reportZoom(shownZoom, sideOf(shown.width), sideOf(shown.height));
     const PictureSize size = pictureSize(report, view.zoom);
     if (refusedSize)
         *refusedSize = size;
@@ -147,13 +147,13 @@ QString figuresRefusal(const TreeDrawing& drawing, const QString& drawingFile)
 }
 
 ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                          PlanSources* plans)
+                          PlanSources* plans, double shownZoom)
 {
-    return writeReportTo(drawing, settings, drawingFile, reportPathsFor(drawingFile), plans);
+    return writeReportTo(drawing, settings, drawingFile, reportPathsFor(drawingFile), plans, shownZoom);
 }
 
 ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                            const ReportPaths& paths, PlanSources* plans)
+                            const ReportPaths& paths, PlanSources* plans, double shownZoom)
 {
     ReportOutcome outcome;
     outcome.paths = paths;
@@ -188,7 +188,7 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
 
     PictureSize refusedSize;
     QString planProblem;
-    const QImage picture = makeReportPicture(drawing, settings, &refusedSize, plans, &planProblem);
+    const QImage picture = makeReportPicture(drawing, settings, &refusedSize, plans, &planProblem, shownZoom);
     if (picture.isNull())
         return refused(outcome, ReportFailure::PictureNotMade, pictureTooLargeMessage(refusedSize));
     const QByteArray bitmap = bitmapFileBytes(picture);

@@ -105,6 +105,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
         return !fileName.isEmpty() && saveDrawingTo(fileName);
     };
     reportHost.planSources = [this] { return &m_plan->sources(); };
+    reportHost.shownZoom = [this] { return m_pictureView.zoom; };
     m_report = new ReportController(document, settings, this, std::move(reportHost));
     connect(m_report, &ReportController::aboutToAsk, this, &MainWindow::resetPointer);
 
@@ -565,6 +566,8 @@ void MainWindow::treeDataReplaced()
 {
     // The drawing's own value, which a loaded drawing brings along.
     m_settings.showNorthArrow = drawing().showNorthArrow;
+    // A drawing with new tree data is shown at its own scale.
+    storePictureView(PictureView{1.0, m_pictureView.originX, m_pictureView.originY});
     m_zoom->resetToFit();
     rebuildPictureOrClear();
 }

@@ -57,7 +57,8 @@ QSize pixelSizeOf(const PictureSize& size)
 
 bool MainWindow::pictureAllowedFor(const TreeDrawing& candidate)
 {
-    const PictureSize size = pictureSize(candidate);
+    // At the scale a drawing with new tree data is shown at.
+    const PictureSize size = pictureSize(candidate, 1.0);
     if (pictureSizeAllowed(size))
         return true;
     showPictureTooLarge(size);
@@ -66,8 +67,7 @@ bool MainWindow::pictureAllowedFor(const TreeDrawing& candidate)
 
 bool MainWindow::rebuildPicture()
 {
-    TreeDrawing& drawing = this->drawing();
-    const PictureSize size = pictureSize(drawing, pictureView().zoom);
+    const PictureSize size = pictureSize(drawing(), m_pictureView.zoom);
     if (!pictureSizeAllowed(size)) {
         showPictureTooLarge(size);
         return false;
@@ -124,6 +124,12 @@ void MainWindow::buildZoom()
     };
     host.setZoom = [this](double factor) { return applyZoom(factor); };
     m_zoom = new ZoomController(this, m_viewMenu, m_picture, view, std::move(host));
+}
+
+void MainWindow::storePictureView(const PictureView& view)
+{
+    m_pictureView = view;
+    m_editor.mapping = pictureMapping();
 }
 
 bool MainWindow::applyZoom(double factor)

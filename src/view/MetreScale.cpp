@@ -39,11 +39,6 @@ int scaleLabelStep(int textWidth, double pixelsPerMetre)
     return step;
 }
 
-void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, ColorRef axesColor)
-{
-    drawMetreScale(canvas, drawing, screenMappingOf(drawing), axesColor);
-}
-
 void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, const ScreenMapping& mapping, ColorRef axesColor)
 {
     const int width = canvas.width();

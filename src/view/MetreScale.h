@@ -16,5 +16,3 @@ int scaleLabelStep(int textWidth, double pixelsPerMetre);
 // Paints ticks and labels centred on the picture's middle column and row.
 // The drawing shown at mapping.
 void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, const ScreenMapping& mapping, ColorRef axesColor);
-// At the drawing's own view values.
-void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, ColorRef axesColor);

@@ -3,11 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-int arrowSize(const TreeGeometry& drawing)
-{
-    return arrowSize(drawing, drawing.zoom);
-}
-
 int arrowSize(const TreeGeometry& drawing, double zoom)
 {
     const double size = std::trunc(100.0 / drawing.pixelSize * drawing.margin * zoom);

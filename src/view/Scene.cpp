@@ -73,7 +73,7 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
     if (input.drawing == nullptr || input.settings == nullptr)
         return false;
     const TreeDrawing& drawing = *input.drawing;
-    const ScreenMapping mapping = input.view ? screenMappingOf(drawing, *input.view) : screenMappingOf(drawing);
+    const ScreenMapping mapping = screenMappingOf(drawing, input.view);
     const AppSettings& settings = *input.settings;
     const bool reportEnabled = !drawing.damageAreas.empty();
     const int width = canvas.width();

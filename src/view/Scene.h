@@ -26,9 +26,8 @@
 struct SceneInput {
     const TreeDrawing* drawing = nullptr;
     const AppSettings* settings = nullptr;
-    // The view the drawing is painted in (zoom, picture origin); without
-    // one, the view values the drawing carries.
-    std::optional<PictureView> view;
+    // The view the drawing is painted in (zoom, picture origin).
+    PictureView view;
     PixelPolygon northArrowPoints;            // four points from buildNorthArrow
     std::array<QString, 4> legend;           // trunk, crown, root zone, damage area (no ":")
     SceneOverlay overlay;
