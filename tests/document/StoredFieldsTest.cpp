@@ -146,6 +146,35 @@ protected:
     Document m_document;
 };
 
+// The number of members of an aggregate, found by brace-initializing it from
+// ever more values that convert to anything: a base class counts as one.
+struct AnyValue {
+    template <class T>
+    operator T() const;
+};
+
+template <class T, class... Values>
+constexpr std::size_t memberCount()
+{
+    if constexpr (requires { T{Values{}..., AnyValue{}}; })
+        return memberCount<T, Values..., AnyValue>();
+    else
+        return sizeof...(Values);
+}
+
+// Every member of the drawing is in the list, but for the damage areas'
+// bounding boxes (derived data, never stored): a member added to the
+// drawing and not to the list makes the counts differ.
+TEST(StoredFieldList, NamesEveryMemberOfTheDrawingButTheDamageBoxes)
+{
+    static_assert(memberCount<TreeGeometry>() > 1, "the count sees the geometry's members one by one");
+    const std::size_t members = memberCount<TreeGeometry>() + memberCount<TreeDrawing>() - 1;  // less the base
+    std::size_t listed = 0;
+    visitStoredFields([&](const StoredField&, auto) { ++listed; });
+    const std::size_t notListed = 1;  // damageBoxes
+    EXPECT_EQ(listed + notListed, members);
+}
+
 // The cases above are those of the list, no more and no fewer, and their
 // names are the keys and sections the file uses.
 TEST_F(StoredFieldsTest, EveryFieldOfTheListHasAChangeAndEveryChangeAField)
