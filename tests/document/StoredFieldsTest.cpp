@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -173,6 +174,36 @@ TEST(StoredFieldList, NamesEveryMemberOfTheDrawingButTheDamageBoxes)
     visitStoredFields([&](const StoredField&, auto) { ++listed; });
     const std::size_t notListed = 1;  // damageBoxes
     EXPECT_EQ(listed + notListed, members);
+}
+
+// Numbers compare bit for bit, not by ==: 0 and -0 differ (though the file
+// writes both as 0), and a NaN from a hand-edited file is the same value
+// when nothing changed it, so that it makes up no change.
+TEST(StoredFieldList, NumbersCompareBitForBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        double before, after;
+        bool same;
+    } cases[] = {
+        {"0 and -0", 0.0, -0.0, false},
+        {"the same NaN", nan, nan, true},
+        {"NaN and a number", nan, 1.0, false},
+        {"equal numbers", 2.5, 2.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeDrawing a;
+        TreeDrawing b;
+        a.trunkPerimeter = c.before;
+        b.trunkPerimeter = c.after;
+        EXPECT_EQ(sameStoredContent(a, b), c.same);
+        a.rootPolygon = {{c.before, 1.0}};
+        b.rootPolygon = {{c.after, 1.0}};
+        b.trunkPerimeter = c.before;
+        EXPECT_EQ(sameStoredContent(a, b), c.same);
+    }
 }
 
 // The cases above are those of the list, no more and no fewer, and their
