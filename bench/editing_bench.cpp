@@ -61,9 +61,10 @@ struct LargeDrawing {
         drawing.initialPoints = 360;
         drawing.margin = 1.25;
         drawing.pixelSize = 5.0;
-        drawing.zoom = 1.0;
-        const PictureSize size = pictureSize(drawing);
-        setOrigin(drawing, int(size.width), int(size.height));
+        PictureView view;
+        const PictureSize size = pictureSize(drawing, view.zoom);
+        setOrigin(view, int(size.width), int(size.height));
+        editor.mapping = screenMappingOf(drawing, view);
         buildTreeOutlines(drawing);
         for (int j = 0; j < 20; ++j)
             drawing.damageAreas.push_back(ring(-16.0 + 8.0 * (j % 5), kRowY[j / 5], 3.5, 400));
@@ -76,10 +77,10 @@ struct LargeDrawing {
     void startLine(PointF start, PointF end)
     {
         editor.discardLine();
-        const PixelPoint pressed = worldToScreen(drawing, start);
-        editor.mouseMove(drawing, settings, screenToWorld(drawing, pressed), false);
+        const PixelPoint pressed = worldToScreen(editor.mapping, start);
+        editor.mouseMove(drawing, settings, screenToWorld(editor.mapping, pressed), false);
         editor.mouseDown(drawing, pressed);
-        pointer = worldToScreen(drawing, end);
+        pointer = worldToScreen(editor.mapping, end);
     }
 
     TreeDrawing drawing;
@@ -93,7 +94,7 @@ void bmPointerMoveChecks20x400(benchmark::State& state)
     LargeDrawing d;
     d.startLine({-30, 20}, {30, 20});
     for (auto _ : state)
-        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false));
+        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.editor.mapping, d.pointer), false));
 }
 BENCHMARK(bmPointerMoveChecks20x400)->Unit(benchmark::kMicrosecond);
 
@@ -107,7 +108,7 @@ void bmPointerMoveWithLiveFigures20x400(benchmark::State& state, double y, std::
     preview.reset(d.drawing);
     const double rootArea = computeReportFigures(d.drawing).rootArea;
     d.startLine({-30, y}, {30, y});
-    d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false);
+    d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.editor.mapping, d.pointer), false);
     PolygonF line;
     if (!d.editor.completionAtPointer(d.drawing, line)) {
         state.SkipWithError("the pointer does not complete the line");
@@ -119,7 +120,7 @@ void bmPointerMoveWithLiveFigures20x400(benchmark::State& state, double y, std::
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false));
+        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.editor.mapping, d.pointer), false));
         if (d.editor.completionAtPointer(d.drawing, line)) {
             const double loss = preview.complete(line).rootLoss;
             const QString text = formatOneDecimal(loss) + QStringLiteral(" m² (")
@@ -152,9 +153,10 @@ struct RasterDrawing {
         drawing.initialPoints = 360;
         drawing.margin = 1.25;
         drawing.pixelSize = std::ceil(radius * 2.5 * 100.0 / 2000.0);
-        drawing.zoom = 1.0;
-        const PictureSize size = pictureSize(drawing);
-        setOrigin(drawing, int(size.width), int(size.height));
+        PictureView view;
+        const PictureSize size = pictureSize(drawing, view.zoom);
+        setOrigin(view, int(size.width), int(size.height));
+        editor.mapping = screenMappingOf(drawing, view);
         buildTreeOutlines(drawing);
         for (int j = 0; j < n; ++j)
             drawing.damageAreas.push_back(
@@ -170,10 +172,10 @@ struct RasterDrawing {
     void startLine(double y)
     {
         editor.discardLine();
-        const PixelPoint pressed = worldToScreen(drawing, {-m_reach, y});
-        editor.mouseMove(drawing, settings, screenToWorld(drawing, pressed), false);
+        const PixelPoint pressed = worldToScreen(editor.mapping, {-m_reach, y});
+        editor.mouseMove(drawing, settings, screenToWorld(editor.mapping, pressed), false);
         editor.mouseDown(drawing, pressed);
-        pointer = worldToScreen(drawing, {m_reach, y});
+        pointer = worldToScreen(editor.mapping, {m_reach, y});
     }
     // North of the trunk, beside every area.
     double lineBesideTheAreas() const { return -m_rowTop; }
@@ -204,7 +206,7 @@ void liveFiguresPerMove(benchmark::State& state, bool holdingHalf)
     preview.reset(d.drawing);
     const double rootArea = computeReportFigures(d.drawing).rootArea;
     d.startLine(holdingHalf ? d.lineAcrossTheMiddle() : d.lineBesideTheAreas());
-    d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false);
+    d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.editor.mapping, d.pointer), false);
     PolygonF line;
     if (!d.editor.completionAtPointer(d.drawing, line)) {
         state.SkipWithError("the pointer does not complete the line");
@@ -218,7 +220,7 @@ void liveFiguresPerMove(benchmark::State& state, bool holdingHalf)
     }
     state.counters["areas left"] = double(check.keptAreas.size() + 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false));
+        benchmark::DoNotOptimize(d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.editor.mapping, d.pointer), false));
         if (d.editor.completionAtPointer(d.drawing, line)) {
             const double loss = preview.complete(line).rootLoss;
             const QString text = formatOneDecimal(loss) + QStringLiteral(" m² (")
@@ -254,7 +256,7 @@ void bmCompleteLine(benchmark::State& state)
         d.drawing = before;
         checkDamageContainment(d.drawing, {});
         d.startLine(state.range(1) ? d.lineAcrossTheMiddle() : d.lineBesideTheAreas());
-        d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.drawing, d.pointer), false);
+        d.editor.mouseMove(d.drawing, d.settings, screenToWorld(d.editor.mapping, d.pointer), false);
         state.ResumeTiming();
         d.editor.mouseDown(d.drawing, d.pointer);
         // The tool gives the line; the document carries it out with the cut

@@ -63,8 +63,6 @@ TreeGeometry rootZone360()
     d.radiusTrunk = 0.5;
     d.initialPoints = 360;
     d.pixelSize = 1.0;
-    d.zoom = 1.0;
-    d.originX = d.originY = 800;
     buildTreeOutlines(d);
     return d;
 }
@@ -335,12 +333,13 @@ void bmPointerMove20x400(benchmark::State& state)
     AppSettings settings;
     settings.useSnap = false;
     PointerEditor editor;
+    editor.mapping = screenMappingOf(d, PictureView{1.0, 800, 800});
     editor.setMode(EditMode::Damage);
     editor.linePoints = {segmentBetweenAreas.p1};
-    editor.lineHandles = {worldToScreen(d, segmentBetweenAreas.p1)};
-    const PixelPoint pointer = worldToScreen(d, segmentBetweenAreas.p2);
+    editor.lineHandles = {worldToScreen(editor.mapping, segmentBetweenAreas.p1)};
+    const PixelPoint pointer = worldToScreen(editor.mapping, segmentBetweenAreas.p2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(editor.mouseMove(d, settings, screenToWorld(d, pointer), false));
+        benchmark::DoNotOptimize(editor.mouseMove(d, settings, screenToWorld(editor.mapping, pointer), false));
     if (editor.cursor != CursorShape::Cross)
         state.SkipWithError("the pending segment was refused");
 }

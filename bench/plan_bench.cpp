@@ -191,14 +191,14 @@ struct Picture {
     // arrow, the scene with the plan painted (the pixel copies made there).
     void zoomTo(double zoom)
     {
-        drawing.zoom = zoom;
-        const PictureSize size = pictureSize(drawing);
+        input.view.zoom = zoom;
+        const PictureSize size = pictureSize(drawing, zoom);
         image = makePictureImage(int(size.width), int(size.height));
-        setOrigin(drawing, image.width(), image.height());
-        const int arrow = arrowSize(drawing);
+        setOrigin(input.view, image.width(), image.height());
+        const int arrow = arrowSize(drawing, zoom);
         input.northArrowPoints = buildNorthArrow(arrow, arrowAnchor(image.width(), image.height(), arrow), 0);
         input.planBackground =
-            layers.backgroundFor(drawing.underlay, screenMappingOf(drawing), image.size(), settings.canvasColor);
+            layers.backgroundFor(drawing.underlay, screenMappingOf(drawing, input.view), image.size(), settings.canvasColor);
         renderStaticScene(image, input);
     }
 
@@ -292,6 +292,7 @@ void bmPointerMove(benchmark::State& state)
     Picture picture(*planOf(int(state.range(0))));
     picture.zoomTo(1.0);
     PointerEditor editor;
+    editor.mapping = screenMappingOf(picture.drawing, picture.input.view);
     editor.setMode(EditMode::Damage);
     SceneOverlay overlay;
     overlay.screenWidth = 1920;
@@ -299,7 +300,7 @@ void bmPointerMove(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         const int x = 100 + (step++ % 500);
-        const PointerEditor::MoveResult moved = editor.mouseMove(picture.drawing, picture.settings, screenToWorld(picture.drawing, PixelPoint{x, 300}), false);
+        const PointerEditor::MoveResult moved = editor.mouseMove(picture.drawing, picture.settings, screenToWorld(editor.mapping, PixelPoint{x, 300}), false);
         benchmark::DoNotOptimize(moved);
         SceneOverlay next = overlay;
         next.lastMousePoint = editor.lastMousePoint;

@@ -33,16 +33,16 @@ struct SampleScene {
         drawing.margin = NewDrawingDefaults::margin;
         drawing.initialPoints = NewDrawingDefaults::initialPoints;
         drawing.pixelSize = 1.0;
-        drawing.zoom = zoom;
-        const PictureSize size = pictureSize(drawing);
+        input.view.zoom = zoom;
+        const PictureSize size = pictureSize(drawing, zoom);
         image = makePictureImage(int(size.width), int(size.height));
         image.fill(0xFFFFFFFFu);  // the memory is touched before timing starts
-        setOrigin(drawing, image.width(), image.height());
+        setOrigin(input.view, image.width(), image.height());
         buildTreeOutlines(drawing);
 
         input.drawing = &drawing;
         input.settings = &settings;
-        const int arrow = arrowSize(drawing);
+        const int arrow = arrowSize(drawing, zoom);
         input.northArrowPoints = buildNorthArrow(arrow, arrowAnchor(image.width(), image.height(), arrow), 0);
         input.legend = {QStringLiteral("Stamm"), QStringLiteral("Krone"), QStringLiteral("Wurzel"),
                         QStringLiteral("Schadensfläche")};

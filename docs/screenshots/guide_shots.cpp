@@ -255,8 +255,8 @@ int main(int argc, char* argv[])
     auto shootWindow = [&](const char* name) { shoot(path(name), windowArea(), shownTitle(&window)); };
     // A world point (metres) on the picture, and the pointer moved or
     // clicked there.
-    auto at = [&drawing](double x, double y) {
-        const PixelPoint p = worldToScreen(drawing, PointF{x, y});
+    auto at = [&window](double x, double y) {
+        const PixelPoint p = worldToScreen(window.pictureMapping(), PointF{x, y});
         return QPoint(p.x, p.y);
     };
     auto moveTo = [&](double x, double y) {

@@ -41,7 +41,6 @@ double Document::candidateLoss(const PolygonF& line)
 void Document::newDrawing(const TreeDrawing& treeData)
 {
     TreeDrawing drawing = treeData;
-    drawing.zoom = 1.0;
     drawing.rootCut = false;
     drawing.underlay = PlanUnderlay();
     // Nothing of the earlier drawing's file belongs to it.
@@ -62,7 +61,6 @@ void Document::changeTreeData(const TreeDrawing& treeData)
     const TreeDrawing before = drawingContent(m_drawing);
     const bool outlinesConstructed = !m_drawing.rootCut && m_drawing.damageAreas.empty();
     m_drawing = treeData;
-    m_drawing.zoom = 1.0;
     if (outlinesConstructed)
         buildTreeOutlines(m_drawing);
     updateDamageBoxes(m_drawing);
@@ -266,9 +264,6 @@ void Document::restoreContent(const TreeDrawing& content, DrawingStepKind kind)
     emit contentRestored();
 
     restoreDrawingContent(m_drawing, content);
-    // As after the tree data dialog: the drawing's own scale.
-    if (kind == DrawingStepKind::TreeData)
-        m_drawing.zoom = 1.0;
     updateDamageBoxes(m_drawing);
 
     if (kind == DrawingStepKind::TreeData)

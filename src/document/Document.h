@@ -14,10 +14,10 @@
 //    check that its damage areas give possible figures, and the damage
 //    preview behind the candidate loss while a damage line is drawn.
 //
-// The drawing also carries the view values (Zoom, the picture origin). Those
-// belong to the view: it sets them through drawing(); undo and redo keep
-// them. The outlines are in metres only: the view makes their pixel copies
-// when it paints (pixelCopiesOf). The document keeps the damage areas'
+// The drawing holds no view values: Zoom and the picture origin are the
+// view's (PictureView), so undo and redo never reach them. The outlines are
+// in metres only: the view makes their pixel copies when it paints
+// (pixelCopiesOf). The document keeps the damage areas'
 // bounding boxes after its own changes, so the drawing can be painted and
 // edited at any time.
 //
@@ -26,7 +26,7 @@
 //     under construction was judged against the content before it);
 //  2. treeDataChanged: the tree data were replaced (a new or opened drawing,
 //     changed tree data, or their undo and redo): the picture's size may
-//     differ and Zoom is 1.0;
+//     differ, and the view shows it at Zoom 1.0 again;
 //  3. contentChanged: the content may have changed (always follows 2);
 //  4. figuresChanged: the live figures are those of the content now.
 // fileNameChanged and modifiedChanged come when the file or the modified
@@ -59,7 +59,7 @@ public:
     ~Document() override;
 
     const TreeDrawing& drawing() const { return m_drawing; }
-    // For the view values and pixel copies, and for the dialogs that write
+    // For the view's pixel copies, and for the dialogs that write
     // a value outside the history (the north arrow switch). Content changes
     // go through the operations below.
     TreeDrawing& drawing() { return m_drawing; }
@@ -186,8 +186,7 @@ private:
     // Pushes the step that turned `before` into the content now; nothing
     // when the content did not change. Announces the change either way.
     void recordStep(DrawingStepKind kind, const TreeDrawing& before);
-    // Undo and redo: puts a step's content in place (restoreDrawingContent);
-    // the view values are no content and stay.
+    // Undo and redo: puts a step's content in place (restoreDrawingContent).
     void restoreContent(const TreeDrawing& content, DrawingStepKind kind);
     // Empties the history; modified when nothing of the drawing is saved.
     void clearHistory();

@@ -6,31 +6,31 @@
 #include <cmath>
 #include <utility>
 
-ToolContext toolContextOf(const TreeGeometry& drawing)
+ToolContext toolContextOf(const TreeGeometry& drawing, const ScreenMapping& mapping)
 {
     return ToolContext{drawing.rootPolygon, drawing.crownPolygon, drawing.trunkPolygon,
-                       drawing.damageAreas, drawing.damageBoxes,  screenMappingOf(drawing)};
+                       drawing.damageAreas, drawing.damageBoxes,  mapping};
 }
 
-ToolContext toolContextOf(const TreeGeometry& drawing, const AppSettings& settings)
+ToolContext toolContextOf(const TreeGeometry& drawing, const ScreenMapping& mapping, const AppSettings& settings)
 {
-    ToolContext context = toolContextOf(drawing);
+    ToolContext context = toolContextOf(drawing, mapping);
     context.useSnap = settings.useSnap;
     context.snapSize = settings.snapSize;
     return context;
 }
 
-PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& settings, PixelPoint pixel, int reach,
-                            int minimumSpacing)
+PixelPolygon snapRasterNear(const TreeGeometry&, const ScreenMapping& mapping, const AppSettings& settings,
+                            PixelPoint pixel, int reach, int minimumSpacing)
 {
-    if (!settings.useSnap || !(drawing.pixelSize > 0.0) || !(drawing.zoom > 0.0))
+    if (!settings.useSnap || !(mapping.pixelSize > 0.0) || !(mapping.zoom > 0.0))
         return {};
     const int size = std::clamp(settings.snapSize, 1, 100);
-    const double spacing = size * drawing.zoom / drawing.pixelSize;   // pixels between raster points
+    const double spacing = size * mapping.zoom / mapping.pixelSize;   // pixels between raster points
     if (!std::isfinite(spacing) || spacing < minimumSpacing)
         return {};
     const int steps = std::clamp(static_cast<int>(reach / spacing), 2, 6);
-    const PointF pointer = screenToWorld(drawing, pixel);
+    const PointF pointer = screenToWorld(mapping, pixel);
     // In whole centimetres, so that each point is the very value a snapped
     // position has there and lands on the same pixel.
     const long long centreX = std::llround(getSnapValue(pointer.x, size) * 100.0);
@@ -39,7 +39,7 @@ PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& sett
     points.reserve(static_cast<std::size_t>((2 * steps + 1) * (2 * steps + 1)));
     for (int j = steps; j >= -steps; --j)
         for (int i = -steps; i <= steps; ++i)
-            points.push_back(worldToScreen(drawing, PointF{static_cast<double>(centreX + i * size) / 100.0,
+            points.push_back(worldToScreen(mapping, PointF{static_cast<double>(centreX + i * size) / 100.0,
                                                            static_cast<double>(centreY + j * size) / 100.0}));
     return points;
 }
@@ -66,37 +66,37 @@ const EditTool& PointerEditor::currentTool()
 PointerEditor::MoveResult PointerEditor::mouseMove(const TreeGeometry& drawing, const AppSettings& settings,
                                                    PointF world, bool shift)
 {
-    return currentTool().pointerMoved(toolContextOf(drawing, settings), *this, world, shift);
+    return currentTool().pointerMoved(toolContextOf(drawing, mapping, settings), *this, world, shift);
 }
 
 PointerEditor::MoveResult PointerEditor::shiftPressed(const TreeGeometry& drawing, const AppSettings& settings)
 {
-    return mouseMove(drawing, settings, screenToWorld(drawing, lastMousePoint), true);
+    return mouseMove(drawing, settings, screenToWorld(mapping, lastMousePoint), true);
 }
 
 bool PointerEditor::mouseDown(const TreeGeometry& drawing, PixelPoint pressed)
 {
-    return currentTool().pressed(toolContextOf(drawing), *this, pressed);
+    return currentTool().pressed(toolContextOf(drawing, mapping), *this, pressed);
 }
 
 std::optional<CompletedLine> PointerEditor::mouseUp(const TreeGeometry& drawing)
 {
-    return currentTool().released(toolContextOf(drawing), *this);
+    return currentTool().released(toolContextOf(drawing, mapping), *this);
 }
 
 std::optional<CompletedLine> PointerEditor::completeLine(const TreeGeometry& drawing)
 {
-    return currentTool().finishRequested(toolContextOf(drawing), *this);
+    return currentTool().finishRequested(toolContextOf(drawing, mapping), *this);
 }
 
 PointerEditor::EntryResult PointerEditor::enterPoint(const TreeGeometry& drawing, PointF p)
 {
-    return currentTool().pointEntered(toolContextOf(drawing), *this, p);
+    return currentTool().pointEntered(toolContextOf(drawing, mapping), *this, p);
 }
 
 bool PointerEditor::completionAtPointer(const TreeGeometry& drawing, PolygonF& line) const
 {
-    std::optional<PolygonF> completion = tool(editMode).completionAtPointer(toolContextOf(drawing), *this);
+    std::optional<PolygonF> completion = tool(editMode).completionAtPointer(toolContextOf(drawing, mapping), *this);
     if (!completion)
         return false;
     line = std::move(*completion);

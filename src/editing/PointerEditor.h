@@ -36,16 +36,16 @@
 
 // The context a drawing and the settings give the tools: the drawing's
 // outlines and its view values, and snapping (off without the settings).
-ToolContext toolContextOf(const TreeGeometry& drawing);
-ToolContext toolContextOf(const TreeGeometry& drawing, const AppSettings& settings);
+ToolContext toolContextOf(const TreeGeometry& drawing, const ScreenMapping& mapping);
+ToolContext toolContextOf(const TreeGeometry& drawing, const ScreenMapping& mapping, const AppSettings& settings);
 
 // The snap raster near a picture pixel, to show the raster while snapping is
 // on: the raster points up to `reach` pixels either way of the raster point
 // nearest to pixel (at least two and at most six raster steps), row by row
 // from the top. Empty while snapping is off, and while the raster points lie
 // closer than minimumSpacing pixels (they would cover the picture).
-PixelPolygon snapRasterNear(const TreeGeometry& drawing, const AppSettings& settings, PixelPoint pixel,
-                            int reach = 48, int minimumSpacing = 5);
+PixelPolygon snapRasterNear(const TreeGeometry& drawing, const ScreenMapping& mapping, const AppSettings& settings,
+                            PixelPoint pixel, int reach = 48, int minimumSpacing = 5);
 
 class PointerEditor : public ToolState {
 public:
@@ -55,6 +55,9 @@ public:
     // document to enlarge the rest of the zone to its area before the trim.
     // The window sets it from its option.
     bool keepAreaOnTrim = false;
+    // The mapping of the picture the pointer moves over; the view sets it
+    // whenever its zoom or origin change.
+    ScreenMapping mapping;
 
     using MoveResult = PointerDecision;
     MoveResult mouseMove(const TreeGeometry& drawing, const AppSettings& settings, PointF world, bool shift);

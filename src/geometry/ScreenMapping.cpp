@@ -31,10 +31,11 @@ int screenCoordinate(int origin, int sign, double pixelSize, double zoom, double
 
 } // namespace
 
-ScreenMapping screenMappingOf(const TreeGeometry& drawing)
+ScreenMapping screenMappingOf(const TreeGeometry& drawing, const PictureView& view)
 {
-    return ScreenMapping{drawing.pixelSize, drawing.zoom, drawing.originX, drawing.originY};
+    return ScreenMapping{drawing.pixelSize, view.zoom, view.originX, view.originY};
 }
+
 
 double roundHalfEven(double value)
 {
@@ -55,11 +56,6 @@ PixelPoint worldToScreen(const ScreenMapping& m, PointF p)
                   screenCoordinate(m.originY, -1, m.pixelSize, m.zoom, p.y)};
 }
 
-PixelPoint worldToScreen(const TreeGeometry& drawing, PointF p)
-{
-    return worldToScreen(screenMappingOf(drawing), p);
-}
-
 PointF screenToWorld(const ScreenMapping& m, PixelPoint p)
 {
     const double pixelsPerMetre = 100.0 * m.zoom / m.pixelSize;
@@ -68,14 +64,9 @@ PointF screenToWorld(const ScreenMapping& m, PixelPoint p)
     return PointF{static_cast<double>(dx) / pixelsPerMetre, static_cast<double>(dy) / pixelsPerMetre};
 }
 
-PointF screenToWorld(const TreeGeometry& drawing, PixelPoint p)
+PictureSize pictureSize(const TreeGeometry& d, double zoom)
 {
-    return screenToWorld(screenMappingOf(drawing), p);
-}
-
-PictureSize pictureSize(const TreeGeometry& d)
-{
-    auto side = [&](double extent) { return extent * 2.0 * d.margin * (100.0 / d.pixelSize) * d.zoom; };
+    auto side = [&](double extent) { return extent * 2.0 * d.margin * (100.0 / d.pixelSize) * zoom; };
     // For the default rule the larger crown radius plus RootOffset; adding
     // the margin to each radius first gives the same double, as rounding
     // keeps the order of the sums.
@@ -109,11 +100,12 @@ PictureSize pictureSizeOf(double width, double height)
     return {side(width), side(height), width, height};
 }
 
-void setOrigin(TreeGeometry& drawing, int width, int height)
+void setOrigin(PictureView& view, int width, int height)
 {
-    drawing.originX = width / 2;
-    drawing.originY = height / 2;
+    view.originX = width / 2;
+    view.originY = height / 2;
 }
+
 
 PixelCopies pixelCopiesOf(const TreeGeometry& d, const ScreenMapping& m)
 {
@@ -131,11 +123,6 @@ PixelCopies pixelCopiesOf(const TreeGeometry& d, const ScreenMapping& m)
     copies.trunkPixels = convert(d.trunkPolygon);
     copies.rootPixels = convert(d.rootPolygon);
     return copies;
-}
-
-PixelCopies pixelCopiesOf(const TreeGeometry& drawing)
-{
-    return pixelCopiesOf(drawing, screenMappingOf(drawing));
 }
 
 void updateDamageBoxes(TreeGeometry& d)

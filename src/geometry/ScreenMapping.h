@@ -17,7 +17,17 @@ struct ScreenMapping {
     int originY = 0;
 };
 
-ScreenMapping screenMappingOf(const TreeGeometry& drawing);
+// What a view adds to a drawing to map it: its zoom and the picture
+// position of the trunk centre. The pixel size is the drawing's own (its
+// file holds it); these values are the view's and no file holds them.
+struct PictureView {
+    double zoom = 1.0;
+    int originX = 0;          // picture column of the trunk centre
+    int originY = 0;          // picture row of the trunk centre
+};
+
+// The mapping of a drawing shown in a view.
+ScreenMapping screenMappingOf(const TreeGeometry& drawing, const PictureView& view);
 
 // Round to nearest, halves to even (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);
@@ -28,14 +38,12 @@ double roundHalfEven(double value);
 // is not finite, a result outside the 32-bit pixel range) is the origin's
 // coordinate; the other coordinate is still computed.
 PixelPoint worldToScreen(const ScreenMapping& mapping, PointF p);
-PixelPoint worldToScreen(const TreeGeometry& drawing, PointF p);
 
 // X = (p.X - originX) / (100 * Zoom / PixelSize), Y likewise with the row
 // counted upwards from originY. No rounding. Requires Zoom > 0 and PixelSize > 0.
 PointF screenToWorld(const ScreenMapping& mapping, PixelPoint p);
-PointF screenToWorld(const TreeGeometry& drawing, PixelPoint p);
 
-// Picture size in pixels of a drawing at its current Zoom:
+// Picture size in pixels of a drawing at the view's Zoom:
 //   width  = Round(max(east, west) * 2 * Margin * (100 / PixelSize) * Zoom)
 //   height = Round(max(north, south) * 2 * Margin * (100 / PixelSize) * Zoom)
 // with the extents of zoneExtents (RootZoneRules.h); for the default rule
@@ -50,7 +58,7 @@ struct PictureSize {
     double exactWidth = 0.0;
     double exactHeight = 0.0;
 };
-PictureSize pictureSize(const TreeGeometry& drawing);
+PictureSize pictureSize(const TreeGeometry& drawing, double zoom);
 
 // The largest picture the program makes. A large tree at a fine scale and a
 // high zoom asks for pictures of tens of thousands of pixels a side, each
@@ -72,7 +80,7 @@ PictureSize pictureSizeOf(double width, double height);
 
 // Sets originX = width div 2 and originY = height div 2 for a picture of the
 // given size.
-void setOrigin(TreeGeometry& drawing, int width, int height);
+void setOrigin(PictureView& view, int width, int height);
 
 // The picture copies of a drawing's outlines, as the view paints them: point
 // k of each is worldToScreen of world point k. No drawing stores them; the
@@ -84,8 +92,6 @@ struct PixelCopies {
     std::vector<PixelPolygon> damagePixels;   // one per damage area
 };
 PixelCopies pixelCopiesOf(const TreeGeometry& drawing, const ScreenMapping& mapping);
-// At the drawing's view values (screenMappingOf).
-PixelCopies pixelCopiesOf(const TreeGeometry& drawing);
 
 // Recomputes the damage areas' bounding boxes (damageBoxes) from the areas,
 // one per area.

@@ -114,11 +114,8 @@ struct TreeGeometry {
     // a valid drawing. The damage list operations keep it in step.
     std::vector<DamageKind> damageKinds;
     int activeDamage = -1;
-
-    // View values (never stored in the file).
-    double zoom = 1.0;
-    int originX = 0;          // picture column of the trunk centre
-    int originY = 0;          // picture row of the trunk centre
+    // No view values: the zoom and the picture origin belong to the view
+    // that shows the drawing (PictureView, ScreenMapping.h).
 };
 
 // The kind of damage area `index`: Unspecified beyond damageKinds.

@@ -509,16 +509,6 @@ void writeUnderlay(IniFile& ini, const PlanUnderlay& u, const QString& folder)
     ini.setValue(s, QStringLiteral("Locked"), u.locked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-// originX/originY of the picture at the drawing's current Zoom. A size beyond
-// what an int holds (only from absurd values) is taken at the int limit so the
-// origin stays defined; such a picture is the caller's to refuse.
-void placeOrigin(TreeDrawing& d)
-{
-    const PictureSize size = pictureSize(d);
-    auto side = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT_MAX)); };
-    setOrigin(d, side(size.width), side(size.height));
-}
-
 // Every CR LF of the comment, and any lone CR or LF, becomes "<BR>": a value
 // must stay on its line.
 QString commentForFile(const QString& comment)
@@ -717,8 +707,7 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
         return loadFailed(LoadFailure::NotADrawing, fileName);
     const Reader in(ini);
 
-    // Work on a copy so that the caller's drawing changes only on success;
-    // the copy keeps the caller's Zoom for the rebuild.
+    // Work on a copy so that the caller's drawing changes only on success.
     TreeDrawing d = drawing;
     readTree(in, d);
     d.site = readSite(in, ini);
@@ -727,7 +716,6 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
 
     // Rebuild as the main window does for a new drawing: outlines from the
     // tree data, damage list emptied.
-    placeOrigin(d);
     buildTreeOutlines(d);
 
     if (d.rootCut) {
@@ -794,9 +782,7 @@ LoadResult loadDrawingFromBytes(const QByteArray& bytes, const QString& fileName
     const QStringList stemLines = impossibleStemLines(d, true);
     warningLines << stemLines;
 
-    // Fit view, and the damage areas' bounding boxes.
-    d.zoom = 1.0;
-    placeOrigin(d);
+    // The damage areas' bounding boxes.
     updateDamageBoxes(d);
 
     drawing = std::move(d);

@@ -55,13 +55,13 @@ struct LoadResult {
     QString valuesWarning;
 };
 
-// Reads fileName into drawing. Steps: read [Tree]; rebuild the outlines at
-// the current Zoom (picture origin from the picture size, buildTreeOutlines);
+// Reads fileName into drawing. Steps: read [Tree]; rebuild the outlines
+// (buildTreeOutlines);
 // take the stored root zone when RootCut is set and root points exist; read
 // the damage areas; drop areas lying inside another (checkDamageContainment,
-// its lines to trace); select Zoom 1.0 with its origin and pixels. The
-// picture itself (bitmap, north arrow, repaint) and enabling the Save command
-// are the caller's.
+// its lines to trace). The view of it (Zoom 1.0, the picture origin), the
+// picture itself (bitmap, north arrow, repaint) and enabling the Save
+// command are the caller's.
 //
 // Values no drawing made by the program has are mended on reading: negative
 // counts read as 0, and a count never exceeds what the file could hold:

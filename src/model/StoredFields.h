@@ -8,9 +8,10 @@
 //
 // visitStoredFields(visit) calls visit(field, member) once per field, in the
 // order of the [Tree] keys and the sections after them, with member a
-// pointer to the TreeDrawing member (`drawing.*member`). View values (Zoom,
-// the picture origin), the pixel copies and the damage areas' bounding boxes
-// are not content and are not listed.
+// pointer to the TreeDrawing member (`drawing.*member`). The damage areas'
+// bounding boxes are derived data, not content, and are not listed; the view
+// values (Zoom, the picture origin) and the pixel copies are no part of the
+// drawing at all.
 //
 // Numbers compare bit for bit (sameStoredValue), so that -0 and 0 or two
 // NaNs from a hand-edited file neither make a change vanish nor appear one.

@@ -2,7 +2,7 @@
 // TreeDrawing: the one open drawing - a tree seen from above with its crown,
 // trunk, root protection zone and damage areas, plus the survey's texts.
 //
-// The geometric fields (radii, outlines, damage areas, view values) live in
+// The geometric fields (radii, outlines, damage areas) live in
 // the base TreeGeometry so that the geometry engine, which uses the standard
 // library only, works on the drawing directly. Invariants are documented
 // there. Start values below are those before any drawing exists; the tree

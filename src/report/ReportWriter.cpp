@@ -44,18 +44,21 @@ double sideOf(std::int64_t side)
 }  // namespace
 
 QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings, PictureSize* refusedSize,
-                         PlanSources* plans, QString* planProblem)
+                         PlanSources* plans, QString* planProblem, double shownZoom)
 {
-    const PictureSize shown = pictureSize(drawing);
+    const PictureSize shown = pictureSize(drawing, shownZoom);
     if (shown.width < 0 || shown.height < 0) {
         if (refusedSize)
             *refusedSize = shown;
         return {};
     }
 
-    TreeDrawing report = drawing;
-    report.zoom = reportZoom(drawing.zoom, sideOf(shown.width), sideOf(shown.height));
-    const PictureSize size = pictureSize(report);
+    // The report's own view of the drawing: the window's zoom brought to
+    // the report's size, the origin in the middle of its picture.
+    const TreeDrawing& report = drawing;
+    PictureView view;
+    view.zoom = reportZoom(shownZoom, sideOf(shown.width), sideOf(shown.height));
+    const PictureSize size = pictureSize(report, view.zoom);
     if (refusedSize)
         *refusedSize = size;
     // The rule above keeps the picture near 1024 x 768; anything else is a
@@ -66,14 +69,15 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
     if (picture.isNull())
         return {};
 
-    setOrigin(report, picture.width(), picture.height());
+    setOrigin(view, picture.width(), picture.height());
 
     AppSettings noGrid = settings;
     noGrid.showGrid = false;
     SceneInput input;
     input.drawing = &report;
     input.settings = &noGrid;
-    const int arrow = arrowSize(report);
+    input.view = view;
+    const int arrow = arrowSize(report, view.zoom);
     input.northArrowPoints =
         buildNorthArrow(arrow, arrowAnchor(picture.width(), picture.height(), arrow), report.northArrow);
     input.legend = legendCaptions();
@@ -82,7 +86,7 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
         PlanSources ownPlans;
         PlanLayerCache layers(plans ? *plans : ownPlans);
         input.planBackground =
-            layers.backgroundFor(report.underlay, screenMappingOf(report), picture.size(), noGrid.canvasColor);
+            layers.backgroundFor(report.underlay, screenMappingOf(report, view), picture.size(), noGrid.canvasColor);
         if (planProblem)
             *planProblem = layers.problem();
     }
@@ -143,13 +147,13 @@ QString figuresRefusal(const TreeDrawing& drawing, const QString& drawingFile)
 }
 
 ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                          PlanSources* plans)
+                          PlanSources* plans, double shownZoom)
 {
-    return writeReportTo(drawing, settings, drawingFile, reportPathsFor(drawingFile), plans);
+    return writeReportTo(drawing, settings, drawingFile, reportPathsFor(drawingFile), plans, shownZoom);
 }
 
 ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                            const ReportPaths& paths, PlanSources* plans)
+                            const ReportPaths& paths, PlanSources* plans, double shownZoom)
 {
     ReportOutcome outcome;
     outcome.paths = paths;
@@ -184,7 +188,7 @@ ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& setti
 
     PictureSize refusedSize;
     QString planProblem;
-    const QImage picture = makeReportPicture(drawing, settings, &refusedSize, plans, &planProblem);
+    const QImage picture = makeReportPicture(drawing, settings, &refusedSize, plans, &planProblem, shownZoom);
     if (picture.isNull())
         return refused(outcome, ReportFailure::PictureNotMade, pictureTooLargeMessage(refusedSize));
     const QByteArray bitmap = bitmapFileBytes(picture);

@@ -27,9 +27,10 @@ class PlanSources;
 // (*planProblem, when given, says why; empty when it is drawn). A null
 // image when the picture cannot be made; *refusedSize (when given) is then the size that could not be made,
 // for pictureTooLargeMessage (the drawing's own picture when its size is no
-// finite number).
+// finite number). shownZoom is the zoom of the window's picture, whose
+// size the report picture's zoom is worked out from.
 QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings, PictureSize* refusedSize = nullptr,
-                         PlanSources* plans = nullptr, QString* planProblem = nullptr);
+                         PlanSources* plans = nullptr, QString* planProblem = nullptr, double shownZoom = 1.0);
 
 // Why no output that shows the drawing's figures (the report, the plan at
 // scale, the CAD and GIS export) is made of it: a figure that is no finite
@@ -89,9 +90,9 @@ struct ReportOutcome {
 //
 // The site plan's file is read through `plans` when given (makeReportPicture).
 ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                          PlanSources* plans = nullptr);
+                          PlanSources* plans = nullptr, double shownZoom = 1.0);
 
 // writeReport with the report files named by paths (the alternative offered
 // when the usual names would be the drawing itself), checked in the same way.
 ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                            const ReportPaths& paths, PlanSources* plans = nullptr);
+                            const ReportPaths& paths, PlanSources* plans = nullptr, double shownZoom = 1.0);

@@ -99,6 +99,7 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     reportHost.drawingShown = [this] { return !m_picture.isNull() && m_picture.width() > 0 && m_picture.height() > 0; };
     reportHost.saveDrawingAs = [this] { return m_file->saveUnderNewName(); };
     reportHost.planSources = [this] { return &m_plan->sources(); };
+    reportHost.shownZoom = [this] { return m_pictureView.zoom; };
     m_report = new ReportController(document, settings, this, std::move(reportHost));
     connect(m_report, &ReportController::aboutToAsk, this, &MainWindow::resetPointer);
 
@@ -529,6 +530,8 @@ void MainWindow::treeDataReplaced()
 {
     // The drawing's own value, which a loaded drawing brings along.
     m_settings.showNorthArrow = drawing().showNorthArrow;
+    // A drawing with new tree data is shown at its own scale.
+    storePictureView(PictureView{1.0, m_pictureView.originX, m_pictureView.originY});
     m_zoom->resetToFit();
     rebuildPictureOrClear();
 }
@@ -569,12 +572,13 @@ void MainWindow::invalidateScene()
     SceneInput input;
     input.drawing = &drawing();
     input.settings = &m_settings;
+    input.view = pictureView();
     input.northArrowPoints = m_northArrowPoints;
     input.legend = m_legendTexts;
     // With a site plan the picture starts as the plan's background and is
     // painted over; a background made for this picture alone (the plan
     // scaled at a zoom) is painted in place without a copy.
-    QImage background = m_plan->backgroundFor(m_picture.size(), m_settings.canvasColor);
+    QImage background = m_plan->backgroundFor(m_picture.size(), pictureMapping(), m_settings.canvasColor);
     if (!background.isNull()) {
         m_picture = std::move(background);
         input.backgroundInPicture = true;
@@ -662,7 +666,7 @@ SceneOverlay MainWindow::currentOverlay() const
     overlay.screenWidth = screenSize.width();
     overlay.screenHeight = screenSize.height();
     if (pointerOverPicture())
-        overlay.snapPoints = snapRasterNear(drawing(), m_settings, m_editor.lastMousePoint);
+        overlay.snapPoints = snapRasterNear(drawing(), pictureMapping(), m_settings, m_editor.lastMousePoint);
     return overlay;
 }
 

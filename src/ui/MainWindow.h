@@ -13,8 +13,9 @@
 // modified state change. It owns the picture (null until the first drawing
 // is built: a drawing is shown exactly when the picture exists), the north
 // arrow, the edit tools with the line under construction (m_editor) and its handle
-// widgets, and the view values in the drawing (zoom, picture origin, pixel
-// copies).
+// widgets, and the picture's view of the drawing (m_pictureView: zoom and
+// picture origin, back at zoom 1.0 whenever the tree data are replaced),
+// by which every conversion between metres and pixels goes.
 //
 // Painting: the picture holds the scene without the overlay (the line under
 // construction, the pending segment, the pointer cross). It is repainted only
@@ -136,6 +137,10 @@ public:
     // Read-only views of the window's state.
     // The scene without the overlay (also the report's picture when made).
     const QImage& picture() const { return m_picture; }
+    // The picture's view of the drawing (zoom, origin): everything the window
+    // converts between metres and pixels goes by it (pictureMapping).
+    const PictureView& pictureView() const { return m_pictureView; }
+    ScreenMapping pictureMapping() const { return screenMappingOf(drawing(), m_pictureView); }
     // The picture as shown and exported: the scene with the overlay.
     QImage shownPicture() const;
     Document& document() const { return m_document; }
@@ -334,6 +339,8 @@ private:
     // The drawing, the document's.
     TreeDrawing& drawing() { return m_document.drawing(); }
     const TreeDrawing& drawing() const { return m_document.drawing(); }
+    // Sets the picture's view and hands its mapping to the pointer.
+    void storePictureView(const PictureView& view);
 
     // --- The drawing, the settings and the window's state -------------------
     Document& m_document;
@@ -346,6 +353,7 @@ private:
     std::array<QString, 4> m_legendTexts;    // trunk, crown, root zone, damage area (without ":")
     bool m_firstActivationPending = true;
     PointerEditor m_editor;                  // edit mode, line under construction, pointer state
+    PictureView m_pictureView;               // the picture's zoom and origin
     FileDialogRunner m_runFileDialog;        // the file commands' runner (FileController.h), for every file dialog
     FirstActivationHandler m_onFirstActivation;
     bool m_cursorOverridden = false;         // an application-wide cross or no-entry pointer is set

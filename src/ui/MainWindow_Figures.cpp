@@ -176,7 +176,7 @@ void MainWindow::enterTypedPoint(PointF point)
     // The pending segment now starts at the new vertex: judge the pointer
     // again where it is.
     if (pointerOverPicture()) {
-        const PointF pointer = screenToWorld(drawing(), m_editor.lastMousePoint);
+        const PointF pointer = screenToWorld(pictureMapping(), m_editor.lastMousePoint);
         const PointerEditor::MoveResult moved = m_editor.mouseMove(drawing(), m_settings, pointer, false);
         showPointerPosition(moved);
         applyCursor(moved.cursor);

@@ -92,7 +92,7 @@ void MainWindow::pictureMouseMoved(QPoint pos, bool shift)
 {
     if (m_picture.isNull() || m_pictureWidget->isHidden())
         return;
-    const PointF world = screenToWorld(drawing(), PixelPoint{pos.x(), pos.y()});
+    const PointF world = screenToWorld(pictureMapping(), PixelPoint{pos.x(), pos.y()});
     const PointerEditor::MoveResult moved = m_editor.mouseMove(drawing(), m_settings, world, shift);
     showPointerPosition(moved);
     applyCursor(moved.cursor);
@@ -263,7 +263,7 @@ void MainWindow::showContextMenu(QPoint globalPos)
     // The damage area under the pointer, the last drawn first.
     m_contextDamageArea = -1;
     const QPoint pos = m_pictureWidget->mapFromGlobal(globalPos);
-    const PointF world = screenToWorld(drawing(), PixelPoint{pos.x(), pos.y()});
+    const PointF world = screenToWorld(pictureMapping(), PixelPoint{pos.x(), pos.y()});
     for (int k = static_cast<int>(drawing().damageAreas.size()) - 1; k >= 0; --k)
         if (pointInPolygon(world, drawing().damageAreas[static_cast<std::size_t>(k)])) {
             m_contextDamageArea = k;

@@ -57,7 +57,8 @@ QSize pixelSizeOf(const PictureSize& size)
 
 bool MainWindow::pictureAllowedFor(const TreeDrawing& candidate)
 {
-    const PictureSize size = pictureSize(candidate);
+    // At the scale a drawing with new tree data is shown at.
+    const PictureSize size = pictureSize(candidate, 1.0);
     if (pictureSizeAllowed(size))
         return true;
     showPictureTooLarge(size);
@@ -66,8 +67,7 @@ bool MainWindow::pictureAllowedFor(const TreeDrawing& candidate)
 
 bool MainWindow::rebuildPicture()
 {
-    TreeDrawing& drawing = this->drawing();
-    const PictureSize size = pictureSize(drawing);
+    const PictureSize size = pictureSize(drawing(), m_pictureView.zoom);
     if (!pictureSizeAllowed(size)) {
         showPictureTooLarge(size);
         return false;
@@ -87,7 +87,9 @@ bool MainWindow::rebuildPicture()
     m_pictureWidget->fitToPicture();
     sizePanelAroundPicture();
     showPictureSize();
-    setOrigin(drawing, m_picture.width(), m_picture.height());
+    PictureView view = pictureView();
+    setOrigin(view, m_picture.width(), m_picture.height());
+    storePictureView(view);
     placeHandlesOnVertices();
     placeNorthArrow();
     m_pictureWidget->show();
@@ -116,29 +118,37 @@ void MainWindow::buildZoom()
     view.panelOffset = panelOffset;
     ZoomController::Host host;
     host.mapping = [this] {
-        const TreeDrawing& drawing = this->drawing();
-        return ZoomController::Mapping{drawing.zoom, drawing.pixelSize, static_cast<double>(drawing.originX),
-                                       static_cast<double>(drawing.originY)};
+        const ScreenMapping mapping = pictureMapping();
+        return ZoomController::Mapping{mapping.zoom, mapping.pixelSize, static_cast<double>(mapping.originX),
+                                       static_cast<double>(mapping.originY)};
     };
     host.setZoom = [this](double factor) { return applyZoom(factor); };
     m_zoom = new ZoomController(this, m_viewMenu, m_picture, view, std::move(host));
 }
 
+void MainWindow::storePictureView(const PictureView& view)
+{
+    m_pictureView = view;
+    m_editor.mapping = pictureMapping();
+}
+
 bool MainWindow::applyZoom(double factor)
 {
-    const double previous = drawing().zoom;
-    drawing().zoom = factor;
+    PictureView view = pictureView();
+    const PictureView previous = view;
+    view.zoom = factor;
+    storePictureView(view);
     if (rebuildPicture()) {
         paintScene();
         return true;
     }
-    drawing().zoom = previous;
+    storePictureView(previous);
     return false;
 }
 
 void MainWindow::placeNorthArrow()
 {
-    m_arrowSize = ::arrowSize(drawing());
+    m_arrowSize = ::arrowSize(drawing(), pictureView().zoom);
     m_northArrowPoints = buildNorthArrow(m_arrowSize, arrowAnchor(m_picture.width(), m_picture.height(), m_arrowSize),
                                          drawing().northArrow);
 }
@@ -148,7 +158,7 @@ void MainWindow::placeHandlesOnVertices()
     const std::size_t count = std::min(m_editor.linePoints.size(), m_editor.lineHandles.size());
     constexpr int half = ToolState::handleSize / 2;
     for (std::size_t i = 0; i < count; ++i) {
-        const PixelPoint vertex = worldToScreen(drawing(), m_editor.linePoints[i]);
+        const PixelPoint vertex = worldToScreen(pictureMapping(), m_editor.linePoints[i]);
         m_editor.lineHandles[i] = {vertex.x - half, vertex.y - half};
     }
     syncLineHandles();
@@ -164,8 +174,8 @@ void MainWindow::showPictureSize()
 void MainWindow::describePicture()
 {
     // One picture pixel covers PixelSize / Zoom centimetres.
-    const TreeDrawing& drawing = this->drawing();
-    const double centimetres = drawing.zoom > 0 ? drawing.pixelSize / drawing.zoom : drawing.pixelSize;
+    const ScreenMapping mapping = pictureMapping();
+    const double centimetres = mapping.zoom > 0 ? mapping.pixelSize / mapping.zoom : mapping.pixelSize;
     m_pictureWidget->setAccessibleName(
         lngFormat("MAINFORM_PICTURE_ACC", "Zeichnung des Baums, 1 Pixel = %s cm", {shortNumber(centimetres)}));
 }

@@ -186,12 +186,13 @@ PlanSource* PlanController::source()
     return m_sources.sourceFor(p.file, p.page);
 }
 
-QImage PlanController::backgroundFor(QSize pictureSize, ColorRef canvasColor)
+QImage PlanController::backgroundFor(QSize pictureSize, const ScreenMapping& pictureMapping, ColorRef canvasColor)
 {
     m_pictureSize = pictureSize;
+    m_mapping = pictureMapping;
     m_canvasColor = canvasColor;
     const PlanUnderlay& shown = m_preview ? *m_preview : plan();
-    const ScreenMapping mapping = screenMappingOf(m_document.drawing());
+    const ScreenMapping& mapping = m_mapping;
     if (!m_layers.holds(shown, mapping, pictureSize)) {
         QImage standIn = m_layers.standIn(shown, mapping, pictureSize, canvasColor);
         if (!standIn.isNull()) {
@@ -235,7 +236,7 @@ void PlanController::sharpen()
 {
     m_sharpenTimer->stop();
     const PlanUnderlay& shown = m_preview ? *m_preview : plan();
-    m_layers.backgroundFor(shown, screenMappingOf(m_document.drawing()), m_pictureSize, m_canvasColor);
+    m_layers.backgroundFor(shown, m_mapping, m_pictureSize, m_canvasColor);
     noticeLayerProblem();
     emit sceneChanged();
 }

@@ -58,13 +58,13 @@ public:
     void setFileDialogRunner(FileDialogRunner runner);
 
     // The picture's background with the plan over the canvas colour, for a
-    // picture of that size at the drawing's view values, with a preview's
+    // picture of that size at the picture's mapping, with a preview's
     // values while a dialog shows one; null when no plan is shown. After a
     // change of the scale alone (a zoom) the background kept is handed out
     // scaled at once, and the plan is rendered anew once the scale has
     // rested for a moment (sceneChanged follows then), so that zooming
     // through the levels does not wait for the plan at each.
-    QImage backgroundFor(QSize pictureSize, ColorRef canvasColor);
+    QImage backgroundFor(QSize pictureSize, const ScreenMapping& mapping, ColorRef canvasColor);
     // Renders a plan layer that is still to come now (before the picture is
     // saved); nothing when the layer is up to date.
     void sharpenNow();
@@ -145,6 +145,7 @@ private:
     bool m_pointsProblem = false;
     QTimer* m_sharpenTimer = nullptr;        // renders the plan once a zoom has rested
     QSize m_pictureSize;                     // of the picture the last background was asked for
+    ScreenMapping m_mapping;                 // and its mapping
     ColorRef m_canvasColor = 0;              //   and its canvas colour
 
     QMenu* m_menu = nullptr;

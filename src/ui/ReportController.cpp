@@ -226,7 +226,8 @@ void ReportController::createReport()
         return;
 
     PlanSources* plans = m_host.planSources ? m_host.planSources() : nullptr;
-    ReportOutcome report = writeReport(m_document.drawing(), m_settings, m_document.fileName(), plans);
+    const double shownZoom = m_host.shownZoom ? m_host.shownZoom() : 1.0;
+    ReportOutcome report = writeReport(m_document.drawing(), m_settings, m_document.fileName(), plans, shownZoom);
     if (!report.ok && report.failure == ReportFailure::ReportIsDrawing) {
         // A drawing named like its report page or picture is never replaced
         // by it; the report can go beside it under other names.
@@ -234,7 +235,7 @@ void ReportController::createReport()
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
             return;
-        report = writeReportTo(m_document.drawing(), m_settings, m_document.fileName(), report.alternative, plans);
+        report = writeReportTo(m_document.drawing(), m_settings, m_document.fileName(), report.alternative, plans, shownZoom);
     }
     while (!report.ok
            && (report.failure == ReportFailure::NotWritable || report.failure == ReportFailure::NotARegularFile)) {
@@ -251,7 +252,7 @@ void ReportController::createReport()
             return;
         if (!m_host.saveDrawingAs())
             return;
-        report = writeReport(m_document.drawing(), m_settings, m_document.fileName(), plans);
+        report = writeReport(m_document.drawing(), m_settings, m_document.fileName(), plans, shownZoom);
     }
     if (!report.ok) {
         showError(report.error);

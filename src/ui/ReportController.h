@@ -41,6 +41,9 @@ public:
         std::function<bool()> saveDrawingAs;
         // The site plan's sources the report picture reads through (may be null).
         std::function<PlanSources*()> planSources;
+        // The zoom the drawing's picture is shown at (1.0 when not given):
+        // the report picture's size follows from the picture's.
+        std::function<double()> shownZoom;
     };
 
     // window parents the message boxes and the in-process report window,

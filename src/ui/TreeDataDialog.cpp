@@ -1078,7 +1078,6 @@ void TreeDataDialog::applyAndAccept()
     m_drawing.number = m_treeNumberEdit->text();
     m_drawing.comment = commentFromRemarks(m_remarksEdit->toPlainText());
     m_drawing.initialPoints = m_outlinePointsSpin->value();
-    m_drawing.zoom = 1.0;
     m_drawing.northArrow = m_northArrowSpin->value();
 
     // 9. Texts as typed, not trimmed.

@@ -39,7 +39,7 @@ int scaleLabelStep(int textWidth, double pixelsPerMetre)
     return step;
 }
 
-void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, ColorRef axesColor)
+void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, const ScreenMapping& mapping, ColorRef axesColor)
 {
     const int width = canvas.width();
     const int height = canvas.height();
@@ -49,7 +49,7 @@ void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, ColorRef axesCo
     const int fontSize = roundToInt(height / 40.0);
     const int tick = fontSize / 2;
     canvas.fontSize = fontSize;
-    const double ppm = drawing.zoom * 100.0 / drawing.pixelSize;
+    const double ppm = mapping.zoom * 100.0 / mapping.pixelSize;
     if (!(ppm > 0.0) || !std::isfinite(ppm))
         return;
     const int step = scaleLabelStep(canvas.textWidth(metreLabel(10)), ppm);

@@ -5,6 +5,7 @@
 // metres, spaced so that neighbouring labels do not overlap. Font size and
 // tick length follow the picture height.
 
+#include "geometry/ScreenMapping.h"
 #include "geometry/TreeGeometry.h"
 #include "view/Canvas.h"
 
@@ -13,4 +14,5 @@
 int scaleLabelStep(int textWidth, double pixelsPerMetre);
 
 // Paints ticks and labels centred on the picture's middle column and row.
-void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, ColorRef axesColor);
+// The drawing shown at mapping.
+void drawMetreScale(Canvas& canvas, const TreeGeometry& drawing, const ScreenMapping& mapping, ColorRef axesColor);

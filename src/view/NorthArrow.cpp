@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-int arrowSize(const TreeGeometry& drawing)
+int arrowSize(const TreeGeometry& drawing, double zoom)
 {
-    const double size = std::trunc(100.0 / drawing.pixelSize * drawing.margin * drawing.zoom);
+    const double size = std::trunc(100.0 / drawing.pixelSize * drawing.margin * zoom);
     // Only a drawing without a usable scale gets here with no sensible size.
     if (!std::isfinite(size) || std::fabs(size) > 1.0e9)
         return 0;

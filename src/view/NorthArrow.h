@@ -7,7 +7,7 @@
 #include "geometry/TreeGeometry.h"
 
 // Trunc(100 / PixelSize * Margin * Zoom): Margin metres at the current scale.
-int arrowSize(const TreeGeometry& drawing);
+int arrowSize(const TreeGeometry& drawing, double zoom);
 // (width - Trunc(size * 0.75), height - Trunc(size * 0.75)).
 PixelPoint arrowAnchor(int pictureWidth, int pictureHeight, int arrowSize);
 // Points P0 (tail), P1 (tip), P2 (barb), P3 (notch).

@@ -32,9 +32,9 @@ void verticalLine(Canvas& canvas, int x)
 // A line every 10 cm either side of the axes, 2 pixels wide on every metre.
 // Horizontal fine lines closer than 2 pixels are left out; vertical ones
 // are always drawn.
-void drawGrid(Canvas& canvas, const TreeGeometry& drawing, ColorRef gridColor)
+void drawGrid(Canvas& canvas, const ScreenMapping& mapping, ColorRef gridColor)
 {
-    const double g = 100.0 * drawing.zoom / drawing.pixelSize / 10.0;
+    const double g = 100.0 * mapping.zoom / mapping.pixelSize / 10.0;
     if (!(g > 0.0) || !std::isfinite(g))
         return;
     const int cx = canvas.width() / 2;
@@ -73,6 +73,7 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
     if (input.drawing == nullptr || input.settings == nullptr)
         return false;
     const TreeDrawing& drawing = *input.drawing;
+    const ScreenMapping mapping = screenMappingOf(drawing, input.view);
     const AppSettings& settings = *input.settings;
     const bool reportEnabled = !drawing.damageAreas.empty();
     const int width = canvas.width();
@@ -91,7 +92,7 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
     }
 
     if (settings.showGrid)
-        drawGrid(canvas, drawing, settings.gridColor);
+        drawGrid(canvas, mapping, settings.gridColor);
 
     canvas.pen = Pen{settings.axesColor, 2, PenStyle::Solid};
     horizontalLine(canvas, cy);
@@ -103,7 +104,7 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
         canvas.polygon(input.northArrowPoints);
     }
 
-    const PixelCopies pixels = pixelCopiesOf(drawing);
+    const PixelCopies pixels = pixelCopiesOf(drawing, mapping);
     drawArea(canvas, pixels.rootPixels, settings.rootStyleColor, settings.rootStyleBrush);
     drawArea(canvas, pixels.crownPixels, settings.crownStyleColor, settings.crownStyleBrush);
     drawArea(canvas, pixels.trunkPixels, settings.trunkStyleColor, settings.trunkStyleBrush);
@@ -114,21 +115,21 @@ bool paintStaticScene(Canvas& canvas, const SceneInput& input)
     // areas. Its radius in pixels from the same mapping as every outline.
     const double srzRadius = structuralRootZoneRadius(drawing);
     if (srzRadius > 0.0) {
-        const PixelPoint centre = worldToScreen(drawing, PointF{});
-        const PixelPoint east = worldToScreen(drawing, PointF{srzRadius, 0.0});
+        const PixelPoint centre = worldToScreen(mapping, PointF{});
+        const PixelPoint east = worldToScreen(mapping, PointF{srzRadius, 0.0});
         canvas.pen = Pen{structuralRootZoneColor, 2, PenStyle::Solid};
         drawDashedCircle(canvas, centre, east.x - centre.x);
     }
     // AS 4970:2025: the NRZ beside a TPZ of the expert's, dashed in the root
     // zone's colour (the legend's zone caption names it with its radius).
     if (tpzDiffersFromNrz(drawing)) {
-        const PixelPoint centre = worldToScreen(drawing, PointF{});
-        const PixelPoint east = worldToScreen(drawing, PointF{calculatedZoneRadius(drawing), 0.0});
+        const PixelPoint centre = worldToScreen(mapping, PointF{});
+        const PixelPoint east = worldToScreen(mapping, PointF{calculatedZoneRadius(drawing), 0.0});
         canvas.pen = Pen{settings.rootStyleColor, 1, PenStyle::Solid};
         drawDashedCircle(canvas, centre, east.x - centre.x);
     }
 
-    drawMetreScale(canvas, drawing, settings.axesColor);
+    drawMetreScale(canvas, drawing, mapping, settings.axesColor);
     std::array<QString, 4> legend = input.legend;
     legend[2] = zoneLegendCaption(drawing, legend[2]);
     drawLegend(canvas, settings, legend, srzRadius > 0.0 ? structuralRootZoneLegendCaption() : QString());

@@ -11,6 +11,7 @@
 // change, and paints the overlay (SceneOverlay.h) on top when it shows it.
 
 #include "geometry/GeometryTypes.h"
+#include "geometry/ScreenMapping.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
 #include "view/PlanLayer.h"
@@ -20,10 +21,13 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 struct SceneInput {
     const TreeDrawing* drawing = nullptr;
     const AppSettings* settings = nullptr;
+    // The view the drawing is painted in (zoom, picture origin).
+    PictureView view;
     PixelPolygon northArrowPoints;            // four points from buildNorthArrow
     std::array<QString, 4> legend;           // trunk, crown, root zone, damage area (no ":")
     SceneOverlay overlay;

@@ -175,26 +175,23 @@ TEST_F(DocumentTest, UndoAndRedoRestoreEveryKindOfStepByteForByte)
     }
 }
 
-// Undo keeps the view values; the pixel copies the view makes follow the
-// restored outlines at them, so the drawing can be painted at once.
+// The view values are the view's, which undo does not reach; the pixel
+// copies the view makes follow the restored outlines at them, so the
+// drawing can be painted at once.
 TEST_F(DocumentTest, UndoKeepsTheViewValuesAndThePixelCopiesRight)
 {
     cutAcross(LineKind::Damage, 2);
     TreeDrawing& drawing = m_document.drawing();
-    drawing.zoom = 2.0;
-    drawing.originX = 400;
-    drawing.originY = 300;
+    const ScreenMapping view = screenMappingOf(drawing, PictureView{2.0, 400, 300});
     m_document.undo();
-    EXPECT_EQ(drawing.zoom, 2.0);
-    EXPECT_EQ(drawing.originX, 400);
     m_document.redo();
-    const PixelCopies pixels = pixelCopiesOf(drawing);
+    const PixelCopies pixels = pixelCopiesOf(drawing, view);
     ASSERT_EQ(pixels.damagePixels.size(), drawing.damageAreas.size());
     ASSERT_EQ(pixels.rootPixels.size(), drawing.rootPolygon.size());
     for (std::size_t k = 0; k < drawing.rootPolygon.size(); ++k)
-        EXPECT_EQ(pixels.rootPixels[k], worldToScreen(drawing, drawing.rootPolygon[k]));
+        EXPECT_EQ(pixels.rootPixels[k], worldToScreen(view, drawing.rootPolygon[k]));
     for (std::size_t k = 0; k < drawing.damageAreas[0].size(); ++k)
-        EXPECT_EQ(pixels.damagePixels[0][k], worldToScreen(drawing, drawing.damageAreas[0][k]));
+        EXPECT_EQ(pixels.damagePixels[0][k], worldToScreen(view, drawing.damageAreas[0][k]));
 }
 
 TEST_F(DocumentTest, ModifiedFollowsTheHistoryAndTheSavedState)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -145,6 +146,65 @@ protected:
     QString m_file;
     Document m_document;
 };
+
+// The number of members of an aggregate, found by brace-initializing it from
+// ever more values that convert to anything: a base class counts as one.
+struct AnyValue {
+    template <class T>
+    operator T() const;
+};
+
+template <class T, class... Values>
+constexpr std::size_t memberCount()
+{
+    if constexpr (requires { T{Values{}..., AnyValue{}}; })
+        return memberCount<T, Values..., AnyValue>();
+    else
+        return sizeof...(Values);
+}
+
+// Every member of the drawing is in the list, but for the damage areas'
+// bounding boxes (derived data, never stored): a member added to the
+// drawing and not to the list makes the counts differ.
+TEST(StoredFieldList, NamesEveryMemberOfTheDrawingButTheDamageBoxes)
+{
+    static_assert(memberCount<TreeGeometry>() > 1, "the count sees the geometry's members one by one");
+    const std::size_t members = memberCount<TreeGeometry>() + memberCount<TreeDrawing>() - 1;  // less the base
+    std::size_t listed = 0;
+    visitStoredFields([&](const StoredField&, auto) { ++listed; });
+    const std::size_t notListed = 1;  // damageBoxes
+    EXPECT_EQ(listed + notListed, members);
+}
+
+// Numbers compare bit for bit, not by ==: 0 and -0 differ (though the file
+// writes both as 0), and a NaN from a hand-edited file is the same value
+// when nothing changed it, so that it makes up no change.
+TEST(StoredFieldList, NumbersCompareBitForBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        double before, after;
+        bool same;
+    } cases[] = {
+        {"0 and -0", 0.0, -0.0, false},
+        {"the same NaN", nan, nan, true},
+        {"NaN and a number", nan, 1.0, false},
+        {"equal numbers", 2.5, 2.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeDrawing a;
+        TreeDrawing b;
+        a.trunkPerimeter = c.before;
+        b.trunkPerimeter = c.after;
+        EXPECT_EQ(sameStoredContent(a, b), c.same);
+        a.rootPolygon = {{c.before, 1.0}};
+        b.rootPolygon = {{c.after, 1.0}};
+        b.trunkPerimeter = c.before;
+        EXPECT_EQ(sameStoredContent(a, b), c.same);
+    }
+}
 
 // The cases above are those of the list, no more and no fewer, and their
 // names are the keys and sections the file uses.

@@ -102,7 +102,7 @@ TEST_F(Editing, DamageLineAcrossTheRootZoneMakesOneArea)
         const PolygonF& area = m_drawing.damageAreas[0];
         EXPECT_TRUE(pointInPolygon(PointF{0, 5.5}, area));
         EXPECT_FALSE(pointInPolygon(PointF{0, 0}, area));
-        EXPECT_EQ(pixelCopiesOf(m_drawing).damagePixels[0].size(), area.size());
+        EXPECT_EQ(pixelCopiesOf(m_drawing, mapping()).damagePixels[0].size(), area.size());
         EXPECT_FALSE(m_drawing.rootCut);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(Editing, RootZoneCut)
     EXPECT_TRUE(pointInPolygon(PointF{0, -6}, m_drawing.rootPolygon));
     EXPECT_FALSE(pointInPolygon(PointF{0, 4}, m_drawing.rootPolygon));
     EXPECT_TRUE(pointInPolygon(PointF{0, 4}, before));
-    EXPECT_EQ(pixelCopiesOf(m_drawing).rootPixels.size(), m_drawing.rootPolygon.size());
+    EXPECT_EQ(pixelCopiesOf(m_drawing, mapping()).rootPixels.size(), m_drawing.rootPolygon.size());
 }
 
 TEST_F(Editing, RootZoneCutKeepingTheAreaEnlargesInTheSameCompletion)
@@ -197,11 +197,11 @@ TEST_F(Editing, RootZoneCutKeepingTheAreaEnlargesInTheSameCompletion)
     EXPECT_NEAR(polygonArea(m_drawing.rootPolygon), areaBefore, 1e-6 * areaBefore);
     EXPECT_FALSE(pointInPolygon(PointF{0, 4}, m_drawing.rootPolygon));
     EXPECT_TRUE(pointInPolygon(PointF{0, -7}, m_drawing.rootPolygon));
-    EXPECT_EQ(pixelCopiesOf(m_drawing).rootPixels.size(), m_drawing.rootPolygon.size());
+    EXPECT_EQ(pixelCopiesOf(m_drawing, mapping()).rootPixels.size(), m_drawing.rootPolygon.size());
 
     // Without the option the same line only trims.
     SetUp();
-    m_editor = PointerEditor();
+    resetEditor();
     m_editor.setMode(EditMode::RootZone);
     click(-8.0, 3.0);
     EXPECT_FALSE(click(8.0, 3.0).areaKept);
@@ -296,7 +296,7 @@ TEST_F(Editing, EnterCompletesALineWhoseLastVertexLiesOutside)
         m_drawing.damageAreas.clear();
         m_drawing.activeDamage = -1;
         m_drawing.rootCut = false;
-        m_editor = PointerEditor();
+        resetEditor();
         m_editor.setMode(c.mode);
         click(-8.0, 1.0);
         if (!c.oneVertexOnly) {
@@ -372,18 +372,18 @@ TEST_F(Editing, DeletingDamageAreasReenablesTheRootTool)
     m_editor.setMode(EditMode::Damage);
     EXPECT_FALSE(deleteLastDamageArea());
     EXPECT_EQ(m_drawing.activeDamage, 0);
-    EXPECT_EQ(pixelCopiesOf(m_drawing).damagePixels.size(), 1u);
+    EXPECT_EQ(pixelCopiesOf(m_drawing, mapping()).damagePixels.size(), 1u);
     EXPECT_TRUE(deleteLastDamageArea());
     EXPECT_EQ(m_drawing.activeDamage, -1);
     EXPECT_TRUE(m_drawing.damageAreas.empty());
-    EXPECT_TRUE(pixelCopiesOf(m_drawing).damagePixels.empty());
+    EXPECT_TRUE(pixelCopiesOf(m_drawing, mapping()).damagePixels.empty());
 
     click(-8.0, 2.0);
     click(8.0, 2.0);
     ASSERT_EQ(m_drawing.activeDamage, 0);
     EXPECT_TRUE(deleteAllDamageAreas());
     EXPECT_EQ(m_drawing.activeDamage, -1);
-    EXPECT_TRUE(pixelCopiesOf(m_drawing).damagePixels.empty());
+    EXPECT_TRUE(pixelCopiesOf(m_drawing, mapping()).damagePixels.empty());
 }
 
 TEST_F(Editing, DraggingAHandleIsClampedAndLeavesTheVertex)

@@ -25,6 +25,7 @@ protected:
     TreeGeometry m_drawing;
     AppSettings m_settings;
     PointerEditor m_editor;
+    PictureView m_view;
     std::vector<std::string> m_traceLines;
     TraceSink m_trace = [this](const std::string& line) { m_traceLines.push_back(line); };
 
@@ -36,13 +37,22 @@ protected:
         m_drawing.initialPoints = 180;
         m_drawing.margin = 1.25;
         m_drawing.pixelSize = 1.0;
-        m_drawing.zoom = 1.0;
-        const PictureSize size = pictureSize(m_drawing);
-        setOrigin(m_drawing, static_cast<int>(size.width), static_cast<int>(size.height));
+        const PictureSize size = pictureSize(m_drawing, m_view.zoom);
+        setOrigin(m_view, static_cast<int>(size.width), static_cast<int>(size.height));
         buildTreeOutlines(m_drawing);
+        m_editor.mapping = mapping();
     }
 
-    PixelPoint pixel(double x, double y) const { return worldToScreen(m_drawing, PointF{x, y}); }
+    // The picture the pointer moves over, as the window's view maps it.
+    ScreenMapping mapping() const { return screenMappingOf(m_drawing, m_view); }
+    // A fresh editor over the same picture.
+    void resetEditor()
+    {
+        m_editor = PointerEditor();
+        m_editor.mapping = mapping();
+    }
+
+    PixelPoint pixel(double x, double y) const { return worldToScreen(mapping(), PointF{x, y}); }
 
     PointerEditor::MoveResult moveTo(double x, double y, bool shift = false)
     {
@@ -54,7 +64,7 @@ protected:
     // the world point under it.
     PointerEditor::MoveResult moveToPixel(PixelPoint p, bool shift = false)
     {
-        return m_editor.mouseMove(m_drawing, m_settings, screenToWorld(m_drawing, p), shift);
+        return m_editor.mouseMove(m_drawing, m_settings, screenToWorld(mapping(), p), shift);
     }
 
     // A line the tools completed, carried out on the drawing; not completed

@@ -49,13 +49,12 @@ TEST(StatusPoint, ShowsPixelAndMetresAfterSnapping)
 {
     TreeGeometry drawing;
     drawing.pixelSize = 1.0;
-    drawing.zoom = 1.0;
-    drawing.originX = 100;
-    drawing.originY = 100;
+    const ScreenMapping mapping = screenMappingOf(drawing, PictureView{1.0, 100, 100});
     AppSettings settings;
     PointerEditor editor;
+    editor.mapping = mapping;
 
-    const auto free = editor.mouseMove(drawing, settings, screenToWorld(drawing, PixelPoint{120, 80}), false);
+    const auto free = editor.mouseMove(drawing, settings, screenToWorld(mapping, PixelPoint{120, 80}), false);
     EXPECT_EQ(free.pixel, (PixelPoint{120, 80}));
     EXPECT_DOUBLE_EQ(free.world.x, 0.20);
     EXPECT_DOUBLE_EQ(free.world.y, 0.20);
@@ -65,7 +64,7 @@ TEST(StatusPoint, ShowsPixelAndMetresAfterSnapping)
     // status and the cross move there.
     settings.useSnap = true;
     settings.snapSize = 10;
-    const auto snapped = editor.mouseMove(drawing, settings, screenToWorld(drawing, PixelPoint{123, 76}), false);
+    const auto snapped = editor.mouseMove(drawing, settings, screenToWorld(mapping, PixelPoint{123, 76}), false);
     EXPECT_EQ(snapped.pixel, (PixelPoint{120, 80}));
     EXPECT_DOUBLE_EQ(snapped.world.x, 0.20);
     EXPECT_DOUBLE_EQ(snapped.world.y, 0.20);
@@ -188,10 +187,10 @@ class SnapRaster : public EditingFixture {};
 TEST_F(SnapRaster, PointsAreTheSnappedPositionsAroundThePointer)
 {
     m_settings.snapSize = 25;
-    EXPECT_TRUE(snapRasterNear(m_drawing, m_settings, pixel(1.1, 0.4)).empty());  // snapping off
+    EXPECT_TRUE(snapRasterNear(m_drawing, mapping(), m_settings, pixel(1.1, 0.4)).empty());  // snapping off
 
     m_settings.useSnap = true;
-    const PixelPolygon points = snapRasterNear(m_drawing, m_settings, pixel(1.1, 0.4));
+    const PixelPolygon points = snapRasterNear(m_drawing, mapping(), m_settings, pixel(1.1, 0.4));
     // 25 pixels apart, so two steps each way of the nearest point (1.0, 0.5).
     ASSERT_EQ(points.size(), 25u);
     EXPECT_EQ(points.front(), pixel(0.5, 1.0));
@@ -200,7 +199,8 @@ TEST_F(SnapRaster, PointsAreTheSnappedPositionsAroundThePointer)
     // Each point is where a pointer move there snaps to.
     for (const PixelPoint p : points) {
         PointerEditor editor;
-        EXPECT_EQ(editor.mouseMove(m_drawing, m_settings, screenToWorld(m_drawing, PixelPoint{p.x + 3, p.y - 2}), false).pixel, p);
+        editor.mapping = mapping();
+        EXPECT_EQ(editor.mouseMove(m_drawing, m_settings, screenToWorld(mapping(), PixelPoint{p.x + 3, p.y - 2}), false).pixel, p);
     }
 }
 
@@ -217,8 +217,8 @@ TEST_F(SnapRaster, TooFineARasterIsNotShown)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.snapSize << " cm at zoom " << c.zoom);
         m_settings.snapSize = c.snapSize;
-        m_drawing.zoom = c.zoom;
-        EXPECT_EQ(snapRasterNear(m_drawing, m_settings, PixelPoint{800, 800}).empty(), !c.shown);
+        m_view.zoom = c.zoom;
+        EXPECT_EQ(snapRasterNear(m_drawing, mapping(), m_settings, PixelPoint{800, 800}).empty(), !c.shown);
     }
 }
 

@@ -188,7 +188,6 @@ void addDrawingFiles(Corpus& corpus)
             const QByteArray bytes = contentOf(file);
             addRawSections(corpus, bytes);
             TreeDrawing drawing;
-            drawing.zoom = 1.0;
             if (loadDrawingFromBytes(bytes, file, drawing).ok)
                 corpus.addDrawing(drawing);
         }

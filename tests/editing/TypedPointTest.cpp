@@ -19,7 +19,7 @@ TEST_F(TypedPoint, AcceptedAndRefusedLikeAClick)
     for (const ValidityCase& c : validityCases()) {
         SCOPED_TRACE(c.name);
         SetUp();   // an accepted vertex outside the root zone completes the line and cuts
-        m_editor = PointerEditor();
+        resetEditor();
         m_editor.setMode(c.mode);
         for (const PointF& v : c.vertices)
             ASSERT_TRUE(enter(v).added);
@@ -52,7 +52,7 @@ TEST_F(TypedPoint, VertexKeepsTheTypedMetres)
     ASSERT_TRUE(enter({-8.0037, 1.2341}).added);
     EXPECT_EQ(m_editor.linePoints[0].x, -8.0037);
     EXPECT_EQ(m_editor.linePoints[0].y, 1.2341);
-    const PixelPoint pixel = worldToScreen(m_drawing, {-8.0037, 1.2341});
+    const PixelPoint pixel = worldToScreen(mapping(), {-8.0037, 1.2341});
     EXPECT_EQ(m_editor.lineHandles[0], (PixelPoint{pixel.x - 3, pixel.y - 3}));
 }
 
@@ -72,7 +72,7 @@ TEST_F(TypedPoint, CompletesLikeTheSameClicks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        m_editor = PointerEditor();
+        resetEditor();
         m_editor.setMode(c.mode);
         LineCutResult clicked;
         for (const PointF& v : c.vertices)
@@ -80,7 +80,7 @@ TEST_F(TypedPoint, CompletesLikeTheSameClicks)
         const TreeGeometry byClicks = m_drawing;
 
         SetUp();
-        m_editor = PointerEditor();
+        resetEditor();
         m_editor.setMode(c.mode);
         Entry typed;
         for (std::size_t i = 0; i < c.vertices.size(); ++i) {

@@ -78,7 +78,8 @@ void play(const std::uint8_t* data, std::size_t size, const AfterStep& afterStep
     d.radiusTrunk = in.next() / 255.0;
     const std::uint8_t view = in.next();
     d.pixelSize = 1 + view % 10;
-    d.zoom = (view / 10) % 4 == 0 ? 0.5 : (view / 10) % 4;
+    PictureView shown;
+    shown.zoom = (view / 10) % 4 == 0 ? 0.5 : (view / 10) % 4;
     d.margin = 1.25;
     d.zoneRule = static_cast<RootZoneRule>(view / 40 % 3);
     d.buttressDiameter = d.radiusTrunk * 3.0;
@@ -87,12 +88,14 @@ void play(const std::uint8_t* data, std::size_t size, const AfterStep& afterStep
     settings.useSnap = snap & 1;
     settings.snapSize = 1 + (snap >> 1) % 100;
 
-    const PictureSize picture = pictureSize(d);
+    const PictureSize picture = pictureSize(d, shown.zoom);
     const int width = static_cast<int>(std::clamp<std::int64_t>(picture.width, 1, 32767));
     const int height = static_cast<int>(std::clamp<std::int64_t>(picture.height, 1, 32767));
-    setOrigin(d, width, height);
+    setOrigin(shown, width, height);
     buildTreeOutlines(d);
+    const ScreenMapping mapping = screenMappingOf(d, shown);
     PointerEditor editor;
+    editor.mapping = mapping;
     const bool convexZone = convex(d.rootPolygon);
     afterStep(d, editor, convexZone);
 
@@ -110,7 +113,7 @@ void play(const std::uint8_t* data, std::size_t size, const AfterStep& afterStep
                                                       : cutDamageAreaAlong(d, line->line, {});
         afterRelease(d, result, areaBeforeRelease);
     };
-    auto world = [&](PixelPoint p) { return screenToWorld(d, p); };
+    auto world = [&](PixelPoint p) { return screenToWorld(mapping, p); };
     for (int step = 0; step < 200 && !in.empty(); ++step) {
         areaBeforeRelease = polygonArea(d.rootPolygon);
         const std::uint8_t op = in.next();

@@ -22,6 +22,12 @@ namespace bg = boost::geometry;
 
 namespace {
 
+// The view the tests look at the drawing in: zoom 1.0, the trunk centre at (0, 0).
+ScreenMapping viewOf(const TreeGeometry& d)
+{
+    return screenMappingOf(d, PictureView{1.0, 0, 0});
+}
+
 using BPoint = bg::model::d2::point_xy<double>;
 using BPolygon = bg::model::polygon<BPoint, false, false>; // counter-clockwise, open
 using BMultiPolygon = bg::model::multi_polygon<BPolygon>;
@@ -56,7 +62,6 @@ TreeGeometry bs5837Tree()
     d.radiusTrunk = 0.25;
     d.pixelSize = 2.0;
     d.margin = 1.25;
-    d.zoom = 1.0;
     buildTreeOutlines(d);
     return d;
 }
@@ -163,7 +168,7 @@ void playSequence(const Sequence& sequence)
                     continue;   // cut off by this barrier
                 EXPECT_LT(bg::distance(BPoint(p.x, p.y), boundary), 1e-7) << p.x << ", " << p.y;
             }
-        ASSERT_EQ(pixelCopiesOf(d).rootPixels.size(), zone.size());
+        ASSERT_EQ(pixelCopiesOf(d, viewOf(d)).rootPixels.size(), zone.size());
     }
     EXPECT_EQ(kept.reachesFar(), sequence.reachesFar);
     EXPECT_NEAR(kept.ruleReach, 6.0, 1e-9);

@@ -22,6 +22,12 @@
 
 namespace {
 
+// The view the tests look at the drawing in: zoom 1, the trunk centre at (250, 250).
+ScreenMapping viewOf(const TreeGeometry& d)
+{
+    return screenMappingOf(d, PictureView{1, 250, 250});
+}
+
 const PolygonF octagon = polygonOf({4, 0, 3, 3, 0, 4, -3, 3, -4, 0, -3, -3, 0, -4, 3, -3});
 
 PointF octagonVertex(int k)
@@ -39,9 +45,6 @@ TreeGeometry octagonDrawing()
 {
     TreeGeometry d;
     d.pixelSize = 2;
-    d.zoom = 1;
-    d.originX = 250;
-    d.originY = 250;
     d.rootPolygon = octagon;
     updateDamageBoxes(d);
     return d;
@@ -89,10 +92,10 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
     // The trunk centre lies in cutArea2: the damage area is cutArea1, with
     // its pixels, and the root zone is untouched.
     expectPolygonNear(d.damageAreas[0], run.pieces.cutArea1, 0);
-    const PixelCopies pixels = pixelCopiesOf(d);
+    const PixelCopies pixels = pixelCopiesOf(d, viewOf(d));
     ASSERT_EQ(pixels.damagePixels[0].size(), 7u);
     for (std::size_t k = 0; k < 7; ++k)
-        EXPECT_EQ(pixels.damagePixels[0][k], worldToScreen(d, d.damageAreas[0][k]));
+        EXPECT_EQ(pixels.damagePixels[0][k], worldToScreen(viewOf(d), d.damageAreas[0][k]));
     EXPECT_EQ(d.damageBoxes[0], boundingBox(d.damageAreas[0]));
     expectPolygonNear(d.rootPolygon, octagon, 0);
 
@@ -100,9 +103,9 @@ TEST(CutRootZone, WorkedExampleEdgesSixAndTwo)
     const CutRun rootRun = runRootCut(r, lineSouthToNorth);
     ASSERT_TRUE(rootRun.result);
     expectPolygonNear(r.rootPolygon, run.pieces.cutArea2, 0);
-    const PixelCopies rootPixels = pixelCopiesOf(r);
+    const PixelCopies rootPixels = pixelCopiesOf(r, viewOf(r));
     ASSERT_EQ(rootPixels.rootPixels.size(), 7u);
-    EXPECT_EQ(rootPixels.rootPixels[3], worldToScreen(r, octagonVertex(3)));
+    EXPECT_EQ(rootPixels.rootPixels[3], worldToScreen(viewOf(r), octagonVertex(3)));
     EXPECT_EQ(rootRun.trace.back(), "Output polygon is CCW");
 }
 
@@ -234,7 +237,7 @@ TEST(CutRootZone, CrossingsNotFound)
         EXPECT_FALSE(run.result);
         EXPECT_EQ(run.trace, (std::vector<std::string>{"Input polygon is CCW", c.trace}));
         EXPECT_TRUE(d.damageAreas[0].empty());
-        EXPECT_TRUE(pixelCopiesOf(d).damagePixels[0].empty());
+        EXPECT_TRUE(pixelCopiesOf(d, viewOf(d)).damagePixels[0].empty());
 
         TreeGeometry r = octagonDrawing();
         EXPECT_FALSE(runRootCut(r, c.line).result);

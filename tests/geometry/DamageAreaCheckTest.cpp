@@ -259,7 +259,6 @@ TEST(DamageAreaCheck, AreasCutByTheProgramPass)
     d.rootOffset = 1.5;
     d.initialPoints = 90;
     d.pixelSize = 1;
-    d.zoom = 1;
     buildTreeOutlines(d);
     // Lines from outside across the rim in twelve directions, none crossing another.
     for (int k = 0; k < 12; ++k) {

@@ -16,6 +16,12 @@
 
 namespace {
 
+// The view the tests look at the drawing in: zoom 1, the trunk centre at (200, 200).
+ScreenMapping viewOf(const TreeGeometry& d)
+{
+    return screenMappingOf(d, PictureView{1, 200, 200});
+}
+
 PolygonF square(double x, double y, double side)
 {
     return polygonOf({x, y, x + side, y, x + side, y + side, x, y + side});
@@ -26,9 +32,6 @@ TreeGeometry withAreas(const std::vector<PolygonF>& areas)
 {
     TreeGeometry d;
     d.pixelSize = 10;
-    d.zoom = 1;
-    d.originX = 200;
-    d.originY = 200;
     d.damageAreas = areas;
     d.activeDamage = static_cast<int>(areas.size()) - 1;
     updateDamageBoxes(d);
@@ -37,7 +40,7 @@ TreeGeometry withAreas(const std::vector<PolygonF>& areas)
 
 void expectConsistent(const TreeGeometry& d)
 {
-    const PixelCopies pixels = pixelCopiesOf(d);
+    const PixelCopies pixels = pixelCopiesOf(d, viewOf(d));
     ASSERT_EQ(d.damageAreas.size(), pixels.damagePixels.size());
     ASSERT_EQ(d.damageAreas.size(), d.damageBoxes.size());
     EXPECT_EQ(d.activeDamage, static_cast<int>(d.damageAreas.size()) - 1);
@@ -45,7 +48,7 @@ void expectConsistent(const TreeGeometry& d)
         EXPECT_EQ(d.damageBoxes[j], boundingBox(d.damageAreas[j])) << "area " << j;
         ASSERT_EQ(pixels.damagePixels[j].size(), d.damageAreas[j].size());
         for (std::size_t k = 0; k < d.damageAreas[j].size(); ++k)
-            EXPECT_EQ(pixels.damagePixels[j][k], worldToScreen(d, d.damageAreas[j][k]));
+            EXPECT_EQ(pixels.damagePixels[j][k], worldToScreen(viewOf(d), d.damageAreas[j][k]));
     }
 }
 
@@ -77,12 +80,12 @@ TEST(DamageList, DeletingAreaZeroShiftsTheOthersWithTheirPixels)
 {
     const PolygonF a = square(0, 0, 1), b = square(3, 0, 2), c = square(-6, 1, 3);
     TreeGeometry d = withAreas({a, b, c});
-    const PixelPolygon bPixels = pixelCopiesOf(d).damagePixels[1];
+    const PixelPolygon bPixels = pixelCopiesOf(d, viewOf(d)).damagePixels[1];
     deleteDamageArea(d, 0);
     ASSERT_EQ(d.activeDamage, 1);
     expectPolygonNear(d.damageAreas[0], b, 0);
     expectPolygonNear(d.damageAreas[1], c, 0);
-    EXPECT_EQ(pixelCopiesOf(d).damagePixels[0], bPixels);
+    EXPECT_EQ(pixelCopiesOf(d, viewOf(d)).damagePixels[0], bPixels);
     expectConsistent(d);
 
     deleteDamageArea(d, -1);

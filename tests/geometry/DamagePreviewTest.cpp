@@ -26,8 +26,6 @@ TreeGeometry roundTree()
     d.radiusTrunk = 0.5;
     d.initialPoints = 72;
     d.pixelSize = 1.0;
-    d.zoom = 1.0;
-    d.originX = d.originY = 800;
     buildTreeOutlines(d);
     return d;
 }
@@ -143,8 +141,6 @@ TreeGeometry thousandAreas(bool nested)
     d.radiusTrunk = 0.5;
     d.initialPoints = 180;
     d.pixelSize = 10.0;
-    d.zoom = 1.0;
-    d.originX = d.originY = 800;
     buildTreeOutlines(d);
     d = completed(d, polygonOf({-70, 50, 70, 50}));
     constexpr double pi = 3.141592653589793;

@@ -18,6 +18,12 @@
 
 namespace {
 
+// The view the tests look at the drawing in: zoom 1.0, the trunk centre at (0, 0).
+ScreenMapping viewOf(const TreeGeometry& d)
+{
+    return screenMappingOf(d, PictureView{1.0, 0, 0});
+}
+
 constexpr double pi = std::numbers::pi;
 
 TreeGeometry tree(RootZoneRule rule, double trunkDiameter)
@@ -30,7 +36,6 @@ TreeGeometry tree(RootZoneRule rule, double trunkDiameter)
     d.radiusTrunk = trunkDiameter / 2.0;
     d.pixelSize = 2.0;
     d.margin = 1.25;
-    d.zoom = 1.0;
     return d;
 }
 
@@ -151,7 +156,7 @@ TEST(ZoneOutline, StandardsDrawACircleAtTheTrunksAngles)
     TreeGeometry d = tree(RootZoneRule::Bs5837, 0.5);
     buildTreeOutlines(d);
     ASSERT_EQ(d.rootPolygon.size(), 180u);
-    const PixelCopies pixels = pixelCopiesOf(d);
+    const PixelCopies pixels = pixelCopiesOf(d, viewOf(d));
     ASSERT_EQ(pixels.rootPixels.size(), 180u);
     for (std::size_t i = 0; i < d.rootPolygon.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "vertex " << i);
@@ -160,7 +165,7 @@ TEST(ZoneOutline, StandardsDrawACircleAtTheTrunksAngles)
         const PointF t = d.trunkPolygon[i];
         EXPECT_NEAR(d.rootPolygon[i].x * t.y - d.rootPolygon[i].y * t.x, 0.0, 1e-12);
         EXPECT_GT(dotProduct(d.rootPolygon[i], t), 0.0);
-        EXPECT_EQ(pixels.rootPixels[i], worldToScreen(d, d.rootPolygon[i]));
+        EXPECT_EQ(pixels.rootPixels[i], worldToScreen(viewOf(d), d.rootPolygon[i]));
     }
     expectPointNear(d.rootPolygon[0], PointF{6.0, 0.0}, 0.0);
 
@@ -203,8 +208,8 @@ TEST(ZoneExtents, PictureSpansTheZoneOrTheCrownWhicheverIsLarger)
     EXPECT_EQ(e.east, 6.0);
     EXPECT_EQ(e.west, 7.0);
     EXPECT_EQ(e.north, 6.0);
-    EXPECT_EQ(pictureSize(d).width, 875);
-    EXPECT_EQ(pictureSize(d).height, 750);
+    EXPECT_EQ(pictureSize(d, 1.0).width, 875);
+    EXPECT_EQ(pictureSize(d, 1.0).height, 750);
 
     // A zone of the user's that reaches beyond the circle widens the picture.
     d.rootCut = true;
@@ -212,14 +217,14 @@ TEST(ZoneExtents, PictureSpansTheZoneOrTheCrownWhicheverIsLarger)
     EXPECT_EQ(zoneExtents(d).east, 6.5);
     EXPECT_EQ(zoneExtents(d).north, 9.0);
     EXPECT_EQ(zoneExtents(d).west, 7.0);
-    EXPECT_EQ(pictureSize(d).height, 1125);
+    EXPECT_EQ(pictureSize(d, 1.0).height, 1125);
 
     // The default rule: each crown radius plus the margin, as always, also
     // for a zone of the user's.
     d.zoneRule = RootZoneRule::CrownMargin;
     EXPECT_EQ(zoneExtents(d).west, 8.5);
-    EXPECT_EQ(pictureSize(d).width, 1062);   // 8.5 * 2 * 1.25 * 50 = 1062.5, halves to even
-    EXPECT_EQ(pictureSize(d).height, 688);   // 5.5 * 2 * 1.25 * 50 = 687.5
+    EXPECT_EQ(pictureSize(d, 1.0).width, 1062);   // 8.5 * 2 * 1.25 * 50 = 1062.5, halves to even
+    EXPECT_EQ(pictureSize(d, 1.0).height, 688);   // 5.5 * 2 * 1.25 * 50 = 687.5
 }
 
 // A rectangle from x = left to left + width, symmetric about the x axis,
@@ -361,8 +366,8 @@ TEST_F(AreaKept, StraightBarrierKeepsTheCirclesArea)
         EXPECT_GT(vectorLength(d.rootPolygon[i]), 10.0);
         EXPECT_LE(d.rootPolygon[i].x, 4.0 + 1e-9);
     }
-    ASSERT_EQ(pixelCopiesOf(d).rootPixels.size(), d.rootPolygon.size());
-    EXPECT_EQ(pixelCopiesOf(d).rootPixels[5], worldToScreen(d, d.rootPolygon[5]));
+    ASSERT_EQ(pixelCopiesOf(d, viewOf(d)).rootPixels.size(), d.rootPolygon.size());
+    EXPECT_EQ(pixelCopiesOf(d, viewOf(d)).rootPixels[5], worldToScreen(viewOf(d), d.rootPolygon[5]));
 }
 
 TEST_F(AreaKept, BentBarrierKeepsItsVertices)

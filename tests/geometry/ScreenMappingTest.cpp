@@ -84,15 +84,13 @@ TEST(WorldToScreen, FailedCoordinateIsTheOriginsOwn)
     }
 }
 
-TEST(WorldToScreen, DrawingOverloadUsesItsViewValues)
+TEST(WorldToScreen, DrawingInAViewMapsAtItsPixelSizeAndTheViewsValues)
 {
     TreeGeometry d;
     d.pixelSize = 2;
-    d.zoom = 1.5;
-    d.originX = 7;
-    d.originY = 9;
-    EXPECT_EQ(worldToScreen(d, {1, 1}), (PixelPoint{7 + 75, 9 - 75}));
-    expectPointNear(screenToWorld(d, {7 + 75, 9 - 75}), {1, 1}, 1e-15);
+    const ScreenMapping m = screenMappingOf(d, PictureView{1.5, 7, 9});
+    EXPECT_EQ(worldToScreen(m, {1, 1}), (PixelPoint{7 + 75, 9 - 75}));
+    expectPointNear(screenToWorld(m, {7 + 75, 9 - 75}), {1, 1}, 1e-15);
 }
 
 TEST(ScreenToWorld, DirectionsAndNoRounding)
@@ -147,8 +145,7 @@ TEST(PictureSize, WorkedExamples)
         d.rootOffset = c.rootOffset;
         d.margin = c.margin;
         d.pixelSize = c.pixelSize;
-        d.zoom = c.zoom;
-        const PictureSize size = pictureSize(d);
+        const PictureSize size = pictureSize(d, c.zoom);
         EXPECT_EQ(size.width, c.width);
         EXPECT_EQ(size.height, c.height);
     }
@@ -158,10 +155,10 @@ TEST(PictureSize, OriginIsTheIntegerHalf)
 {
     const std::pair<int, int> cases[] = {{812, 406}, {813, 406}, {101, 50}, {750, 375}, {375, 187}, {0, 0}};
     for (auto [size, origin] : cases) {
-        TreeGeometry d;
-        setOrigin(d, size, size + 1);
-        EXPECT_EQ(d.originX, origin) << size;
-        EXPECT_EQ(d.originY, (size + 1) / 2) << size;
+        PictureView view;
+        setOrigin(view, size, size + 1);
+        EXPECT_EQ(view.originX, origin) << size;
+        EXPECT_EQ(view.originY, (size + 1) / 2) << size;
     }
 }
 
@@ -169,14 +166,11 @@ TEST(PictureSize, PixelCopiesFollowTheWorldOutlines)
 {
     TreeGeometry d;
     d.pixelSize = 2;
-    d.zoom = 2;
-    d.originX = 100;
-    d.originY = 100;
     d.crownPolygon = polygonOf({1, 0, 0, 1});
     d.trunkPolygon = polygonOf({0.5, 0});
     d.rootPolygon = polygonOf({2, 0, 0, 2, -2, 0});
     d.damageAreas = {polygonOf({1, 1, 2, 1, 2, 2}), {}};
-    const PixelCopies pixels = pixelCopiesOf(d);
+    const PixelCopies pixels = pixelCopiesOf(d, screenMappingOf(d, PictureView{2, 100, 100}));
     EXPECT_EQ(pixels.crownPixels, (PixelPolygon{{200, 100}, {100, 0}}));
     EXPECT_EQ(pixels.trunkPixels, (PixelPolygon{{150, 100}}));
     EXPECT_EQ(pixels.rootPixels.size(), 3u);

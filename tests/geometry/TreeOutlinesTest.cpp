@@ -12,6 +12,12 @@
 
 namespace {
 
+// The view the tests look at the drawing in: zoom 1, the trunk centre at (100, 80).
+ScreenMapping viewOf(const TreeGeometry& d)
+{
+    return screenMappingOf(d, PictureView{1, 100, 80});
+}
+
 const double sqrt2 = std::sqrt(2.0);
 
 TreeGeometry tree(int points, double x1, double y1, double x2, double y2, double rootOffset)
@@ -25,9 +31,6 @@ TreeGeometry tree(int points, double x1, double y1, double x2, double y2, double
     d.rootOffset = rootOffset;
     d.radiusTrunk = 0.5;
     d.pixelSize = 2;
-    d.zoom = 1;
-    d.originX = 100;
-    d.originY = 80;
     return d;
 }
 
@@ -200,7 +203,7 @@ TEST(BuildTreeOutlines, TrunkAndPixelCopiesAndDamageList)
     ASSERT_EQ(d.crownPolygon.size(), 36u);
     ASSERT_EQ(d.trunkPolygon.size(), 36u);
     ASSERT_EQ(d.rootPolygon.size(), 36u);
-    const PixelCopies pixels = pixelCopiesOf(d);
+    const PixelCopies pixels = pixelCopiesOf(d, viewOf(d));
     ASSERT_EQ(pixels.crownPixels.size(), 36u);
     ASSERT_EQ(pixels.trunkPixels.size(), 36u);
     ASSERT_EQ(pixels.rootPixels.size(), 36u);
@@ -210,9 +213,9 @@ TEST(BuildTreeOutlines, TrunkAndPixelCopiesAndDamageList)
         // Same parameter angle as the crown: on the circle it is the polar angle.
         EXPECT_NEAR(std::atan2(d.trunkPolygon[i].y, d.trunkPolygon[i].x),
                     std::remainder(degToRad(10.0 * static_cast<double>(i)), 2 * 3.141592653589793), 1e-12);
-        EXPECT_EQ(pixels.crownPixels[i], worldToScreen(d, d.crownPolygon[i]));
-        EXPECT_EQ(pixels.trunkPixels[i], worldToScreen(d, d.trunkPolygon[i]));
-        EXPECT_EQ(pixels.rootPixels[i], worldToScreen(d, d.rootPolygon[i]));
+        EXPECT_EQ(pixels.crownPixels[i], worldToScreen(viewOf(d), d.crownPolygon[i]));
+        EXPECT_EQ(pixels.trunkPixels[i], worldToScreen(viewOf(d), d.trunkPolygon[i]));
+        EXPECT_EQ(pixels.rootPixels[i], worldToScreen(viewOf(d), d.rootPolygon[i]));
     }
     EXPECT_EQ(pixels.crownPixels[0], (PixelPoint{100 + 300, 80}));
     EXPECT_TRUE(d.damageAreas.empty());
@@ -229,7 +232,7 @@ TEST(BuildTreeOutlines, FewPointsGiveSafeOutlines)
         const std::size_t expected = points > 0 ? static_cast<std::size_t>(points) : 0;
         EXPECT_EQ(d.crownPolygon.size(), expected);
         EXPECT_EQ(d.rootPolygon.size(), expected);
-        EXPECT_EQ(pixelCopiesOf(d).rootPixels.size(), expected);
+        EXPECT_EQ(pixelCopiesOf(d, viewOf(d)).rootPixels.size(), expected);
         EXPECT_TRUE(allFinite(d.crownPolygon));
         EXPECT_TRUE(allFinite(d.rootPolygon));
     }

@@ -432,31 +432,30 @@ TEST_F(DrawingFile, RoundTripKeepsEveryStoredField)
     ASSERT_TRUE(written.ok) << written.error.toStdString();
 
     TreeDrawing loaded;
-    loaded.zoom = 3.0;
     std::vector<std::string> trace;
     const LoadResult result = loadDrawing(path, loaded, [&](const std::string& line) { trace.push_back(line); });
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     expectSameStoredFields(loaded, saved);
     EXPECT_TRUE(trace.empty());
 
-    // Rebuilt around the stored data, in the fit view.
+    // Rebuilt around the stored data; its pixel copies in the fit view.
     EXPECT_FALSE(result.rootToolEnabled);
     EXPECT_EQ(loaded.activeDamage, 1);
-    EXPECT_EQ(loaded.zoom, 1.0);
     EXPECT_EQ(loaded.crownPolygon.size(), 180u);
     EXPECT_EQ(loaded.trunkPolygon.size(), 180u);
-    const PictureSize size = pictureSize(loaded);
-    EXPECT_EQ(loaded.originX, size.width / 2);
-    EXPECT_EQ(loaded.originY, size.height / 2);
-    const PixelCopies pixels = pixelCopiesOf(loaded);
+    const PictureSize size = pictureSize(loaded, 1.0);
+    PictureView fit;
+    setOrigin(fit, int(size.width), int(size.height));
+    const ScreenMapping view = screenMappingOf(loaded, fit);
+    const PixelCopies pixels = pixelCopiesOf(loaded, view);
     ASSERT_EQ(pixels.rootPixels.size(), loaded.rootPolygon.size());
     for (std::size_t k = 0; k < loaded.rootPolygon.size(); ++k)
-        EXPECT_EQ(pixels.rootPixels[k], worldToScreen(loaded, loaded.rootPolygon[k]));
+        EXPECT_EQ(pixels.rootPixels[k], worldToScreen(view, loaded.rootPolygon[k]));
     ASSERT_EQ(pixels.damagePixels.size(), 2u);
     ASSERT_EQ(pixels.damagePixels[1].size(), 3u);
-    EXPECT_EQ(pixels.damagePixels[1][2], worldToScreen(loaded, loaded.damageAreas[1][2]));
+    EXPECT_EQ(pixels.damagePixels[1][2], worldToScreen(view, loaded.damageAreas[1][2]));
     ASSERT_EQ(pixels.crownPixels.size(), 180u);
-    EXPECT_EQ(pixels.crownPixels[0], worldToScreen(loaded, loaded.crownPolygon[0]));
+    EXPECT_EQ(pixels.crownPixels[0], worldToScreen(view, loaded.crownPolygon[0]));
 
     // Saving the loaded drawing again changes nothing.
     const QByteArray first = readBytes(path);
@@ -593,7 +592,7 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
          [](const TreeDrawing& d) {
              ASSERT_EQ(d.damageAreas.size(), 1u);
              EXPECT_EQ(d.damageAreas[0].size(), 3u);
-             EXPECT_EQ(pixelCopiesOf(d).damagePixels.size(), 1u);
+             EXPECT_EQ(pixelCopiesOf(d, screenMappingOf(d, PictureView{})).damagePixels.size(), 1u);
              EXPECT_EQ(d.activeDamage, 0);
          }},
         {"LF line ends", "[Tree]\nRadiusX1=4\nDamageCount=1\n[Area0]\nPointCount=1\nX0=2\n",
@@ -621,12 +620,10 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
              EXPECT_EQ(d.pixelSize, 1.0);
              EXPECT_EQ(d.margin, 1.0);
          }},
-        {"pictures too large for any int keep the origin defined",
+        {"pictures too large for any int are read",
          "[Tree]\r\nRadiusX1=10000\r\nRadiusX2=0\r\nRadiusY1=0.00001\r\nRadiusY2=0\r\nRootOffset=0\r\nPixelSize=2E-13\r\n",
          [](const TreeDrawing& d) {
              EXPECT_EQ(d.radiusX1, 10000.0);
-             EXPECT_EQ(d.originX, 0);               // picture width 1e19: beyond the size rule
-             EXPECT_EQ(d.originY, INT_MAX / 2);     // picture height 1e10: beyond any int
          }},
         {"negative counts read as 0",
          "[Tree]\r\nRootCount=-3\r\nDamageCount=-2\r\n" + rootSection + "[Area0]\r\nPointCount=3\r\n",
@@ -663,8 +660,7 @@ TEST_F(DrawingFile, EdgeCasesOfHandEditedFiles)
         const TreeDrawing d = loadText(c.content, &result);
         c.check(d);
         EXPECT_EQ(result.rootToolEnabled, d.activeDamage == -1);
-        EXPECT_EQ(pixelCopiesOf(d).damagePixels.size(), d.damageAreas.size());
-        EXPECT_EQ(d.zoom, 1.0);
+        EXPECT_EQ(pixelCopiesOf(d, screenMappingOf(d, PictureView{})).damagePixels.size(), d.damageAreas.size());
     }
 }
 
@@ -902,8 +898,6 @@ TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
 {
     const TreeDrawing before = [] {
         TreeDrawing d = sampleDrawing();
-        d.zoom = 2.0;
-        d.originX = 123;
         return d;
     }();
     QByteArray tooLarge = "[Tree]\r\n";
@@ -938,8 +932,6 @@ TEST_F(DrawingFile, FilesThatAreNoDrawingLeaveTheDrawingUntouched)
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.error, QString::fromLatin1(c.message).arg(path));
         expectSameStoredFields(d, before);
-        EXPECT_EQ(d.zoom, 2.0);
-        EXPECT_EQ(d.originX, 123);
     }
 
     TreeDrawing d = before;

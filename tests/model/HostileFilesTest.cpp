@@ -66,7 +66,6 @@ protected:
     {
         TreeDrawing d;
         d.radiusX1 = 7.25;
-        d.zoom = 2.0;
         d.damageAreas = {PolygonF{{1, 1}, {2, 1}, {1, 2}}};
         d.activeDamage = 0;
         const TreeDrawing before = d;
@@ -77,13 +76,11 @@ protected:
             EXPECT_FALSE(result.ok);
             EXPECT_EQ(result.error, message.arg(path));
             EXPECT_EQ(d.radiusX1, before.radiusX1);
-            EXPECT_EQ(d.zoom, before.zoom);
             EXPECT_EQ(d.damageAreas.size(), 1u);
             return;
         }
         ASSERT_TRUE(result.ok);
-        EXPECT_EQ(d.zoom, 1.0);
-        EXPECT_EQ(pixelCopiesOf(d).damagePixels.size(), d.damageAreas.size());
+        EXPECT_EQ(pixelCopiesOf(d, screenMappingOf(d, PictureView{})).damagePixels.size(), d.damageAreas.size());
         EXPECT_EQ(d.activeDamage, static_cast<int>(d.damageAreas.size()) - 1);
         if (check)
             check(d);

@@ -60,13 +60,12 @@ TEST(ReportPicture, WidthOf1024OrHeightOf768WhateverTheViewZoom)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rx << " x " << c.ry << " at " << c.zoom);
         TreeDrawing drawing = drawingOfPicture(c.rx, c.ry);
-        drawing.zoom = c.zoom;
         const TreeDrawing before = drawing;
         AppSettings settings;
-        EXPECT_EQ(makeReportPicture(drawing, settings).size(), c.picture);
+        EXPECT_EQ(makeReportPicture(drawing, settings, nullptr, nullptr, nullptr, c.zoom).size(), c.picture);
         // The drawing as shown is left alone.
-        EXPECT_EQ(drawing.zoom, before.zoom);
-        EXPECT_EQ(pixelCopiesOf(drawing).crownPixels, pixelCopiesOf(before).crownPixels);
+        const ScreenMapping shown = screenMappingOf(drawing, PictureView{c.zoom, 0, 0});
+        EXPECT_EQ(pixelCopiesOf(drawing, shown).crownPixels, pixelCopiesOf(before, shown).crownPixels);
         EXPECT_TRUE(settings.showGrid);
     }
 }

@@ -37,16 +37,16 @@ protected:
     // Every pixel copy matches its outline at the current view.
     void expectPixelCopiesFollowTheOutlines()
     {
-        const PixelCopies pixels = pixelCopiesOf(m_drawing);
+        const PixelCopies pixels = pixelCopiesOf(m_drawing, m_window->pictureMapping());
         ASSERT_EQ(pixels.damagePixels.size(), m_drawing.damageAreas.size());
         for (std::size_t j = 0; j < m_drawing.damageAreas.size(); ++j) {
             ASSERT_EQ(pixels.damagePixels[j].size(), m_drawing.damageAreas[j].size());
             for (std::size_t k = 0; k < m_drawing.damageAreas[j].size(); ++k)
-                EXPECT_EQ(pixels.damagePixels[j][k], worldToScreen(m_drawing, m_drawing.damageAreas[j][k]));
+                EXPECT_EQ(pixels.damagePixels[j][k], worldToScreen(m_window->pictureMapping(), m_drawing.damageAreas[j][k]));
         }
         ASSERT_EQ(pixels.rootPixels.size(), m_drawing.rootPolygon.size());
         for (std::size_t k = 0; k < m_drawing.rootPolygon.size(); ++k)
-            EXPECT_EQ(pixels.rootPixels[k], worldToScreen(m_drawing, m_drawing.rootPolygon[k]));
+            EXPECT_EQ(pixels.rootPixels[k], worldToScreen(m_window->pictureMapping(), m_drawing.rootPolygon[k]));
     }
 
     void changeTreeData(std::function<void(TreeDataDialog*)> edit)
@@ -166,7 +166,7 @@ TEST_F(MainWindowEditTest, UndoKeepsTheZoom)
     action("zoom200Action")->trigger();
     keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(m_drawing.damageAreas.empty());
-    EXPECT_EQ(m_drawing.zoom, 2.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 2.0);
     EXPECT_EQ(m_window->picture().size(), QSize(650, 650));
     keys(Qt::Key_Y, Qt::ControlModifier);
     ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
@@ -757,7 +757,7 @@ TEST_F(MainWindowPointEntryTest, WindowShortcutsWorkFromTheFields)
          [&] { return QTest::qWaitFor([&] { return treeDataShown; }, 5000); }},
         {"Ctrl+2, root zone mode", Qt::Key_2, [] {}, [&] { return action("rootZoneAction")->isChecked(); }},
         {"Ctrl+3, damage mode", Qt::Key_3, [] {}, [&] { return action("damageAction")->isChecked(); }},
-        {"Ctrl++, zoom", Qt::Key_Plus, [] {}, [&] { return m_drawing.zoom == 1.5; }},
+        {"Ctrl++, zoom", Qt::Key_Plus, [] {}, [&] { return m_window->pictureView().zoom == 1.5; }},
     };
     for (QLineEdit* field : {xEdit(), yEdit()}) {
         for (const Case& c : cases) {
@@ -931,8 +931,8 @@ protected:
     PointF worldAt(QPoint pos) const
     {
         const QPoint pixel = picture()->mapFrom(scrollArea()->viewport(), pos);
-        const double perMetre = 100.0 * m_drawing.zoom / m_drawing.pixelSize;
-        return {(pixel.x() - m_drawing.originX) / perMetre, (m_drawing.originY - pixel.y()) / perMetre};
+        const double perMetre = 100.0 * m_window->pictureView().zoom / m_drawing.pixelSize;
+        return {(pixel.x() - m_window->pictureView().originX) / perMetre, (m_window->pictureView().originY - pixel.y()) / perMetre};
     }
 };
 
@@ -970,9 +970,9 @@ TEST_F(MainWindowWheelTest, CtrlWheelStepsTheZoomAndKeepsThePointUnderThePointer
             bar->setValue(static_cast<int>(bar->maximum() * c.scrolled));
         const PointF before = worldAt(c.pointer);
         wheel(c.pointer, c.notches, Qt::ControlModifier);
-        ASSERT_EQ(m_drawing.zoom, c.zoom);
+        ASSERT_EQ(m_window->pictureView().zoom, c.zoom);
         const PointF after = worldAt(c.pointer);
-        const double pixel = m_drawing.pixelSize / (100.0 * m_drawing.zoom);
+        const double pixel = m_drawing.pixelSize / (100.0 * m_window->pictureView().zoom);
         EXPECT_LE(std::fabs(after.x - before.x), pixel);
         EXPECT_LE(std::fabs(after.y - before.y), pixel);
     }
@@ -980,9 +980,9 @@ TEST_F(MainWindowWheelTest, CtrlWheelStepsTheZoomAndKeepsThePointUnderThePointer
 
     // The ends of the scale stop the wheel.
     wheel({100, 100}, 10, Qt::ControlModifier);
-    EXPECT_EQ(m_drawing.zoom, 4.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 4.0);
     wheel({100, 100}, -10, Qt::ControlModifier);
-    EXPECT_EQ(m_drawing.zoom, 0.5);
+    EXPECT_EQ(m_window->pictureView().zoom, 0.5);
     EXPECT_TRUE(action("zoom50Action")->isChecked());
 }
 
@@ -997,13 +997,13 @@ TEST_F(MainWindowWheelTest, ViewMenuZoomKeepsTheMiddleOfTheView)
     for (const char* level : {"zoom200Action", "zoom400Action", "zoom150Action", "zoom75Action", "zoom300Action"}) {
         SCOPED_TRACE(level);
         const PointF before = worldAt(middle);
-        const double pixelBefore = m_drawing.pixelSize / (100.0 * m_drawing.zoom);
+        const double pixelBefore = m_drawing.pixelSize / (100.0 * m_window->pictureView().zoom);
         action(level)->trigger();
         QApplication::processEvents();
         const PointF after = worldAt(scrollArea()->viewport()->rect().center());
         // Within a pixel of the coarser picture (the scroll bars may come or
         // go and move the middle by half their width).
-        const double pixel = std::max(pixelBefore, m_drawing.pixelSize / (100.0 * m_drawing.zoom));
+        const double pixel = std::max(pixelBefore, m_drawing.pixelSize / (100.0 * m_window->pictureView().zoom));
         const double scrollBar = scrollArea()->verticalScrollBar()->sizeHint().width() * pixel;
         EXPECT_LE(std::fabs(after.x - before.x), pixel + scrollBar / 2);
         EXPECT_LE(std::fabs(after.y - before.y), pixel + scrollBar / 2);
@@ -1028,11 +1028,11 @@ TEST_F(MainWindowWheelTest, CtrlWheelKeepsThePointWhileThePictureIsNarrowerThanT
         const PointF before = worldAt(pointer);
         wheel(pointer, notches, Qt::ControlModifier);
         const PointF after = worldAt(pointer);
-        const double pixel = m_drawing.pixelSize / (100.0 * m_drawing.zoom);
+        const double pixel = m_drawing.pixelSize / (100.0 * m_window->pictureView().zoom);
         EXPECT_LE(std::fabs(after.x - before.x), pixel);
         EXPECT_LE(std::fabs(after.y - before.y), pixel);
     }
-    EXPECT_EQ(m_drawing.zoom, 0.75);
+    EXPECT_EQ(m_window->pictureView().zoom, 0.75);
 }
 
 // A picture smaller than the view: the view's middle, or a pointer beside
@@ -1086,7 +1086,7 @@ TEST_F(MainWindowWheelTest, ZoomBesideASmallPictureKeepsThePictureInView)
         keys(Qt::Key_Plus, Qt::ControlModifier);
         expectInSight("Ctrl++");
     }
-    EXPECT_EQ(m_drawing.zoom, 4.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 4.0);
 
     // The View menu's levels one after another, up and down.
     for (const char* level : {"zoom50Action", "zoom150Action", "zoom200Action", "zoom300Action", "zoom400Action",
@@ -1104,7 +1104,7 @@ TEST_F(MainWindowWheelTest, ZoomBesideASmallPictureKeepsThePictureInView)
         wheel(beside, notches, Qt::ControlModifier);
         expectWholeOrFilling("Ctrl+wheel beside the picture");
     }
-    EXPECT_EQ(m_drawing.zoom, 2.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 2.0);
 }
 
 TEST_F(MainWindowWheelTest, PlainWheelScrollsDownAndShiftWheelSideways)
@@ -1125,7 +1125,7 @@ TEST_F(MainWindowWheelTest, PlainWheelScrollsDownAndShiftWheelSideways)
     EXPECT_EQ(horizontal->value(), 0);
     wheel({100, 100}, -1, Qt::ShiftModifier);
     EXPECT_GT(horizontal->value(), 0);
-    EXPECT_EQ(m_drawing.zoom, 4.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 4.0);
 }
 
 // The wheel scrolls the picture under a pointer that stays where it is: the
@@ -1177,13 +1177,13 @@ TEST_F(MainWindowWheelTest, KeysStepTheZoomAndCtrlZeroFitsTheWindow)
 {
     openKnownDrawing();
     keys(Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(m_drawing.zoom, 1.5);
+    EXPECT_EQ(m_window->pictureView().zoom, 1.5);
     EXPECT_TRUE(action("zoom150Action")->isChecked());
     keys(Qt::Key_Minus, Qt::ControlModifier);
     keys(Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(m_drawing.zoom, 0.75);
+    EXPECT_EQ(m_window->pictureView().zoom, 0.75);
     keys(Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(m_drawing.zoom, 1.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 1.0);
     EXPECT_TRUE(action("zoomFitAction")->isChecked());
     EXPECT_TRUE(action("zoomFitAction")->text().endsWith(QKeySequence(Qt::CTRL | Qt::Key_0).toString(QKeySequence::NativeText)));
 
@@ -1193,7 +1193,7 @@ TEST_F(MainWindowWheelTest, KeysStepTheZoomAndCtrlZeroFitsTheWindow)
     openWindow();
     keys(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_TRUE(m_window->picture().isNull());
-    EXPECT_EQ(m_drawing.zoom, 1.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 1.0);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUERCULA_TEST_DATA_DIR "/ui/known.qlf"), m_knownFile));
         ASSERT_TRUE(m_window->openDrawing(m_knownFile));
         ASSERT_EQ(m_window->picture().size(), QSize(kKnownSide, kKnownSide));
-        ASSERT_EQ(m_drawing.originX, kKnownOrigin);
+        ASSERT_EQ(m_window->pictureView().originX, kKnownOrigin);
     }
 
     // A new drawing with known.qlf's measurements, typed into the tree data
@@ -189,7 +189,7 @@ protected:
         keys(Qt::Key_N, Qt::ControlModifier);
         ASSERT_TRUE(m_window->fileName().isEmpty());
         ASSERT_EQ(m_window->picture().size(), QSize(kKnownSide, kKnownSide));
-        ASSERT_EQ(m_drawing.originX, kKnownOrigin);
+        ASSERT_EQ(m_window->pictureView().originX, kKnownOrigin);
     }
 
     // How the window's questions whether to save the changed drawing are

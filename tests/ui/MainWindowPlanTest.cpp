@@ -96,7 +96,7 @@ protected:
     // The darkest of the pixels within one pixel of world point p.
     int darkestNear(const QImage& image, PointF p) const
     {
-        const PixelPoint at = worldToScreen(m_drawing, p);
+        const PixelPoint at = worldToScreen(m_window->pictureMapping(), p);
         int darkest = 0;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)

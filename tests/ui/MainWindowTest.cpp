@@ -127,7 +127,7 @@ TEST_F(MainWindowNewTest, NewWithOnlyRadiusX1BuildsTheDrawingFromTheDefaults)
 
     // The picture is built and fits the scroll area at zoom 1.0.
     ASSERT_FALSE(m_window->picture().isNull());
-    const PictureSize size = pictureSize(m_drawing);
+    const PictureSize size = pictureSize(m_drawing, m_window->pictureView().zoom);
     EXPECT_EQ(m_window->picture().size(), QSize(int(size.width), int(size.height)));
     EXPECT_LE(m_window->picture().width(), child<QScrollArea>("pictureScrollArea")->contentsRect().width());
     EXPECT_EQ(status(0), QStringLiteral("Bild: %1 x %2").arg(m_window->picture().width()).arg(m_window->picture().height()));
@@ -186,6 +186,7 @@ TEST_F(MainWindowNewTest, TreeDataRefusedAsTooLargeKeepTheDrawingAndPicture)
         QFile::remove(m_temp.filePath(QStringLiteral("known.qlf")));
         openKnownDrawing();
         const TreeDrawing before = m_drawing;
+        const ScreenMapping mappingBefore = m_window->pictureMapping();
         const QImage shownPicture = m_window->picture().copy();
 
         QString refusal;
@@ -211,7 +212,7 @@ TEST_F(MainWindowNewTest, TreeDataRefusedAsTooLargeKeepTheDrawingAndPicture)
         EXPECT_EQ(m_drawing.pixelSize, before.pixelSize);
         EXPECT_EQ(m_drawing.autoFit, before.autoFit);
         EXPECT_EQ(m_drawing.rootPolygon.size(), before.rootPolygon.size());
-        EXPECT_EQ(pixelCopiesOf(m_drawing).rootPixels, pixelCopiesOf(before).rootPixels);
+        EXPECT_EQ(pixelCopiesOf(m_drawing, m_window->pictureMapping()).rootPixels, pixelCopiesOf(before, mappingBefore).rootPixels);
         EXPECT_EQ(m_window->picture(), shownPicture);
         EXPECT_FALSE(picture()->isHidden());
         EXPECT_EQ(m_window->fileName(), m_knownFile);
@@ -253,8 +254,8 @@ TEST_F(MainWindowNewTest, EditTreeDataRebuildsAnUntouchedDrawing)
     keys(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(m_drawing.radiusX1, 6.0);
     EXPECT_EQ(m_window->picture().size(), QSize(375, 325));  // (6 + 1.5) * 2 * 1.25 * 20 wide
-    EXPECT_EQ(m_drawing.originX, 187);
-    EXPECT_EQ(pixelCopiesOf(m_drawing).crownPixels.front(), worldToScreen(m_drawing, m_drawing.crownPolygon.front()));
+    EXPECT_EQ(m_window->pictureView().originX, 187);
+    EXPECT_EQ(pixelCopiesOf(m_drawing, m_window->pictureMapping()).crownPixels.front(), worldToScreen(m_window->pictureMapping(), m_drawing.crownPolygon.front()));
     EXPECT_NEAR(m_drawing.crownPolygon.front().x, 6.0, 1e-9);  // vertex 0 lies on +X
 }
 
@@ -277,14 +278,14 @@ TEST_F(MainWindowNewTest, EditTreeDataWithDamageAreasKeepsThemAndFollowsTheView)
     keys(Qt::Key_E, Qt::ControlModifier);
 
     EXPECT_EQ(m_drawing.northArrow, 90);
-    EXPECT_EQ(m_drawing.zoom, 1.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 1.0);
     EXPECT_TRUE(action("zoomFitAction")->isChecked());
     EXPECT_EQ(m_window->picture().size(), QSize(kKnownSide, kKnownSide));
     ASSERT_EQ(m_drawing.damageAreas.size(), 1u);
     ASSERT_EQ(m_drawing.damageAreas[0].size(), area.size());
     EXPECT_EQ(m_drawing.crownPolygon.size(), crown.size());
     for (std::size_t k = 0; k < area.size(); ++k)
-        EXPECT_EQ(pixelCopiesOf(m_drawing).damagePixels[0][k], worldToScreen(m_drawing, m_drawing.damageAreas[0][k]));
+        EXPECT_EQ(pixelCopiesOf(m_drawing, m_window->pictureMapping()).damagePixels[0][k], worldToScreen(m_window->pictureMapping(), m_drawing.damageAreas[0][k]));
     EXPECT_EQ(m_window->northArrowPoints().size(), upright.size());
     EXPECT_NE(m_window->northArrowPoints(), upright);
 }
@@ -351,7 +352,7 @@ TEST_F(MainWindowEditingTest, RootZoneLineTrimsTheRootZone)
     click(px(8, 2));
     EXPECT_TRUE(m_drawing.rootCut);
     EXPECT_LE(maxY(m_drawing.rootPolygon), 2.0 + 1e-9);  // the piece holding the trunk stays
-    EXPECT_EQ(pixelCopiesOf(m_drawing).rootPixels.size(), m_drawing.rootPolygon.size());
+    EXPECT_EQ(pixelCopiesOf(m_drawing, m_window->pictureMapping()).rootPixels.size(), m_drawing.rootPolygon.size());
     EXPECT_TRUE(handles().empty());
     EXPECT_TRUE(m_drawing.damageAreas.empty());
 }
@@ -537,13 +538,13 @@ TEST_F(MainWindowZoomTest, ZoomEntriesRebuildThePictureAtTheirFactor)
     drawDamageLine(2);
 
     action("zoom200Action")->trigger();
-    EXPECT_EQ(m_drawing.zoom, 2.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 2.0);
     EXPECT_EQ(m_window->picture().size(), QSize(650, 650));
     EXPECT_EQ(status(0), QStringLiteral("Bild: 650 x 650"));
-    EXPECT_EQ(m_drawing.originX, 325);
+    EXPECT_EQ(m_window->pictureView().originX, 325);
     EXPECT_EQ(child<QWidget>("picturePanel")->size(), QSize(650 + 12, 650 + 12));
-    EXPECT_EQ(pixelCopiesOf(m_drawing).damagePixels[0][0], worldToScreen(m_drawing, m_drawing.damageAreas[0][0]));
-    EXPECT_EQ(arrowSize(m_drawing), 2 * 25);  // 100 / 5 * 1.25 * 2
+    EXPECT_EQ(pixelCopiesOf(m_drawing, m_window->pictureMapping()).damagePixels[0][0], worldToScreen(m_window->pictureMapping(), m_drawing.damageAreas[0][0]));
+    EXPECT_EQ(arrowSize(m_drawing, m_window->pictureView().zoom), 2 * 25);  // 100 / 5 * 1.25 * 2
     EXPECT_EQ(m_window->northArrowPoints(),
               buildNorthArrow(2 * 25, arrowAnchor(650, 650, 2 * 25), m_drawing.northArrow));
 
@@ -579,7 +580,7 @@ TEST_F(MainWindowZoomTest, TooLargeAPictureIsRefusedAndTheViewStays)
     action("zoom300Action")->trigger();
     EXPECT_FALSE(repaintedWhileAsking);
     EXPECT_TRUE(message.contains(QStringLiteral("38062 x 938"))) << message.toStdString();
-    EXPECT_EQ(m_drawing.zoom, 1.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 1.0);
     EXPECT_TRUE(action("zoomFitAction")->isChecked());
     EXPECT_EQ(m_window->picture().size(), QSize(12688, 312));
     EXPECT_FALSE(picture()->isHidden());
@@ -638,7 +639,7 @@ TEST_F(MainWindowFileTest, SavedAndOpenedDrawingHasItsDamageAreasAtZoomOne)
         EXPECT_NEAR(m_drawing.damageAreas[0][k].x, areas[0][k].x, 1e-12);  // 15 digits in the file
         EXPECT_NEAR(m_drawing.damageAreas[0][k].y, areas[0][k].y, 1e-12);
     }
-    EXPECT_EQ(m_drawing.zoom, 1.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 1.0);
     EXPECT_TRUE(action("zoomFitAction")->isChecked());
     EXPECT_EQ(m_window->picture().size(), QSize(kKnownSide, kKnownSide));
     EXPECT_FALSE(action("rootZoneAction")->isEnabled());
@@ -769,7 +770,7 @@ TEST_F(MainWindowFileTest, ReportShortcutWritesThePageAndRestoresTheView)
     // A square picture is made 768 pixels high, whatever the view's zoom.
     EXPECT_EQ(QImage(m_temp.filePath(QStringLiteral("known.bmp"))).size(), QSize(768, 768));
 
-    EXPECT_EQ(m_drawing.zoom, 2.0);
+    EXPECT_EQ(m_window->pictureView().zoom, 2.0);
     EXPECT_EQ(m_window->picture().size(), QSize(650, 650));
     EXPECT_TRUE(m_settings.showGrid);
 

@@ -102,9 +102,9 @@ protected:
     // World metres to picture pixels at the current zoom.
     QPoint px(double x, double y) const
     {
-        const double perMetre = 20.0 * m_drawing.zoom;
-        return {m_drawing.originX + static_cast<int>(std::lround(x * perMetre)),
-                m_drawing.originY - static_cast<int>(std::lround(y * perMetre))};
+        const double perMetre = 20.0 * m_window->pictureView().zoom;
+        return {m_window->pictureView().originX + static_cast<int>(std::lround(x * perMetre)),
+                m_window->pictureView().originY - static_cast<int>(std::lround(y * perMetre))};
     }
 
     QWidget* picture() const { return m_window->findChild<PictureWidget*>(QStringLiteral("picture")); }
@@ -183,7 +183,7 @@ TEST_F(PictureLayersTest, ExportedAndReportPicturesKeepTheirBytes)
     // At 200 % with a damage line under construction: its polyline is part
     // of the exported picture.
     action("zoom200Action")->trigger();
-    ASSERT_EQ(m_drawing.zoom, 2.0);
+    ASSERT_EQ(m_window->pictureView().zoom, 2.0);
     click(px(-8, -2));
     click(px(0, -3));
     click(px(2, -4));

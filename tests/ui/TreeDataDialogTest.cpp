@@ -119,7 +119,6 @@ protected:
 
 TEST_F(FrmParameterTest, NewDrawingWithOnlyRadiusX1GetsTheDefaults)
 {
-    m_drawing.zoom = 2.0;
     show(true);
     EXPECT_FALSE(okEnabled());
     EXPECT_EQ(preview(), QStringLiteral("Bildgröße:"));
@@ -144,7 +143,6 @@ TEST_F(FrmParameterTest, NewDrawingWithOnlyRadiusX1GetsTheDefaults)
     EXPECT_EQ(m_drawing.margin, 1.25);
     EXPECT_EQ(m_drawing.initialPoints, 180);
     EXPECT_EQ(m_drawing.northArrow, 0);
-    EXPECT_EQ(m_drawing.zoom, 1.0);
     EXPECT_TRUE(m_drawing.autoFit);
 }
 

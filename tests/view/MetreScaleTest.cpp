@@ -37,7 +37,6 @@ TreeGeometry drawing(double radius, double rootOffset, double pixelSize)
     d.rootOffset = rootOffset;
     d.pixelSize = pixelSize;
     d.margin = 1.25;
-    d.zoom = 1.0;
     return d;
 }
 
@@ -62,7 +61,8 @@ TEST(MetreScale, OneTickPerWholeMetreOfTheExtent)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " offset " << c.rootOffset);
         RecordingCanvas canvas(1000, 1000, 30);
-        drawMetreScale(canvas, drawing(c.radius, c.rootOffset, 10.0), 0);
+        const TreeGeometry d = drawing(c.radius, c.rootOffset, 10.0);
+        drawMetreScale(canvas, d, screenMappingOf(d, PictureView{}), 0);
         EXPECT_EQ(ticksWhere(canvas, [](PixelPoint p, int cx, int) { return p.x > cx; }), c.ticks);
         EXPECT_EQ(ticksWhere(canvas, [](PixelPoint p, int cx, int) { return p.x < cx; }), c.ticks);
         EXPECT_EQ(ticksWhere(canvas, [](PixelPoint p, int, int cy) { return p.y < cy; }), c.ticks);
@@ -77,7 +77,7 @@ TEST(MetreScale, TicksAndLabelsSitOnTheAxes)
     RecordingCanvas canvas(400, 400, 30);
     TreeGeometry d = drawing(5.0, 1.0, 10.0);
     d.radiusX2 = 9.0;
-    drawMetreScale(canvas, d, 0x00FF00);
+    drawMetreScale(canvas, d, screenMappingOf(d, PictureView{}), 0x00FF00);
 
     ASSERT_FALSE(canvas.lines.empty());
     const RecordedLine& firstEast = canvas.lines.front();

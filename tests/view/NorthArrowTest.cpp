@@ -50,12 +50,10 @@ TEST(NorthArrow, SizeAndAnchorFollowTheScale)
     TreeGeometry drawing;
     drawing.pixelSize = 1.0;
     drawing.margin = 1.25;
-    drawing.zoom = 1.0;
-    EXPECT_EQ(arrowSize(drawing), 125);
+    EXPECT_EQ(arrowSize(drawing, 1.0), 125);
     drawing.pixelSize = 3.0;  // 41.67 is truncated
-    EXPECT_EQ(arrowSize(drawing), 41);
-    drawing.zoom = 4.0;
-    EXPECT_EQ(arrowSize(drawing), 166);
+    EXPECT_EQ(arrowSize(drawing, 1.0), 41);
+    EXPECT_EQ(arrowSize(drawing, 4.0), 166);
 
     EXPECT_EQ(arrowAnchor(1000, 800, 100), (PixelPoint{925, 725}));
     EXPECT_EQ(arrowAnchor(1000, 800, 41), (PixelPoint{970, 770}));  // Trunc(30.75) = 30

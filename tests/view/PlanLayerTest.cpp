@@ -73,10 +73,10 @@ struct PlanScene {
         drawing.rootOffset = 1.0;
         drawing.pixelSize = 5.0;
         drawing.margin = 1.25;
-        drawing.zoom = zoom;
-        const PictureSize size = pictureSize(drawing);
+        input.view.zoom = zoom;
+        const PictureSize size = pictureSize(drawing, zoom);
         picture = makePictureImage(int(size.width), int(size.height));
-        setOrigin(drawing, picture.width(), picture.height());
+        setOrigin(input.view, picture.width(), picture.height());
         settings.showGrid = false;
         settings.showNorthArrow = false;
         settings.axesColor = 0x00FF00;
@@ -147,7 +147,7 @@ TEST_F(PlanLayer, PdfSquareLandsWhereTheWorldPutsIt)
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", rotation " << rotation);
             PlanScene scene(zoom);
             const PlanPlacement placement{metresPerPdfPoint(100), {SquarePlan::left, SquarePlan::bottom}, rotation};
-            const PlanLayerImage layer = renderPlanLayer(*opened.source, placement, screenMappingOf(scene.drawing),
+            const PlanLayerImage layer = renderPlanLayer(*opened.source, placement, screenMappingOf(scene.drawing, scene.input.view),
                                                          scene.picture.size());
             ASSERT_FALSE(layer.image.isNull());
             scene.paint(layer, 100);
@@ -166,7 +166,7 @@ TEST_F(PlanLayer, PdfSquareLandsWhereTheWorldPutsIt)
             for (const QPointF corner : SquarePlan::corners()) {
                 const PointF world = planToWorld(placement, {corner.x(), corner.y()});
                 SCOPED_TRACE(testing::Message() << "corner at (" << world.x << ", " << world.y << ") m");
-                const PixelPoint expected = worldToScreen(scene.drawing, world);
+                const PixelPoint expected = worldToScreen(screenMappingOf(scene.drawing, scene.input.view), world);
                 const std::optional<QPointF> found = scene.inkCentre(QPoint(expected.x, expected.y), reach);
                 ASSERT_TRUE(found);
                 EXPECT_LE(std::fabs(found->x() - expected.x), 1.0);
@@ -192,14 +192,14 @@ TEST_F(PlanLayer, PlanLiesBetweenBackgroundAndGridAtItsOpacity)
     // Half a metre per pixel: 40 pixels are 20 m, more than the picture.
     const PlanPlacement placement{0.5, {20, 20}, 0.0};
     const PlanLayerImage layer =
-        renderPlanLayer(*opened.source, placement, screenMappingOf(scene.drawing), scene.picture.size());
+        renderPlanLayer(*opened.source, placement, screenMappingOf(scene.drawing, scene.input.view), scene.picture.size());
     for (const auto& [opacity, grey] : {std::pair{50, 128}, std::pair{100, 0}, std::pair{0, 255}}) {
         SCOPED_TRACE(opacity);
         const QImage& image = scene.paint(layer, opacity);
         // A pixel between the grid lines (5 cm and 10 cm lines 2 pixels apart).
-        EXPECT_NEAR(qRed(image.pixel(scene.drawing.originX + 1, scene.drawing.originY + 1)), grey, 2);
+        EXPECT_NEAR(qRed(image.pixel(scene.input.view.originX + 1, scene.input.view.originY + 1)), grey, 2);
         // The metre line 20 pixels right of the trunk lies over the plan.
-        EXPECT_EQ(pixelColor(image, scene.drawing.originX + 20, 5), 0x00FF00u);
+        EXPECT_EQ(pixelColor(image, scene.input.view.originX + 20, 5), 0x00FF00u);
     }
 }
 

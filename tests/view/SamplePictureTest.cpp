@@ -41,11 +41,12 @@ TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
     drawing.initialPoints = NewDrawingDefaults::initialPoints;
     drawing.pixelSize = 2.0;
     drawing.northArrow = 30;
-    const PictureSize size = pictureSize(drawing);
+    const PictureSize size = pictureSize(drawing, 1.0);
     ASSERT_EQ(size.width, 812);
     const int width = int(size.width);
     const int height = int(size.height);
-    setOrigin(drawing, width, height);
+    PictureView view;
+    setOrigin(view, width, height);
     buildTreeOutlines(drawing);
 
     // A trench cutting off the north-east of the root zone.
@@ -56,7 +57,8 @@ TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
     SceneInput input;
     input.drawing = &drawing;
     input.settings = &settings;
-    const int arrow = arrowSize(drawing);
+    input.view = view;
+    const int arrow = arrowSize(drawing, view.zoom);
     input.northArrowPoints = buildNorthArrow(arrow, arrowAnchor(width, height, arrow), drawing.northArrow);
     input.legend = {QStringLiteral("Stamm"), QStringLiteral("Krone"), QStringLiteral("Wurzel"),
                     QStringLiteral("Schadensfläche")};
@@ -73,7 +75,7 @@ TEST(SamplePicture, DefaultStylesOnADrawingWithADamageArea)
     ASSERT_TRUE(image.save(path)) << path.toStdString();
     EXPECT_FALSE(QImage(path).isNull());
 
-    auto at = [&](double x, double y) { return worldToScreen(drawing, PointF{x, y}); };
+    auto at = [&](double x, double y) { return worldToScreen(screenMappingOf(drawing, view), PointF{x, y}); };
     auto is = [](ColorRef c) { return [c](ColorRef p) { return p == c; }; };
     // The root zone between crown and root outline in the south-west: black
     // slashes over white and the silver grid, which show through.

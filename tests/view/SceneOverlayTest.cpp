@@ -51,11 +51,10 @@ TreeDrawing gridDrawing()
 {
     TreeDrawing drawing;
     drawing.pixelSize = 5.0;
-    drawing.zoom = 1.0;
     drawing.margin = 1.25;
     // The zone at the picture points (60, 40), (240, 50), (220, 170), (70, 160).
     for (const PixelPoint p : PixelPolygon{{60, 40}, {240, 50}, {220, 170}, {70, 160}})
-        drawing.rootPolygon.push_back(screenToWorld(drawing, p));
+        drawing.rootPolygon.push_back(screenToWorld(screenMappingOf(drawing, PictureView{}), p));
     return drawing;
 }
 

@@ -18,7 +18,7 @@ struct SceneFixture {
     SceneFixture(double pixelSize, double zoom)
     {
         drawing.pixelSize = pixelSize;
-        drawing.zoom = zoom;
+        input.view.zoom = zoom;
         drawing.margin = 1.25;
         settings.showGrid = false;
         settings.showNorthArrow = false;
@@ -129,7 +129,7 @@ PolygonF worldOf(const TreeGeometry& drawing, const PixelPolygon& pixels)
 {
     PolygonF world;
     for (const PixelPoint p : pixels)
-        world.push_back(screenToWorld(drawing, p));
+        world.push_back(screenToWorld(screenMappingOf(drawing, PictureView{}), p));
     return world;
 }
 

@@ -30,7 +30,6 @@ struct ZoneScene {
         drawing.initialPoints = 180;
         drawing.pixelSize = 2.0;
         drawing.margin = 1.25;
-        drawing.zoom = 1.0;
         rebuild();
         settings.showGrid = false;
         input.drawing = &drawing;
@@ -42,10 +41,10 @@ struct ZoneScene {
 
     void rebuild()
     {
-        const PictureSize size = pictureSize(drawing);
+        const PictureSize size = pictureSize(drawing, input.view.zoom);
         width = static_cast<int>(size.width);
         height = static_cast<int>(size.height);
-        setOrigin(drawing, width, height);
+        setOrigin(input.view, width, height);
         buildTreeOutlines(drawing);
     }
 
@@ -113,9 +112,9 @@ TEST(ZoneScene, StructuralRootZoneIsADashedCircle)
 {
     ZoneScene scene(RootZoneRule::As4970);
     const RecordingCanvas canvas = scene.record();
-    const PixelPoint centre{scene.drawing.originX, scene.drawing.originY};
+    const PixelPoint centre{scene.input.view.originX, scene.input.view.originY};
     // 2.4735 m at 50 pixels per metre, in whole pixels as the outlines are.
-    const double radius = worldToScreen(scene.drawing, PointF{as4970StructuralRootZoneRadius(0.5), 0.0}).x - centre.x;
+    const double radius = worldToScreen(screenMappingOf(scene.drawing, scene.input.view), PointF{as4970StructuralRootZoneRadius(0.5), 0.0}).x - centre.x;
     EXPECT_EQ(radius, 124.0);
 
     // The circle's chords: black, 2 pixels wide, on the circle; the scale's
