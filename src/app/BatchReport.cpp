@@ -87,7 +87,7 @@ int runBatchReports(const BatchRequest& request, const AppSettings& settings, st
             QString error;
             const ReportViewFunctions* view = reportView(&error);
             if (!view)
-                error = lngFormat("MSG_PDF_FAILED", "Das PDF des Berichts kann nicht erstellt werden.")
+                error = lngFormat("MSG_PDF_FAILED")
                         + QLatin1Char('\n') + QDir::toNativeSeparators(pdf) + QLatin1Char('\n') + error;
             if (!view || !view->writePdf(report.paths.html, pdf, &error, 60000)) {
                 printLine(err, error);

@@ -18,9 +18,9 @@ namespace {
 const QLatin1String kEngineArguments("--webEngineArgs");
 const QLatin1String kReportWindow("--report-window");
 
-QString text(const char* key, const char* german)
+QString text(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 // Qt's parser words its help and version lines itself (context
@@ -37,9 +37,9 @@ public:
         if (qstrcmp(context, "QCommandLineParser") != 0)
             return {};
         if (qstrcmp(sourceText, "Displays help on commandline options.") == 0)
-            return text("CMDLINE_HELP_ARG", "Zeigt diese Hilfe");
+            return text("CMDLINE_HELP_ARG");
         if (qstrcmp(sourceText, "Displays help including Qt specific options.") == 0)
-            return text("CMDLINE_HELPALL_ARG", "Zeigt die Hilfe samt den Optionen von Qt");
+            return text("CMDLINE_HELPALL_ARG");
         return {};
     }
 };
@@ -138,43 +138,40 @@ QString knownLanguage(const QString& asked)
 CommandLine::CommandLine(const QStringList& arguments)
     : m_help(addHelpOption(m_parser)),
       m_version({QStringLiteral("v"), QStringLiteral("version")},
-                text("CMDLINE_VERSION_ARG", "Zeigt die Versionsangaben")),
+                text("CMDLINE_VERSION_ARG")),
       m_report(QStringLiteral("report"),
-               text("CMDLINE_REPORT_ARG", "Schreibt Bild und Bericht neben jede Zeichnung, ohne Fenster")),
+               text("CMDLINE_REPORT_ARG")),
       m_pdf(QStringLiteral("pdf"),
-            text("CMDLINE_PDF_ARG", "Schreibt auch das PDF des Berichts, ohne Namen neben die Zeichnung")),
+            text("CMDLINE_PDF_ARG")),
       m_lang(QStringLiteral("lang"),
-             text("CMDLINE_LANG_ARG", "Sprache dieses Laufs: de, en oder fr; das Dezimalzeichen folgt ihr"),
+             text("CMDLINE_LANG_ARG"),
              QStringLiteral("de|en|fr")),
-      m_plan(QStringLiteral("plan"), text("CMDLINE_PLAN_ARG", "Schreibt den Plan im Maßstab als PDF oder SVG, ohne Fenster"),
+      m_plan(QStringLiteral("plan"), text("CMDLINE_PLAN_ARG"),
              QStringLiteral("FILE")),
       m_scaleOption(QStringLiteral("scale"),
-                    text("CMDLINE_SCALE_ARG", "Maßstab des Plans, N von 1:N; ohne: der größte, bei dem er passt"),
+                    text("CMDLINE_SCALE_ARG"),
                     QStringLiteral("N")),
-      m_paperOption(QStringLiteral("paper"), text("CMDLINE_PAPER_ARG", "Papier des Plans: A4 bis A0 (ohne: A3)"),
+      m_paperOption(QStringLiteral("paper"), text("CMDLINE_PAPER_ARG"),
                     QStringLiteral("A4..A0")),
-      m_portraitOption(QStringLiteral("portrait"), text("CMDLINE_PORTRAIT_ARG", "Papier des Plans hochkant (ohne: quer)")),
-      m_noGrid(QStringLiteral("no-grid"), text("CMDLINE_NOGRID_ARG", "Plan ohne Raster")),
+      m_portraitOption(QStringLiteral("portrait"), text("CMDLINE_PORTRAIT_ARG")),
+      m_noGrid(QStringLiteral("no-grid"), text("CMDLINE_NOGRID_ARG")),
       m_export(QStringLiteral("export"),
-               text("CMDLINE_EXPORT_ARG", "Exportiert die Zeichnung für CAD und GIS: DXF, GeoPackage, GeoJSON oder "
-                                          "Shapefiles (.zip)"),
+               text("CMDLINE_EXPORT_ARG"),
                QStringLiteral("FILE")),
       m_site(QStringLiteral("site"),
-             text("CMDLINE_SITE_ARG", "Lage des Stamms für den Export: Rechtswert und Hochwert in m, EPSG-Code"),
+             text("CMDLINE_SITE_ARG"),
              QStringLiteral("E,N,EPSG")),
       m_strict(QStringLiteral("strict"),
-               text("CMDLINE_STRICT_ARG", "Ein Lageplan, der fehlt oder nicht gelesen werden kann, ist ein Fehler: "
-                                          "nichts wird geschrieben, Exitcode 1")),
+               text("CMDLINE_STRICT_ARG")),
       m_force(QStringLiteral("force"),
-              text("CMDLINE_FORCE_ARG", "Ersetzt auch eine Datei, die Quercula als andere Ausgabe geschrieben hat"))
+              text("CMDLINE_FORCE_ARG"))
 {
     m_parser.setApplicationDescription(
-        text("CMDLINE_DESCRIPTION", "Quercula zeichnet Bäume und ihren Wurzelverlust. Mit --report entstehen die "
-                                    "Berichte der genannten Zeichnungen ohne Fenster."));
+        text("CMDLINE_DESCRIPTION"));
     m_parser.addOptions({m_version, m_report, m_pdf, m_lang, m_plan, m_scaleOption, m_paperOption, m_portraitOption,
                          m_noGrid, m_export, m_site, m_strict, m_force});
     m_parser.addPositionalArgument(
-        QStringLiteral("drawing"), text("CMDLINE_DRAWING_ARG", "Zeichnung (.qlf), die beim Start geöffnet wird"),
+        QStringLiteral("drawing"), text("CMDLINE_DRAWING_ARG"),
         QStringLiteral("[drawing.qlf ...]"));
     // "-lang" is --lang, not the letters l, a, n, g.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -356,36 +353,36 @@ QString CommandLine::reportWindowServer(const QStringList& arguments)
 QString CommandLine::error() const
 {
     if (!m_unknownOption.isEmpty())
-        return lngFormat("MSG_CMDLINE_UNKNOWN_OPTION", "Unbekannte Option %s.", {m_unknownOption});
+        return lngFormat("MSG_CMDLINE_UNKNOWN_OPTION", {m_unknownOption});
     if (!m_parserError.isEmpty())
         return m_parserError;
     if (!m_unexpectedValue.isEmpty())
-        return lngFormat("MSG_CMDLINE_UNEXPECTED_VALUE", "Die Option %s nimmt keinen Wert.", {m_unexpectedValue});
+        return lngFormat("MSG_CMDLINE_UNEXPECTED_VALUE", {m_unexpectedValue});
     if (!m_missingValue.isEmpty())
-        return lngFormat("MSG_CMDLINE_MISSING_VALUE", "Die Option %s braucht einen Wert: %s.",
+        return lngFormat("MSG_CMDLINE_MISSING_VALUE",
                          {m_missingValue, m_missingValueName});
     if (!m_badLanguage.isEmpty())
-        return lngFormat("MSG_CMDLINE_LANGUAGE", "Unbekannte Sprache %s: möglich sind de, en und fr.", {m_badLanguage});
+        return lngFormat("MSG_CMDLINE_LANGUAGE", {m_badLanguage});
     if (wantsReports() && drawings().isEmpty())
-        return lngFormat("MSG_CMDLINE_NO_DRAWING", "Keine Zeichnung angegeben.");
+        return lngFormat("MSG_CMDLINE_NO_DRAWING");
     if (wantsReports() && !m_pdfFile.isEmpty() && drawings().size() > 1)
-        return lngFormat("MSG_CMDLINE_PDF_NAME", "Ein Name für das PDF passt nur zu einer einzigen Zeichnung.");
+        return lngFormat("MSG_CMDLINE_PDF_NAME");
     if (wantsPlan() || wantsExport()) {
         if (drawings().isEmpty())
-            return lngFormat("MSG_CMDLINE_NO_DRAWING", "Keine Zeichnung angegeben.");
+            return lngFormat("MSG_CMDLINE_NO_DRAWING");
         if (drawings().size() > 1)
-            return lngFormat("MSG_CMDLINE_ONE_DRAWING", "--plan und --export nehmen genau eine Zeichnung.");
+            return lngFormat("MSG_CMDLINE_ONE_DRAWING");
     }
     if (wantsPlan()) {
         const QString suffix = QFileInfo(planFile()).suffix().toLower();
         if (suffix != QLatin1String("pdf") && suffix != QLatin1String("svg"))
-            return lngFormat("MSG_PLAN_FORMAT", "%s: Ein Plan wird als .pdf oder .svg geschrieben.", {planFile()});
+            return lngFormat("MSG_PLAN_FORMAT", {planFile()});
     }
     if (!m_scaleValid)
-        return lngFormat("MSG_CMDLINE_SCALE", "Unbekannter Maßstab %s: erwartet wird N von 1:N, etwa 200.",
+        return lngFormat("MSG_CMDLINE_SCALE",
                          {m_parser.value(m_scaleOption)});
     if (!m_paperValid)
-        return lngFormat("MSG_CMDLINE_PAPER", "Unbekanntes Papier %s: möglich sind A4, A3, A2, A1 und A0.",
+        return lngFormat("MSG_CMDLINE_PAPER",
                          {m_parser.value(m_paperOption)});
     if (wantsExport()) {
         const QString suffix = QFileInfo(exportFile()).suffix().toLower();
@@ -393,21 +390,17 @@ QString CommandLine::error() const
                          QStringLiteral("zip")}
                  .contains(suffix))
             return lngFormat("MSG_EXPORT_FORMAT",
-                             "%s: Dieses Format kann nicht geschrieben werden. Möglich sind .dxf, .gpkg, .geojson "
-                             "und .zip (Shapefiles).",
                              {exportFile()});
     }
     if (m_parser.isSet(m_site) && !m_siteValid)
         return lngFormat("MSG_CMDLINE_SITE",
-                         "Unbekannte Lage %s: erwartet werden Rechtswert und Hochwert in m und ein EPSG-Code, etwa "
-                         "412345.5,5312345.2,25832.",
                          {m_parser.value(m_site)});
     return {};
 }
 
 QString CommandLine::helpHint()
 {
-    return lngFormat("MSG_CMDLINE_HELP_HINT", "quercula --help zeigt die möglichen Optionen.");
+    return lngFormat("MSG_CMDLINE_HELP_HINT");
 }
 
 QStringList CommandLine::argumentsOf(int argc, const char* const* argv)

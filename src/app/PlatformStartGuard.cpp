@@ -65,6 +65,5 @@ PlatformStartGuard::~PlatformStartGuard()
 
 QString PlatformStartGuard::noDisplayMessage()
 {
-    return lngFormat("MSG_NO_DISPLAY", "Quercula kann kein Fenster öffnen, da keine Anzeige erreichbar ist "
-                                       "(DISPLAY, WAYLAND_DISPLAY). Berichte ohne Fenster: quercula --report.");
+    return lngFormat("MSG_NO_DISPLAY");
 }

@@ -49,35 +49,33 @@ QString drawingStepText(DrawingStepKind kind)
 {
     switch (kind) {
     case DrawingStepKind::RootZoneTrim:
-        return getLngText(QStringLiteral("MAINFORM_STEPROOTZONE_CAP"), QStringLiteral("Wurzelfläche beschneiden"));
+        return getLngText(QStringLiteral("MAINFORM_STEPROOTZONE_CAP"));
     case DrawingStepKind::DamageCut:
-        return getLngText(QStringLiteral("MAINFORM_STEPDAMAGE_CAP"), QStringLiteral("Schadensfläche abtrennen"));
+        return getLngText(QStringLiteral("MAINFORM_STEPDAMAGE_CAP"));
     case DrawingStepKind::DeleteLastDamageArea:
-        return getLngText(QStringLiteral("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP"),
-                          QStringLiteral("Letzte Schadensfläche löschen"));
+        return getLngText(QStringLiteral("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP"));
     case DrawingStepKind::DeleteAllDamageAreas:
-        return getLngText(QStringLiteral("MAINFORM_MNUDAMAGEDELETEALL_CAP"),
-                          QStringLiteral("Alle Schadensflächen löschen"));
+        return getLngText(QStringLiteral("MAINFORM_MNUDAMAGEDELETEALL_CAP"));
     case DrawingStepKind::DamageAreaKind:
-        return getLngText(QStringLiteral("MAINFORM_STEPDAMAGEKIND_CAP"), QStringLiteral("Art der Schadensfläche"));
+        return getLngText(QStringLiteral("MAINFORM_STEPDAMAGEKIND_CAP"));
     case DrawingStepKind::TreeData:
-        return getLngText(QStringLiteral("MAINFORM_STEPTREEDATA_CAP"), QStringLiteral("Baumdaten ändern"));
+        return getLngText(QStringLiteral("MAINFORM_STEPTREEDATA_CAP"));
     case DrawingStepKind::PlanChoose:
-        return getLngText(QStringLiteral("MAINFORM_STEPPLANCHOOSE_CAP"), QStringLiteral("Lageplan wählen"));
+        return getLngText(QStringLiteral("MAINFORM_STEPPLANCHOOSE_CAP"));
     case DrawingStepKind::PlanScale:
-        return getLngText(QStringLiteral("MAINFORM_STEPPLANSCALE_CAP"), QStringLiteral("Maßstab des Lageplans"));
+        return getLngText(QStringLiteral("MAINFORM_STEPPLANSCALE_CAP"));
     case DrawingStepKind::PlanPlace:
-        return getLngText(QStringLiteral("MAINFORM_STEPPLANPLACE_CAP"), QStringLiteral("Lageplan am Stamm anlegen"));
+        return getLngText(QStringLiteral("MAINFORM_STEPPLANPLACE_CAP"));
     case DrawingStepKind::PlanTurn:
-        return getLngText(QStringLiteral("MAINFORM_STEPPLANTURN_CAP"), QStringLiteral("Lageplan drehen"));
+        return getLngText(QStringLiteral("MAINFORM_STEPPLANTURN_CAP"));
     case DrawingStepKind::PlanOpacity:
-        return getLngText(QStringLiteral("MAINFORM_STEPPLANOPACITY_CAP"), QStringLiteral("Deckkraft des Lageplans"));
+        return getLngText(QStringLiteral("MAINFORM_STEPPLANOPACITY_CAP"));
     case DrawingStepKind::PlanShow:
-        return getLngText(QStringLiteral("MAINFORM_STEPPLANSHOW_CAP"), QStringLiteral("Lageplan zeigen oder ausblenden"));
+        return getLngText(QStringLiteral("MAINFORM_STEPPLANSHOW_CAP"));
     case DrawingStepKind::PlanLock:
-        return getLngText(QStringLiteral("MAINFORM_STEPPLANLOCK_CAP"), QStringLiteral("Lageplan sperren oder freigeben"));
+        return getLngText(QStringLiteral("MAINFORM_STEPPLANLOCK_CAP"));
     case DrawingStepKind::PlanRemove:
-        return getLngText(QStringLiteral("MAINFORM_STEPPLANREMOVE_CAP"), QStringLiteral("Lageplan entfernen"));
+        return getLngText(QStringLiteral("MAINFORM_STEPPLANREMOVE_CAP"));
     }
     return {};
 }

@@ -8,20 +8,17 @@ QString pointRefusalMessage(PointRefusal refusal)
     case PointRefusal::None:
         return {};
     case PointRefusal::NotEditing:
-        return lngFormat("MSG_POINT_NOT_EDITING", "Kein Punkt möglich: Es ist kein Bearbeitungsmodus gewählt.");
+        return lngFormat("MSG_POINT_NOT_EDITING");
     case PointRefusal::StartsInRootZone:
-        return lngFormat("MSG_POINT_STARTS_IN_ROOTZONE",
-                         "Kein Punkt möglich: Eine Linie beginnt außerhalb der Wurzelfläche.");
+        return lngFormat("MSG_POINT_STARTS_IN_ROOTZONE");
     case PointRefusal::CrossesTrunk:
-        return lngFormat("MSG_POINT_CROSSES_TRUNK", "Kein Punkt möglich: Die Linie würde den Stamm schneiden.");
+        return lngFormat("MSG_POINT_CROSSES_TRUNK");
     case PointRefusal::CrossesLine:
-        return lngFormat("MSG_POINT_CROSSES_LINE", "Kein Punkt möglich: Die Linie würde sich selbst kreuzen.");
+        return lngFormat("MSG_POINT_CROSSES_LINE");
     case PointRefusal::CrossesDamageArea:
-        return lngFormat("MSG_POINT_CROSSES_DAMAGE",
-                         "Kein Punkt möglich: Die Linie würde eine Schadensfläche berühren.");
+        return lngFormat("MSG_POINT_CROSSES_DAMAGE");
     case PointRefusal::MissesRootZone:
-        return lngFormat("MSG_POINT_MISSES_ROOTZONE",
-                         "Kein Punkt möglich: Außerhalb der Krone muss die erste Strecke in die Wurzelfläche führen.");
+        return lngFormat("MSG_POINT_MISSES_ROOTZONE");
     }
     return {};
 }

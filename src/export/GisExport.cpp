@@ -84,8 +84,6 @@ const GisExportFunctions* gisExportModule(QString* error)
         return functions;
     if (error)
         *error = lngFormat("MSG_EXPORT_NO_MODULE",
-                           "Der Export für CAD und GIS ist nicht verfügbar: Das Modul %s fehlt oder kann nicht "
-                           "geladen werden.",
                            {module.fileName()})
                  + QLatin1Char('\n') + reason;
     return nullptr;
@@ -102,11 +100,10 @@ std::optional<CrsCodeCheck> checkCrsCode(int epsg, QString* error)
     switch (result.check) {
     case CrsCheck::ProjectedInMetres: break;
     case CrsCheck::Unknown:
-        result.problem = lngFormat("MSG_EXPORT_CRS_UNKNOWN", "EPSG:%s ist kein bekanntes Koordinatensystem.", {code});
+        result.problem = lngFormat("MSG_EXPORT_CRS_UNKNOWN", {code});
         break;
     case CrsCheck::NotProjectedInMetres:
         result.problem = lngFormat("MSG_EXPORT_CRS_NOT_METRES",
-                                   "EPSG:%s (%s) ist kein projiziertes Koordinatensystem in Metern.",
                                    {code, result.name});
         break;
     }
@@ -222,8 +219,6 @@ bool exportDrawing(const TreeDrawing& drawing, const AppSettings& settings, cons
     const std::optional<GisFormat> format = gisFormatOf(fileName);
     if (!format)
         return fail(lngFormat("MSG_EXPORT_FORMAT",
-                              "%s: Dieses Format kann nicht geschrieben werden. Möglich sind .dxf, .gpkg, .geojson "
-                              "und .zip (Shapefiles).",
                               {QFileInfo(fileName).fileName()}));
     // Nothing but a regular file (or a new one) is replaced.
     if (const QString refusal = writeTargetRefusal(fileName); !refusal.isEmpty())

@@ -38,8 +38,8 @@ QString sheetName(const PlanRequest& request)
 {
     return paperName(request.paper) + QLatin1Char(' ')
            + (request.orientation == PaperOrientation::Landscape
-                  ? lngFormat("PLANFORM_LANDSCAPE", "Querformat")
-                  : lngFormat("PLANFORM_PORTRAIT", "Hochformat"));
+                  ? lngFormat("PLANFORM_LANDSCAPE")
+                  : lngFormat("PLANFORM_PORTRAIT"));
 }
 
 struct SheetJpegs {
@@ -119,7 +119,6 @@ const PlanDeviceFunctions* planDevicesModule(QString* error)
         return functions;
     if (error)
         *error = lngFormat("MSG_PLAN_NO_MODULE",
-                           "SVG und Drucken sind nicht verfügbar: Das Modul %s fehlt oder kann nicht geladen werden.",
                            {module.fileName()})
                  + QLatin1Char('\n') + reason;
     return nullptr;
@@ -133,11 +132,9 @@ std::optional<PlanSheet> planSheetFor(const TreeDrawing& drawing, const PlanRequ
     if (!sheet && error) {
         if (largest)
             *error = lngFormat("MSG_SCALE_PLAN_TOO_LARGE",
-                               "Die Zeichnung passt bei 1:%s nicht auf %s. Der größte Maßstab, bei dem sie passt, "
-                               "ist 1:%s.",
                                {QString::number(request.scale), sheetName(request), QString::number(*largest)});
         else
-            *error = lngFormat("MSG_PLAN_NO_SCALE", "Die Zeichnung passt bei keinem Maßstab bis 1:1000 auf %s.",
+            *error = lngFormat("MSG_PLAN_NO_SCALE",
                                {sheetName(request)});
     }
     return sheet;
@@ -309,7 +306,7 @@ bool writePlanFile(const QString& fileName, const PlanInput& input, const PlanSh
     const std::optional<PlanFileKind> kind = planFileKindOf(fileName);
     if (!kind) {
         if (error)
-            *error = lngFormat("MSG_PLAN_FORMAT", "%s: Ein Plan wird als .pdf oder .svg geschrieben.",
+            *error = lngFormat("MSG_PLAN_FORMAT",
                                {QFileInfo(fileName).fileName()});
         return false;
     }
@@ -348,7 +345,7 @@ PrintOutcome printPlan(QWidget* parent, const PlanInput& input, const PlanSheet&
     const PrintOutcome outcome = devices->print(
         parent, pageLayoutOf(sheet), title, [&](QPainter& p) { paintPlan(p, input, sheet); }, &detail);
     if (outcome == PrintOutcome::Failed && error)
-        *error = lngFormat("MSG_PLAN_PRINT_FAILED", "Der Plan kann nicht gedruckt werden.")
+        *error = lngFormat("MSG_PLAN_PRINT_FAILED")
                  + (detail.isEmpty() ? QString() : QLatin1Char('\n') + detail);
     return outcome;
 }

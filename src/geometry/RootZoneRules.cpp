@@ -83,19 +83,18 @@ bool ruleStemDiametersPossible(const TreeGeometry& d)
 }
 
 const ZoneRuleInfo zoneRules[4] = {
-    {RootZoneRule::CrownMargin, 0, "FRMPARAMETER_CBZONERULE_ITEM0", "Kronentraufe und Zuschlag (DIN 18920)", "", "", "",
-     "", "", nullptr},
-    {RootZoneRule::Bs5837, 1, "FRMPARAMETER_CBZONERULE_ITEM1", "BS 5837:2012, Wurzelschutzfläche (RPA)", "BS 5837",
-     "RPA", "RPA", "LEGEND_ZONE_BS5837", "Wurzelschutzfläche (RPA)",
+    {RootZoneRule::CrownMargin, 0, "FRMPARAMETER_CBZONERULE_ITEM0", "", "", "",
+     "", nullptr},
+    {RootZoneRule::Bs5837, 1, "FRMPARAMETER_CBZONERULE_ITEM1", "BS 5837",
+     "RPA", "RPA", "LEGEND_ZONE_BS5837",
      [](const TreeGeometry& d) { return bs5837RootProtectionRadius(ruleStemDiameter(d)); }},
-    {RootZoneRule::As4970, 2, "FRMPARAMETER_CBZONERULE_ITEM2", "AS 4970-2009, Baumschutzzone (TPZ)", "AS 4970-2009",
-     "TPZ", "TPZ", "LEGEND_ZONE_AS4970", "Baumschutzzone (TPZ)",
+    {RootZoneRule::As4970, 2, "FRMPARAMETER_CBZONERULE_ITEM2", "AS 4970-2009",
+     "TPZ", "TPZ", "LEGEND_ZONE_AS4970",
      [](const TreeGeometry& d) { return as4970TreeProtectionRadius(ruleStemDiameter(d)); }},
     // The legend's caption while the TPZ is the NRZ; beside a TPZ of the
     // expert's (tpzDiffersFromNrz) the legend names the NRZ's radius instead.
-    {RootZoneRule::As4970Of2025, 3, "FRMPARAMETER_CBZONERULE_ITEM3",
-     "AS 4970:2025, rechnerische Wurzelzone (NRZ) und Baumschutzzone (TPZ)", "AS 4970 (2025)", "NRZ", "TPZ",
-     "LEGEND_ZONE_AS4970_2025_SAME", "Baumschutzzone (TPZ) = rechnerische Wurzelzone (NRZ)",
+    {RootZoneRule::As4970Of2025, 3, "FRMPARAMETER_CBZONERULE_ITEM3", "AS 4970 (2025)", "NRZ", "TPZ",
+     "LEGEND_ZONE_AS4970_2025_SAME",
      [](const TreeGeometry& d) { return as4970Of2025NotionalRootRadius(ruleStemDiameter(d), d.palmGroup); }},
 };
 

@@ -85,20 +85,18 @@ double as4970Of2025NotionalRootRadius(double dsh, bool palmGroup);
 // per rule in the order the tree data dialog offers them (zoneRules): the
 // code a drawing file stores, its name, the short names of the standard and
 // of its zones, the legend's caption of its zone and its radius. Texts that
-// are translated are given by their language key with the German text of
-// the language table; the standards' own short names are not translated.
+// are translated are given by their language key; the standards' own short
+// names are not translated.
 // The crown-and-margin rule's entry has no standard, zone names, caption or
 // radius: its zone is the widened crown under the default caption.
 struct ZoneRuleInfo {
     RootZoneRule rule;
     int fileCode;                 // RootZoneRule= in a drawing file
     const char* nameKey;          // the rule's name: the dialog's entry, the report's rule, messages
-    const char* nameText;
     const char* standard;         // before the reading in the status bar; empty: the rule gives no reading
     const char* calculatedZone;   // the zone the standard calculates: RPA, TPZ (2009), NRZ (2025)
     const char* drawnZone;        // the zone as drawn: RPA, TPZ (for 2025 the TPZ determined from the NRZ)
     const char* legendKey;        // the legend's caption of the zone; empty: the default caption
-    const char* legendText;
     double (*calculatedRadius)(const TreeGeometry&);  // the zone's radius by the standard; none: 0
 };
 

@@ -99,16 +99,32 @@ void fillLanguageTable() {
   }
 }
 
-QString getLngText(const QString& key, const QString& defaultText) {
+// The German texts, the fallback of every language; filled on first use.
+const QHash<QString, QString>& germanTable() {
+  static const QHash<QString, QString> table = [] {
+    QHash<QString, QString> texts;
+    addTexts(texts, germanTexts());
+    return texts;
+  }();
+  return table;
+}
+
+QString getLngText(const QString& key) {
   const LanguageState& state = languageState();
   const auto found = state.table.constFind(key);
   if (found != state.table.constEnd()) {
     return found.value();
   }
-  if (state.debug && state.missingKeyHook) {
-    state.missingKeyHook(QLatin1Char('[') + key + QStringLiteral("] not found!"));
+  const QHash<QString, QString>& fallback = germanTable();
+  const auto inGerman = fallback.constFind(key);
+  if (inGerman != fallback.constEnd()) {
+    return inGerman.value();
   }
-  return defaultText;
+  const QString shown = QLatin1Char('[') + key + QLatin1Char(']');
+  if (state.debug && state.missingKeyHook) {
+    state.missingKeyHook(shown + QStringLiteral(" not found!"));
+  }
+  return shown;
 }
 
 bool debugMode() { return languageState().debug; }
@@ -181,7 +197,7 @@ bool exportLanguageTable(const QString& fileName, QString* error) {
     QStringList texts;
     texts.reserve(keys.size());
     for (const QString& key : keys) {
-      texts.append(getLngText(key, QString()));
+      texts.append(getLngText(key));
     }
     columns.append(texts);
   }

@@ -18,10 +18,11 @@ void reloadLanguageTable();
 // "DE", French for "FR", English for "EN", nothing for any other code.
 void fillLanguageTable();
 
-// The key's text in the current language, or defaultText when the table has
-// no such key. In debug mode a missing key is first reported through the
-// hook (the user interface shows "[KEY] not found!").
-QString getLngText(const QString& key, const QString& defaultText);
+// The key's text in the current language, else its German text (the program's
+// own language, for a language code the table has no texts of), else the key
+// in brackets ("[KEY]"). In debug mode a key that no language has is first
+// reported through the hook (the user interface shows "[KEY] not found!").
+QString getLngText(const QString& key);
 
 // True when the program runs in debug mode (shows the Debug menu, reports
 // missing keys). Set once at start.

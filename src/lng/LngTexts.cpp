@@ -1,6 +1,7 @@
-// The German, English and French texts of every key. German is the
-// program's own language and the defaults at the call sites are German; the
-// English and French texts are written for tree experts and keep one term
+// The German, English and French texts of every key, the only place the
+// program's texts are written: call sites name the key alone. German is the
+// program's own language and the fallback of the others; the English and
+// French texts are written for tree experts and keep one term
 // per thing: crown / houppier, drip line / emprise du houppier (its outline
 // in the colours dialog and the picture's legend: projection du houppier),
 // root zone / plateau racinaire, root protection zone / zone de protection

@@ -26,9 +26,9 @@ QString native(const QString& fileName)
 
 }  // namespace
 
-QString lngFormat(const char* key, const char* german, const QStringList& args)
+QString lngFormat(const char* key, const QStringList& args)
 {
-    const QString text = getLngText(QString::fromLatin1(key), QString::fromUtf8(german));
+    const QString text = getLngText(QString::fromLatin1(key));
     QString out;
     out.reserve(text.size());
     qsizetype next = 0;
@@ -45,18 +45,18 @@ QString lngFormat(const char* key, const char* german, const QStringList& args)
 
 QString fileNotReadableMessage(const QString& fileName)
 {
-    return lngFormat("MSG_FILE_NOT_READABLE", "%s kann nicht gelesen werden", {QDir::toNativeSeparators(fileName)});
+    return lngFormat("MSG_FILE_NOT_READABLE", {QDir::toNativeSeparators(fileName)});
 }
 
 QString notADrawingMessage(const QString& fileName)
 {
-    return lngFormat("MSG_FILE_NOT_DRAWING", "%s ist keine Quercula-Zeichnung", {QDir::toNativeSeparators(fileName)});
+    return lngFormat("MSG_FILE_NOT_DRAWING", {QDir::toNativeSeparators(fileName)});
 }
 
 QString fileNotWritableMessage(const QString& fileName, const QString& reason)
 {
     QString text =
-        lngFormat("MSG_FILE_NOT_WRITABLE", "In %s kann nicht geschrieben werden", {QDir::toNativeSeparators(fileName)});
+        lngFormat("MSG_FILE_NOT_WRITABLE", {QDir::toNativeSeparators(fileName)});
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     return text;
@@ -64,119 +64,108 @@ QString fileNotWritableMessage(const QString& fileName, const QString& reason)
 
 QString notAPictureMessage(const QString& fileName)
 {
-    return lngFormat("MSG_FILE_NOT_PICTURE", "%s kann nicht als Bild gelesen werden",
+    return lngFormat("MSG_FILE_NOT_PICTURE",
                      {QDir::toNativeSeparators(fileName)});
 }
 
 QString impossibleValueMessage(const QString& fileName, const QString& key, const QString& text, const QString& allowed)
 {
-    return lngFormat("MSG_FILE_BAD_VALUE", "%s kann nicht geöffnet werden: %s = %s ist kein möglicher Wert (erlaubt: %s).",
+    return lngFormat("MSG_FILE_BAD_VALUE",
                      {QDir::toNativeSeparators(fileName), key, text, allowed});
 }
 
 QString tooManyDamageAreasMessage(const QString& fileName, qsizetype count, int limit)
 {
     return lngFormat("MSG_FILE_TOO_MANY_AREAS",
-                     "%s kann nicht geöffnet werden: Die Zeichnung hat %s Schadensflächen, möglich sind höchstens %s.",
                      {QDir::toNativeSeparators(fileName), QString::number(count), QString::number(limit)});
 }
 
 QString reportNotFiniteMessage()
 {
-    return lngFormat("MSG_REPORT_NOT_FINITE",
-                     "Der Bericht kann nicht erstellt werden: Die Flächen der Zeichnung ergeben keine endlichen Zahlen.");
+    return lngFormat("MSG_REPORT_NOT_FINITE");
 }
 
 QString areaNotKeptMessage()
 {
-    return lngFormat("MSG_AREA_NOT_KEPT",
-                     "Die Wurzelfläche ist beschnitten, ihre Fläche von vorher ließ sich aber nicht wiederherstellen.");
+    return lngFormat("MSG_AREA_NOT_KEPT");
 }
 
 QString areaShortfallMessage(double shortfall)
 {
-    return lngFormat("MSG_AREA_SHORTFALL", "Die Barrieren lassen für %s m² keinen Platz.", {userNumber(shortfall, 1)});
+    return lngFormat("MSG_AREA_SHORTFALL", {userNumber(shortfall, 1)});
 }
 
 QString areaReachesFarMessage(double reach, double ruleReach)
 {
     return lngFormat("MSG_AREA_REACHES_FAR",
-                     "Die erhaltene Fläche reicht bis %s m vom Stamm, mehr als das Dreifache der %s m der Wurzelzone "
-                     "ohne Barrieren. Bitte prüfen Sie, ob die Wurzeln dort wachsen können.",
                      {userNumber(reach, 1), userNumber(ruleReach, 1)});
 }
 
 QString settingsNotSavedMessage(const QString& location)
 {
-    return lngFormat("MSG_SETTINGS_NOT_SAVED", "Die Einstellungen können nicht gespeichert werden (%s)",
+    return lngFormat("MSG_SETTINGS_NOT_SAVED",
                      {QDir::toNativeSeparators(location)});
 }
 
 QString notARegularFileMessage(const QString& fileName, const QString& what)
 {
-    return lngFormat("MSG_FILE_NOT_REGULAR", "Quercula schreibt nicht in %s: Das ist keine gewöhnliche Datei (%s).",
+    return lngFormat("MSG_FILE_NOT_REGULAR",
                      {native(fileName), what});
 }
 
 QString oldContentTooLargeMessage(const QString& fileName)
 {
     return lngFormat("MSG_SAVE_OLD_TOO_LARGE",
-                     "%s ist größer als 4 MiB. Was Quercula darin nicht kennt, kann deshalb nicht erhalten bleiben.",
                      {native(fileName)});
 }
 
 QString oldContentUnreadableMessage(const QString& fileName)
 {
     return lngFormat("MSG_SAVE_OLD_UNREADABLE",
-                     "%s kann nicht gelesen werden. Was Quercula darin nicht kennt, kann deshalb nicht erhalten bleiben.",
                      {native(fileName)});
 }
 
 QString overwriteWithoutMergingQuestion()
 {
-    return lngFormat("MSG_SAVE_OVERWRITE_ASK", "Soll die Datei ganz durch die Zeichnung ersetzt werden?");
+    return lngFormat("MSG_SAVE_OVERWRITE_ASK");
 }
 
 QString reportIsDrawingMessage(const QString& reportFile, const QString& alternativeHtml,
                                const QString& alternativeBitmap)
 {
-    return lngFormat("MSG_REPORT_IS_DRAWING", "Der Bericht wird nicht nach %s geschrieben: Das ist die Zeichnung selbst.",
+    return lngFormat("MSG_REPORT_IS_DRAWING",
                      {native(reportFile)})
         + QLatin1Char('\n')
-        + lngFormat("MSG_REPORT_ALTERNATIVE", "Daneben kann er als %s und %s geschrieben werden.",
+        + lngFormat("MSG_REPORT_ALTERNATIVE",
                     {native(alternativeHtml), native(alternativeBitmap)});
 }
 
 QString reportAlternativeQuestion()
 {
-    return lngFormat("MSG_REPORT_ALTERNATIVE_ASK", "Soll der Bericht unter diesen Namen geschrieben werden?");
+    return lngFormat("MSG_REPORT_ALTERNATIVE_ASK");
 }
 
 QString pdfIsDrawingMessage(const QString& pdfFile)
 {
-    return lngFormat("MSG_PDF_IS_DRAWING", "Das PDF wird nicht nach %s geschrieben: Das ist die Zeichnung selbst.",
+    return lngFormat("MSG_PDF_IS_DRAWING",
                      {native(pdfFile)});
 }
 
 QString outputIsDrawingMessage(const QString& outputFile)
 {
-    return lngFormat("MSG_OUTPUT_IS_DRAWING", "%s wird nicht geschrieben: Das ist die Zeichnung selbst.",
+    return lngFormat("MSG_OUTPUT_IS_DRAWING",
                      {native(outputFile)});
 }
 
 QString outputOfOtherWriterMessage(const QString& outputFile, const QString& writtenAs)
 {
     return lngFormat("MSG_OUTPUT_OF_OTHER_WRITER",
-                     "%s wird nicht ersetzt: Quercula hat die Datei als %s geschrieben. Mit --force wird sie ersetzt.",
                      {native(outputFile), writtenAs});
 }
 
 QString columnarMarginMessage(const QString& fileName, double rootOffset)
 {
     return lngFormat("MSG_COLUMNAR_MARGIN",
-                     "%s ist für säulenförmigen Wuchs gezeichnet, für den DIN 18920 einen Zuschlag von 5 m nennt, "
-                     "hat aber einen Zuschlag von %s m. Die Zeichnung wird mit %s m geöffnet; im Dialog Baumdaten "
-                     "setzt die Regel 5 m.",
                      {native(fileName), userNumber(rootOffset, 2), userNumber(rootOffset, 2)});
 }
 
@@ -187,38 +176,34 @@ QString damageAreasMessage(const DamageAreaCheck& check, const QString& fileName
     constexpr std::size_t shown = 10;
     QStringList lines;
     lines << (fileName.isEmpty()
-                  ? lngFormat("MSG_AREAS_IMPOSSIBLE_DRAWING", "Die Schadensflächen der Zeichnung ergeben unmögliche Zahlen:")
-                  : lngFormat("MSG_AREAS_IMPOSSIBLE", "Die Schadensflächen von %s ergeben unmögliche Zahlen:",
+                  ? lngFormat("MSG_AREAS_IMPOSSIBLE_DRAWING")
+                  : lngFormat("MSG_AREAS_IMPOSSIBLE",
                               {native(fileName)}));
     auto number = [](int area) { return QString::number(area + 1); };
     for (std::size_t i = 0; i < check.problems.size() && i < shown; ++i) {
         const DamageAreaProblem& p = check.problems[i];
         switch (p.kind) {
         case DamageAreaProblem::Kind::OutsideRootZone:
-            lines << lngFormat("MSG_AREA_OUTSIDE", "Schadensfläche %s liegt mit %s m² außerhalb der Wurzelfläche.",
+            lines << lngFormat("MSG_AREA_OUTSIDE",
                                {number(p.area), userNumber(p.amount, 2)});
             break;
         case DamageAreaProblem::Kind::Overlap:
-            lines << lngFormat("MSG_AREAS_OVERLAP", "Schadensflächen %s und %s überschneiden sich auf %s m².",
+            lines << lngFormat("MSG_AREAS_OVERLAP",
                                {number(p.area), number(p.otherArea), userNumber(p.amount, 2)});
             break;
         case DamageAreaProblem::Kind::LossAboveRootArea:
             lines << lngFormat("MSG_AREAS_LOSS_ABOVE_ROOT",
-                               "Der Wurzelverlust von %s m² wäre größer als die durchwurzelbare Fläche von %s m².",
                                {userNumber(p.amount, 2), userNumber(p.otherAmount, 2)});
             break;
         case DamageAreaProblem::Kind::NotCheckable:
-            lines << lngFormat("MSG_AREAS_NOT_CHECKABLE",
-                               "Die Umrisse der Schadensflächen sind zu verwickelt, um geprüft zu werden.");
+            lines << lngFormat("MSG_AREAS_NOT_CHECKABLE");
             break;
         }
     }
     const std::size_t others = check.more + (check.problems.size() > shown ? check.problems.size() - shown : 0);
     if (others > 0)
-        lines << lngFormat("MSG_AREAS_MORE", "… und %s weitere.", {QString::number(others)});
-    lines << lngFormat("MSG_AREAS_IMPOSSIBLE_HINT",
-                       "Solange das so ist, wird kein Bericht erstellt. Bitte die genannten Flächen löschen (oder "
-                       "rückgängig machen) oder die Datei berichtigen.");
+        lines << lngFormat("MSG_AREAS_MORE", {QString::number(others)});
+    lines << lngFormat("MSG_AREAS_IMPOSSIBLE_HINT");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -226,16 +211,15 @@ QString unusableValueLine(const QString& key, const QString& text, bool missing,
 {
     // A value may be as long as the file; the line shows its start.
     constexpr qsizetype shown = 40;
-    const QString value = missing ? lngFormat("MSG_FILE_VALUE_MISSING", "(fehlt)")
+    const QString value = missing ? lngFormat("MSG_FILE_VALUE_MISSING")
                           : text.size() > shown ? text.left(shown) + u'\u2026'
                                                 : text;
-    return lngFormat("MSG_FILE_VALUE_UNUSABLE", "%s = %s: stattdessen gilt %s", {key, value, instead});
+    return lngFormat("MSG_FILE_VALUE_UNUSABLE", {key, value, instead});
 }
 
 QString impossibleStemDiameterLine(const QString& key, const QString& text)
 {
     return lngFormat("MSG_FILE_STEM_IMPOSSIBLE",
-                     "%s = %s: Einen Stammdurchmesser von 0 oder über 5 m hat kein Baum (Zentimeter statt Meter?).",
                      {key, text});
 }
 
@@ -246,7 +230,7 @@ QStringList firstTen(const QStringList& lines)
     constexpr qsizetype shown = 10;
     QStringList out = lines.mid(0, shown);
     if (lines.size() > shown)
-        out << lngFormat("MSG_AREAS_MORE", "… und %s weitere.", {QString::number(lines.size() - shown)});
+        out << lngFormat("MSG_AREAS_MORE", {QString::number(lines.size() - shown)});
     return out;
 }
 
@@ -257,32 +241,27 @@ QString unusableValuesMessage(const QString& fileName, const QStringList& lines,
     if (lines.isEmpty())
         return {};
     QStringList text;
-    text << lngFormat("MSG_FILE_VALUES_UNUSABLE", "In %s stehen Werte, die Quercula nicht verwenden kann:",
+    text << lngFormat("MSG_FILE_VALUES_UNUSABLE",
                       {native(fileName)});
     text << firstTen(lines);
-    text << lngFormat("MSG_FILE_VALUES_KEPT",
-                      "Sie bleiben beim Speichern so in der Datei, bis sie in den Baumdaten geändert werden.");
+    text << lngFormat("MSG_FILE_VALUES_KEPT");
     if (noReport)
-        text << lngFormat("MSG_FILE_VALUES_NO_REPORT",
-                          "Bis dahin wird kein Bericht erstellt, denn die Flächen werden aus ihnen berechnet.");
+        text << lngFormat("MSG_FILE_VALUES_NO_REPORT");
     return text.join(QLatin1Char('\n'));
 }
 
 QString unusableTreeDataMessage(const QStringList& lines)
 {
     QStringList text;
-    text << lngFormat("MSG_REPORT_TREE_DATA_UNUSABLE",
-                      "Der Bericht kann nicht erstellt werden: Die Baumdaten sind nicht brauchbar:");
+    text << lngFormat("MSG_REPORT_TREE_DATA_UNUSABLE");
     text << firstTen(lines);
-    text << lngFormat("MSG_REPORT_TREE_DATA_HINT", "Bitte die genannten Werte in den Baumdaten berichtigen.");
+    text << lngFormat("MSG_REPORT_TREE_DATA_HINT");
     return text.join(QLatin1Char('\n'));
 }
 
 QString settingsNotReadMessage(const QString& fileName, const QString& what)
 {
     return lngFormat("MSG_SETTINGS_NOT_READ",
-                     "Die Einstellungen werden nicht aus %s gelesen: Das ist keine gewöhnliche Datei (%s). Quercula "
-                     "beginnt mit den Voreinstellungen und speichert in diesem Lauf keine Einstellungen.",
                      {native(fileName), what});
 }
 
@@ -298,9 +277,7 @@ QString pictureTooLargeMessage(const PictureSize& size)
     const bool known = (size.width >= 0 || size.exactWidth != 0.0) && (size.height >= 0 || size.exactHeight != 0.0);
     QString reason;
     if (!finite || !known) {
-        reason = lngFormat("MSG_PICTURE_SIZE_INFINITE",
-                           "Das Bild hätte keine endliche Größe: Maßstab, Rand und Zoom der Zeichnung ergeben eine "
-                           "unendlich lange Seite.");
+        reason = lngFormat("MSG_PICTURE_SIZE_INFINITE");
     } else {
         const QString asked = side(size.width, size.exactWidth) + QStringLiteral(" x ") + side(size.height, size.exactHeight);
         const double width = size.width >= 0 ? static_cast<double>(std::max<std::int64_t>(size.width, 1)) : size.exactWidth;
@@ -309,75 +286,67 @@ QString pictureTooLargeMessage(const PictureSize& size)
         const double longest = static_cast<double>(maxPictureSide);
         if (width > longest || height > longest) {
             reason = lngFormat("MSG_PICTURE_SIDE_TOO_LONG",
-                               "Das Bild wäre %s Pixel groß; eine Seite darf höchstens %s Pixel lang sein.",
                                {asked, QString::number(maxPictureSide)});
         } else if (width * height > static_cast<double>(maxPicturePixels)) {
             // Rounded up, so that a picture just above the limit does not
             // read as one at the limit.
             const double megapixels = std::ceil(width * height / 100'000.0) / 10.0;
             reason = lngFormat("MSG_PICTURE_TOO_LARGE",
-                               "Das Bild wäre %s Pixel groß, das sind %s Megapixel; möglich sind höchstens %s Megapixel.",
                                {asked, userNumber(megapixels, 1), QString::number(maxPicturePixels / 1'000'000)});
         } else {
-            reason = lngFormat("MSG_PICTURE_NO_MEMORY", "Für das Bild von %s Pixeln ist nicht genug Speicher frei.",
+            reason = lngFormat("MSG_PICTURE_NO_MEMORY",
                                {asked});
         }
     }
     return reason + QLatin1Char('\n')
-        + lngFormat("MSG_PICTURE_TOO_LARGE_HINT", "Bitte eine kleinere Ansicht oder einen gröberen Maßstab wählen.");
+        + lngFormat("MSG_PICTURE_TOO_LARGE_HINT");
 }
 
 QString logoUnreadableMessage(const QString& fileName)
 {
-    return lngFormat("MSG_LOGO_UNREADABLE", "Das Logo %s kann nicht gelesen werden und fehlt im Bericht.",
+    return lngFormat("MSG_LOGO_UNREADABLE",
                      {native(fileName)});
 }
 
 QString logoTooLargeMessage(const QString& fileName, qint64 width, qint64 height, int limitMegabytes)
 {
     return lngFormat("MSG_LOGO_TOO_LARGE",
-                     "Das Logo %s ist mit %s Pixeln zu groß (mehr als %s MB im Speicher) und fehlt im Bericht.",
                      {native(fileName), QStringLiteral("%1 x %2").arg(width).arg(height), QString::number(limitMegabytes)});
 }
 
 QString fileNameNotUtf8Message(const QString& fileName)
 {
     return lngFormat("MSG_FILE_NAME_NOT_UTF8",
-                     "%s kann nicht geöffnet werden: Der Dateiname ist kein gültiges UTF-8, und solche Namen kann "
-                     "Quercula nicht öffnen. Bitte die Datei umbenennen.",
                      {native(fileName)});
 }
 
 QString planNotReadableMessage(const QString& fileName)
 {
-    return lngFormat("MSG_PLAN_NOT_READABLE", "Der Lageplan %s kann nicht gelesen werden.",
+    return lngFormat("MSG_PLAN_NOT_READABLE",
                      {native(fileName)});
 }
 
 QString planNoTiffReaderMessage(const QString& fileName)
 {
     return lngFormat("MSG_PLAN_NO_TIFF_READER",
-                     "Der Lageplan %s kann nicht gelesen werden: kein TIFF-Leser installiert (Paket "
-                     "qt6-image-formats-plugins).",
                      {native(fileName)});
 }
 
 QString planNotLocalMessage(const QString& fileName)
 {
     return lngFormat("MSG_PLAN_NOT_LOCAL",
-                     "Der Lageplan %s liegt nicht auf diesem Rechner; Pläne werden nicht über das Netz gelesen.",
                      {native(fileName)});
 }
 
 QString planTooLargeMessage(const QString& fileName, int width, int height)
 {
-    return lngFormat("MSG_PLAN_TOO_LARGE", "Der Lageplan %s ist mit %s Pixeln zu groß zum Lesen.",
+    return lngFormat("MSG_PLAN_TOO_LARGE",
                      {native(fileName), QStringLiteral("%1 x %2").arg(width).arg(height)});
 }
 
 QString planPdfUnavailableMessage(const QString& fileName, const QString& reason)
 {
-    QString text = lngFormat("MSG_PLAN_NO_PDF", "Der Lageplan %s ist ein PDF, und PDF-Pläne können nicht gelesen werden:",
+    QString text = lngFormat("MSG_PLAN_NO_PDF",
                              {native(fileName)});
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
@@ -387,26 +356,24 @@ QString planPdfUnavailableMessage(const QString& fileName, const QString& reason
 QString planMissingMessage(const QString& fileName)
 {
     return lngFormat("MSG_PLAN_MISSING",
-                     "Der Lageplan %s fehlt oder kann nicht gelesen werden. Die Zeichnung wird ohne ihn gezeigt; er "
-                     "bleibt in der Zeichnungsdatei vermerkt.",
                      {native(fileName)});
 }
 
 QString planNotFoundMessage(const QString& fileName)
 {
-    return lngFormat("MSG_PLAN_NOT_FOUND", "Der Lageplan %s fehlt: Es gibt keine Datei dieses Namens.",
+    return lngFormat("MSG_PLAN_NOT_FOUND",
                      {native(fileName)});
 }
 
 QString planLeftOutMessage(const QString& drawingFile)
 {
-    return lngFormat("MSG_PLAN_LEFT_OUT", "Was für %s geschrieben wird, entsteht ohne den Lageplan.",
+    return lngFormat("MSG_PLAN_LEFT_OUT",
                      {native(drawingFile)});
 }
 
 QString planStrictMessage(const QString& drawingFile)
 {
-    return lngFormat("MSG_PLAN_STRICT", "Mit --strict wird für %s nichts geschrieben.", {native(drawingFile)});
+    return lngFormat("MSG_PLAN_STRICT", {native(drawingFile)});
 }
 
 QString planNeedsMemoryMessage(const QString& fileName, qint64 bytes)
@@ -415,7 +382,7 @@ QString planNeedsMemoryMessage(const QString& fileName, qint64 bytes)
     constexpr qint64 gibibyte = qint64(1) << 30;
     const QString amount = bytes % gibibyte == 0 ? QStringLiteral("%1 GB").arg(bytes / gibibyte)
                                                  : QStringLiteral("%1 MB").arg((bytes + mebibyte - 1) / mebibyte);
-    return lngFormat("MSG_PLAN_NEEDS_MEMORY", "Der Lageplan %s kann nicht gezeichnet werden: Er braucht mehr als %s.",
+    return lngFormat("MSG_PLAN_NEEDS_MEMORY",
                      {native(fileName), amount});
 }
 
@@ -424,12 +391,11 @@ QString planNotAnsweredMessage(const QString& fileName, int milliseconds)
     QString seconds = QString::number(milliseconds / 1000.0, 'g', 4);
     seconds.replace(QLatin1Char('.'), userDecimalSeparator());
     return lngFormat("MSG_PLAN_NOT_ANSWERED",
-                     "Der Lageplan %s kann nicht gezeichnet werden: Er hat in %s s nicht geantwortet.",
                      {native(fileName), seconds});
 }
 
 QString planHelperEndedMessage(const QString& fileName)
 {
-    return lngFormat("MSG_PLAN_HELPER_ENDED", "Der Lageplan %s kann nicht gezeichnet werden: Sein Lesen brach ab.",
+    return lngFormat("MSG_PLAN_HELPER_ENDED",
                      {native(fileName)});
 }

@@ -10,8 +10,8 @@
 // themselves; they never show anything. The user interface and the command
 // line only pass the text on (a message box, or stderr). A new kind of
 // failure gets a key MSG_<WHAT> in all three blocks of LngTexts.cpp, a
-// function here that looks it up with the German text as default, and a
-// kind in the operation's result when callers must tell it apart.
+// function here that looks it up by that key, and a kind in the
+// operation's result when callers must tell it apart.
 //
 // Texts in the table mark their arguments with "%s", filled in order. File
 // names are shown with the platform's separators.
@@ -22,10 +22,9 @@
 #include <QString>
 #include <QStringList>
 
-// The table text of key (German default german) with each "%s" replaced by
-// the next of args, in order. Surplus "%s" stay as they are; surplus args
-// are ignored.
-QString lngFormat(const char* key, const char* german, const QStringList& args = {});
+// The table text of key (getLngText) with each "%s" replaced by the next of
+// args, in order. Surplus "%s" stay as they are; surplus args are ignored.
+QString lngFormat(const char* key, const QStringList& args = {});
 
 // "<file> kann nicht gelesen werden"
 QString fileNotReadableMessage(const QString& fileName);

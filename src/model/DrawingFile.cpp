@@ -223,7 +223,7 @@ public:
         const auto value = text ? parseFileInteger(*text) : std::nullopt;
         if (text && !value) {
             const QString written = fallback ? QStringLiteral("1") : QStringLiteral("0");
-            const QString word = fallback ? lngFormat("MSG_FILE_VALUE_YES", "ja") : lngFormat("MSG_FILE_VALUE_NO", "nein");
+            const QString word = fallback ? lngFormat("MSG_FILE_VALUE_YES") : lngFormat("MSG_FILE_VALUE_NO");
             unusable(section, key, *text, written, QStringLiteral("%1 (%2)").arg(written, word));
         }
         return value ? *value != 0 : fallback;
@@ -304,7 +304,7 @@ RootZoneRule readZoneRule(const Reader& in, const QString& section)
     if (const ZoneRuleInfo* rule = code ? zoneRuleOfFileCode(*code) : nullptr)
         return rule->rule;
     const ZoneRuleInfo& fallback = zoneRuleInfo(RootZoneRule::CrownMargin);
-    in.unusable(section, key, text, QString::number(fallback.fileCode), lngFormat(fallback.nameKey, fallback.nameText));
+    in.unusable(section, key, text, QString::number(fallback.fileCode), lngFormat(fallback.nameKey));
     return fallback.rule;
 }
 
@@ -354,7 +354,7 @@ void readTree(const Reader& in, TreeDrawing& d)
     // metres, within the lengths a drawing may hold.
     d.zoneRule = readZoneRule(in, s);
     d.stemDiameters = in.boundedList(s, QStringLiteral("StemDiameters"), 0.0, maxLength, lengthRange,
-                                     lngFormat("MSG_FILE_VALUE_ONE_STEM", "ein Stamm mit dem Stammdurchmesser"));
+                                     lngFormat("MSG_FILE_VALUE_ONE_STEM"));
     d.buttressDiameter = length("ButtressDiameter", FileDefaults::buttressDiameter);
     d.columnar = in.boolean(s, QStringLiteral("Columnar"), FileDefaults::columnar);
     d.palmGroup = in.boolean(s, QStringLiteral("PalmGroup"), FileDefaults::palmGroup);
@@ -381,7 +381,7 @@ std::optional<SitePosition> readSite(const Reader& in, const IniFile& ini)
 {
     if (!ini.hasSection(siteSection))
         return std::nullopt;
-    const QString none = lngFormat("MSG_FILE_VALUE_NO_SITE", "keine Lage des Stamms");
+    const QString none = lngFormat("MSG_FILE_VALUE_NO_SITE");
     constexpr double limit = DrawingLimits::maxSiteCoordinate;
     const QString coordinateRange = QStringLiteral("%1 \u2026 %2").arg(-limit, 0, 'f', 0).arg(limit, 0, 'f', 0);
     bool usable = true;

@@ -92,8 +92,8 @@ OutputKind outputKindOf(const QString& fileName)
 QString outputKindName(OutputKind kind)
 {
     switch (kind) {
-    case OutputKind::PlanPdf: return lngFormat("MSG_OUTPUT_KIND_PLAN", "Plan im Maßstab");
-    case OutputKind::ReportPdf: return lngFormat("MSG_OUTPUT_KIND_REPORT_PDF", "PDF des Berichts");
+    case OutputKind::PlanPdf: return lngFormat("MSG_OUTPUT_KIND_PLAN");
+    case OutputKind::ReportPdf: return lngFormat("MSG_OUTPUT_KIND_REPORT_PDF");
     case OutputKind::Unknown: break;
     }
     return {};

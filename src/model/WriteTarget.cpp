@@ -69,15 +69,15 @@ QString writeTargetDescription(const QString& fileName)
     const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(nativePath(fileName), error));
     QString what;
     switch (kind) {
-    case WriteTargetKind::Folder: what = lngFormat("MSG_FILE_KIND_FOLDER", "Ordner"); break;
-    case WriteTargetKind::NamedPipe: what = lngFormat("MSG_FILE_KIND_PIPE", "benannte Pipe"); break;
-    case WriteTargetKind::Device: what = lngFormat("MSG_FILE_KIND_DEVICE", "Gerät"); break;
-    case WriteTargetKind::Socket: what = lngFormat("MSG_FILE_KIND_SOCKET", "Socket"); break;
-    case WriteTargetKind::DanglingLink: what = lngFormat("MSG_FILE_KIND_NOWHERE", "Verweis ins Leere"); break;
-    default: what = lngFormat("MSG_FILE_KIND_OTHER", "besondere Datei"); break;
+    case WriteTargetKind::Folder: what = lngFormat("MSG_FILE_KIND_FOLDER"); break;
+    case WriteTargetKind::NamedPipe: what = lngFormat("MSG_FILE_KIND_PIPE"); break;
+    case WriteTargetKind::Device: what = lngFormat("MSG_FILE_KIND_DEVICE"); break;
+    case WriteTargetKind::Socket: what = lngFormat("MSG_FILE_KIND_SOCKET"); break;
+    case WriteTargetKind::DanglingLink: what = lngFormat("MSG_FILE_KIND_NOWHERE"); break;
+    default: what = lngFormat("MSG_FILE_KIND_OTHER"); break;
     }
     if (link && kind != WriteTargetKind::DanglingLink)
-        what = lngFormat("MSG_FILE_KIND_LINK", "Verweis auf %s", {what});
+        what = lngFormat("MSG_FILE_KIND_LINK", {what});
     return what;
 }
 

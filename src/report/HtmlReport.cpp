@@ -187,7 +187,7 @@ QStringList buildReportLines(const ReportInput& input)
 {
     const TreeDrawing& d = *input.drawing;
     const ReportFigures& f = input.figures;
-    auto lng = [](const char* key, const QString& german) { return getLngText(QString::fromLatin1(key), german); };
+    auto lng = [](const char* key) { return getLngText(QString::fromLatin1(key)); };
 
     QStringList lines;
 
@@ -218,7 +218,7 @@ QStringList buildReportLines(const ReportInput& input)
 
     // Title.
     lines << QStringLiteral("<TABLE WIDTH=\"100%\" style=\" margin-top: 0px;\">")
-          << QStringLiteral("<TR><TD style=\"font-size:14pt\">") + lng("HTML_HEADER", QStringLiteral("ERGEBNISPROTOKOLL"))
+          << QStringLiteral("<TR><TD style=\"font-size:14pt\">") + lng("HTML_HEADER")
                  + QStringLiteral("</TD></TR>")
           << QStringLiteral("</TABLE>");
 
@@ -239,9 +239,9 @@ QStringList buildReportLines(const ReportInput& input)
     lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
           << QStringLiteral("<TR>")
           << QStringLiteral("<TD bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
-                 + lng("HTML_CUSTOMER", QStringLiteral("Auftraggeber")) + QStringLiteral("</B></TD>")
+                 + lng("HTML_CUSTOMER") + QStringLiteral("</B></TD>")
           << QStringLiteral("<TD bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
-                 + lng("HTML_LOCATION", QStringLiteral("Baumstandort")) + QStringLiteral("</B></TD>")
+                 + lng("HTML_LOCATION") + QStringLiteral("</B></TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
           << QStringLiteral("<TD style=\"border-bottom-width:0px;\">") + cell(d.customer)
@@ -263,19 +263,19 @@ QStringList buildReportLines(const ReportInput& input)
     const QString l2 = QStringLiteral("</TD><TD  style=\"border-left:0px; border-top:0px; border-bottom:0px;\">");
     lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
           << QStringLiteral("<TR><TD COLSPAN=\"4\"  bgcolor=\"#DFDFDF\"  style=\"font-size:11pt\"><B>")
-                 + lng("HTML_TREEDATA", QStringLiteral("Baumdaten")) + QStringLiteral("</B></TD><TR>")
-          << a + lng("HTML_TREETYPE_BOT", QStringLiteral("Baumart (bot):")) + b2 + cell(d.nameLat) + b2
-                 + lng("HTML_TREE_NUMBER", QStringLiteral("Baumnummer:")) + l2 + cell(d.number)
+                 + lng("HTML_TREEDATA") + QStringLiteral("</B></TD><TR>")
+          << a + lng("HTML_TREETYPE_BOT") + b2 + cell(d.nameLat) + b2
+                 + lng("HTML_TREE_NUMBER") + l2 + cell(d.number)
                  + QStringLiteral("</TD></TR>")
-          << a + lng("HTML_TREETYPE", QStringLiteral("Baumart (dt):")) + b + cell(d.nameLocal)
+          << a + lng("HTML_TREETYPE") + b + cell(d.nameLocal)
                  + QStringLiteral("</TD><TD style=\"border:0px;\">&nbsp;</TD>"
                                   "<TD style=\"border-left:0px; border-top:0px; border-bottom:0px;\">&nbsp;</TD></TR>")
-          << a + lng("HTML_TREEHEIGHT", QStringLiteral(u"Höhe:")) + b + htmlEscape(d.height)
-                 + QStringLiteral(" m</TD><TD style=\"border:0px;\">") + lng("HTML_PERIMETER", QStringLiteral("Stammumfang:"))
+          << a + lng("HTML_TREEHEIGHT") + b + htmlEscape(d.height)
+                 + QStringLiteral(" m</TD><TD style=\"border:0px;\">") + lng("HTML_PERIMETER")
                  + l + formatNoDecimals(f.trunkPerimeter) + QStringLiteral(" cm</TD></TR>")
-          << a + lng("HTML_CROWNAREA", QStringLiteral(u"Kronenfläche:")) + b + formatOneDecimal(f.crownArea)
+          << a + lng("HTML_CROWNAREA") + b + formatOneDecimal(f.crownArea)
                  + QStringLiteral(" m&sup2;</TD><TD style=\"border:0px;\">")
-                 + lng("HTML_CROWNSTART", QStringLiteral("Kronenansatz:")) + l + htmlEscape(d.crown)
+                 + lng("HTML_CROWNSTART") + l + htmlEscape(d.crown)
                  + QStringLiteral(" m</TD></TR>")
           << QStringLiteral("</TABLE>");
 
@@ -283,18 +283,18 @@ QStringList buildReportLines(const ReportInput& input)
     const QString w = QStringLiteral("</TD><TD WIDTH=\"20%\">");
     lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
           << QStringLiteral("<TR><TD COLSPAN=\"5\"  bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
-                 + lng("HTML_ROOT_CAPTION", QStringLiteral(u"Wurzelfläche")) + QStringLiteral("</B></TD><TR>")
+                 + lng("HTML_ROOT_CAPTION") + QStringLiteral("</B></TD><TR>")
           << QStringLiteral("<TR>")
-          << QStringLiteral("<TD WIDTH=\"20%\">") + lng("HTML_CROWN_RADIUS", QStringLiteral("Kronenradius:")) + w
-                 + lng("HTML_RADIUS_X1", QStringLiteral("Radius x1")) + w + lng("HTML_RADIUS_X2", QStringLiteral("Radius x2"))
-                 + w + lng("HTML_RADIUS_Y1", QStringLiteral("Radius y1")) + w
-                 + lng("HTML_RADIUS_Y2", QStringLiteral("Radius y2")) + QStringLiteral("</TD>")
+          << QStringLiteral("<TD WIDTH=\"20%\">") + lng("HTML_CROWN_RADIUS") + w
+                 + lng("HTML_RADIUS_X1") + w + lng("HTML_RADIUS_X2")
+                 + w + lng("HTML_RADIUS_Y1") + w
+                 + lng("HTML_RADIUS_Y2") + QStringLiteral("</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << radiusRow(lng("HTML_CROWNSIZE", QStringLiteral("Kronentraufe:")), f.dripLine, f.shown)
+          << radiusRow(lng("HTML_CROWNSIZE"), f.dripLine, f.shown)
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << radiusRow(lng("HTML_ROOT", QStringLiteral("Wurzelraum:")), f.rootZone, f.shown)
+          << radiusRow(lng("HTML_ROOT"), f.rootZone, f.shown)
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
           << QStringLiteral("</TABLE>");
@@ -305,18 +305,18 @@ QStringList buildReportLines(const ReportInput& input)
     lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
           << QStringLiteral("<TR>")
           << QStringLiteral("<TR><TD COLSPAN=\"2\"  bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
-                 + lng("HTML_RESULT", QStringLiteral("Ergebnis")) + QStringLiteral("</B></TD><TR>")
+                 + lng("HTML_RESULT") + QStringLiteral("</B></TD><TR>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << r + lng("HTML_ROOTAREA", QStringLiteral(u"Durchwurzelbare Fläche:")) + s + formatOneDecimal(f.rootArea)
+          << r + lng("HTML_ROOTAREA") + s + formatOneDecimal(f.rootArea)
                  + QStringLiteral(" m&sup2;</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << r + lng("HTML_DAMAGE", QStringLiteral("Wurzelverlust:")) + s + formatOneDecimal(f.rootLoss)
+          << r + lng("HTML_DAMAGE") + s + formatOneDecimal(f.rootLoss)
                  + QStringLiteral(" m&sup2;</TD>")
           << QStringLiteral("</TR>")
           << QStringLiteral("<TR>")
-          << r + lng("HTML_PERCENTAGE", QStringLiteral("anteiliger Wurzelverlust:"))
+          << r + lng("HTML_PERCENTAGE")
                  + QStringLiteral("</TD><TD WIDTH=\"70%\"  style=\"font-size:125%;border-left:0px; border-top:0px; "
                                   "border-bottom:0px;\"><B>")
                  + formatShare(f.rootLossShare, assessRootZone(d, input.zoneTiers).thresholds)
@@ -363,7 +363,7 @@ QStringList buildReportLines(const ReportInput& input)
         comment.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
         lines << QStringLiteral("<TABLE WIDTH=\"100%\">")
               << QStringLiteral("<TR><TD bgcolor=\"#DFDFDF\" style=\"font-size:11pt\"><B>")
-                     + lng("HTML_COMMENT", QStringLiteral("Bemerkungen")) + QStringLiteral("</B></TD></TR>")
+                     + lng("HTML_COMMENT") + QStringLiteral("</B></TD></TR>")
               << QStringLiteral("<TR><TD>") + comment + QStringLiteral("</TD></TR>")
               << QStringLiteral("</TABLE>");
     }
@@ -372,7 +372,7 @@ QStringList buildReportLines(const ReportInput& input)
     // web address follows it.
     lines << QStringLiteral("<P>")
           << QStringLiteral("<SMALL>")
-                 + lng("HTML_COPYRIGHT", QStringLiteral(u"Erstellt mit Quercula, © 2026 Tannwell UG"))
+                 + lng("HTML_COPYRIGHT")
                  + QStringLiteral("</SMALL>")
           << QStringLiteral("<P>")
           << QStringLiteral("</BODY>")

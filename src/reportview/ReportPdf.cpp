@@ -22,7 +22,7 @@ namespace {
 
 QString pdfFailedMessage(const QString& pdfFile)
 {
-    return lngFormat("MSG_PDF_FAILED", "Das PDF des Berichts kann nicht erstellt werden.") + QLatin1Char('\n')
+    return lngFormat("MSG_PDF_FAILED") + QLatin1Char('\n')
         + QDir::toNativeSeparators(pdfFile);
 }
 

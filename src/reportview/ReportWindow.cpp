@@ -34,9 +34,9 @@
 
 namespace {
 
-QString text(const char* key, const char* german)
+QString text(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 // Room for an A4 page at the screen's resolution, within the screen.
@@ -127,10 +127,10 @@ void ReportWindow::setPrinterCheck(PrinterCheck check)
 
 void ReportWindow::localize()
 {
-    m_printAction->setText(text("REPORTFORM_TBPRINT_CAP", "Drucken…"));
-    m_previewAction->setText(text("REPORTFORM_TBPREVIEW_CAP", "Druckvorschau…"));
-    m_pdfAction->setText(text("REPORTFORM_TBPDF_CAP", "Als PDF speichern…"));
-    m_closeAction->setText(text("REPORTFORM_TBCLOSE_CAP", "Schließen"));
+    m_printAction->setText(text("REPORTFORM_TBPRINT_CAP"));
+    m_previewAction->setText(text("REPORTFORM_TBPREVIEW_CAP"));
+    m_pdfAction->setText(text("REPORTFORM_TBPDF_CAP"));
+    m_closeAction->setText(text("REPORTFORM_TBCLOSE_CAP"));
     // Alt and a letter press a button; the buttons show the action's icon
     // text, so the mnemonic goes there too.
     const QList<QAction*> tools{m_printAction, m_previewAction, m_pdfAction, m_closeAction};
@@ -142,7 +142,7 @@ void ReportWindow::localize()
         tools[i]->setText(keyed[i]);
         tools[i]->setIconText(keyed[i]);
     }
-    m_view->setAccessibleName(text("REPORTFORM_CAP", "Bericht"));
+    m_view->setAccessibleName(text("REPORTFORM_CAP"));
 }
 
 void ReportWindow::showReport(const QString& htmlFile)
@@ -156,7 +156,7 @@ void ReportWindow::showReport(const QString& htmlFile)
     m_pdfDocument->close();
     m_waitingForPdf.clear();
 
-    setWindowTitle(text("REPORTFORM_CAP", "Bericht") + QStringLiteral(" - ") + QFileInfo(htmlFile).fileName());
+    setWindowTitle(text("REPORTFORM_CAP") + QStringLiteral(" - ") + QFileInfo(htmlFile).fileName());
     if (!isVisible())
         placeOverParent();
     show();
@@ -254,7 +254,7 @@ void ReportWindow::pdfArrived(int generation, const QByteArray& pdf)
     std::vector<std::function<void()>> waiting;
     waiting.swap(m_waitingForPdf);
     if (pdf.isEmpty()) {
-        showError(lngFormat("MSG_PDF_FAILED", "Das PDF des Berichts kann nicht erstellt werden."));
+        showError(lngFormat("MSG_PDF_FAILED"));
         return;
     }
     // A document in memory loads at once.
@@ -265,7 +265,7 @@ void ReportWindow::pdfArrived(int generation, const QByteArray& pdf)
     m_pdfBuffer->open(QIODevice::ReadOnly);
     m_pdfDocument->load(m_pdfBuffer);
     if (m_pdfDocument->status() != QPdfDocument::Status::Ready) {
-        showError(lngFormat("MSG_PDF_FAILED", "Das PDF des Berichts kann nicht erstellt werden."));
+        showError(lngFormat("MSG_PDF_FAILED"));
         return;
     }
     m_pdf = pdf;
@@ -288,7 +288,7 @@ void ReportWindow::openPreview()
     applyReportPageSettings(m_printer);
     QPrintPreviewDialog dialog(&m_printer, this);
     dialog.setObjectName(QStringLiteral("reportPreviewDialog"));
-    dialog.setWindowTitle(text("REPORTFORM_TBPREVIEW_CAP", "Druckvorschau…").remove(QChar(0x2026)));
+    dialog.setWindowTitle(text("REPORTFORM_TBPREVIEW_CAP").remove(QChar(0x2026)));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { paintPdfPages(*m_pdfDocument, *printer, &m_renderedPages); });
     // Large enough to read the page.
@@ -310,22 +310,20 @@ void ReportWindow::print()
         if (m_runDialog(dialog) != QDialog::Accepted)
             return;
         if (!paintPdfPages(*m_pdfDocument, m_printer, &m_renderedPages))
-            showError(lngFormat("MSG_PRINT_FAILED", "Der Bericht kann nicht gedruckt werden."));
+            showError(lngFormat("MSG_PRINT_FAILED"));
     });
 }
 
 void ReportWindow::offerPdfInsteadOfPrinting()
 {
-    const QString pdfCommand = text("REPORTFORM_TBPDF_CAP", "Als PDF speichern…").remove(QChar(0x2026));
+    const QString pdfCommand = text("REPORTFORM_TBPDF_CAP").remove(QChar(0x2026));
     QMessageBox box(QMessageBox::Information, windowTitle(),
                     lngFormat("MSG_NO_PRINTER",
-                              "Auf diesem Rechner ist kein Drucker eingerichtet. Speichern Sie den Bericht mit "
-                              "„%s“ und drucken Sie das PDF dort, wo ein Drucker bereitsteht.",
                               {pdfCommand}),
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("noPrinterBox"));
     QPushButton* pdf = box.addButton(pdfCommand + QChar(0x2026), QMessageBox::AcceptRole);
-    box.addButton(text("MSG_CANCEL", "Abbrechen"), QMessageBox::RejectRole);
+    box.addButton(text("MSG_CANCEL"), QMessageBox::RejectRole);
     box.setDefaultButton(pdf);
     m_runDialog(box);
     if (box.clickedButton() == pdf)
@@ -363,7 +361,7 @@ void ReportWindow::saveAsPdf()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(qtFileDialogFilter(text("REPORTFORM_SAVEPDFDLG_FLT", "PDF-Dateien (*.pdf)|*.pdf")));
+    dialog.setNameFilter(qtFileDialogFilter(text("REPORTFORM_SAVEPDFDLG_FLT")));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     const QString suggested = suggestedPdfName();
     dialog.setDirectory(QFileInfo(suggested).absolutePath());

@@ -111,7 +111,5 @@ QString webEngineStartRefusal()
 {
     if (!runsAsRoot() || sandboxAlreadyOff())
         return {};
-    return lngFormat("MSG_ROOT_SANDBOX",
-                     "Quercula läuft als root. Die Berichtsansicht startet nur mit ihrer Sandbox, und die läuft "
-                     "nicht für root: Starten Sie Quercula als normaler Benutzer.");
+    return lngFormat("MSG_ROOT_SANDBOX");
 }

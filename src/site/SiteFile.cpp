@@ -102,15 +102,14 @@ std::optional<double> coordinate(const IniFile& ini, const QString& section, con
     if (text && number.kind == FileFloat::Kind::Finite && std::abs(number.value) <= DrawingLimits::maxCoordinate)
         return number.value;
     if (problem.isEmpty())
-        problem = lngFormat("MSG_SITE_BAD_VALUE", "%s = %s ist kein möglicher Wert (erlaubt: %s)",
-                            {key, text ? *text : lngFormat("MSG_FILE_VALUE_MISSING", "(fehlt)"), coordinateRange()});
+        problem = lngFormat("MSG_SITE_BAD_VALUE",
+                            {key, text ? *text : lngFormat("MSG_FILE_VALUE_MISSING"), coordinateRange()});
     return std::nullopt;
 }
 
 QString sectionNotReadMessage(const QString& fileName, const QString& section, const QString& why)
 {
     return lngFormat("MSG_SITE_SECTION_NOT_READ",
-                     "%s: Der Abschnitt wird nicht geladen und bleibt unverändert in der Datei. %s",
                      {sectionLabel(fileName, section), why});
 }
 
@@ -203,7 +202,7 @@ std::optional<SiteWorks> readWorks(const IniFile& ini, const QString& section, c
     if (!kind) {
         warnings << sectionNotReadMessage(
             fileName, section,
-            lngFormat("MSG_SITE_BAD_KIND", "Kind = %s ist keine Art von Arbeiten, die Quercula kennt.", {kindText}));
+            lngFormat("MSG_SITE_BAD_KIND", {kindText}));
         return std::nullopt;
     }
     works.kind = *kind;
@@ -224,9 +223,9 @@ std::optional<SiteWorks> readWorks(const IniFile& ini, const QString& section, c
         if (width.kind == FileFloat::Kind::Finite && width.value > 0.0 && width.value <= DrawingLimits::maxLength)
             works.width = width.value;
         else
-            problem = lngFormat("MSG_SITE_BAD_VALUE", "%s = %s ist kein möglicher Wert (erlaubt: %s)",
+            problem = lngFormat("MSG_SITE_BAD_VALUE",
                                 {QStringLiteral("Width"),
-                                 text ? *text : lngFormat("MSG_FILE_VALUE_MISSING", "(fehlt)"),
+                                 text ? *text : lngFormat("MSG_FILE_VALUE_MISSING"),
                                  QStringLiteral("> 0 \u2026 %1").arg(DrawingLimits::maxLength, 0, 'f', 0)});
     }
     works.keepArea = parseFileInteger(ini.value(section, QStringLiteral("KeepArea")).value_or(QStringLiteral("0")))
@@ -244,7 +243,7 @@ std::optional<SiteWorks> readWorks(const IniFile& ini, const QString& section, c
     }
     const std::size_t needed = works.form == WorksForm::Polygon ? 3 : 2;
     if (problem.isEmpty() && works.points.size() < needed)
-        problem = lngFormat("MSG_SITE_TOO_FEW_POINTS", "Die Arbeiten haben %s Punkte, nötig sind mindestens %s.",
+        problem = lngFormat("MSG_SITE_TOO_FEW_POINTS",
                             {QString::number(works.points.size()), QString::number(needed)});
     if (!problem.isEmpty()) {
         warnings << sectionNotReadMessage(fileName, section, problem);
@@ -253,8 +252,6 @@ std::optional<SiteWorks> readWorks(const IniFile& ini, const QString& section, c
     if (works.form == WorksForm::Polygon && polygonCrossesItself(works.points)) {
         works.selfCrossing = true;
         warnings << lngFormat("MSG_SITE_WORKS_CROSS_ITSELF",
-                              "%s: Die Umrisslinie der Arbeiten kreuzt sich selbst. Sie werden gezeigt, zählen aber "
-                              "bei keinem Baum, bis sie berichtigt sind.",
                               {sectionLabel(fileName, section)});
     }
     return works;
@@ -292,7 +289,7 @@ SiteLoadResult loadSite(const QString& fileName, Site& site)
         return result;
     }
     if (bytes.size() > maxSiteFileSize) {
-        result.error = lngFormat("MSG_SITE_NOT_A_SITE", "%s ist keine Quercula-Baustelle",
+        result.error = lngFormat("MSG_SITE_NOT_A_SITE",
                                  {QDir::toNativeSeparators(fileName)});
         return result;
     }
@@ -304,7 +301,7 @@ SiteLoadResult loadSiteFromBytes(const QByteArray& bytes, const QString& fileNam
     SiteLoadResult result;
     const IniFile ini = readIni(bytes);
     if (!ini.hasSection(siteSection) || bytes.size() > maxSiteFileSize) {
-        result.error = lngFormat("MSG_SITE_NOT_A_SITE", "%s ist keine Quercula-Baustelle",
+        result.error = lngFormat("MSG_SITE_NOT_A_SITE",
                                  {QDir::toNativeSeparators(fileName)});
         return result;
     }
@@ -367,7 +364,7 @@ SiteLoadResult loadSiteFromBytes(const QByteArray& bytes, const QString& fileNam
     for (const QString& number : numberOrder) {
         const QStringList& sections = sectionsOfNumber[number];
         if (sections.size() > 1)
-            result.warnings << lngFormat("MSG_SITE_DUPLICATE_NUMBER", "%s: Die Baumnummer %s steht mehrfach: %s.",
+            result.warnings << lngFormat("MSG_SITE_DUPLICATE_NUMBER",
                                          {QDir::toNativeSeparators(fileName), number, sections.join(QStringLiteral(", "))});
     }
     site = std::move(s);

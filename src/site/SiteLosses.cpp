@@ -431,14 +431,11 @@ QStringList lossNotes(const Site& site, std::size_t tree, const TreeLosses& loss
     const QString number = site.trees.at(tree).data.number;
     if (losses.trunkWithinWorks)
         notes << lngFormat("MSG_SITE_TRUNK_WITHIN_WORKS",
-                           "Der Stamm von Baum %s steht in den Arbeiten: Die ganze Wurzelzone geht verloren, so geplant "
-                           "kann der Baum nicht erhalten werden.",
                            {number});
     for (std::size_t k : losses.cutLinesEndingInside) {
         const SiteWorks& w = site.works.at(k);
         const QString name = w.name.isEmpty() ? QStringLiteral("[%1]").arg(w.section) : w.name;
-        notes << lngFormat("MSG_SITE_CUT_LINE_ENDS_INSIDE",
-                           "%s endet in der Wurzelzone von Baum %s und schneidet von ihm nichts ab.", {name, number});
+        notes << lngFormat("MSG_SITE_CUT_LINE_ENDS_INSIDE", {name, number});
     }
     return notes;
 }

@@ -33,9 +33,9 @@ const char* const kPictureFilterDefault =
 
 constexpr int kLineEditWidth = 550;
 
-QString lng(const char* key, const char* german)
+QString lng(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 // The whole picture in the file, or a null image when it cannot be read as
@@ -205,16 +205,16 @@ void CompanyDataDialog::buildLayout()
 
 void CompanyDataDialog::localize()
 {
-    setWindowTitle(lng("COMPANYFORM_CAP", "Firmendaten"));
-    m_lineLabels[0]->setText(lng("COMPANYFORM_LELINE1_CAP", "Zeile 1:"));
-    m_lineLabels[1]->setText(lng("COMPANYFORM_LELINE2_CAP", "Zeile 2:"));
-    m_lineLabels[2]->setText(lng("COMPANYFORM_LELINE3_CAP", "Zeile 3:"));
-    m_lineLabels[3]->setText(lng("COMPANYFORM_LELINE4_CAP", "Zeile 4:"));
-    m_logoLabel->setText(lng("COMPANYFORM_LABEL1_CAP", "Logo:"));
-    m_loadButton->setText(lng("COMPANYFORM_LOADBTN_CAP", "Laden"));
-    m_deleteButton->setText(lng("COMPANYFORM_DELBTN_CAP", "Löschen"));
-    m_sizeHint->setText(lng("COMPANYFROM_LBL_INFO", "Optimale Größe = 320*160 Pixel"));
-    m_okButton->setText(lng("MSG_OK", "Ok"));
+    setWindowTitle(lng("COMPANYFORM_CAP"));
+    m_lineLabels[0]->setText(lng("COMPANYFORM_LELINE1_CAP"));
+    m_lineLabels[1]->setText(lng("COMPANYFORM_LELINE2_CAP"));
+    m_lineLabels[2]->setText(lng("COMPANYFORM_LELINE3_CAP"));
+    m_lineLabels[3]->setText(lng("COMPANYFORM_LELINE4_CAP"));
+    m_logoLabel->setText(lng("COMPANYFORM_LABEL1_CAP"));
+    m_loadButton->setText(lng("COMPANYFORM_LOADBTN_CAP"));
+    m_deleteButton->setText(lng("COMPANYFORM_DELBTN_CAP"));
+    m_sizeHint->setText(lng("COMPANYFROM_LBL_INFO"));
+    m_okButton->setText(lng("MSG_OK"));
     QString logo = m_logoLabel->text();
     m_logoPicture->setAccessibleName(logo.remove(QLatin1Char(':')).trimmed());
     applyWindowMnemonics(this);
@@ -247,7 +247,7 @@ void CompanyDataDialog::loadLogo()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(qtFileDialogFilter(withReadablePictures(lng("COMPANYFORM_OPENDLG_FLT", kPictureFilterDefault))));
+    dialog.setNameFilter(qtFileDialogFilter(withReadablePictures(lng("COMPANYFORM_OPENDLG_FLT"))));
     const QFileInfo current(m_settings.logo);
     dialog.setDirectory(!m_settings.logo.isEmpty() && current.absoluteDir().exists() ? current.absolutePath()
                                                                                       : QDir::homePath());

@@ -32,9 +32,9 @@ constexpr int kStyleCount = 8;          // the fill styles 0..7
 constexpr int kStyleListWidth = 182;
 const QSize kPatternSize(36, 14);
 
-QString lng(const char* key, const char* german)
+QString lng(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 ColorRef toColorRef(const QColor& color)
@@ -176,20 +176,20 @@ void DrawingStylesDialog::buildLayout()
 
 void DrawingStylesDialog::localize()
 {
-    setWindowTitle(lng("COLORFORM_CAP", "Farben und Zeichenstile"));
-    m_rows[TrunkRow].label->setText(lng("COLORFORM_LBTRUNK_CAP", "Stamm:"));
-    m_rows[CrownRow].label->setText(lng("COLORFORM_LABEL3_CAP", "Krone:"));
-    m_rows[RootRow].label->setText(lng("COLORFORM_LABEL6_CAP", "Wurzel:"));
-    m_rows[DamageRow].label->setText(lng("COLORFORM_LABEL9_CAP", "Schadensfläche:"));
-    m_rows[GridRow].label->setText(lng("COLORFORM_LABEL12_CAP", "Raster:"));
-    m_rows[AxesRow].label->setText(lng("COLORFORM_LABEL2_CAP", "Achsen:"));
-    m_rows[TrunkRow].styleHeading->setText(lng("COLORFORM_LBBRUSHSTYLE_CAP", "Zeichenstil"));
-    m_rows[CrownRow].styleHeading->setText(lng("COLORFORM_LABEL1_CAP", "Zeichenstil"));
-    m_rows[RootRow].styleHeading->setText(lng("COLORFORM_LABEL4_CAP", "Zeichenstil"));
-    m_rows[DamageRow].styleHeading->setText(lng("COLORFORM_LABEL7_CAP", "Zeichenstil"));
-    m_showGridBox->setText(lng("COLORFORM_CBSHOWGRID_CAP", "Raster anzeigen"));
-    m_showNorthArrowBox->setText(lng("COLORFORM_CBSHOWNORTHARROW_CAP", "Nordpfeil anzeigen"));
-    m_okButton->setText(lng("MSG_OK", "Ok"));
+    setWindowTitle(lng("COLORFORM_CAP"));
+    m_rows[TrunkRow].label->setText(lng("COLORFORM_LBTRUNK_CAP"));
+    m_rows[CrownRow].label->setText(lng("COLORFORM_LABEL3_CAP"));
+    m_rows[RootRow].label->setText(lng("COLORFORM_LABEL6_CAP"));
+    m_rows[DamageRow].label->setText(lng("COLORFORM_LABEL9_CAP"));
+    m_rows[GridRow].label->setText(lng("COLORFORM_LABEL12_CAP"));
+    m_rows[AxesRow].label->setText(lng("COLORFORM_LABEL2_CAP"));
+    m_rows[TrunkRow].styleHeading->setText(lng("COLORFORM_LBBRUSHSTYLE_CAP"));
+    m_rows[CrownRow].styleHeading->setText(lng("COLORFORM_LABEL1_CAP"));
+    m_rows[RootRow].styleHeading->setText(lng("COLORFORM_LABEL4_CAP"));
+    m_rows[DamageRow].styleHeading->setText(lng("COLORFORM_LABEL7_CAP"));
+    m_showGridBox->setText(lng("COLORFORM_CBSHOWGRID_CAP"));
+    m_showNorthArrowBox->setText(lng("COLORFORM_CBSHOWNORTHARROW_CAP"));
+    m_okButton->setText(lng("MSG_OK"));
 
     // A style list has no caption of its own: its row's and its heading's.
     for (const Row& row : m_rows)
@@ -199,18 +199,18 @@ void DrawingStylesDialog::localize()
 
     // The trunk list's item texts serve all four lists; items 4 and 5 share
     // their text and differ by their pattern.
-    static const char* const items[kStyleCount][2] = {
-        {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM0", "Gefüllt"},
-        {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM1", "Ungefüllt"},
-        {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM2", "Horizontal"},
-        {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM3", "Vertikal"},
-        {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM4", "Diagonal"},
-        {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM5", "Diagonal"},
-        {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM6", "Kreuzschraffur"},
-        {"COLORFORM_CBBRUSHSTYLETRUNK_ITEM7", "Diagonale Kreuzschraffur"},
+    static const char* const items[kStyleCount] = {
+        "COLORFORM_CBBRUSHSTYLETRUNK_ITEM0",
+        "COLORFORM_CBBRUSHSTYLETRUNK_ITEM1",
+        "COLORFORM_CBBRUSHSTYLETRUNK_ITEM2",
+        "COLORFORM_CBBRUSHSTYLETRUNK_ITEM3",
+        "COLORFORM_CBBRUSHSTYLETRUNK_ITEM4",
+        "COLORFORM_CBBRUSHSTYLETRUNK_ITEM5",
+        "COLORFORM_CBBRUSHSTYLETRUNK_ITEM6",
+        "COLORFORM_CBBRUSHSTYLETRUNK_ITEM7",
     };
     for (int style = 0; style < kStyleCount; ++style)
-        m_rows[TrunkRow].styles->setItemText(style, lng(items[style][0], items[style][1]));
+        m_rows[TrunkRow].styles->setItemText(style, lng(items[style]));
     for (const Row& row : m_rows)
         if (row.styles != nullptr && row.styles != m_rows[TrunkRow].styles)
             for (int style = 0; style < kStyleCount; ++style)

@@ -31,9 +31,9 @@
 
 namespace {
 
-QString text(const char* key, const char* german)
+QString text(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 // The last choices of this run, offered again.
@@ -79,8 +79,7 @@ ExportController::ExportController(Document& document, AppSettings& settings, co
         for (const QString& candidate : programModuleCandidates(QStringLiteral("libquercula_gisexport.so")))
             moduleThere = moduleThere || QFileInfo::exists(candidate);
         m_exportAction->setStatusTip(moduleThere ? QString()
-                                                 : text("MSG_EXPORT_NO_MODULE_TIP",
-                                                        "Nicht verfügbar: Das Modul für CAD und GIS fehlt."));
+                                                 : text("MSG_EXPORT_NO_MODULE_TIP"));
     });
 }
 
@@ -98,8 +97,8 @@ void ExportController::showError(const QString& message)
 void ExportController::localize()
 {
     auto menuText = [](QString s) { return s.replace(QLatin1Char('&'), QStringLiteral("&&")); };
-    m_planAction->setText(menuText(text("MAINFORM_MNUFILEPLAN_CAP", "Plan im Maßstab...")));
-    m_exportAction->setText(menuText(text("MAINFORM_MNUFILEEXPORT_CAP", "Für CAD und GIS exportieren...")));
+    m_planAction->setText(menuText(text("MAINFORM_MNUFILEPLAN_CAP")));
+    m_exportAction->setText(menuText(text("MAINFORM_MNUFILEEXPORT_CAP")));
 }
 
 QString ExportController::askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail)
@@ -171,7 +170,7 @@ void ExportController::makePlan()
     // 1-200 A3.pdf".
     const QString nameTail = QStringLiteral(" plan 1-%1 %2").arg(sheet->scale).arg(paperName(sheet->paper));
     const QString fileName = askOutputFileName(
-        svg ? text("PLANFORM_SAVESVG_FLT", "SVG-Dateien (*.svg)|*.svg") : text("PLANFORM_SAVEPDF_FLT", "PDF-Dateien (*.pdf)|*.pdf"),
+        svg ? text("PLANFORM_SAVESVG_FLT") : text("PLANFORM_SAVEPDF_FLT"),
         svg ? QStringLiteral("svg") : QStringLiteral("pdf"), nameTail);
     if (fileName.isEmpty())
         return;

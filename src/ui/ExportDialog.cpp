@@ -13,9 +13,9 @@
 
 namespace {
 
-QString text(const char* key, const char* german)
+QString text(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 }  // namespace
@@ -64,16 +64,15 @@ ExportDialog::ExportDialog(const std::optional<SitePosition>& site, QWidget* par
 
 void ExportDialog::localize()
 {
-    setWindowTitle(text("EXPORTFORM_CAP", "Für CAD und GIS exportieren"));
-    m_formatLabel->setText(text("EXPORTFORM_FORMAT_CAP", "Format:"));
-    m_formatBox->setItemText(0, text("EXPORTFORM_DXF", "DXF (CAD)"));
-    m_formatBox->setItemText(1, text("EXPORTFORM_GPKG", "GeoPackage (GIS)"));
-    m_formatBox->setItemText(2, text("EXPORTFORM_GEOJSON", "GeoJSON (GIS)"));
-    m_formatBox->setItemText(3, text("EXPORTFORM_SHAPEFILE", "Shapefiles, gezippt (GIS)"));
-    m_note->setText(text("EXPORTFORM_NOTE", "Ohne Lage steht der Stamm bei (0, 0), Norden oben; mit Lage tragen die "
-                                            "Koordinaten das gewählte Koordinatensystem."));
-    m_okButton->setText(text("MSG_OK", "Ok"));
-    m_cancelButton->setText(text("MSG_CANCEL", "Abbrechen"));
+    setWindowTitle(text("EXPORTFORM_CAP"));
+    m_formatLabel->setText(text("EXPORTFORM_FORMAT_CAP"));
+    m_formatBox->setItemText(0, text("EXPORTFORM_DXF"));
+    m_formatBox->setItemText(1, text("EXPORTFORM_GPKG"));
+    m_formatBox->setItemText(2, text("EXPORTFORM_GEOJSON"));
+    m_formatBox->setItemText(3, text("EXPORTFORM_SHAPEFILE"));
+    m_note->setText(text("EXPORTFORM_NOTE"));
+    m_okButton->setText(text("MSG_OK"));
+    m_cancelButton->setText(text("MSG_CANCEL"));
     applyWindowMnemonics(this);
 }
 

@@ -31,7 +31,6 @@ namespace {
 
 const char* const kDrawingFilterKey = "MAINFORM_OPENDLG_FLT";
 const char* const kSaveFilterKey = "MAINFORM_SAVEDLG_FLT";
-const char* const kDrawingFilterDefault = "Quercula Dateien (*.qlf)|*.qlf";
 
 const QKeySequence kKeysNew(Qt::CTRL | Qt::Key_N);
 const QKeySequence kKeysOpen(Qt::CTRL | Qt::Key_O);
@@ -41,9 +40,9 @@ const QKeySequence kKeysEditData(Qt::CTRL | Qt::Key_E);
 
 // A menu caption from the language table: "&" is shown as such, and the
 // shortcut, when there is one, goes into the menu's shortcut column.
-QString menuText(const char* key, const char* german, const QKeySequence& keys = {})
+QString menuText(const char* key, const QKeySequence& keys = {})
 {
-    QString text = escapedMnemonicText(getLngText(QLatin1String(key), QString::fromUtf8(german)));
+    QString text = escapedMnemonicText(getLngText(QLatin1String(key)));
     if (!keys.isEmpty())
         text += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
     return text;
@@ -54,7 +53,7 @@ QString menuText(const char* key, const char* german, const QKeySequence& keys =
 void prepareFileDialog(QFileDialog& dialog, const QString& filterKey, const QString& suffix, const QString& near)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(qtFileDialogFilter(getLngText(filterKey, QLatin1String(kDrawingFilterDefault))));
+    dialog.setNameFilter(qtFileDialogFilter(getLngText(filterKey)));
     dialog.setDefaultSuffix(suffix);
     if (!near.isEmpty())
         dialog.setDirectory(QFileInfo(near).absolutePath());
@@ -144,12 +143,12 @@ const QStringList& FileController::recentFiles() const
 
 void FileController::localize()
 {
-    m_newAction->setText(menuText("MAINFORM_MNUFILENEW_CAP", "Neu", kKeysNew));
-    m_openAction->setText(menuText("MAINFORM_MNUFILEOPEN_CAP", "Öffnen", kKeysOpen));
-    m_saveAction->setText(menuText("MAINFORM_MNUFILESAVE_CAP", "Speichern", kKeysSave));
-    m_saveAsAction->setText(menuText("MAINFORM_MNUFILESAVEAS_CAP", "Speichern unter...", kKeysSaveAs));
-    m_exitAction->setText(menuText("MAINFORM_MNUFILEEND_CAP", "Beenden"));
-    m_treeDataAction->setText(menuText("MAINFORM_MNUEDITDATA_CAP", "Baumdaten", kKeysEditData));
+    m_newAction->setText(menuText("MAINFORM_MNUFILENEW_CAP", kKeysNew));
+    m_openAction->setText(menuText("MAINFORM_MNUFILEOPEN_CAP", kKeysOpen));
+    m_saveAction->setText(menuText("MAINFORM_MNUFILESAVE_CAP", kKeysSave));
+    m_saveAsAction->setText(menuText("MAINFORM_MNUFILESAVEAS_CAP", kKeysSaveAs));
+    m_exitAction->setText(menuText("MAINFORM_MNUFILEEND_CAP"));
+    m_treeDataAction->setText(menuText("MAINFORM_MNUEDITDATA_CAP", kKeysEditData));
     m_recent->localize();
 }
 
@@ -181,8 +180,7 @@ void FileController::newDrawing()
     } else if (m_host.drawingShown()) {
         const auto answer = QMessageBox::question(
             m_window, applicationTitle(),
-            getLngText(QStringLiteral("MSG_ASK_NEW_TREE"),
-                       QStringLiteral("Wollen Sie wirklich eine neue Zeichnung anlegen?")),
+            getLngText(QStringLiteral("MSG_ASK_NEW_TREE")),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes)
             return;
@@ -415,10 +413,9 @@ bool FileController::confirmDropChanges()
     emit aboutToAsk();
     const QString fileName = m_document.fileName();
     const QString name = fileName.isEmpty()
-                             ? getLngText(QStringLiteral("MAINFORM_UNTITLED_CAP"), QStringLiteral("Unbenannt"))
+                             ? getLngText(QStringLiteral("MAINFORM_UNTITLED_CAP"))
                              : QFileInfo(fileName).fileName();
-    const QString text = getLngText(QStringLiteral("MSG_ASK_SAVE_CHANGES"),
-                                    QStringLiteral("Die Zeichnung \"%s\" wurde geändert. Wollen Sie die Änderungen speichern?"))
+    const QString text = getLngText(QStringLiteral("MSG_ASK_SAVE_CHANGES"))
                              .replace(QStringLiteral("%s"), name);
     switch (m_askSaveChanges(text)) {
     case QMessageBox::Save:

@@ -421,7 +421,7 @@ void MainWindow::buildStatusBar()
 void MainWindow::fitStatusPanels()
 {
     const QString widest[3] = {
-        getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
+        getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0")) +
             QStringLiteral(" 32767 x 32767"),
         QStringLiteral("x: 32767 y: 32767"),
         QStringLiteral("x: -888,88 m y: -888,88 m"),
@@ -437,76 +437,68 @@ void MainWindow::fitStatusPanels()
 
 void MainWindow::localize()
 {
-    auto text = [](const char* key, const char* german) {
-        return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    auto text = [](const char* key) {
+        return getLngText(QLatin1String(key));
     };
-    m_pictureSizeLabel->setText(text("MAINFORM_STATUSBAR_ITEM0", "Bild:"));
+    m_pictureSizeLabel->setText(text("MAINFORM_STATUSBAR_ITEM0"));
 
     // Tool buttons: the hint names the button for assistive tools too, the
     // tool tip adds the key.
     struct Tool {
         QAction* action;
         const char* hintKey;
-        const char* hint;
         const char* descriptionKey;
-        const char* description;
         QKeySequence keys;
     };
     const Tool tools[] = {
-        {m_noEditAction, "MAINFORM_TBEDIT_HNT", "Nichts bearbeiten", "MAINFORM_TBEDIT_DSC",
-         "Zeiger und Tasten ändern die Zeichnung nicht", kKeysNoEdit},
-        {m_rootZoneAction, "MAINFORM_TBROOT_HNT", "Wurzelfläche bearbeiten", "MAINFORM_TBROOT_DSC",
-         "Eine Linie über die Wurzelfläche beschneidet sie auf das Stück mit dem Stamm", kKeysRootZone},
-        {m_damageAction, "MAINFORM_TBDAMAGE_HNT", "Schadensfläche bearbeiten", "MAINFORM_TBDAMAGE_DSC",
-         "Eine Linie über die Wurzelfläche schneidet eine Schadensfläche ab", kKeysDamage},
-        {m_reportAction, "MAINFORM_TBTEST_HNT", "Bericht erstellen", "MAINFORM_TBTEST_DSC",
-         "Schreibt den Ergebnisbericht neben die Zeichnungsdatei und zeigt ihn an", kKeysPrint},
+        {m_noEditAction, "MAINFORM_TBEDIT_HNT", "MAINFORM_TBEDIT_DSC", kKeysNoEdit},
+        {m_rootZoneAction, "MAINFORM_TBROOT_HNT", "MAINFORM_TBROOT_DSC", kKeysRootZone},
+        {m_damageAction, "MAINFORM_TBDAMAGE_HNT", "MAINFORM_TBDAMAGE_DSC", kKeysDamage},
+        {m_reportAction, "MAINFORM_TBTEST_HNT", "MAINFORM_TBTEST_DSC", kKeysPrint},
     };
-    const QString keepArea = text("MAINFORM_TBKEEPAREA_HNT", "Fläche beim Beschneiden erhalten");
+    const QString keepArea = text("MAINFORM_TBKEEPAREA_HNT");
     m_keepAreaAction->setText(menuText(keepArea));
     m_keepAreaAction->setToolTip(keepArea);
     if (QWidget* button = m_toolBar->widgetForAction(m_keepAreaAction)) {
         button->setAccessibleName(keepArea);
-        button->setAccessibleDescription(text("MAINFORM_TBKEEPAREA_DSC",
-                                              "Ein Schnitt der Wurzelfläche vergrößert sie von der Schnittkante weg, "
-                                              "bis sie ihre Fläche von vorher wieder hat"));
+        button->setAccessibleDescription(text("MAINFORM_TBKEEPAREA_DSC"));
     }
     for (const Tool& tool : tools) {
-        const QString hint = text(tool.hintKey, tool.hint);
+        const QString hint = text(tool.hintKey);
         tool.action->setText(escapedMnemonicText(hint));
         tool.action->setToolTip(hintWithKeys(hint, tool.keys));
         if (QWidget* button = m_toolBar->widgetForAction(tool.action)) {
             button->setAccessibleName(hint);
-            button->setAccessibleDescription(text(tool.descriptionKey, tool.description));
+            button->setAccessibleDescription(text(tool.descriptionKey));
         }
     }
 
     // The panels' shown texts are their accessible names, so that assistive
     // tools read the figures and hear them change; the description says
     // what a panel shows.
-    m_pictureSizeLabel->setAccessibleDescription(text("MAINFORM_STATUSBAR_DSC0", "Bildgröße in Pixel"));
+    m_pictureSizeLabel->setAccessibleDescription(text("MAINFORM_STATUSBAR_DSC0"));
     m_pixelPositionLabel->setAccessibleDescription(
-        text("MAINFORM_STATUSBAR_DSC1", "Zeigerposition auf dem Bild in Pixel"));
+        text("MAINFORM_STATUSBAR_DSC1"));
     m_metrePositionLabel->setAccessibleDescription(
-        text("MAINFORM_STATUSBAR_DSC2", "Zeigerposition in Metern vom Stammmittelpunkt"));
+        text("MAINFORM_STATUSBAR_DSC2"));
     describePicture();
 
-    m_fileMenu->setTitle(menuText(text("MAINFORM_MNUFILE_CAP", "Datei")));
-    m_printAction->setText(menuText(text("MAINFORM_MNUFILEPRINT_CAP", "Drucken"), kKeysPrint));
-    m_editMenu->setTitle(menuText(text("MAINFORM_MNUEDIT_CAP", "Bearbeiten")));
-    m_companyDataAction->setText(menuText(text("MAINFORM_MNUEDITCOMPANY_CAP", "Gutachtendaten")));
-    m_optionsMenu->setTitle(menuText(text("MAINFORM_MNUOPTION_CAP", "Optionen")));
+    m_fileMenu->setTitle(menuText(text("MAINFORM_MNUFILE_CAP")));
+    m_printAction->setText(menuText(text("MAINFORM_MNUFILEPRINT_CAP"), kKeysPrint));
+    m_editMenu->setTitle(menuText(text("MAINFORM_MNUEDIT_CAP")));
+    m_companyDataAction->setText(menuText(text("MAINFORM_MNUEDITCOMPANY_CAP")));
+    m_optionsMenu->setTitle(menuText(text("MAINFORM_MNUOPTION_CAP")));
     m_stylesAction->setText(
-        menuText(text("MAINFORM_MNUOPTIONBRUSHSTYLES_CAP", "Farben und Zeichenstile")));
-    m_snapAction->setText(menuText(text("MAINFORM_MNUOPTIONGRID_CAP", "Punktfang")));
-    m_zoneTiersAction->setText(menuText(text("MAINFORM_MNUOPTIONZONETIERS_CAP", "Stufengrenzen AS 4970:2025...")));
-    m_exportPictureAction->setText(menuText(text("MAINFORM_MNUOPTIONSAVE_CAP", "Zeichnung speichern")));
-    m_viewMenu->setTitle(menuText(text("MAINFORM_MNUVIEW_CAP", "Ansicht")));
+        menuText(text("MAINFORM_MNUOPTIONBRUSHSTYLES_CAP")));
+    m_snapAction->setText(menuText(text("MAINFORM_MNUOPTIONGRID_CAP")));
+    m_zoneTiersAction->setText(menuText(text("MAINFORM_MNUOPTIONZONETIERS_CAP")));
+    m_exportPictureAction->setText(menuText(text("MAINFORM_MNUOPTIONSAVE_CAP")));
+    m_viewMenu->setTitle(menuText(text("MAINFORM_MNUVIEW_CAP")));
     m_deleteLastDamageAction->setText(
-        menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP", "Letzte Schadensfläche löschen")));
-    m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP", "Alle Schadensflächen löschen")));
+        menuText(text("MAINFORM_MNUDAMAGEDELETEACTIVE_CAP")));
+    m_deleteAllDamageAction->setText(menuText(text("MAINFORM_MNUDAMAGEDELETEALL_CAP")));
     m_hardSurfacingAction->setText(
-        menuText(text("MAINFORM_MNUDAMAGEHARDSURFACING_CAP", "Schadensfläche hier: neue dauerhafte Versiegelung")));
+        menuText(text("MAINFORM_MNUDAMAGEHARDSURFACING_CAP")));
 
     // After the menu titles, whose letters the entry's caption leaves alone.
     m_pointEntry->localize(menuMnemonics(menuBar()));

@@ -60,10 +60,10 @@ void MainWindow::buildEditHistory()
 
 void MainWindow::localizeEditHistory()
 {
-    m_undoAction->setText(historyText(getLngText(QStringLiteral("MAINFORM_MNUEDITUNDO_CAP"), QStringLiteral("Rückgängig")),
+    m_undoAction->setText(historyText(getLngText(QStringLiteral("MAINFORM_MNUEDITUNDO_CAP")),
                                       m_document.undoStack()->undoText(), kKeysUndo));
     m_redoAction->setText(
-        historyText(getLngText(QStringLiteral("MAINFORM_MNUEDITREDO_CAP"), QStringLiteral("Wiederherstellen")),
+        historyText(getLngText(QStringLiteral("MAINFORM_MNUEDITREDO_CAP")),
                     m_document.undoStack()->redoText(), kKeysRedo));
 }
 
@@ -76,7 +76,7 @@ void MainWindow::updateWindowTitle()
         return;
     }
     QString name = fileName.isEmpty()
-                       ? getLngText(QStringLiteral("MAINFORM_UNTITLED_CAP"), QStringLiteral("Unbenannt"))
+                       ? getLngText(QStringLiteral("MAINFORM_UNTITLED_CAP"))
                        : QFileInfo(fileName).fileName();
     // "[*]" is where Qt puts the modified mark; a file name holding those
     // three characters shows them as they are.

@@ -71,9 +71,9 @@ void MainWindow::updateLiveFigures()
     m_figuresWarning.clear();
     if (!m_picture.isNull()) {
         const ReportFigures& figures = m_document.figures();
-        m_figuresText = getLngText(QStringLiteral("MAINFORM_STATUSBAR_ROOTAREA"), QStringLiteral("Wurzelfläche:"))
+        m_figuresText = getLngText(QStringLiteral("MAINFORM_STATUSBAR_ROOTAREA"))
                         + QLatin1Char(' ') + formatOneDecimal(figures.rootArea) + QStringLiteral(" m²   ")
-                        + getLngText(QStringLiteral("MAINFORM_STATUSBAR_LOSS"), QStringLiteral("Verlust:")) + QLatin1Char(' ')
+                        + getLngText(QStringLiteral("MAINFORM_STATUSBAR_LOSS")) + QLatin1Char(' ')
                         + lossText(figures.rootLoss, figures.rootLossShare);
         // The reading of a standard's zone (BS 5837, AS 4970).
         if (const QString reading = zoneStatusText(drawing(), m_settings.as4970Of2025Tiers); !reading.isEmpty())
@@ -107,7 +107,7 @@ void MainWindow::showLiveFigures()
     if (!m_picture.isNull() && m_editor.completionAtPointer(drawing(), line)) {
         const double loss = m_document.candidateLoss(line);
         text += QStringLiteral("   → ")
-                + getLngText(QStringLiteral("MAINFORM_STATUSBAR_PREVIEW"), QStringLiteral("mit Linie bis hier:"))
+                + getLngText(QStringLiteral("MAINFORM_STATUSBAR_PREVIEW"))
                 + QLatin1Char(' ') + lossText(loss, rootLossShare(loss, m_document.figures().rootArea));
     }
     if (m_figuresLabel->text() != text) {

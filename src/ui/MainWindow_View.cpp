@@ -166,7 +166,7 @@ void MainWindow::placeHandlesOnVertices()
 
 void MainWindow::showPictureSize()
 {
-    m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")) +
+    m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0")) +
                              QStringLiteral(" %1 x %2").arg(m_picture.width()).arg(m_picture.height()));
     describePicture();
 }
@@ -177,7 +177,7 @@ void MainWindow::describePicture()
     const ScreenMapping mapping = pictureMapping();
     const double centimetres = mapping.zoom > 0 ? mapping.pixelSize / mapping.zoom : mapping.pixelSize;
     m_pictureWidget->setAccessibleName(
-        lngFormat("MAINFORM_PICTURE_ACC", "Zeichnung des Baums, 1 Pixel = %s cm", {shortNumber(centimetres)}));
+        lngFormat("MAINFORM_PICTURE_ACC", {shortNumber(centimetres)}));
 }
 
 void MainWindow::sizePanelAroundPicture()
@@ -205,7 +205,7 @@ void MainWindow::clearPicture()
     m_pictureWidget->hide();
     m_pictureWidget->fitToPicture();
     fitEmptyPictureArea();
-    m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0"), QStringLiteral("Bild:")));
+    m_pictureSizeLabel->setText(getLngText(QStringLiteral("MAINFORM_STATUSBAR_ITEM0")));
 }
 
 void MainWindow::showPictureTooLarge(const PictureSize& size)
@@ -228,7 +228,7 @@ void MainWindow::exportPicture()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(qtFileDialogFilter(
-        getLngText(QStringLiteral("MAINFORM_SAVEBMPDLG_FLT"), QStringLiteral("Bitmap Dateien (*.bmp)|*.bmp"))));
+        getLngText(QStringLiteral("MAINFORM_SAVEBMPDLG_FLT"))));
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     if (!m_document.fileName().isEmpty())
         dialog.setDirectory(QFileInfo(m_document.fileName()).absolutePath());

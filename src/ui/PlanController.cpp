@@ -44,9 +44,9 @@ constexpr int kSharpenDelay = 150;
 // metres.
 constexpr double kUnknownScaleDistance = 10.0;
 
-QString lng(const char* key, const char* german)
+QString lng(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 // At most `decimals` decimals without trailing zeros, with the user's
@@ -154,22 +154,21 @@ void PlanController::setFileDialogRunner(FileDialogRunner runner)
 
 void PlanController::localize()
 {
-    m_menu->setTitle(escapedMnemonicText(lng("MAINFORM_MNUPLAN_CAP", "Lageplan")));
-    const std::pair<QAction*, std::pair<const char*, const char*>> texts[] = {
-        {m_chooseAction, {"MAINFORM_MNUPLANCHOOSE_CAP", "Lageplan wählen..."}},
-        {m_pdfScaleAction, {"MAINFORM_MNUPLANSCALE_CAP", "Maßstab des PDF..."}},
-        {m_calibrateAction, {"MAINFORM_MNUPLANCALIBRATE_CAP", "Maßstab aus zwei Punkten..."}},
-        {m_placeAction, {"MAINFORM_MNUPLANPLACE_CAP", "Stamm auf dem Plan zeigen"}},
-        {m_turnAction, {"MAINFORM_MNUPLANTURN_CAP", "Plan nach Norden drehen..."}},
-        {m_opacityAction, {"MAINFORM_MNUPLANOPACITY_CAP", "Deckkraft..."}},
-        {m_showAction, {"MAINFORM_MNUPLANSHOW_CAP", "Lageplan zeigen"}},
-        {m_lockAction, {"MAINFORM_MNUPLANLOCK_CAP", "Lageplan sperren"}},
-        {m_removeAction, {"MAINFORM_MNUPLANREMOVE_CAP", "Lageplan entfernen"}},
+    m_menu->setTitle(escapedMnemonicText(lng("MAINFORM_MNUPLAN_CAP")));
+    const std::pair<QAction*, const char*> texts[] = {
+        {m_chooseAction, "MAINFORM_MNUPLANCHOOSE_CAP"},
+        {m_pdfScaleAction, "MAINFORM_MNUPLANSCALE_CAP"},
+        {m_calibrateAction, "MAINFORM_MNUPLANCALIBRATE_CAP"},
+        {m_placeAction, "MAINFORM_MNUPLANPLACE_CAP"},
+        {m_turnAction, "MAINFORM_MNUPLANTURN_CAP"},
+        {m_opacityAction, "MAINFORM_MNUPLANOPACITY_CAP"},
+        {m_showAction, "MAINFORM_MNUPLANSHOW_CAP"},
+        {m_lockAction, "MAINFORM_MNUPLANLOCK_CAP"},
+        {m_removeAction, "MAINFORM_MNUPLANREMOVE_CAP"},
     };
     for (const auto& [action, text] : texts)
-        action->setText(escapedMnemonicText(lng(text.first, text.second)));
-    m_statusLabel->setAccessibleDescription(lng("MAINFORM_PLANSTATUS_DSC",
-                                                "Maßstab und Drehung des Lageplans, oder was auf dem Plan zu klicken ist"));
+        action->setText(escapedMnemonicText(lng(text)));
+    m_statusLabel->setAccessibleDescription(lng("MAINFORM_PLANSTATUS_DSC"));
     updateStatus();
 }
 
@@ -250,7 +249,7 @@ QString PlanController::scaleText(const PlanUnderlay& p, bool pdf) const
         const double whole = std::round(denominator);
         return QStringLiteral("1:") + shortNumber(std::fabs(denominator - whole) < 0.01 ? whole : denominator, 1);
     }
-    return lngFormat("PLANFORM_PIXELSCALE", "1 Pixel = %s cm", {shortNumber(p.placement.metresPerUnit * 100.0, 2)});
+    return lngFormat("PLANFORM_PIXELSCALE", {shortNumber(p.placement.metresPerUnit * 100.0, 2)});
 }
 
 void PlanController::updateStatus()
@@ -268,29 +267,29 @@ void PlanController::updateStatus()
     QString whole;
     if (!readable && !p.file.isEmpty() && QFileInfo(p.file).isFile()) {
         // There, but it cannot be opened (the plan helper gave up on it).
-        text = lngFormat("MAINFORM_PLANSTATUS_NOT_DRAWN", "Lageplan nicht gezeichnet: %s",
+        text = lngFormat("MAINFORM_PLANSTATUS_NOT_DRAWN",
                          {QDir::toNativeSeparators(p.file)});
         whole = text;
         m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     } else if (!readable) {
-        text = lng("MAINFORM_PLANSTATUS_GONE", "Lageplan fehlt");
-        whole = lngFormat("MAINFORM_PLANSTATUS_MISSING", "Lageplan fehlt: %s",
+        text = lng("MAINFORM_PLANSTATUS_GONE");
+        whole = lngFormat("MAINFORM_PLANSTATUS_MISSING",
                           {QDir::toNativeSeparators(p.file.isEmpty() ? QStringLiteral("?") : p.file)});
         m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     } else if (!m_layerProblem.isEmpty() && p.shown) {
         // Opened, but not drawn: no scale is claimed for it.
-        text = lngFormat("MAINFORM_PLANSTATUS_NOT_DRAWN", "Lageplan nicht gezeichnet: %s",
+        text = lngFormat("MAINFORM_PLANSTATUS_NOT_DRAWN",
                          {QDir::toNativeSeparators(p.file)});
         whole = text + QLatin1Char('\n') + m_layerProblem;
         m_statusLabel->setStyleSheet(QStringLiteral("color: #c00000"));
     } else {
         const QString turn = shortNumber(p.placement.rotation, 1);
-        text = lngFormat("MAINFORM_PLANSTATUS_SHORT", "Plan %s, %s°", {scaleText(p, readable->isPdf()), turn});
+        text = lngFormat("MAINFORM_PLANSTATUS_SHORT", {scaleText(p, readable->isPdf()), turn});
         if (readable->isPdf())
-            whole = lngFormat("MAINFORM_PLANSTATUS_SCALE", "Lageplan 1:%s, gedreht um %s°",
+            whole = lngFormat("MAINFORM_PLANSTATUS_SCALE",
                               {scaleText(p, true).mid(2), turn});
         else
-            whole = lngFormat("MAINFORM_PLANSTATUS_PIXEL", "Lageplan 1 Pixel = %s cm, gedreht um %s°",
+            whole = lngFormat("MAINFORM_PLANSTATUS_PIXEL",
                               {shortNumber(p.placement.metresPerUnit * 100.0, 2), turn});
         m_statusLabel->setStyleSheet(QString());
     }
@@ -336,8 +335,7 @@ QString PlanController::askPlanFile()
     dialog.setSupportedSchemes({QStringLiteral("file")});
     // Only the picture formats Qt can read here (TIFF needs its plugin).
     dialog.setNameFilter(qtFileDialogFilter(withReadablePictures(lng(
-        "MAINFORM_PLANDLG_FLT",
-        "Lagepläne (*.pdf;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp)|*.pdf;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp"))));
+        "MAINFORM_PLANDLG_FLT"))));
     const QString near = !plan().file.isEmpty() ? plan().file : m_document.fileName();
     if (!near.isEmpty())
         dialog.setDirectory(QFileInfo(near).absolutePath());
@@ -355,19 +353,18 @@ std::optional<double> PlanController::askNumber(const QString& title, const QStr
     dialog.setDoubleRange(low, high);
     dialog.setDoubleDecimals(decimals);
     dialog.setDoubleValue(std::clamp(value, low, high));
-    dialog.setOkButtonText(lng("MSG_OK", "Ok"));
-    dialog.setCancelButtonText(lng("MSG_CANCEL", "Abbrechen"));
+    dialog.setOkButtonText(lng("MSG_OK"));
+    dialog.setCancelButtonText(lng("MSG_CANCEL"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.doubleValue();
 }
 
 std::vector<PointF> PlanController::askPoints(PlanSource& source, const PlanUnderlay& placed, int count,
-                                              const char* titleKey, const char* title, const char* promptKey,
-                                              const char* prompt, bool scaleKnown)
+                                              const char* titleKey, const char* promptKey, bool scaleKnown)
 {
     PlanPointsDialog dialog(source, count, m_window);
-    dialog.setTexts(lng(titleKey, title), lng(promptKey, prompt));
+    dialog.setTexts(lng(titleKey), lng(promptKey));
     // Where the drawing's north lies on the plan as placed now.
     dialog.setInfo(scaleKnown ? scaleText(placed, source.isPdf()) : QString(),
                    normalizedDirection(m_document.drawing().northArrow - placed.placement.rotation));
@@ -381,8 +378,7 @@ std::vector<PointF> PlanController::askPoints(PlanSource& source, const PlanUnde
 double PlanController::askCalibration(PlanSource& source, const PlanUnderlay& placed, bool scaleKnown)
 {
     const std::vector<PointF> points =
-        askPoints(source, placed, 2, "PLANFORM_CALIBRATE_CAP", "Maßstab aus zwei Punkten", "PLANFORM_PROMPT_CALIBRATE",
-                  "Zwei Punkte bekannten Abstands auf dem Plan klicken, etwa die Enden der Maßstabsleiste.", scaleKnown);
+        askPoints(source, placed, 2, "PLANFORM_CALIBRATE_CAP", "PLANFORM_PROMPT_CALIBRATE", scaleKnown);
     if (points.size() != 2)
         return 0.0;
     // The distance at the present scale as the proposal; a round 10 m for a
@@ -391,8 +387,8 @@ double PlanController::askCalibration(PlanSource& source, const PlanUnderlay& pl
                                         * placed.placement.metresPerUnit
                                   : kUnknownScaleDistance;
     const std::optional<double> metres =
-        askNumber(lng("PLANFORM_CALIBRATE_CAP", "Maßstab aus zwei Punkten"),
-                  lng("PLANFORM_LBDISTANCE_CAP", "Abstand der beiden Punkte in Metern:"), now, 0.01, 100000.0, 2);
+        askNumber(lng("PLANFORM_CALIBRATE_CAP"),
+                  lng("PLANFORM_LBDISTANCE_CAP"), now, 0.01, 100000.0, 2);
     if (!metres)
         return 0.0;
     return metresPerUnitFromPoints(points[0], points[1], *metres);
@@ -471,8 +467,8 @@ void PlanController::choosePlan()
     }
     const QSizeF page = source->size();
     chosen.placement.trunk = PointF{page.width() / 2.0, page.height() / 2.0};
-    const std::vector<PointF> trunk = askPoints(*source, chosen, 1, "MAINFORM_MNUPLANPLACE_CAP", "Stamm auf dem Plan zeigen",
-                                                "PLANFORM_PROMPT_PLACE", "Die Stammmitte auf dem Plan klicken.");
+    const std::vector<PointF> trunk = askPoints(*source, chosen, 1, "MAINFORM_MNUPLANPLACE_CAP",
+                                                "PLANFORM_PROMPT_PLACE");
     if (m_pointsProblem || trunk.size() != 1)
         return;   // not shown, or cancelled: the drawing stays as it was
     chosen.placement.trunk = trunk.front();
@@ -506,8 +502,7 @@ void PlanController::placeAtTrunk()
     if (!readable || plan().locked)
         return;
     const std::vector<PointF> trunk =
-        askPoints(*readable, plan(), 1, "MAINFORM_MNUPLANPLACE_CAP", "Stamm auf dem Plan zeigen", "PLANFORM_PROMPT_PLACE",
-                  "Die Stammmitte auf dem Plan klicken.");
+        askPoints(*readable, plan(), 1, "MAINFORM_MNUPLANPLACE_CAP", "PLANFORM_PROMPT_PLACE");
     if (trunk.size() == 1)
         m_document.placePlan(trunk.front());
 }
@@ -539,13 +534,12 @@ void PlanController::turnByLine()
     if (!readable)
         return;
     const std::vector<PointF> line =
-        askPoints(*readable, plan(), 2, "PLANFORM_TURN_CAP", "Lageplan nach Norden drehen", "PLANFORM_PROMPT_TURN",
-                  "Zwei Punkte einer Linie bekannter Richtung klicken, etwa Fuß und Spitze des Nordpfeils des Plans.");
+        askPoints(*readable, plan(), 2, "PLANFORM_TURN_CAP", "PLANFORM_PROMPT_TURN");
     if (line.size() != 2)
         return;
     const std::optional<double> bearing = askNumber(
-        lng("PLANFORM_TURN_CAP", "Lageplan nach Norden drehen"),
-        lng("PLANFORM_LBBEARING_CAP", "Richtung der Linie in Grad im Uhrzeigersinn von Nord (0 = Nord, 90 = Ost):"), 0.0,
+        lng("PLANFORM_TURN_CAP"),
+        lng("PLANFORM_LBBEARING_CAP"), 0.0,
         0.0, 360.0, 1);
     if (!bearing)
         return;
@@ -620,7 +614,7 @@ void PlanController::showPendingNotice()
         return;
     QMessageBox box(QMessageBox::Warning, applicationTitle(), message, QMessageBox::Ok, m_window);
     box.setObjectName(QStringLiteral("planMissingBox"));
-    QPushButton* find = box.addButton(lng("PLANFORM_BTNFIND_CAP", "Lageplan suchen..."), QMessageBox::ActionRole);
+    QPushButton* find = box.addButton(lng("PLANFORM_BTNFIND_CAP"), QMessageBox::ActionRole);
     find->setObjectName(QStringLiteral("findPlanButton"));
     box.setDefaultButton(QMessageBox::Ok);
     applyButtonMnemonics(box.buttons());

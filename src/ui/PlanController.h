@@ -111,8 +111,7 @@ private:
     QString scaleText(const PlanUnderlay& plan, bool pdf) const;
     // The user's points on the whole plan; empty when cancelled. The dialog
     // names the plan's scale where it has one (scaleKnown).
-    std::vector<PointF> askPoints(PlanSource& source, const PlanUnderlay& placed, int count, const char* titleKey,
-                                  const char* title, const char* promptKey, const char* prompt,
+    std::vector<PointF> askPoints(PlanSource& source, const PlanUnderlay& placed, int count, const char* titleKey, const char* promptKey,
                                   bool scaleKnown = true);
     // A number typed into a small dialog; nothing when cancelled.
     std::optional<double> askNumber(const QString& title, const QString& label, double value, double low,

@@ -21,9 +21,9 @@
 
 namespace {
 
-QString text(const char* key, const char* german)
+QString text(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 // The preview's longer side, pixels.
@@ -112,19 +112,19 @@ PlanDialog::PlanDialog(const TreeDrawing& drawing, const AppSettings& settings, 
 
 void PlanDialog::localize()
 {
-    setWindowTitle(text("PLANFORM_CAP", "Plan im Maßstab"));
-    m_paperLabel->setText(text("PLANFORM_PAPER_CAP", "Papier:"));
-    m_orientationBox->setItemText(0, text("PLANFORM_PORTRAIT", "Hochformat"));
-    m_orientationBox->setItemText(1, text("PLANFORM_LANDSCAPE", "Querformat"));
-    m_scaleLabel->setText(text("PLANFORM_SCALE_CAP", "Maßstab:"));
-    m_scaleBox->setItemText(0, text("PLANFORM_SCALE_FIT", "Der größte, der passt"));
-    m_gridBox->setText(text("PLANFORM_GRID_CAP", "Raster zeichnen"));
-    m_outputLabel->setText(text("PLANFORM_OUTPUT_CAP", "Ausgabe:"));
-    m_outputBox->setItemText(0, text("PLANFORM_PRINTER", "Drucker"));
-    m_outputBox->setItemText(1, text("PLANFORM_PDF", "PDF-Datei"));
-    m_outputBox->setItemText(2, text("PLANFORM_SVG", "SVG-Datei"));
-    m_okButton->setText(text("MSG_OK", "Ok"));
-    m_cancelButton->setText(text("MSG_CANCEL", "Abbrechen"));
+    setWindowTitle(text("PLANFORM_CAP"));
+    m_paperLabel->setText(text("PLANFORM_PAPER_CAP"));
+    m_orientationBox->setItemText(0, text("PLANFORM_PORTRAIT"));
+    m_orientationBox->setItemText(1, text("PLANFORM_LANDSCAPE"));
+    m_scaleLabel->setText(text("PLANFORM_SCALE_CAP"));
+    m_scaleBox->setItemText(0, text("PLANFORM_SCALE_FIT"));
+    m_gridBox->setText(text("PLANFORM_GRID_CAP"));
+    m_outputLabel->setText(text("PLANFORM_OUTPUT_CAP"));
+    m_outputBox->setItemText(0, text("PLANFORM_PRINTER"));
+    m_outputBox->setItemText(1, text("PLANFORM_PDF"));
+    m_outputBox->setItemText(2, text("PLANFORM_SVG"));
+    m_okButton->setText(text("MSG_OK"));
+    m_cancelButton->setText(text("MSG_CANCEL"));
     applyWindowMnemonics(this);
     update();
 }
@@ -172,7 +172,7 @@ void PlanDialog::update()
         m_preview->setPixmap(QPixmap());
         return;
     }
-    m_status->setText(lngFormat("PLANFORM_FITS", "Die Zeichnung passt bei 1:%s auf %s.",
+    m_status->setText(lngFormat("PLANFORM_FITS",
                                 {QString::number(sheet->scale), paperName(sheet->paper)}));
     // The sheet at the preview's size, painted as the plan itself is.
     const double pixelsPerMm = previewSide / std::max(sheet->paperMm.width(), sheet->paperMm.height());

@@ -18,9 +18,9 @@ PlanOpacityDialog::PlanOpacityDialog(int percent, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("planOpacityDialog"));
     keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(lngFormat("PLANFORM_OPACITY_CAP", "Deckkraft des Lageplans"));
+    setWindowTitle(lngFormat("PLANFORM_OPACITY_CAP"));
 
-    m_label = new QLabel(lngFormat("PLANFORM_LBOPACITY_CAP", "Deckkraft in Prozent:"), this);
+    m_label = new QLabel(lngFormat("PLANFORM_LBOPACITY_CAP"), this);
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("opacitySlider"));
     m_slider->setRange(0, 100);
@@ -35,10 +35,10 @@ PlanOpacityDialog::PlanOpacityDialog(int percent, QWidget* parent) : QDialog(par
     connect(m_slider, &QSlider::valueChanged, m_spin, &QSpinBox::setValue);
     connect(m_spin, &QSpinBox::valueChanged, m_slider, &QSlider::setValue);
     connect(m_spin, &QSpinBox::valueChanged, this, &PlanOpacityDialog::opacityChanged);
-    m_okButton = new QPushButton(lngFormat("MSG_OK", "Ok"), this);
+    m_okButton = new QPushButton(lngFormat("MSG_OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(lngFormat("MSG_CANCEL", "Abbrechen"), this);
+    m_cancelButton = new QPushButton(lngFormat("MSG_CANCEL"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -203,10 +203,10 @@ PlanPointsDialog::~PlanPointsDialog() = default;
 
 void PlanPointsDialog::localize()
 {
-    m_okButton->setText(getLngText(QStringLiteral("MSG_OK"), QStringLiteral("Ok")));
-    m_cancelButton->setText(getLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("Abbrechen")));
-    m_zoomIn->setToolTip(getLngText(QStringLiteral("MAINFORM_MNUVIEWZOOMIN_CAP"), QStringLiteral("Vergrößern")));
-    m_zoomOut->setToolTip(getLngText(QStringLiteral("MAINFORM_MNUVIEWZOOMOUT_CAP"), QStringLiteral("Verkleinern")));
+    m_okButton->setText(getLngText(QStringLiteral("MSG_OK")));
+    m_cancelButton->setText(getLngText(QStringLiteral("MSG_CANCEL")));
+    m_zoomIn->setToolTip(getLngText(QStringLiteral("MAINFORM_MNUVIEWZOOMIN_CAP")));
+    m_zoomOut->setToolTip(getLngText(QStringLiteral("MAINFORM_MNUVIEWZOOMOUT_CAP")));
     m_zoomIn->setAccessibleName(m_zoomIn->toolTip());
     m_zoomOut->setAccessibleName(m_zoomOut->toolTip());
     applyWindowMnemonics(this);

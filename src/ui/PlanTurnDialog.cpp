@@ -29,13 +29,13 @@ PlanTurnDialog::PlanTurnDialog(const QString& scale, int northArrow, double plan
     setObjectName(QStringLiteral("planTurnDialog"));
     keepOnScreen(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(lngFormat("PLANFORM_TURN_CAP", "Lageplan nach Norden drehen"));
+    setWindowTitle(lngFormat("PLANFORM_TURN_CAP"));
 
-    m_scaleInfo = new QLabel(lngFormat("PLANFORM_INFO_SCALE", "Maßstab des Plans: %s", {scale}), this);
+    m_scaleInfo = new QLabel(lngFormat("PLANFORM_INFO_SCALE", {scale}), this);
     m_northInfo = new QLabel(this);
     m_northInfo->setObjectName(QStringLiteral("northInfo"));
     m_planNorthLabel =
-        new QLabel(lngFormat("PLANFORM_LBPLANNORTH_CAP", "Norden des Plans, in Grad im Uhrzeigersinn von oben:"), this);
+        new QLabel(lngFormat("PLANFORM_LBPLANNORTH_CAP"), this);
     m_planNorthSpin = new QDoubleSpinBox(this);
     m_planNorthSpin->setObjectName(QStringLiteral("planNorthSpin"));
     m_planNorthSpin->setRange(-360.0, 360.0);
@@ -43,13 +43,13 @@ PlanTurnDialog::PlanTurnDialog(const QString& scale, int northArrow, double plan
     m_planNorthSpin->setSuffix(QStringLiteral("\u00B0"));
     m_planNorthSpin->setValue(normalizedTurn(planNorth));
     m_planNorthLabel->setBuddy(m_planNorthSpin);
-    m_lineButton = new QPushButton(lngFormat("PLANFORM_BTNLINE_CAP", "Aus zwei Punkten..."), this);
+    m_lineButton = new QPushButton(lngFormat("PLANFORM_BTNLINE_CAP"), this);
     m_lineButton->setObjectName(QStringLiteral("lineButton"));
     m_lineButton->setAutoDefault(false);
-    m_okButton = new QPushButton(lngFormat("MSG_OK", "Ok"), this);
+    m_okButton = new QPushButton(lngFormat("MSG_OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(lngFormat("MSG_CANCEL", "Abbrechen"), this);
+    m_cancelButton = new QPushButton(lngFormat("MSG_CANCEL"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     connect(m_lineButton, &QPushButton::clicked, this, [this] { done(linePoints); });
@@ -92,6 +92,6 @@ double PlanTurnDialog::rotation() const
 
 void PlanTurnDialog::showTurn()
 {
-    m_northInfo->setText(lngFormat("PLANFORM_INFO_NORTH", "Nordpfeil der Zeichnung: %s°; der Plan wird um %s° gedreht",
+    m_northInfo->setText(lngFormat("PLANFORM_INFO_NORTH",
                                    {QString::number(m_northArrow), degrees(rotation())}));
 }

@@ -75,22 +75,21 @@ PointEntry::PointEntry(QWidget* parent) : QWidget(parent)
 void PointEntry::localize(const QString& takenMnemonics)
 {
     const QString caption =
-        getLngText(QStringLiteral("MAINFORM_LABEL1_CAP"), QStringLiteral("   Fixpunkteingabe")).trimmed();
+        getLngText(QStringLiteral("MAINFORM_LABEL1_CAP")).trimmed();
     m_caption->setText(withMnemonics({escapedMnemonicText(caption)}, takenMnemonics).constFirst());
-    m_xHint = getLngText(QStringLiteral("MAINFORM_EDX_HNT"), QStringLiteral("X-Koordinate"));
-    m_yHint = getLngText(QStringLiteral("MAINFORM_EDY_HNT"), QStringLiteral("Y-Koordinate"));
+    m_xHint = getLngText(QStringLiteral("MAINFORM_EDX_HNT"));
+    m_yHint = getLngText(QStringLiteral("MAINFORM_EDY_HNT"));
     m_xEdit->setToolTip(m_xHint);
     m_yEdit->setToolTip(m_yHint);
-    m_xEdit->setPlaceholderText(getLngText(QStringLiteral("MAINFORM_EDX_CAP"), QStringLiteral("X (m)")));
-    m_yEdit->setPlaceholderText(getLngText(QStringLiteral("MAINFORM_EDY_CAP"), QStringLiteral("Y (m)")));
-    QString hint = getLngText(QStringLiteral("MAINFORM_LABEL1_HNT"),
-                              QStringLiteral("Punkt in Metern ab Stammmitte eingeben, Eingabetaste setzt ihn"));
+    m_xEdit->setPlaceholderText(getLngText(QStringLiteral("MAINFORM_EDX_CAP")));
+    m_yEdit->setPlaceholderText(getLngText(QStringLiteral("MAINFORM_EDY_CAP")));
+    QString hint = getLngText(QStringLiteral("MAINFORM_LABEL1_HNT"));
     // The key that reaches X, as the tool buttons name theirs.
     if (!m_focusKeys.isEmpty())
         hint += QStringLiteral(" (") + m_focusKeys.toString(QKeySequence::NativeText) + QLatin1Char(')');
     setToolTip(hint);
     m_caption->setToolTip(hint);
-    m_okButton->setToolTip(getLngText(QStringLiteral("MAINFORM_TBOK_HNT"), QStringLiteral("Punkt einfügen")));
+    m_okButton->setToolTip(getLngText(QStringLiteral("MAINFORM_TBOK_HNT")));
     m_okButton->setAccessibleName(m_okButton->toolTip());
     m_xEdit->setAccessibleName(m_xHint);
     m_yEdit->setAccessibleName(m_yHint);

@@ -31,7 +31,7 @@ RecentFilesController::RecentFilesController(QSettings& store, QWidget* window, 
 
 void RecentFilesController::localize()
 {
-    QString recent = getLngText(QStringLiteral("MAINFORM_MNUFILERECENT_CAP"), QStringLiteral("Zuletzt geöffnet"));
+    QString recent = getLngText(QStringLiteral("MAINFORM_MNUFILERECENT_CAP"));
     m_menu->setTitle(recent.replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 

@@ -158,12 +158,12 @@ void ReportController::showReportWindow(const QString& htmlFile)
 void ReportController::offerReportInBrowser(const QString& htmlFile, const QString& reason)
 {
     emit aboutToAsk();
-    QString message = lngFormat("MSG_REPORT_VIEW_FAILED", "Der Bericht kann im Programm nicht angezeigt werden.");
+    QString message = lngFormat("MSG_REPORT_VIEW_FAILED");
     if (!reason.isEmpty())
         message += QLatin1Char('\n') + reason;
-    message += QStringLiteral("\n\n") + lngFormat("MSG_REPORT_SAVED", "Der Bericht wurde gespeichert:")
+    message += QStringLiteral("\n\n") + lngFormat("MSG_REPORT_SAVED")
         + QLatin1Char('\n') + QDir::toNativeSeparators(htmlFile) + QStringLiteral("\n\n")
-        + lngFormat("MSG_REPORT_OPEN_BROWSER", "Soll er im Browser geöffnet werden?");
+        + lngFormat("MSG_REPORT_OPEN_BROWSER");
     if (QMessageBox::question(m_window, applicationTitle(), message, QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Yes)
         == QMessageBox::Yes)
@@ -176,7 +176,7 @@ void ReportController::openReportInBrowser(const QString& htmlFile)
         return;
     // No program to show web pages: at least say where the report is.
     QMessageBox::information(m_window, applicationTitle(),
-                             lngFormat("MSG_REPORT_SAVED", "Der Bericht wurde gespeichert:") + QLatin1Char('\n')
+                             lngFormat("MSG_REPORT_SAVED") + QLatin1Char('\n')
                                  + QDir::toNativeSeparators(htmlFile));
 }
 
@@ -243,9 +243,7 @@ void ReportController::createReport()
         // installation, a read-only share): the drawing can be saved in
         // another place and the report written beside it there.
         const QString question = report.error + QStringLiteral("\n\n")
-                                 + lngFormat("MSG_REPORT_SAVE_ELSEWHERE",
-                                             "Soll die Zeichnung an einem anderen Ort gespeichert und der Bericht "
-                                             "dort geschrieben werden?");
+                                 + lngFormat("MSG_REPORT_SAVE_ELSEWHERE");
         if (QMessageBox::warning(m_window, applicationTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes)
             != QMessageBox::Yes)

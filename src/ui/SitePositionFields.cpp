@@ -15,9 +15,9 @@
 
 namespace {
 
-QString text(const char* key, const char* german)
+QString text(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 // Every digit a coordinate needs, the user's separator, no grouping.
@@ -114,10 +114,10 @@ SitePositionFields::SitePositionFields(QWidget* parent) : QWidget(parent)
 
 void SitePositionFields::localize()
 {
-    m_heading->setText(text("FRMPARAMETER_SITE_CAP", "Lage des Stamms für CAD und GIS (optional)"));
-    m_eastingLabel->setText(text("FRMPARAMETER_LEEASTING_CAP", "Rechtswert in m"));
-    m_northingLabel->setText(text("FRMPARAMETER_LENORTHING_CAP", "Hochwert in m"));
-    m_epsgLabel->setText(text("FRMPARAMETER_LEEPSG_CAP", "Koordinatensystem (EPSG-Code)"));
+    m_heading->setText(text("FRMPARAMETER_SITE_CAP"));
+    m_eastingLabel->setText(text("FRMPARAMETER_LEEASTING_CAP"));
+    m_northingLabel->setText(text("FRMPARAMETER_LENORTHING_CAP"));
+    m_epsgLabel->setText(text("FRMPARAMETER_LEEPSG_CAP"));
     m_eastingEdit->setAccessibleName(m_eastingLabel->text());
     m_northingEdit->setAccessibleName(m_northingLabel->text());
     m_epsgEdit->setAccessibleName(m_epsgLabel->text());

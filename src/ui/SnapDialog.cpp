@@ -23,9 +23,9 @@ namespace {
 constexpr int kSmallestRaster = 1;    // centimetres
 constexpr int kLargestRaster = 100;
 
-QString lng(const char* key, const char* german)
+QString lng(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 }  // namespace
@@ -101,11 +101,11 @@ void SnapDialog::buildLayout()
 
 void SnapDialog::localize()
 {
-    setWindowTitle(lng("GRIDFORM_CAP", "Punktfang"));
-    m_rasterLabel->setText(lng("GRIDFORM_LABEL1_CAP", "Raster:"));
-    m_unitLabel->setText(lng("GRIDFORM_LABEL2_CAP", "cm"));
-    m_useSnapBox->setText(lng("GRIDFORM_CBUSEGRID_CAP", "Punktfang aktivieren"));
-    m_okButton->setText(lng("MSG_OK", "Ok"));
+    setWindowTitle(lng("GRIDFORM_CAP"));
+    m_rasterLabel->setText(lng("GRIDFORM_LABEL1_CAP"));
+    m_unitLabel->setText(lng("GRIDFORM_LABEL2_CAP"));
+    m_useSnapBox->setText(lng("GRIDFORM_CBUSEGRID_CAP"));
+    m_okButton->setText(lng("MSG_OK"));
     applyWindowMnemonics(this);
 }
 

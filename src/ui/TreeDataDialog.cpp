@@ -356,73 +356,67 @@ void TreeDataDialog::equalColumns()
 
 void TreeDataDialog::localize()
 {
-    auto caption = [this](const QWidget* edit, const char* key, const char* german) {
-        m_captions.value(edit)->setText(getLngText(QLatin1String(key), QString::fromUtf8(german)));
+    auto caption = [this](const QWidget* edit, const char* key) {
+        m_captions.value(edit)->setText(getLngText(QLatin1String(key)));
     };
-    setWindowTitle(getLngText(QStringLiteral("FRMPARAMETER_CAP"), QStringLiteral("Baumdaten")));
-    caption(m_customerLine1Edit, "FRMPARAMETER_LECUSTOMER_CAP", "Auftraggeber");
-    caption(m_locationLine1Edit, "FRMPARAMETER_LELOCATION_CAP", "Baumstandort");
-    caption(m_botanicalNameEdit, "FRMPARAMETER_LETREENAMELAT_CAP", "Baumart (bot.)");
-    caption(m_commonNameEdit, "FRMPARAMETER_LETREENAMELOCAL_CAP", "Baumart (dt.)");
-    caption(m_treeNumberEdit, "FRMPARAMETER_TREENUMBER_CAP", "Baumnummer:");
-    caption(m_heightEdit, "FRMPARAMETER_LEHEIGHT_CAP", "Höhe in m");
-    caption(m_crownBaseEdit, "FRMPARAMETER_LECROWN_CAP", "Kronenansatz in m");
-    caption(m_radiusX1Edit, "FRMPARAMETER_LERADIUSX1_CAP", "X-Radius in m");
-    caption(m_radiusY1Edit, "FRMPARAMETER_LERADIUSY1_CAP", "Y-Radius (optional) in m");
-    caption(m_radiusX2Edit, "FRMPARAMETER_LERADIUSX2_CAP", "Negativer X-Radius (optional) in m");
-    caption(m_radiusY2Edit, "FRMPARAMETER_LERADIUSY2_CAP", "Negativer Y-Radius (optional) in m");
-    caption(m_rootOffsetEdit, "FRMPARAMETER_LEWURZEL_CAP", "Zusatz für Wurzelschutzbereich in m");
-    caption(m_trunkCircumferenceEdit, "FRMPARAMETER_LETRUNKPERIMETER_CAP", "Stammumfang in cm");
-    caption(m_trunkDiameterEdit, "FRMPARAMETER_LESTAMM_CAP", "Stammdurchmesser in cm");
+    setWindowTitle(getLngText(QStringLiteral("FRMPARAMETER_CAP")));
+    caption(m_customerLine1Edit, "FRMPARAMETER_LECUSTOMER_CAP");
+    caption(m_locationLine1Edit, "FRMPARAMETER_LELOCATION_CAP");
+    caption(m_botanicalNameEdit, "FRMPARAMETER_LETREENAMELAT_CAP");
+    caption(m_commonNameEdit, "FRMPARAMETER_LETREENAMELOCAL_CAP");
+    caption(m_treeNumberEdit, "FRMPARAMETER_TREENUMBER_CAP");
+    caption(m_heightEdit, "FRMPARAMETER_LEHEIGHT_CAP");
+    caption(m_crownBaseEdit, "FRMPARAMETER_LECROWN_CAP");
+    caption(m_radiusX1Edit, "FRMPARAMETER_LERADIUSX1_CAP");
+    caption(m_radiusY1Edit, "FRMPARAMETER_LERADIUSY1_CAP");
+    caption(m_radiusX2Edit, "FRMPARAMETER_LERADIUSX2_CAP");
+    caption(m_radiusY2Edit, "FRMPARAMETER_LERADIUSY2_CAP");
+    caption(m_rootOffsetEdit, "FRMPARAMETER_LEWURZEL_CAP");
+    caption(m_trunkCircumferenceEdit, "FRMPARAMETER_LETRUNKPERIMETER_CAP");
+    caption(m_trunkDiameterEdit, "FRMPARAMETER_LESTAMM_CAP");
     // The captions of the zone rule's fields are worded so that each has a
     // letter of its own for Alt (Mnemonics.h) in every language, with one
     // left for every caption after them.
-    caption(m_stemDiametersEdit, "FRMPARAMETER_LESTEMS_CAP", "Mehrstämmig: je Stamm der Durchmesser in cm, mit ; getrennt");
-    caption(m_buttressDiameterEdit, "FRMPARAMETER_LEBUTTRESS_CAP", "Stammdurchmesser oberhalb des Wurzelanlaufs in cm");
+    caption(m_stemDiametersEdit, "FRMPARAMETER_LESTEMS_CAP");
+    caption(m_buttressDiameterEdit, "FRMPARAMETER_LEBUTTRESS_CAP");
     m_zoneRuleLabel->setText(
-        getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_CAP"), QStringLiteral("Wurzelschutzbereich nach")));
+        getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_CAP")));
     for (std::size_t at = 0; at < zoneEntries().size(); ++at) {
         const ZoneEntry& entry = zoneEntries()[at];
         const ZoneRuleInfo& info = zoneRuleInfo(entry.rule);
         m_zoneRuleBox->setItemText(
             static_cast<int>(at),
-            entry.columnar ? getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_COLUMNAR"),
-                                        QStringLiteral("Kronentraufe und 5 m bei säulenförmigem Wuchs (DIN 18920)"))
-                           : getLngText(QLatin1String(info.nameKey), QString::fromUtf8(info.nameText)));
+            entry.columnar ? getLngText(QStringLiteral("FRMPARAMETER_CBZONERULE_COLUMNAR"))
+                           : getLngText(QLatin1String(info.nameKey)));
     }
-    caption(m_tpzRadiusEdit, "FRMPARAMETER_LETPZRADIUS_CAP", "TPZ-Radius in m (leer: NRZ)");
-    m_palmGroupBox->setText(getLngText(QStringLiteral("FRMPARAMETER_CHKPALM_CAP"),
-                                       QStringLiteral("Palme, Palmfarn, Baumfarn")));
+    caption(m_tpzRadiusEdit, "FRMPARAMETER_LETPZRADIUS_CAP");
+    m_palmGroupBox->setText(getLngText(QStringLiteral("FRMPARAMETER_CHKPALM_CAP")));
     m_shareBaseLabel->setText(
-        getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_CAP"), QStringLiteral("Anteil der Einordnung bezogen auf")));
-    m_shareBaseBox->setItemText(0, getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_ITEM0"),
-                                              QStringLiteral("die Zone wie berechnet (Bezug der Norm)")));
-    m_shareBaseBox->setItemText(1, getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_ITEM1"),
-                                              QStringLiteral("die Zone wie gezeichnet (nach Barriere, festgelegte TPZ)")));
+        getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_CAP")));
+    m_shareBaseBox->setItemText(0, getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_ITEM0")));
+    m_shareBaseBox->setItemText(1, getLngText(QStringLiteral("FRMPARAMETER_CBSHAREBASE_ITEM1")));
     m_measuringHeightLabel->setText(getLngText(
-        QStringLiteral("FRMPARAMETER_LBLMEASURINGHEIGHT_CAP"),
-        QStringLiteral("Stammdurchmesser gemessen in 1,5 m Höhe nach BS 5837:2012, in 1,4 m Höhe nach AS 4970 (2009 und 2025)")));
+        QStringLiteral("FRMPARAMETER_LBLMEASURINGHEIGHT_CAP")));
     m_fitToWindowBox->setText(
-        getLngText(QStringLiteral("FRMPARAMETER_CHKAUTOFIT_CAP"), QStringLiteral("Bild an Fenster anpassen")));
+        getLngText(QStringLiteral("FRMPARAMETER_CHKAUTOFIT_CAP")));
     m_outlinePointsLabel->setText(
-        getLngText(QStringLiteral("FRMPARAMETER_LABEL1_CAP"), QStringLiteral("Anzahl Zeichenpunkte")));
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL1_CAP")));
     m_scaleLabel->setText(
-        getLngText(QStringLiteral("FRMPARAMETER_LABEL2_CAP"), QStringLiteral("Maßstab (1 Pixel = cm)")));
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL2_CAP")));
     m_marginLabel->setText(
-        getLngText(QStringLiteral("FRMPARAMETER_LABEL3_CAP"), QStringLiteral("Zeichenrand in %")));
-    m_northArrowLabel->setText(getLngText(QStringLiteral("FRMPARAMETER_LABEL4_CAP"),
-                               QStringLiteral("Nordpfeil-Drehung im Uhrzeigersinn")));
-    m_remarksLabel->setText(getLngText(QStringLiteral("FRMPARAMETER_COMMENT_CAP"), QStringLiteral("Bemerkungen")));
+        getLngText(QStringLiteral("FRMPARAMETER_LABEL3_CAP")));
+    m_northArrowLabel->setText(getLngText(QStringLiteral("FRMPARAMETER_LABEL4_CAP")));
+    m_remarksLabel->setText(getLngText(QStringLiteral("FRMPARAMETER_COMMENT_CAP")));
     m_siteFields->localize();
     m_pictureSizePreview->setText(
-        getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP"), QStringLiteral("---")));
-    m_okButton->setText(getLngText(QStringLiteral("MSG_OK"), QStringLiteral("Ok")));
-    m_cancelButton->setText(getLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("Abbrechen")));
+        getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP")));
+    m_okButton->setText(getLngText(QStringLiteral("MSG_OK")));
+    m_cancelButton->setText(getLngText(QStringLiteral("MSG_CANCEL")));
     // The second lines have no caption of their own.
     m_customerLine2Edit->setAccessibleName(
-        getLngText(QStringLiteral("FRMPARAMETER_LECUSTOMER2_ACC"), QStringLiteral("Auftraggeber, zweite Zeile")));
+        getLngText(QStringLiteral("FRMPARAMETER_LECUSTOMER2_ACC")));
     m_locationLine2Edit->setAccessibleName(
-        getLngText(QStringLiteral("FRMPARAMETER_LELOCATION2_ACC"), QStringLiteral("Baumstandort, zweite Zeile")));
+        getLngText(QStringLiteral("FRMPARAMETER_LELOCATION2_ACC")));
     // Alt and a caption's letter go to its field.
     applyWindowMnemonics(this);
 }
@@ -685,7 +679,6 @@ void TreeDataDialog::updateDiameterNotice()
         return;
     }
     m_diameterNotice->setText(lngFormat("FRMPARAMETER_STEM_RANGE",
-                                        "„%s“: Ein Stammdurchmesser ist größer als 0 und höchstens 500 cm.",
                                         {names.join(QStringLiteral(" / "))}));
     m_diameterNotice->show();
 }
@@ -821,9 +814,7 @@ void TreeDataDialog::updateZoneWarning()
         const double srz = structuralRootZoneRadius(tree);
         const double tpz = protectionZoneRadius(tree);
         if (srz > tpz)
-            warning = getLngText(QStringLiteral("FRMPARAMETER_LBLSRZ_LARGER"),
-                                 QStringLiteral("Die SRZ (Radius %1 m) ist größer als die TPZ (Radius %2 m): bitte die "
-                                                "Durchmesser prüfen."))
+            warning = getLngText(QStringLiteral("FRMPARAMETER_LBLSRZ_LARGER"))
                           .arg(formatOneDecimal(srz, userEntryDecimalSeparator()),
                                formatOneDecimal(tpz, userEntryDecimalSeparator()));
     }
@@ -934,7 +925,7 @@ void TreeDataDialog::updateOkState()
         previewPictureSize();
     else
         m_pictureSizePreview->setText(
-            getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")));
+            getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2")));
 }
 
 void TreeDataDialog::rememberShown(QLineEdit* edit, double value)
@@ -1026,13 +1017,12 @@ QSizeF TreeDataDialog::previewPictureSize()
     auto pixels = [](double side) {
         return std::isfinite(side) ? QString::number(side, 'f', 0) : QStringLiteral("?");
     };
-    QString text = getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2"), QStringLiteral("Bildgröße:")) +
+    QString text = getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_CAP2")) +
                    QStringLiteral(" %1 x %2").arg(pixels(width), pixels(height));
     // Without the fit, OK would ask the window for a picture beyond its
     // limit, which it refuses; with the fit the picture takes the window's size.
     if (!m_fitToWindowBox->isChecked() && !pictureSizeAllowed(pictureSizeOf(width, height)))
-        text += QStringLiteral(" (%1)").arg(getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_TOOLARGE"),
-                                                       QStringLiteral("zu groß")));
+        text += QStringLiteral(" (%1)").arg(getLngText(QStringLiteral("FRMPARAMETER_LBLIMAGESIZE_TOOLARGE")));
     m_pictureSizePreview->setText(text);
     return {width, height};
 }

@@ -19,9 +19,9 @@
 
 namespace {
 
-QString lng(const char* key, const char* german)
+QString lng(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 void markRed(QLineEdit* edit, bool red)
@@ -73,14 +73,12 @@ ZoneTiersDialog::ZoneTiersDialog(AppSettings& settings, QSettings& store, QWidge
     outer->addLayout(grid);
     outer->addLayout(buttons);
 
-    setWindowTitle(lng("ZONETIERSFORM_CAP", "Stufengrenzen AS 4970:2025"));
-    m_noteLabel->setText(lng("ZONETIERSFORM_NOTE",
-                             "Anteil der NRZ in %, ab dem ein Eingriff mittel bzw. erheblich ist; ein Eingriff in "
-                             "die SRZ ist stets erheblich. Leer: die Einordnung nennt Anteil und SRZ ohne Stufe."));
-    m_minorLabel->setText(lng("ZONETIERSFORM_MINOR", "Geringfügig unter (%):"));
-    m_moderateLabel->setText(lng("ZONETIERSFORM_MODERATE", "Mittel unter (%):"));
-    m_okButton->setText(lng("MSG_OK", "Ok"));
-    m_cancelButton->setText(lng("MSG_CANCEL", "Abbrechen"));
+    setWindowTitle(lng("ZONETIERSFORM_CAP"));
+    m_noteLabel->setText(lng("ZONETIERSFORM_NOTE"));
+    m_minorLabel->setText(lng("ZONETIERSFORM_MINOR"));
+    m_moderateLabel->setText(lng("ZONETIERSFORM_MODERATE"));
+    m_okButton->setText(lng("MSG_OK"));
+    m_cancelButton->setText(lng("MSG_CANCEL"));
     applyWindowMnemonics(this);
 
     connect(m_minorEdit, &QLineEdit::textChanged, this, &ZoneTiersDialog::check);

@@ -42,16 +42,15 @@ struct ZoomEntry {
     double factor;
     const char* objectName;
     const char* textKey;
-    const char* germanText;
 };
 constexpr ZoomEntry kZoomEntries[] = {
-    {0.5, "zoom50Action", "MAINFORM_MNUVIEWHALF_CAP", "50 %"},
-    {0.75, "zoom75Action", "MAINFORM_MNUVIEW75_CAP", "75 %"},
-    {1.0, "zoomFitAction", "MAINFORM_MNUVIEWBEST_CAP", "Ganzer Bildschirm"},
-    {1.5, "zoom150Action", "MAINFORM_MNUVIEW150_CAP", "150 %"},
-    {2.0, "zoom200Action", "MAINFORM_MNUVIEW200_CAP", "200 %"},
-    {3.0, "zoom300Action", "MAINFORM_MNUVIEW300_CAP", "300 %"},
-    {4.0, "zoom400Action", "MAINFORM_MNUVIEW400_CAP", "400 %"},
+    {0.5, "zoom50Action", "MAINFORM_MNUVIEWHALF_CAP"},
+    {0.75, "zoom75Action", "MAINFORM_MNUVIEW75_CAP"},
+    {1.0, "zoomFitAction", "MAINFORM_MNUVIEWBEST_CAP"},
+    {1.5, "zoom150Action", "MAINFORM_MNUVIEW150_CAP"},
+    {2.0, "zoom200Action", "MAINFORM_MNUVIEW200_CAP"},
+    {3.0, "zoom300Action", "MAINFORM_MNUVIEW300_CAP"},
+    {4.0, "zoom400Action", "MAINFORM_MNUVIEW400_CAP"},
 };
 
 }  // namespace
@@ -150,15 +149,15 @@ void ZoomController::localize()
     const QList<QAction*> zoomActions = m_zoomGroup->actions();
     for (std::size_t i = 0; i < std::size(kZoomEntries); ++i)
         zoomActions[static_cast<qsizetype>(i)]->setText(escapedMnemonicText(
-            getLngText(QLatin1String(kZoomEntries[i].textKey), QString::fromUtf8(kZoomEntries[i].germanText))));
+            getLngText(QLatin1String(kZoomEntries[i].textKey))));
 
-    auto item = [](const char* key, const char* german, const QKeySequence& keys) {
-        QString text = getLngText(QLatin1String(key), QString::fromUtf8(german));
+    auto item = [](const char* key, const QKeySequence& keys) {
+        QString text = getLngText(QLatin1String(key));
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         return text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
     };
-    m_zoomInAction->setText(item("MAINFORM_MNUVIEWZOOMIN_CAP", "Vergrößern", kKeysZoomIn));
-    m_zoomOutAction->setText(item("MAINFORM_MNUVIEWZOOMOUT_CAP", "Verkleinern", kKeysZoomOut));
+    m_zoomInAction->setText(item("MAINFORM_MNUVIEWZOOMIN_CAP", kKeysZoomIn));
+    m_zoomOutAction->setText(item("MAINFORM_MNUVIEWZOOMOUT_CAP", kKeysZoomOut));
     QString fit = m_fitZoomAction->text();
     fit = fit.left(fit.indexOf(QLatin1Char('\t')) < 0 ? fit.size() : fit.indexOf(QLatin1Char('\t')));
     m_fitZoomAction->setText(fit + QLatin1Char('\t') + kKeysZoomFit.toString(QKeySequence::NativeText));

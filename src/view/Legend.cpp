@@ -90,32 +90,31 @@ QString zoneLegendCaption(const TreeGeometry& drawing, const QString& defaultCap
 {
     // AS 4970:2025 with a TPZ of the expert's: the NRZ it was determined from.
     if (tpzDiffersFromNrz(drawing))
-        return getLngText(QStringLiteral("LEGEND_ZONE_AS4970_2025"),
-                          QString::fromUtf8("Baumschutzzone (TPZ), festgelegt aus der NRZ mit %1 m Radius"))
+        return getLngText(QStringLiteral("LEGEND_ZONE_AS4970_2025"))
             .arg(QString::number(calculatedZoneRadius(drawing), 'f', 1).replace(QLatin1Char('.'), userDecimalSeparator()));
     const ZoneRuleInfo& info = zoneRuleInfo(drawing.zoneRule);
     if (*info.legendKey == '\0')
         return defaultCaption;
-    return getLngText(QLatin1String(info.legendKey), QString::fromUtf8(info.legendText));
+    return getLngText(QLatin1String(info.legendKey));
 }
 
 QString notionalRootZoneLegendCaption()
 {
-    return getLngText(QStringLiteral("LEGEND_NRZ"), QString::fromUtf8("Rechnerische Wurzelzone (NRZ)"));
+    return getLngText(QStringLiteral("LEGEND_NRZ"));
 }
 
 QString structuralRootZoneLegendCaption()
 {
-    return getLngText(QStringLiteral("LEGEND_SRZ"), QStringLiteral("Strukturwurzelzone (SRZ)"));
+    return getLngText(QStringLiteral("LEGEND_SRZ"));
 }
 
 std::array<QString, 4> legendCaptions()
 {
-    auto text = [](const char* key, const char* german) {
-        QString caption = getLngText(QLatin1String(key), QString::fromUtf8(german));
+    auto text = [](const char* key) {
+        QString caption = getLngText(QLatin1String(key));
         caption.remove(QLatin1Char(':'));
         return caption;
     };
-    return {text("COLORFORM_LBTRUNK_CAP", "Stamm:"), text("COLORFORM_LABEL3_CAP", "Krone:"),
-            text("COLORFORM_LABEL6_CAP", "Wurzel:"), text("COLORFORM_LABEL9_CAP", "Schadensfläche:")};
+    return {text("COLORFORM_LBTRUNK_CAP"), text("COLORFORM_LABEL3_CAP"),
+            text("COLORFORM_LABEL6_CAP"), text("COLORFORM_LABEL9_CAP")};
 }

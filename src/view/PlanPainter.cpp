@@ -32,9 +32,9 @@ constexpr double minGridSpacing = 2.0;
 constexpr double textPoints = 7.5;
 constexpr double titlePoints = 11.0;
 
-QString text(const char* key, const char* german)
+QString text(const char* key)
 {
-    return getLngText(QLatin1String(key), QString::fromUtf8(german));
+    return getLngText(QLatin1String(key));
 }
 
 QPen penMm(const QColor& color, double widthMm)
@@ -269,7 +269,7 @@ void paintLegend(SheetPainter& out, const TreeDrawing& d, const AppSettings& s, 
     const double y = area.top() + 4.5 * rowHeight;
     QPen drawn = penMm(Qt::black, drawnLineWidth);
     out.line({left, y}, {left + 9.0, y}, drawn);
-    out.write({left + 12.0, y}, text("PLAN_DRAWN_LINE", "Gezogene Linie"), textPoints, Qt::AlignLeft | Qt::AlignVCenter,
+    out.write({left + 12.0, y}, text("PLAN_DRAWN_LINE"), textPoints, Qt::AlignLeft | Qt::AlignVCenter,
               false, area.right() - left - 13.0);
     for (std::size_t k = 0; k < dashed.size(); ++k) {
         const double rowY = y + static_cast<double>(k + 1) * rowHeight;
@@ -344,7 +344,7 @@ void paintTitleBlock(SheetPainter& out, const PlanInput& input, const PlanSheet&
     out.rect(area, penMm(Qt::black, frameWidth));
     const double pad = 2.0;
     const double headHeight = 9.0;
-    out.write({area.left() + pad, area.top() + headHeight / 2}, text("PLAN_TITLE", "Baumschutzplan"), titlePoints,
+    out.write({area.left() + pad, area.top() + headHeight / 2}, text("PLAN_TITLE"), titlePoints,
               Qt::AlignLeft | Qt::AlignVCenter, true, area.width() / 2 - pad);
     out.write({area.right() - pad, area.top() + headHeight / 2}, input.settings->line1, textPoints,
               Qt::AlignRight | Qt::AlignVCenter, false, area.width() / 2 - 2 * pad);
@@ -352,17 +352,17 @@ void paintTitleBlock(SheetPainter& out, const PlanInput& input, const PlanSheet&
     QString species = d.nameLat.trimmed();
     if (!d.nameLocal.trimmed().isEmpty())
         species = species.isEmpty() ? d.nameLocal.trimmed() : species + QStringLiteral(" (") + d.nameLocal.trimmed() + u')';
-    const QString date = QLocale().toString(input.date, text("PLAN_DATE_FORMAT", "dd.MM.yyyy"));
+    const QString date = QLocale().toString(input.date, text("PLAN_DATE_FORMAT"));
     const QString scale = QStringLiteral("1:%1 (%2)").arg(sheet.scale).arg(paperName(sheet.paper));
     const struct {
         QString label;
         QString value;
     } rows[] = {
-        {text("PLAN_CLIENT", "Auftraggeber:"), joined({d.customer, d.customer2}, QStringLiteral(", "))},
-        {text("PLAN_LOCATION", "Standort:"), joined({d.location, d.location2}, QStringLiteral(", "))},
-        {text("PLAN_TREE", "Baum:"), joined({d.number, species}, QStringLiteral(" \u2013 "))},
-        {text("PLAN_DATE", "Datum:"), date},
-        {text("PLAN_SCALE", "Maßstab:"), scale},
+        {text("PLAN_CLIENT"), joined({d.customer, d.customer2}, QStringLiteral(", "))},
+        {text("PLAN_LOCATION"), joined({d.location, d.location2}, QStringLiteral(", "))},
+        {text("PLAN_TREE"), joined({d.number, species}, QStringLiteral(" \u2013 "))},
+        {text("PLAN_DATE"), date},
+        {text("PLAN_SCALE"), scale},
     };
     const int rowCount = static_cast<int>(std::size(rows));
     const double rowHeight = (area.height() - headHeight) / rowCount;

@@ -53,7 +53,7 @@ TEST(ZoneRuleTable, EachRuleOnceWithAFileCodeOfItsOwn)
         EXPECT_EQ(zoneRuleOfFileCode(info.fileCode), &info);
         // A standard has its name, zones, caption and radius; the crown-and-margin rule none of them.
         const bool standard = rule != RootZoneRule::CrownMargin;
-        for (const char* text : {info.standard, info.calculatedZone, info.drawnZone, info.legendKey, info.legendText})
+        for (const char* text : {info.standard, info.calculatedZone, info.drawnZone, info.legendKey})
             EXPECT_EQ(*text != '\0', standard) << info.nameKey;
         EXPECT_EQ(info.calculatedRadius != nullptr, standard) << info.nameKey;
     }

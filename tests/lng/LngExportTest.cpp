@@ -68,7 +68,7 @@ TEST_F(LngExportTest, EndsWithTheFrenchTable) {
   chooseLanguage(QStringLiteral("DEU"));
   ASSERT_TRUE(exportLanguageTable(pathInTemp(QStringLiteral("Quercula.csv"))));
   EXPECT_EQ(currentLanguage(), QStringLiteral("FR"));
-  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QString()),
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER")),
             QString::fromUtf8("Protocole des résultats"));
 }
 
@@ -93,7 +93,7 @@ TEST_F(LngExportTest, MissingFolderFailsAndLeavesTheLanguage) {
   EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_EQ(currentLanguage(), QStringLiteral("DE"));
-  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QString()),
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER")),
             QStringLiteral("ERGEBNISPROTOKOLL"));
   EXPECT_FALSE(exportLanguageTable(path));  // no error text wanted: still fails cleanly
 }

@@ -53,11 +53,11 @@ TEST(AbbreviationFromLocaleName, RegionalFormsAndWhatTheySelect) {
 TEST_F(LngTest, ChooseLanguageSetsTheCodeAndFillsTheTable) {
   chooseLanguage(QStringLiteral("DEU"));
   EXPECT_EQ(currentLanguage(), QStringLiteral("DE"));
-  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL"), QString()), QStringLiteral("Abbrechen"));
+  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL")), QStringLiteral("Abbrechen"));
 
   chooseLanguage(QStringLiteral("DES"));
   EXPECT_EQ(currentLanguage(), QStringLiteral("EN"));
-  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL"), QString()), QStringLiteral("Cancel"));
+  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL")), QStringLiteral("Cancel"));
 }
 
 TEST_F(LngTest, ReportTitlePerLanguage) {
@@ -69,57 +69,61 @@ TEST_F(LngTest, ReportTitlePerLanguage) {
       {"EN", "Results"},
       {"FR", "Protocole des résultats"},
       {"fr", "Protocole des résultats"},  // the code is compared in upper case
-      {"IT", "Vorgabe"},                   // unknown code: empty table, defaults only
+      {"IT", "ERGEBNISPROTOKOLL"},         // unknown code: empty table, the German texts
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     setCurrentLanguage(QString::fromLatin1(c.code));
     reloadLanguageTable();
-    EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("Vorgabe")),
-              QString::fromUtf8(c.title));
+    EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER")), QString::fromUtf8(c.title));
   }
 }
 
 TEST_F(LngTest, ReloadDropsTheTextsOfThePreviousLanguage) {
-  setCurrentLanguage(QStringLiteral("DE"));
+  setCurrentLanguage(QStringLiteral("EN"));
   reloadLanguageTable();
   setCurrentLanguage(QStringLiteral("XX"));
   reloadLanguageTable();
-  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL"), QStringLiteral("-")), QStringLiteral("-"));
+  // Not the English text of the previous table: the German fallback.
+  EXPECT_EQ(getLngText(QStringLiteral("MSG_CANCEL")), QStringLiteral("Abbrechen"));
 }
 
-TEST_F(LngTest, MissingKeyReturnsTheDefaultUnchanged) {
-  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("  Vorgabe: ")),
-            QStringLiteral("  Vorgabe: "));
-  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QString()), QString());
-  EXPECT_EQ(getLngText(QString(), QStringLiteral("x")), QStringLiteral("x"));
+TEST_F(LngTest, MissingKeyGivesTheKeyInBrackets) {
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY")), QStringLiteral("[NO_SUCH_KEY]"));
+  EXPECT_EQ(getLngText(QString()), QStringLiteral("[]"));
+  setCurrentLanguage(QStringLiteral("XX"));
+  reloadLanguageTable();
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY")), QStringLiteral("[NO_SUCH_KEY]"));
 }
 
 TEST_F(LngTest, KeysAreCaseSensitive) {
   chooseLanguage(QStringLiteral("DEU"));
-  EXPECT_EQ(getLngText(QStringLiteral("html_header"), QStringLiteral("d")), QStringLiteral("d"));
-  EXPECT_EQ(getLngText(QStringLiteral("Html_Header"), QStringLiteral("d")), QStringLiteral("d"));
-  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("d")),
-            QStringLiteral("ERGEBNISPROTOKOLL"));
+  EXPECT_EQ(getLngText(QStringLiteral("html_header")), QStringLiteral("[html_header]"));
+  EXPECT_EQ(getLngText(QStringLiteral("Html_Header")), QStringLiteral("[Html_Header]"));
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER")), QStringLiteral("ERGEBNISPROTOKOLL"));
 }
 
 TEST_F(LngTest, MissingKeyIsReportedOnlyInDebugMode) {
   QStringList messages;
   setMissingKeyHook([&](const QString& message) { messages.append(message); });
 
-  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("a")), QStringLiteral("a"));
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY")), QStringLiteral("[NO_SUCH_KEY]"));
   EXPECT_TRUE(messages.isEmpty());
 
   setDebugMode(true);
   EXPECT_TRUE(debugMode());
-  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("b")), QStringLiteral("b"));
-  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER"), QStringLiteral("c")), QStringLiteral("Results"));
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY")), QStringLiteral("[NO_SUCH_KEY]"));
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER")), QStringLiteral("Results"));
+  // A key the current table lacks but German has is no missing key.
+  setCurrentLanguage(QStringLiteral("XX"));
+  reloadLanguageTable();
+  EXPECT_EQ(getLngText(QStringLiteral("HTML_HEADER")), QStringLiteral("ERGEBNISPROTOKOLL"));
   EXPECT_EQ(messages, QStringList{QStringLiteral("[NO_SUCH_KEY] not found!")});
 }
 
-TEST_F(LngTest, DebugModeWithoutHookStillReturnsTheDefault) {
+TEST_F(LngTest, DebugModeWithoutHookStillGivesTheKeyInBrackets) {
   setDebugMode(true);
-  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY"), QStringLiteral("a")), QStringLiteral("a"));
+  EXPECT_EQ(getLngText(QStringLiteral("NO_SUCH_KEY")), QStringLiteral("[NO_SUCH_KEY]"));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::vector<Block> blocks() {
 QString textOf(const char* code, const char* key) {
   setCurrentLanguage(QString::fromLatin1(code));
   reloadLanguageTable();
-  return getLngText(QString::fromLatin1(key), QStringLiteral("<missing>"));
+  return getLngText(QString::fromLatin1(key));
 }
 
 TEST(LngTexts, EveryLanguageHasTheSameKeysInAscendingOrdinalOrder) {

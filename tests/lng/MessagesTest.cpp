@@ -14,14 +14,16 @@ class MessagesTest : public LngTest {};
 
 TEST_F(MessagesTest, PlaceholdersAreFilledInOrder)
 {
-    // MSG_PICTURE_TOO_LARGE has three "%s"; a key the table lacks takes the
-    // German default given at the call.
-    EXPECT_EQ(lngFormat("MSG_PICTURE_TOO_LARGE", "", {QStringLiteral("1 x 2"), QStringLiteral("3"), QStringLiteral("4")}),
+    // MSG_PICTURE_TOO_LARGE has three "%s"; a key the table lacks gives the
+    // key in brackets, with nothing to fill.
+    const QString one = QStringLiteral("1"), two = QStringLiteral("2"), percent = QStringLiteral("%s");
+    EXPECT_EQ(lngFormat("MSG_PICTURE_TOO_LARGE", {QStringLiteral("1 x 2"), QStringLiteral("3"), QStringLiteral("4")}),
               QStringLiteral("The picture would be 1 x 2 pixels, that is 3 megapixels; at most 4 megapixels are possible."));
-    EXPECT_EQ(lngFormat("NO_SUCH_KEY", "a %s b %s", {QStringLiteral("%s"), QStringLiteral("x")}),
-              QStringLiteral("a %s b x"));  // an argument holding "%s" is not filled again
-    EXPECT_EQ(lngFormat("NO_SUCH_KEY", "a %s b %s", {QStringLiteral("1")}), QStringLiteral("a 1 b %s"));
-    EXPECT_EQ(lngFormat("NO_SUCH_KEY", "%s", {QStringLiteral("1"), QStringLiteral("2")}), QStringLiteral("1"));
+    EXPECT_EQ(lngFormat("MSG_PICTURE_TOO_LARGE", {percent, one}),  // an argument holding "%s" is not filled again
+              QStringLiteral("The picture would be %s pixels, that is 1 megapixels; at most %s megapixels are possible."));
+    EXPECT_EQ(lngFormat("MSG_PICTURE_TOO_LARGE", {one, two, one, two}),
+              QStringLiteral("The picture would be 1 pixels, that is 2 megapixels; at most 1 megapixels are possible."));
+    EXPECT_EQ(lngFormat("NO_SUCH_KEY", {one}), QStringLiteral("[NO_SUCH_KEY]"));
 }
 
 TEST_F(MessagesTest, FileMessagesInEveryLanguage)

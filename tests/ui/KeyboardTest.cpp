@@ -213,7 +213,7 @@ TEST_F(KeyboardTest, EveryMenuHasDistinctMnemonicsInEveryLanguage)
         // The mnemonic lives in the item only: the table, and the legend
         // made from it, keep their plain texts.
         EXPECT_EQ(withoutMnemonic(action("openAction")->text()).section(QLatin1Char('\t'), 0, 0),
-                  getLngText(QStringLiteral("MAINFORM_MNUFILEOPEN_CAP"), {}));
+                  getLngText(QStringLiteral("MAINFORM_MNUFILEOPEN_CAP")));
         for (const QString& legend : m_window->legendTexts())
             EXPECT_FALSE(legend.contains(QLatin1Char('&'))) << str(legend);
         m_window.reset();
