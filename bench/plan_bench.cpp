@@ -12,7 +12,7 @@
 //   bmOpenPlan/...        the drawing file read, the plan (1: the PDF, 2: the
 //                         scan) opened and its layer rendered, the scene
 //                         painted: the first picture; helper 0 in this
-//                         process, 1 in the plan helper (PlanHelper.h) as the
+//                         process, 1 in the plan helper (SitePlanHelper.h) as the
 //                         program does, running already, 2 in a helper
 //                         started for it
 //   bmZoomStep/...        one step through the View menu's zoom levels (50 %
@@ -37,16 +37,16 @@
 //                                window_bench, and ends.
 
 #include "editing/PointerEditor.h"
-#include "export/PlanOutput.h"
-#include "geometry/PlanPlacement.h"
+#include "export/SheetOutput.h"
+#include "geometry/SitePlanPlacement.h"
 #include "geometry/ScreenMapping.h"
 #include "geometry/TreeOutlines.h"
 #include "model/AppSettings.h"
 #include "model/DrawingFile.h"
 #include "model/TreeDrawing.h"
 #include "view/NorthArrow.h"
-#include "view/PlanHelper.h"
-#include "view/PlanLayer.h"
+#include "view/SitePlanHelper.h"
+#include "view/SitePlanLayer.h"
 #include "view/Scene.h"
 #include "view/SceneOverlay.h"
 
@@ -137,19 +137,19 @@ TreeDrawing benchTree()
     return d;
 }
 
-PlanUnderlay pdfUnderlay(const QString& file)
+SitePlanUnderlay pdfUnderlay(const QString& file)
 {
-    PlanUnderlay u;
+    SitePlanUnderlay u;
     u.file = file;
-    u.placement = PlanPlacement{metresPerPdfPoint(200), {841 * kPointsPerMillimetre / 2, 1189 * kPointsPerMillimetre / 2}, 0};
+    u.placement = SitePlanPlacement{metresPerPdfPoint(200), {841 * kPointsPerMillimetre / 2, 1189 * kPointsPerMillimetre / 2}, 0};
     return u;
 }
 
-PlanUnderlay scanUnderlay(const QString& file)
+SitePlanUnderlay scanUnderlay(const QString& file)
 {
-    PlanUnderlay u;
+    SitePlanUnderlay u;
     u.file = file;
-    u.placement = PlanPlacement{kScanMetresPerPixel, {kScanSize.width() / 2.0, kScanSize.height() / 2.0}, 0};
+    u.placement = SitePlanPlacement{kScanMetresPerPixel, {kScanSize.width() / 2.0, kScanSize.height() / 2.0}, 0};
     return u;
 }
 
@@ -176,7 +176,7 @@ const Plans& plans()
 // The window's picture and what it keeps: the drawing at a zoom, its plan's
 // sources and layer.
 struct Picture {
-    explicit Picture(const PlanUnderlay& plan)
+    explicit Picture(const SitePlanUnderlay& plan)
     {
         drawing = benchTree();
         drawing.underlay = plan;
@@ -206,17 +206,17 @@ struct Picture {
     AppSettings settings;
     SceneInput input;
     QImage image;
-    PlanSources sources;
-    PlanLayerCache layers{sources};
+    SitePlanSources sources;
+    SitePlanLayerCache layers{sources};
 };
 
-std::unique_ptr<PlanUnderlay> planOf(int which)
+std::unique_ptr<SitePlanUnderlay> planOf(int which)
 {
     if (which == 1)
-        return std::make_unique<PlanUnderlay>(pdfUnderlay(plans().pdf));
+        return std::make_unique<SitePlanUnderlay>(pdfUnderlay(plans().pdf));
     if (which == 2)
-        return std::make_unique<PlanUnderlay>(scanUnderlay(plans().scan));
-    return std::make_unique<PlanUnderlay>();
+        return std::make_unique<SitePlanUnderlay>(scanUnderlay(plans().scan));
+    return std::make_unique<SitePlanUnderlay>();
 }
 
 // Plans in this process (0) or in the plan helper (1, 2).
@@ -239,7 +239,7 @@ void bmOpenPlan(benchmark::State& state)
             stopPlanHelper();
             state.ResumeTiming();
         }
-        Picture picture{PlanUnderlay()};
+        Picture picture{SitePlanUnderlay()};
         const LoadResult loaded = loadDrawing(file, picture.drawing);
         if (!loaded.ok)
             state.SkipWithError("drawing not read");
@@ -337,17 +337,17 @@ void bmSheet(benchmark::State& state)
     drawing.underlay = scanUnderlay(plans().scan);
     buildTreeOutlines(drawing);
     AppSettings settings;
-    PlanRequest request;
+    SheetRequest request;
     request.paper = PaperSize::A0;
     request.scale = 200;
-    const std::optional<PlanSheet> sheet = planSheetFor(drawing, request);
+    const std::optional<Sheet> sheet = planSheetFor(drawing, request);
     if (!sheet) {
         state.SkipWithError("no sheet");
         return;
     }
     const QString file = plans().folder + (svg ? QStringLiteral("/sheet.svg") : QStringLiteral("/sheet.pdf"));
     for (auto _ : state) {
-        const PlanInput input = planInputFor(drawing, settings, QDate(2026, 5, 4), QString());
+        const SheetInput input = planInputFor(drawing, settings, QDate(2026, 5, 4), QString());
         QString error;
         if (!writePlanFile(file, input, *sheet, &error))
             state.SkipWithError(qPrintable(error));

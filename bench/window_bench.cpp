@@ -53,7 +53,7 @@
 #include "ui/DeferredIconStyle.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureWidget.h"
-#include "ui/PlanController.h"
+#include "ui/SitePlanController.h"
 #include "reportview/ReportProcess.h"
 #include "reportview/WebEngineStart.h"
 

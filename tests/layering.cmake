@@ -11,7 +11,7 @@ foreach(layer loader geometry lng model view report site editing document export
         list(APPEND failures "${f}: ${line}")
       elseif(layer STREQUAL "geometry" AND line MATCHES "<Q|\"Q")
         list(APPEND failures "${f}: ${line}")
-      elseif(line MATCHES "\"(ui|reportview|gisexport|plandevices|app)/")
+      elseif(line MATCHES "\"(ui|reportview|gisexport|sheetdevices|app)/")
         # Nothing below the user interface includes it.
         list(APPEND failures "${f}: ${line}")
       elseif(layer STREQUAL "document" AND line MATCHES "\"editing/")
@@ -48,7 +48,7 @@ foreach(f ${files})
     endif()
     # Qt PDF is loaded with the report view or the PDF plan module only, never
     # with the program's start (Qt GUI's own QPdfWriter is no part of it).
-    if(NOT f MATCHES "/src/(reportview|planpdf)/" AND line MATCHES "QtPdf|<QPdf" AND NOT line MATCHES "<QPdfWriter>")
+    if(NOT f MATCHES "/src/(reportview|siteplanpdf)/" AND line MATCHES "QtPdf|<QPdf" AND NOT line MATCHES "<QPdfWriter>")
       list(APPEND failures "${f}: ${line}")
     endif()
   endforeach()
@@ -56,7 +56,7 @@ endforeach()
 
 # The modules of the CAD and GIS export (GDAL) and of the plan devices (Qt
 # SVG, Qt Print Support): their headers are theirs alone; the program
-# reaches them through export/GisExport.h and export/PlanDevices.h, and
+# reaches them through export/GisExport.h and export/SheetDevices.h, and
 # nothing outside them includes GDAL, QSvgGenerator or the printer.
 foreach(f ${files})
   file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
@@ -64,7 +64,7 @@ foreach(f ${files})
     if(NOT f MATCHES "/src/gisexport/" AND line MATCHES "gisexport/|<(gdal|ogr|cpl)[a-z_]*\\.h>")
       list(APPEND failures "${f}: ${line}")
     endif()
-    if(NOT f MATCHES "/src/(plandevices|reportview)/" AND line MATCHES "plandevices/|<QSvgGenerator>|<QPrinter>|<QPrintDialog>")
+    if(NOT f MATCHES "/src/(sheetdevices|reportview)/" AND line MATCHES "sheetdevices/|<QSvgGenerator>|<QPrinter>|<QPrintDialog>")
       list(APPEND failures "${f}: ${line}")
     endif()
   endforeach()

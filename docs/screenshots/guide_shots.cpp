@@ -25,9 +25,9 @@
 #include "ui/MainWindow.h"
 #include "ui/PictureWidget.h"
 #include "ui/ExportDialog.h"
-#include "ui/PlanDialog.h"
-#include "ui/PlanPdfDialog.h"
-#include "ui/PlanPointsDialog.h"
+#include "ui/SheetDialog.h"
+#include "ui/SitePlanPdfDialog.h"
+#include "ui/SitePlanPointsDialog.h"
 #include "ui/TreeDataDialog.h"
 #include "reportview/WebEngineStart.h"
 #include "geometry/ScreenMapping.h"
@@ -457,15 +457,15 @@ int main(int argc, char* argv[])
         window.setFileDialogRunner([&](QFileDialog&) { return planFile; });
         action("choosePlanAction")->trigger();
     });
-    script.waitFor([] { return qobject_cast<PlanPdfDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    script.waitFor([] { return qobject_cast<SitePlanPdfDialog*>(QApplication::activeModalWidget()) != nullptr; });
     script.pause(300);
     script.act([&] {
         QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
-    script.waitFor([] { return qobject_cast<PlanPointsDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    script.waitFor([] { return qobject_cast<SitePlanPointsDialog*>(QApplication::activeModalWidget()) != nullptr; });
     script.pause(500);
     script.act([&] {
-        auto* dialog = qobject_cast<PlanPointsDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<SitePlanPointsDialog*>(QApplication::activeModalWidget());
         dialog->move(0, 0);
         dialog->clickPlanPoint(PointF{treeOnPlan.x(), treeOnPlan.y()});
     });
@@ -493,7 +493,7 @@ int main(int argc, char* argv[])
         });
         window.makePlan();
     });
-    script.waitFor([] { return qobject_cast<PlanDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    script.waitFor([] { return qobject_cast<SheetDialog*>(QApplication::activeModalWidget()) != nullptr; });
     script.pause(300);
     script.act([&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -504,7 +504,7 @@ int main(int argc, char* argv[])
         choose("paperBox", static_cast<int>(PaperSize::A3));
         choose("orientationBox", static_cast<int>(PaperOrientation::Landscape));
         choose("scaleBox", 200);
-        choose("outputBox", static_cast<int>(PlanDialog::Output::Pdf));
+        choose("outputBox", static_cast<int>(SheetDialog::Output::Pdf));
     });
     script.pause(300);
     script.act([&] {

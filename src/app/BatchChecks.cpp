@@ -1,7 +1,7 @@
 #include "BatchChecks.h"
 
 #include "lng/Messages.h"
-#include "view/PlanSource.h"
+#include "view/SitePlanSource.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -35,7 +35,7 @@ void printPlanNotes(std::FILE* err, const QString& text)
 
 bool sitePlanUsable(const TreeDrawing& drawing, const QString& drawingFile, bool strict, std::FILE* err)
 {
-    const PlanUnderlay& plan = drawing.underlay;
+    const SitePlanUnderlay& plan = drawing.underlay;
     if (!plan.present())
         return true;
     QString problem;
@@ -44,7 +44,7 @@ bool sitePlanUsable(const TreeDrawing& drawing, const QString& drawingFile, bool
     } else if (!QFileInfo(plan.file).exists() && !QFileInfo(plan.file).isSymLink()) {
         problem = planNotFoundMessage(plan.file);
     } else {
-        const PlanOpenResult opened = openPlanSource(plan.file, plan.page);
+        const SitePlanOpenResult opened = openPlanSource(plan.file, plan.page);
         if (opened.source)
             return true;
         problem = opened.error.isEmpty() ? planNotReadableMessage(plan.file) : opened.error;

@@ -2,7 +2,7 @@
 
 #include "app/BatchChecks.h"
 #include "export/GisExport.h"
-#include "export/PlanOutput.h"
+#include "export/SheetOutput.h"
 #include "model/DrawingFile.h"
 
 #include <QDir>
@@ -18,7 +18,7 @@ void printLine(std::FILE* stream, const QString& text)
 
 }  // namespace
 
-int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& settings, std::FILE* out,
+int runBatchPlanAndExport(const BatchSheetRequest& request, const AppSettings& settings, std::FILE* out,
                           std::FILE* err)
 {
     TreeDrawing drawing;
@@ -36,22 +36,22 @@ int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& se
         return 1;
     int exitCode = 0;
     if (!request.planFile.isEmpty()) {
-        PlanRequest plan;
+        SheetRequest plan;
         plan.paper = static_cast<PaperSize>(request.paper);
         plan.orientation = request.portrait ? PaperOrientation::Portrait : PaperOrientation::Landscape;
         plan.scale = request.scale;
         plan.grid = request.grid;
         QString error;
-        const std::optional<PlanSheet> sheet = planSheetFor(drawing, plan, &error);
+        const std::optional<Sheet> sheet = planSheetFor(drawing, plan, &error);
         const QString file = QFileInfo(request.planFile).absoluteFilePath();
-        const PlanInput input =
+        const SheetInput input =
             planInputFor(drawing, settings, request.date.isNull() ? QDate::currentDate() : request.date, drawingFile);
         // The figures are checked before the sheet: a drawing whose damage
         // areas give impossible figures gets the report's message.
         if (const QString refusal = planRefusal(input); !refusal.isEmpty())
             error = refusal;
         else if (sheet)
-            error = otherWriterRefusal(file, OutputKind::PlanPdf, request.force);
+            error = otherWriterRefusal(file, OutputKind::SheetPdf, request.force);
         if (sheet && error.isEmpty() && writePlanFile(file, input, *sheet, &error)) {
             // Written without the site plan: why.
             if (input.underlayProblem && !input.underlayProblem->isEmpty())

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <optional>
 
-struct BatchPlanRequest {
+struct BatchSheetRequest {
     QString drawing;
     QString planFile;        // empty: no plan
     int scale = 0;           // 0: the largest that fits
@@ -34,5 +34,5 @@ struct BatchPlanRequest {
 };
 
 // Returns the exit code: 0 when everything asked for was written, 1 otherwise.
-int runBatchPlanAndExport(const BatchPlanRequest& request, const AppSettings& settings, std::FILE* out = stdout,
+int runBatchPlanAndExport(const BatchSheetRequest& request, const AppSettings& settings, std::FILE* out = stdout,
                           std::FILE* err = stderr);

@@ -2,7 +2,7 @@
 
 #include "lng/Lng.h"
 #include "lng/Messages.h"
-#include "view/PlanLayout.h"
+#include "view/SheetLayout.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -38,7 +38,7 @@
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
 #include "view/PictureFiles.h"
-#include "view/PlanHelper.h"
+#include "view/SitePlanHelper.h"
 #include "report/ReportFigures.h"
 #include "document/Document.h"
 #include "ui/DeferredIconStyle.h"
@@ -180,7 +180,7 @@ int writeReports(const CommandLine& commandLine, const QStringList& undecodable)
         exitCode = runBatchReports(request, settings);
     }
     if (commandLine.wantsPlan() || commandLine.wantsExport()) {
-        BatchPlanRequest request;
+        BatchSheetRequest request;
         request.drawing = commandLine.drawings().constFirst();
         if (commandLine.wantsPlan())
             request.planFile = commandLine.planFile();
@@ -252,7 +252,7 @@ int serveReportWindowFor(const QString& server)
 
 int main(int argc, char* argv[])
 {
-    // The plan helper's run (view/PlanHelper.h) is nothing else.
+    // The plan helper's run (view/SitePlanHelper.h) is nothing else.
     if (const int helper = runPlanHelperIfAsked(argc, argv); helper >= 0)
         return helper;
     const FileVersionInfo& version = programVersionInfo();

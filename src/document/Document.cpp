@@ -42,7 +42,7 @@ void Document::newDrawing(const TreeDrawing& treeData)
 {
     TreeDrawing drawing = treeData;
     drawing.rootCut = false;
-    drawing.underlay = PlanUnderlay();
+    drawing.underlay = SitePlanUnderlay();
     // Nothing of the earlier drawing's file belongs to it.
     drawing.keptFileValues.clear();
     drawing.siteFileLines.clear();
@@ -159,58 +159,58 @@ void Document::deleteAllDamageAreas()
     recordStep(DrawingStepKind::DeleteAllDamageAreas, before);
 }
 
-void Document::choosePlan(const PlanUnderlay& plan)
+void Document::choosePlan(const SitePlanUnderlay& plan)
 {
-    changePlan(DrawingStepKind::PlanChoose, [&](PlanUnderlay& current) { current = plan; });
+    changePlan(DrawingStepKind::PlanChoose, [&](SitePlanUnderlay& current) { current = plan; });
 }
 
 void Document::setPlanScale(double metresPerUnit)
 {
     if (!(std::isfinite(metresPerUnit) && metresPerUnit > 0.0) || m_drawing.underlay.locked)
         return;
-    changePlan(DrawingStepKind::PlanScale, [&](PlanUnderlay& plan) { plan.placement.metresPerUnit = metresPerUnit; });
+    changePlan(DrawingStepKind::PlanScale, [&](SitePlanUnderlay& plan) { plan.placement.metresPerUnit = metresPerUnit; });
 }
 
 void Document::placePlan(PointF trunkOnPlan)
 {
     if (!std::isfinite(trunkOnPlan.x) || !std::isfinite(trunkOnPlan.y) || m_drawing.underlay.locked)
         return;
-    changePlan(DrawingStepKind::PlanPlace, [&](PlanUnderlay& plan) { plan.placement.trunk = trunkOnPlan; });
+    changePlan(DrawingStepKind::PlanPlace, [&](SitePlanUnderlay& plan) { plan.placement.trunk = trunkOnPlan; });
 }
 
 void Document::turnPlan(double rotation)
 {
     if (!std::isfinite(rotation) || m_drawing.underlay.locked)
         return;
-    changePlan(DrawingStepKind::PlanTurn, [&](PlanUnderlay& plan) { plan.placement.rotation = rotation; });
+    changePlan(DrawingStepKind::PlanTurn, [&](SitePlanUnderlay& plan) { plan.placement.rotation = rotation; });
 }
 
 void Document::setPlanOpacity(int percent)
 {
-    changePlan(DrawingStepKind::PlanOpacity, [&](PlanUnderlay& plan) { plan.opacity = std::clamp(percent, 0, 100); });
+    changePlan(DrawingStepKind::PlanOpacity, [&](SitePlanUnderlay& plan) { plan.opacity = std::clamp(percent, 0, 100); });
 }
 
 void Document::setPlanShown(bool shown)
 {
-    changePlan(DrawingStepKind::PlanShow, [&](PlanUnderlay& plan) { plan.shown = shown; });
+    changePlan(DrawingStepKind::PlanShow, [&](SitePlanUnderlay& plan) { plan.shown = shown; });
 }
 
 void Document::setPlanLocked(bool locked)
 {
-    changePlan(DrawingStepKind::PlanLock, [&](PlanUnderlay& plan) { plan.locked = locked; });
+    changePlan(DrawingStepKind::PlanLock, [&](SitePlanUnderlay& plan) { plan.locked = locked; });
 }
 
 void Document::removePlan()
 {
-    changePlan(DrawingStepKind::PlanRemove, [](PlanUnderlay& plan) { plan = PlanUnderlay(); });
+    changePlan(DrawingStepKind::PlanRemove, [](SitePlanUnderlay& plan) { plan = SitePlanUnderlay(); });
 }
 
-void Document::changePlan(DrawingStepKind kind, const std::function<void(PlanUnderlay& plan)>& change)
+void Document::changePlan(DrawingStepKind kind, const std::function<void(SitePlanUnderlay& plan)>& change)
 {
     if (!m_hasDrawing || (kind != DrawingStepKind::PlanChoose && !m_drawing.underlay.present()))
         return;
     const TreeDrawing before = drawingContent(m_drawing);
-    PlanUnderlay plan = m_drawing.underlay;
+    SitePlanUnderlay plan = m_drawing.underlay;
     change(plan);
     TreeDrawing candidate = before;
     candidate.underlay = plan;

@@ -139,14 +139,14 @@ public:
     // already does nothing.
     void setDamageKind(int index, DamageKind kind);
 
-    // --- The site plan (model/PlanUnderlay.h) ---------------------------------
+    // --- The site plan (model/SitePlanUnderlay.h) ---------------------------------
     // Each is one undo step when it changes the drawing, and a changed plan is
     // written with its values from then on (its section as read is dropped).
     // While the plan is locked its scale, position and direction stay: those
     // three do nothing then.
     // A plan chosen for the drawing, or the plan's file found again: replaces
     // the drawing's plan.
-    void choosePlan(const PlanUnderlay& plan);
+    void choosePlan(const SitePlanUnderlay& plan);
     // Metres per plan unit (> 0, finite); the trunk's plan point stays.
     void setPlanScale(double metresPerUnit);
     // The plan point that lies on the trunk centre.
@@ -182,7 +182,7 @@ signals:
 private:
     // Changes the plan as one step of the kind given; a plan that did not
     // change gives no step.
-    void changePlan(DrawingStepKind kind, const std::function<void(PlanUnderlay& plan)>& change);
+    void changePlan(DrawingStepKind kind, const std::function<void(SitePlanUnderlay& plan)>& change);
     // Pushes the step that turned `before` into the content now; nothing
     // when the content did not change. Announces the change either way.
     void recordStep(DrawingStepKind kind, const TreeDrawing& before);

@@ -162,7 +162,7 @@ QString planNotFoundMessage(const QString& fileName);
 // the drawing are written without it, or (--strict) not at all.
 QString planLeftOutMessage(const QString& drawingFile);
 QString planStrictMessage(const QString& drawingFile);
-// The plan's helper process (view/PlanHelper.h) gave up on it:
+// The plan's helper process (view/SitePlanHelper.h) gave up on it:
 // "Der Lageplan <file> kann nicht gezeichnet werden: Er braucht mehr als
 // <1 GB>." (bytes as GB or MB),
 QString planNeedsMemoryMessage(const QString& fileName, qint64 bytes);

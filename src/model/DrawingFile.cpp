@@ -454,9 +454,9 @@ QString planPathForFile(const QString& path, const QString& folder)
 // [Underlay]: the site plan. Values that cannot be used take their default
 // and are recorded for the load's warning; the section's lines are kept for
 // writing back.
-PlanUnderlay readUnderlay(const IniFile& ini, const Reader& in, const QString& folder)
+SitePlanUnderlay readUnderlay(const IniFile& ini, const Reader& in, const QString& folder)
 {
-    PlanUnderlay u;
+    SitePlanUnderlay u;
     if (!ini.hasSection(underlaySection))
         return u;
     const QString& s = underlaySection;
@@ -480,7 +480,7 @@ PlanUnderlay readUnderlay(const IniFile& ini, const Reader& in, const QString& f
 // this file when the drawing has none. A plan unchanged since it was read
 // goes back as the lines it came in; only its path is brought up to date
 // when the drawing is written into another folder.
-void writeUnderlay(IniFile& ini, const PlanUnderlay& u, const QString& folder)
+void writeUnderlay(IniFile& ini, const SitePlanUnderlay& u, const QString& folder)
 {
     if (!u.present()) {
         ini.removeSection(underlaySection);

@@ -182,7 +182,7 @@ QByteArray drawingFileBytes(const QByteArray& existing, const TreeDrawing& drawi
 // warning: 1 m per unit outside 1 micrometre .. 1 km, 0 for a plan point
 // beyond a billion units or a rotation beyond a full turn, page 1 below 1;
 // the opacity is clamped into 0..100 %. The
-// section's lines are kept with the plan (PlanUnderlay::fileLines) and
+// section's lines are kept with the plan (SitePlanUnderlay::fileLines) and
 // written back unchanged until the plan is changed; a drawing without a
 // plan writes no section and removes one left in the file by an earlier
 // plan.

@@ -15,7 +15,7 @@ constexpr qint64 tailLength = 4096;
 QByteArray writerName(OutputKind kind)
 {
     switch (kind) {
-    case OutputKind::PlanPdf: return QByteArrayLiteral("PlanPdf");
+    case OutputKind::SheetPdf: return QByteArrayLiteral("PlanPdf");
     case OutputKind::ReportPdf: return QByteArrayLiteral("ReportPdf");
     case OutputKind::Unknown: break;
     }
@@ -83,7 +83,7 @@ OutputKind outputKindOf(const QString& fileName)
     if (at < 0)
         return OutputKind::Unknown;
     const QByteArray rest = tail.mid(at + qsizetype(sizeof(markStart)) - 1);
-    for (OutputKind kind : {OutputKind::PlanPdf, OutputKind::ReportPdf})
+    for (OutputKind kind : {OutputKind::SheetPdf, OutputKind::ReportPdf})
         if (rest.startsWith(writerName(kind) + ">>"))
             return kind;
     return OutputKind::Unknown;
@@ -92,7 +92,7 @@ OutputKind outputKindOf(const QString& fileName)
 QString outputKindName(OutputKind kind)
 {
     switch (kind) {
-    case OutputKind::PlanPdf: return lngFormat("MSG_OUTPUT_KIND_PLAN");
+    case OutputKind::SheetPdf: return lngFormat("MSG_OUTPUT_KIND_PLAN");
     case OutputKind::ReportPdf: return lngFormat("MSG_OUTPUT_KIND_REPORT_PDF");
     case OutputKind::Unknown: break;
     }

@@ -6,7 +6,7 @@
 // --force).
 //
 // The mark is an incremental update appended to the finished PDF: one
-// object of its own, <</Type /QuerculaOutput /Writer /PlanPdf>>, a
+// object of its own, <</Type /QuerculaOutput /Writer /SheetPdf>>, a
 // cross-reference section for it and a trailer that repeats the file's
 // own catalogue and information dictionary. Every reader shows the file as
 // before; the mark is found in the file's last bytes.
@@ -14,7 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
-enum class OutputKind { Unknown, PlanPdf, ReportPdf };
+enum class OutputKind { Unknown, SheetPdf, ReportPdf };
 
 // The bytes to append to a complete PDF to mark it as written by `kind`.
 // tail is the file's end (its trailer at least: a few hundred bytes), size

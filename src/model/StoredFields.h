@@ -152,13 +152,13 @@ bool sameStoredValue(const std::optional<T>& a, const std::optional<T>& b)
     return a.has_value() == b.has_value() && (!a || sameStoredValue(*a, *b));
 }
 
-inline bool sameStoredValue(const PlanPlacement& a, const PlanPlacement& b)
+inline bool sameStoredValue(const SitePlanPlacement& a, const SitePlanPlacement& b)
 {
     return sameStoredValue(a.metresPerUnit, b.metresPerUnit) && sameStoredValue(a.trunk, b.trunk)
            && sameStoredValue(a.rotation, b.rotation);
 }
 
-inline bool sameStoredValue(const PlanUnderlay& a, const PlanUnderlay& b)
+inline bool sameStoredValue(const SitePlanUnderlay& a, const SitePlanUnderlay& b)
 {
     return a.file == b.file && a.page == b.page && sameStoredValue(a.placement, b.placement)
            && a.opacity == b.opacity && a.shown == b.shown && a.locked == b.locked && a.fileLines == b.fileLines;

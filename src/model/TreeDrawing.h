@@ -11,7 +11,7 @@
 // The program keeps one drawing for the whole run and hands it by reference
 // to the code that works on it; New and Open replace its contents in place.
 
-#include "PlanUnderlay.h"
+#include "SitePlanUnderlay.h"
 
 #include "geometry/TreeGeometry.h"
 
@@ -72,8 +72,8 @@ struct TreeDrawing : TreeGeometry {
 
     // The trunk's position on the earth; none for most drawings.
     std::optional<SitePosition> site;
-    // The site plan under the drawing, if any (PlanUnderlay.h).
-    PlanUnderlay underlay;
+    // The site plan under the drawing, if any (SitePlanUnderlay.h).
+    SitePlanUnderlay underlay;
 
     // The values of the drawing's file that could not be used, in file
     // order; empty for every drawing the program made itself. Those of

@@ -11,7 +11,7 @@
 #include "view/BitmapFile.h"
 #include "view/Legend.h"
 #include "view/NorthArrow.h"
-#include "view/PlanLayer.h"
+#include "view/SitePlanLayer.h"
 #include "view/Scene.h"
 
 #include <QFileInfo>
@@ -44,7 +44,7 @@ double sideOf(std::int64_t side)
 }  // namespace
 
 QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings, PictureSize* refusedSize,
-                         PlanSources* plans, QString* planProblem, double shownZoom)
+                         SitePlanSources* plans, QString* planProblem, double shownZoom)
 {
     const PictureSize shown = pictureSize(drawing, shownZoom);
     if (shown.width < 0 || shown.height < 0) {
@@ -83,8 +83,8 @@ QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings
     input.legend = legendCaptions();
     input.reportMode = true;
     if (report.underlay.shown && !report.underlay.file.isEmpty()) {
-        PlanSources ownPlans;
-        PlanLayerCache layers(plans ? *plans : ownPlans);
+        SitePlanSources ownPlans;
+        SitePlanLayerCache layers(plans ? *plans : ownPlans);
         input.planBackground =
             layers.backgroundFor(report.underlay, screenMappingOf(report, view), picture.size(), noGrid.canvasColor);
         if (planProblem)
@@ -147,13 +147,13 @@ QString figuresRefusal(const TreeDrawing& drawing, const QString& drawingFile)
 }
 
 ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                          PlanSources* plans, double shownZoom)
+                          SitePlanSources* plans, double shownZoom)
 {
     return writeReportTo(drawing, settings, drawingFile, reportPathsFor(drawingFile), plans, shownZoom);
 }
 
 ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                            const ReportPaths& paths, PlanSources* plans, double shownZoom)
+                            const ReportPaths& paths, SitePlanSources* plans, double shownZoom)
 {
     ReportOutcome outcome;
     outcome.paths = paths;

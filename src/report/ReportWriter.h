@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QString>
 
-class PlanSources;
+class SitePlanSources;
 
 // The picture of the report: the drawing's picture made 1024 pixels wide, or
 // 768 pixels high when it would be taller than that, painted without grid
@@ -30,7 +30,7 @@ class PlanSources;
 // finite number). shownZoom is the zoom of the window's picture, whose
 // size the report picture's zoom is worked out from.
 QImage makeReportPicture(const TreeDrawing& drawing, const AppSettings& settings, PictureSize* refusedSize = nullptr,
-                         PlanSources* plans = nullptr, QString* planProblem = nullptr, double shownZoom = 1.0);
+                         SitePlanSources* plans = nullptr, QString* planProblem = nullptr, double shownZoom = 1.0);
 
 // Why no output that shows the drawing's figures (the report, the plan at
 // scale, the CAD and GIS export) is made of it: a figure that is no finite
@@ -90,9 +90,9 @@ struct ReportOutcome {
 //
 // The site plan's file is read through `plans` when given (makeReportPicture).
 ReportOutcome writeReport(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                          PlanSources* plans = nullptr, double shownZoom = 1.0);
+                          SitePlanSources* plans = nullptr, double shownZoom = 1.0);
 
 // writeReport with the report files named by paths (the alternative offered
 // when the usual names would be the drawing itself), checked in the same way.
 ReportOutcome writeReportTo(const TreeDrawing& drawing, const AppSettings& settings, const QString& drawingFile,
-                            const ReportPaths& paths, PlanSources* plans = nullptr, double shownZoom = 1.0);
+                            const ReportPaths& paths, SitePlanSources* plans = nullptr, double shownZoom = 1.0);

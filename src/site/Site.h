@@ -10,7 +10,7 @@
 // works are drawn once for the whole site and cut every tree they reach
 // (SiteLosses.h).
 
-#include "model/PlanUnderlay.h"
+#include "model/SitePlanUnderlay.h"
 #include "model/TreeDrawing.h"
 
 #include "geometry/GeometryTypes.h"
@@ -81,7 +81,7 @@ struct Site {
     std::optional<SitePosition> origin;
     // The site plan; its placement's "trunk" point is the plan point of the
     // site origin.
-    PlanUnderlay underlay;
+    SitePlanUnderlay underlay;
     std::vector<SiteTree> trees;
     std::vector<SiteWorks> works;
 

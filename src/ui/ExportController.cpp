@@ -9,7 +9,7 @@
 #include "document/Document.h"
 
 #include "export/GisExport.h"
-#include "export/PlanOutput.h"
+#include "export/SheetOutput.h"
 #include "loader/ProgramModule.h"
 #include "model/WriteTarget.h"
 #include "report/ReportWriter.h"
@@ -17,7 +17,7 @@
 #include "lng/Messages.h"
 #include "ui/ExportDialog.h"
 #include "ui/FileDialogFilter.h"
-#include "ui/PlanDialog.h"
+#include "ui/SheetDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -38,8 +38,8 @@ QString text(const char* key)
 
 // The last choices of this run, offered again.
 struct LastChoices {
-    PlanRequest plan;
-    PlanDialog::Output output = PlanDialog::Output::Pdf;
+    SheetRequest plan;
+    SheetDialog::Output output = SheetDialog::Output::Pdf;
     GisFormat format = GisFormat::Dxf;
 };
 LastChoices& lastChoices()
@@ -139,33 +139,33 @@ void ExportController::makePlan()
         showError(refusal);
         return;
     }
-    PlanDialog dialog(drawing, m_settings, m_window);
+    SheetDialog dialog(drawing, m_settings, m_window);
     dialog.setChoice(lastChoices().plan, lastChoices().output);
     if (dialog.exec() != QDialog::Accepted)
         return;
     lastChoices().plan = dialog.request();
     lastChoices().output = dialog.output();
     QString error;
-    const std::optional<PlanSheet> sheet = planSheetFor(drawing, dialog.request(), &error);
+    const std::optional<Sheet> sheet = planSheetFor(drawing, dialog.request(), &error);
     if (!sheet) {
         showError(error);
         return;
     }
-    const PlanInput input = planInputFor(drawing, m_settings, QDate::currentDate(), m_document.fileName());
+    const SheetInput input = planInputFor(drawing, m_settings, QDate::currentDate(), m_document.fileName());
 
     // Done without the site plan: why.
     const auto tellPlanProblem = [this, &input] {
         if (input.underlayProblem && !input.underlayProblem->isEmpty())
             QMessageBox::warning(m_window, applicationTitle(), *input.underlayProblem);
     };
-    if (dialog.output() == PlanDialog::Output::Printer) {
+    if (dialog.output() == SheetDialog::Output::Printer) {
         if (printPlan(m_window, input, *sheet, &error) == PrintOutcome::Failed)
             showError(error);
         else
             tellPlanProblem();
         return;
     }
-    const bool svg = dialog.output() == PlanDialog::Output::Svg;
+    const bool svg = dialog.output() == SheetDialog::Output::Svg;
     // The plan's own name, apart from the report's PDF: "Eiche 12 plan
     // 1-200 A3.pdf".
     const QString nameTail = QStringLiteral(" plan 1-%1 %2").arg(sheet->scale).arg(paperName(sheet->paper));

@@ -15,7 +15,7 @@
 #include "SnapDialog.h"
 #include "ZoneTiersDialog.h"
 #include "PictureWidget.h"
-#include "PlanController.h"
+#include "SitePlanController.h"
 #include "PointEntry.h"
 #include "RecentFilesController.h"
 #include "ReportController.h"
@@ -114,11 +114,11 @@ MainWindow::MainWindow(Document& document, AppSettings& settings, QSettings& set
     connect(m_export, &ExportController::wrote, this,
             [this](const QString& fileName) { statusBar()->showMessage(QDir::toNativeSeparators(fileName), 5000); });
     buildZoom();
-    m_plan = new PlanController(document, this, m_viewMenu, statusBar());
+    m_plan = new SitePlanController(document, this, m_viewMenu, statusBar());
     m_plan->setFileDialogRunner([this](QFileDialog& dialog) { return m_runFileDialog(dialog); });
-    connect(m_plan, &PlanController::sceneChanged, this, &MainWindow::invalidateScene);
-    connect(m_file, &FileController::aboutToOpen, m_plan, &PlanController::aboutToOpen);
-    connect(m_file, &FileController::opened, m_plan, &PlanController::drawingOpened);
+    connect(m_plan, &SitePlanController::sceneChanged, this, &MainWindow::invalidateScene);
+    connect(m_file, &FileController::aboutToOpen, m_plan, &SitePlanController::aboutToOpen);
+    connect(m_file, &FileController::opened, m_plan, &SitePlanController::drawingOpened);
 
     m_debugMenu->menuAction()->setVisible(debugMode());
     m_traceView->hide();

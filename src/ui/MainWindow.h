@@ -40,7 +40,7 @@
 // dropped and the recent files (FileController.h), the zoom levels, keys
 // and wheel (ZoomController.h), the report command (ReportController.h),
 // the plan at scale and the CAD and GIS
-// export (ExportController.h) and the site plan (PlanController.h).
+// export (ExportController.h) and the site plan (SitePlanController.h).
 //
 // Tests drive the window through its public commands, through widgets and
 // actions found by object name, and through pointer events on the picture
@@ -85,7 +85,7 @@ class ReportProcess;
 class LineHandle;
 class PictureWidget;
 class FileController;
-class PlanController;
+class SitePlanController;
 class ExportController;
 class ReportController;
 class ZoomController;
@@ -165,8 +165,8 @@ public:
     // Trunk, crown, root zone and damage area, as the legend shows them.
     const std::array<QString, 4>& legendTexts() const { return m_legendTexts; }
     // The site plan's commands, its status panel and its layer of the
-    // picture (PlanController.h).
-    PlanController* planController() const { return m_plan; }
+    // picture (SitePlanController.h).
+    SitePlanController* planController() const { return m_plan; }
 
     // The file commands (FileController.h), routed to it.
     // The start with a drawing named on the command line: loads it when
@@ -417,6 +417,6 @@ private:
     ZoneTiersDialog* m_zoneTiersDialog = nullptr;
     QAction* m_zoneTiersAction = nullptr;
     CompanyDataDialog* m_companyDataDialog = nullptr;
-    PlanController* m_plan = nullptr;        // the site plan under the drawing
+    SitePlanController* m_plan = nullptr;        // the site plan under the drawing
     ReportController* m_report = nullptr;    // the report command, its actions and the report window
 };

@@ -5,7 +5,7 @@
 #include "MainWindow.h"
 
 #include "FileController.h"
-#include "PlanController.h"
+#include "SitePlanController.h"
 
 #include <QAction>
 #include <QMenu>
@@ -91,6 +91,6 @@ void MainWindow::showEvent(QShowEvent* event)
     // the command line that did not load or loaded with a warning, are
     // reported once the window is on the screen and painted, not in the
     // middle of showing it.
-    QTimer::singleShot(0, m_plan, &PlanController::showPendingNotice);
+    QTimer::singleShot(0, m_plan, &SitePlanController::showPendingNotice);
     QTimer::singleShot(0, m_file, &FileController::showPendingMessages);
 }

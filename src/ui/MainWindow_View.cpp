@@ -8,7 +8,7 @@
 #include "LineHandle.h"
 #include "PictureLimit.h"
 #include "PictureWidget.h"
-#include "PlanController.h"
+#include "SitePlanController.h"
 #include "ZoomController.h"
 
 #include "document/Document.h"

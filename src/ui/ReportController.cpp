@@ -225,7 +225,7 @@ void ReportController::createReport()
     if (m_document.fileName().isEmpty() && !m_host.saveDrawingAs())
         return;
 
-    PlanSources* plans = m_host.planSources ? m_host.planSources() : nullptr;
+    SitePlanSources* plans = m_host.planSources ? m_host.planSources() : nullptr;
     const double shownZoom = m_host.shownZoom ? m_host.shownZoom() : 1.0;
     ReportOutcome report = writeReport(m_document.drawing(), m_settings, m_document.fileName(), plans, shownZoom);
     if (!report.ok && report.failure == ReportFailure::ReportIsDrawing) {

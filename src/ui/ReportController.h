@@ -24,7 +24,7 @@
 
 class AppSettings;
 class Document;
-class PlanSources;
+class SitePlanSources;
 class QAction;
 class QMainWindow;
 class QWidget;
@@ -40,7 +40,7 @@ public:
         // dialog was cancelled or the save failed.
         std::function<bool()> saveDrawingAs;
         // The site plan's sources the report picture reads through (may be null).
-        std::function<PlanSources*()> planSources;
+        std::function<SitePlanSources*()> planSources;
         // The zoom the drawing's picture is shown at (1.0 when not given):
         // the report picture's size follows from the picture's.
         std::function<double()> shownZoom;

@@ -14,7 +14,7 @@
 #include "geometry/ScreenMapping.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
-#include "view/PlanLayer.h"
+#include "view/SitePlanLayer.h"
 #include "view/SceneOverlay.h"
 
 #include <QImage>
@@ -33,7 +33,7 @@ struct SceneInput {
     SceneOverlay overlay;
     bool reportMode = false;
     // The picture's background with the site plan over the canvas colour
-    // (PlanLayer.h), painted instead of the plain colour when it is not null
+    // (SitePlanLayer.h), painted instead of the plain colour when it is not null
     // and has the picture's size.
     QImage planBackground;
     // The picture holds its background already (the window starts its

@@ -3,7 +3,7 @@
 
 #include "document/Document.h"
 
-#include "geometry/PlanPlacement.h"
+#include "geometry/SitePlanPlacement.h"
 #include "geometry/ScreenMapping.h"
 #include "model/DrawingFile.h"
 #include "report/ReportFigures.h"
@@ -46,11 +46,11 @@ protected:
 
     // A site plan beside the drawing: a PDF at 1:200 (whether it exists
     // matters not to the document).
-    PlanUnderlay sitePlan(const QString& name = QStringLiteral("site.pdf")) const
+    SitePlanUnderlay sitePlan(const QString& name = QStringLiteral("site.pdf")) const
     {
-        PlanUnderlay plan;
+        SitePlanUnderlay plan;
         plan.file = m_temp.filePath(name);
-        plan.placement = PlanPlacement{metresPerPdfPoint(200), {421, 595}, 0.0};
+        plan.placement = SitePlanPlacement{metresPerPdfPoint(200), {421, 595}, 0.0};
         return plan;
     }
 
@@ -410,7 +410,7 @@ TEST_F(DocumentTest, PlanStepsThatChangeNothingAreNoSteps)
     // Locked: its scale, position and direction stay; it can still fade,
     // hide and go.
     m_document.setPlanLocked(true);
-    const PlanPlacement locked = m_document.drawing().underlay.placement;
+    const SitePlanPlacement locked = m_document.drawing().underlay.placement;
     m_document.setPlanScale(0.5);
     m_document.placePlan({1, 2});
     m_document.turnPlan(10);

@@ -79,7 +79,7 @@ const std::map<std::string, FieldChange>& fieldChanges()
         {"Underlay",
          {[](TreeDrawing& d) {
              d.underlay.file = QStringLiteral("/nowhere/site.pdf");
-             d.underlay.placement = PlanPlacement{0.07, {421, 595}, 12.5};
+             d.underlay.placement = SitePlanPlacement{0.07, {421, 595}, 12.5};
              d.underlay.opacity = 70;
          }}},
         // The file's own text of a value it held unusable goes back while

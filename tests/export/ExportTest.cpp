@@ -4,7 +4,7 @@
 // read_back_exports.py.
 
 #include "export/GisExport.h"
-#include "export/PlanOutput.h"
+#include "export/SheetOutput.h"
 #include "gisexport/OgrWriter.h"
 #include "geometry/IntersectPolygon.h"
 #include "geometry/DamageList.h"
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/PlanPlacement.h"
+#include "geometry/SitePlanPlacement.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -314,16 +314,16 @@ TEST(GisExport, CrsCodeIsNamedOrItsProblemSaid)
     reloadLanguageTable();
 }
 
-TEST(PlanOutput, SvgAndPdfAtThePaperSize)
+TEST(SheetOutput, SvgAndPdfAtThePaperSize)
 {
     QTemporaryDir dir;
     const TreeDrawing d = damagedTree(0);
     const AppSettings settings;
-    PlanRequest request;   // A3 landscape, the largest scale that fits
+    SheetRequest request;   // A3 landscape, the largest scale that fits
     const auto sheet = planSheetFor(d, request);
     ASSERT_TRUE(sheet.has_value());
     EXPECT_EQ(sheet->scale, 100);
-    PlanInput input;
+    SheetInput input;
     input.drawing = &d;
     input.settings = &settings;
     input.date = QDate(2026, 12, 15);
@@ -356,7 +356,7 @@ namespace {
 // 10 m square, placed with one corner on the trunk, shows the other three
 // disks 10 m off on the sheet (probed on a 100 dpi rendering, clear of the
 // axes and their ticks), and nothing where the hidden plan would be.
-TEST(PlanOutput, SitePlanLiesUnderThePlanAtItsPlace)
+TEST(SheetOutput, SitePlanLiesUnderThePlanAtItsPlace)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
@@ -400,7 +400,7 @@ TEST(PlanOutput, SitePlanLiesUnderThePlanAtItsPlace)
     // The sheet rendered at 100 dpi, with the plan shown or hidden.
     auto renderSheet = [&](bool shown) {
         d.underlay.shown = shown;
-        const PlanInput input = planInputFor(d, settings, QDate(2026, 12, 15));
+        const SheetInput input = planInputFor(d, settings, QDate(2026, 12, 15));
         EXPECT_EQ(static_cast<bool>(input.underlay), shown);
         const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
         QString error;
@@ -442,7 +442,7 @@ struct BluePlanSheet {
     QTemporaryDir dir;
     TreeDrawing drawing;
     AppSettings settings;
-    std::optional<PlanSheet> sheet;
+    std::optional<Sheet> sheet;
 
     // A blue A0 page of a PDF at 1:100, or a blue scan (a JPEG of 10 cm
     // pixels) as large, the tree on its middle.
@@ -506,7 +506,7 @@ bool bluish(QRgb pixel)
 // turned plan. The sheet rendered at 150 dpi shows one even tone wherever
 // the plan alone shows: every seam is crossed by the rows and columns
 // sampled, as all of them are.
-TEST(PlanOutput, SitePlanHasOneEvenToneAcrossItsTiles)
+TEST(SheetOutput, SitePlanHasOneEvenToneAcrossItsTiles)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
@@ -515,7 +515,7 @@ TEST(PlanOutput, SitePlanHasOneEvenToneAcrossItsTiles)
         SCOPED_TRACE(testing::Message() << "plan turned by " << rotation);
         BluePlanSheet plan(rotation);
         ASSERT_TRUE(plan.sheet.has_value());
-        const PlanInput input = planInputFor(plan.drawing, plan.settings, QDate(2026, 12, 15));
+        const SheetInput input = planInputFor(plan.drawing, plan.settings, QDate(2026, 12, 15));
         const QString pdf = plan.dir.filePath(QStringLiteral("plan.pdf"));
         QString error;
         ASSERT_TRUE(writePlanFile(pdf, input, *plan.sheet, &error)) << error.toStdString();
@@ -552,7 +552,7 @@ TEST(PlanOutput, SitePlanHasOneEvenToneAcrossItsTiles)
 // rsvg-convert, no plan colour lies outside the drawing area, and inside it
 // the plan shows at its opacity: a PDF plan, and a scan, whose layers the
 // SVG carries as JPEG data (none as PNG).
-TEST(PlanOutput, SvgSheetKeepsTheSitePlanInTheDrawingArea)
+TEST(SheetOutput, SvgSheetKeepsTheSitePlanInTheDrawingArea)
 {
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     if (rsvg.isEmpty())
@@ -566,7 +566,7 @@ TEST(PlanOutput, SvgSheetKeepsTheSitePlanInTheDrawingArea)
         SCOPED_TRACE(testing::Message() << "plan turned by " << rotation << (c.scan ? ", a scan" : ", a PDF"));
         BluePlanSheet plan(rotation, c.scan);
         ASSERT_TRUE(plan.sheet.has_value());
-        const PlanInput input = planInputFor(plan.drawing, plan.settings, QDate(2026, 12, 15));
+        const SheetInput input = planInputFor(plan.drawing, plan.settings, QDate(2026, 12, 15));
         const QString svg = plan.dir.filePath(QStringLiteral("plan.svg"));
         const QString png = plan.dir.filePath(QStringLiteral("plan.png"));
         QString error;

@@ -6,7 +6,7 @@
 
 #include "FuzzCheck.h"
 
-#include "view/PlanHelperMessages.h"
+#include "view/SitePlanHelperMessages.h"
 
 #include <cmath>
 #include <cstddef>
@@ -21,16 +21,16 @@ bool finite(const QRectF& r)
 
 void checkRequest(const QByteArray& bytes)
 {
-    const std::optional<PlanHelperRequest> request = decodePlanHelperRequest(bytes);
+    const std::optional<SitePlanHelperRequest> request = decodePlanHelperRequest(bytes);
     if (!request)
         return;
-    FUZZ_CHECK(request->type >= PlanHelperRequest::Type::Open && request->type <= PlanHelperRequest::Type::Expect);
+    FUZZ_CHECK(request->type >= SitePlanHelperRequest::Type::Open && request->type <= SitePlanHelperRequest::Type::Expect);
     FUZZ_CHECK(finite(request->region) && std::isfinite(request->pixelsPerUnit));
-    if (request->type == PlanHelperRequest::Type::Open)
+    if (request->type == SitePlanHelperRequest::Type::Open)
         FUZZ_CHECK(!request->path.isEmpty() && request->page >= 0);
-    if (request->type == PlanHelperRequest::Type::Render || request->type == PlanHelperRequest::Type::Expect)
+    if (request->type == SitePlanHelperRequest::Type::Render || request->type == SitePlanHelperRequest::Type::Expect)
         FUZZ_CHECK(request->pixelsPerUnit > 0.0);
-    const std::optional<PlanHelperRequest> again = decodePlanHelperRequest(encodePlanHelperRequest(*request));
+    const std::optional<SitePlanHelperRequest> again = decodePlanHelperRequest(encodePlanHelperRequest(*request));
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(again->type == request->type && again->plan == request->plan && again->path == request->path
                && again->page == request->page && again->region == request->region
@@ -39,17 +39,17 @@ void checkRequest(const QByteArray& bytes)
 
 void checkReply(const QByteArray& bytes)
 {
-    const std::optional<PlanHelperReply> reply = decodePlanHelperReply(bytes);
+    const std::optional<SitePlanHelperReply> reply = decodePlanHelperReply(bytes);
     if (!reply)
         return;
-    FUZZ_CHECK(reply->type >= PlanHelperReply::Type::Opened && reply->type <= PlanHelperReply::Type::Failed);
+    FUZZ_CHECK(reply->type >= SitePlanHelperReply::Type::Opened && reply->type <= SitePlanHelperReply::Type::Failed);
     if (!reply->image.isNull()) {
         // Every pixel lies within the payload.
         FUZZ_CHECK(qint64(reply->image.bytesPerLine()) * reply->image.height() <= bytes.size());
         volatile uchar last = reply->image.constScanLine(reply->image.height() - 1)[reply->image.width() * 4 - 1];
         (void)last;
     }
-    const std::optional<PlanHelperReply> again = decodePlanHelperReply(encodePlanHelperReply(*reply));
+    const std::optional<SitePlanHelperReply> again = decodePlanHelperReply(encodePlanHelperReply(*reply));
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(again->type == reply->type && again->plan == reply->plan && again->error == reply->error
                && again->image.size() == reply->image.size() && again->image == reply->image);

@@ -6,11 +6,11 @@
 #include "ui/CompanyDataDialog.h"
 #include "ui/DrawingStylesDialog.h"
 #include "ui/ExportDialog.h"
-#include "ui/PlanDialog.h"
-#include "ui/PlanOpacityDialog.h"
-#include "ui/PlanPdfDialog.h"
-#include "ui/PlanPointsDialog.h"
-#include "ui/PlanTurnDialog.h"
+#include "ui/SheetDialog.h"
+#include "ui/SitePlanOpacityDialog.h"
+#include "ui/SitePlanPdfDialog.h"
+#include "ui/SitePlanPointsDialog.h"
+#include "ui/SitePlanTurnDialog.h"
 #include "ui/SnapDialog.h"
 #include "ui/TreeDataDialog.h"
 
@@ -18,7 +18,7 @@
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
 #include "model/TreeDrawing.h"
-#include "view/PlanSource.h"
+#include "view/SitePlanSource.h"
 
 #include <QApplication>
 #include <QImage>
@@ -102,7 +102,7 @@ TEST_P(DialogScreenFitTest, EveryDialogLiesOnTheScreen)
     QImage image(3000, 2000, QImage::Format_RGB32);
     image.fill(Qt::white);
     ASSERT_TRUE(image.save(scan));
-    PlanOpenResult plan = openPlanSource(scan);
+    SitePlanOpenResult plan = openPlanSource(scan);
     ASSERT_TRUE(plan.source);
 
     const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
@@ -111,11 +111,11 @@ TEST_P(DialogScreenFitTest, EveryDialogLiesOnTheScreen)
         {"drawing styles", [&] { return std::make_unique<DrawingStylesDialog>(m_settings, m_drawing, *m_store); }},
         {"snap", [&] { return std::make_unique<SnapDialog>(m_settings, *m_store); }},
         {"export", [&] { return std::make_unique<ExportDialog>(std::nullopt); }},
-        {"plan at scale", [&] { return std::make_unique<PlanDialog>(m_drawing, m_settings); }},
-        {"PDF plan", [] { return std::make_unique<PlanPdfDialog>(3, 0, 200); }},
-        {"plan opacity", [] { return std::make_unique<PlanOpacityDialog>(50); }},
-        {"plan turn", [] { return std::make_unique<PlanTurnDialog>(QStringLiteral("1:200"), 0, 0.0); }},
-        {"points on the plan", [&] { return std::make_unique<PlanPointsDialog>(*plan.source, 2); }},
+        {"plan at scale", [&] { return std::make_unique<SheetDialog>(m_drawing, m_settings); }},
+        {"PDF plan", [] { return std::make_unique<SitePlanPdfDialog>(3, 0, 200); }},
+        {"plan opacity", [] { return std::make_unique<SitePlanOpacityDialog>(50); }},
+        {"plan turn", [] { return std::make_unique<SitePlanTurnDialog>(QStringLiteral("1:200"), 0, 0.0); }},
+        {"points on the plan", [&] { return std::make_unique<SitePlanPointsDialog>(*plan.source, 2); }},
     };
     for (const auto& [name, make] : dialogs) {
         SCOPED_TRACE(name);

@@ -12,7 +12,7 @@
 #include "lng/Lng.h"
 #include "model/AppSettings.h"
 #include "ui/ExportDialog.h"
-#include "ui/PlanDialog.h"
+#include "ui/SheetDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -96,7 +96,7 @@ TEST_F(ExportControllerTest, FiguresTheReportRefusesAreRefusedBeforeAnyDialog)
         messages << box->text();
         box->done(QMessageBox::Ok);
     });
-    ModalWatcher<PlanDialog> plans([](PlanDialog* dialog) { dialog->reject(); });
+    ModalWatcher<SheetDialog> plans([](SheetDialog* dialog) { dialog->reject(); });
     ModalWatcher<ExportDialog> exports([](ExportDialog* dialog) { dialog->reject(); });
     m_controller->makePlan();
     m_controller->exportForCadAndGis();

@@ -8,18 +8,18 @@
 #include "MainWindowFixture.h"
 #include "../support/HostilePlans.h"
 
-#include "ui/PlanController.h"
-#include "ui/PlanDialog.h"
-#include "ui/PlanOpacityDialog.h"
-#include "ui/PlanPdfDialog.h"
-#include "ui/PlanPointsDialog.h"
-#include "ui/PlanTurnDialog.h"
+#include "ui/SitePlanController.h"
+#include "ui/SheetDialog.h"
+#include "ui/SitePlanOpacityDialog.h"
+#include "ui/SitePlanPdfDialog.h"
+#include "ui/SitePlanPointsDialog.h"
+#include "ui/SitePlanTurnDialog.h"
 
-#include "geometry/PlanPlacement.h"
+#include "geometry/SitePlanPlacement.h"
 #include "model/DrawingFile.h"
 #include "model/OutputMark.h"
 #include "report/ReportWriter.h"
-#include "view/PlanHelper.h"
+#include "view/SitePlanHelper.h"
 
 #include <QDoubleSpinBox>
 #include <QMessageBox>
@@ -76,7 +76,7 @@ protected:
     void choosePlan(int scale, PointF trunk)
     {
         m_window->setFileDialogRunner([this](QFileDialog&) { return m_planFile; });
-        onNextModal<PlanPdfDialog>([scale](PlanPdfDialog* dialog) {
+        onNextModal<SitePlanPdfDialog>([scale](SitePlanPdfDialog* dialog) {
             dialog->findChild<QSpinBox*>(QStringLiteral("scaleSpin"))->setValue(scale);
             dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         });
@@ -86,7 +86,7 @@ protected:
 
     static void answerPoints(std::vector<PointF> points)
     {
-        onNextModal<PlanPointsDialog>([points](PlanPointsDialog* dialog) {
+        onNextModal<SitePlanPointsDialog>([points](SitePlanPointsDialog* dialog) {
             for (const PointF p : points)
                 dialog->clickPlanPoint(p);
             dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
@@ -122,7 +122,7 @@ TEST_F(MainWindowPlanTest, EachPlanStepIsUndoneWithItsPictureAndFile)
         {"choose", [&] { choosePlan(100, corner); }, true},
         {"PDF scale",
          [&] {
-             onNextModal<PlanPdfDialog>([](PlanPdfDialog* dialog) {
+             onNextModal<SitePlanPdfDialog>([](SitePlanPdfDialog* dialog) {
                  dialog->findChild<QSpinBox*>(QStringLiteral("scaleSpin"))->setValue(50);
                  dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
              });
@@ -142,7 +142,7 @@ TEST_F(MainWindowPlanTest, EachPlanStepIsUndoneWithItsPictureAndFile)
         {"placed", [&] { answerPoints({{corner.x + side, corner.y}}); action("placePlanAction")->trigger(); }, true},
         {"turned by a typed north",
          [&] {
-             onNextModal<PlanTurnDialog>([](PlanTurnDialog* dialog) {
+             onNextModal<SitePlanTurnDialog>([](SitePlanTurnDialog* dialog) {
                  dialog->findChild<QDoubleSpinBox*>(QStringLiteral("planNorthSpin"))->setValue(-37.0);
                  dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
              });
@@ -151,7 +151,7 @@ TEST_F(MainWindowPlanTest, EachPlanStepIsUndoneWithItsPictureAndFile)
          true},
         {"turned by a line",
          [&] {
-             onNextModal<PlanTurnDialog>([](PlanTurnDialog* dialog) {
+             onNextModal<SitePlanTurnDialog>([](SitePlanTurnDialog* dialog) {
                  dialog->findChild<QPushButton*>(QStringLiteral("lineButton"))->click();
              });
              // The square's left side, bottom to top, runs north.
@@ -165,7 +165,7 @@ TEST_F(MainWindowPlanTest, EachPlanStepIsUndoneWithItsPictureAndFile)
          true},
         {"faded",
          [&] {
-             onNextModal<PlanOpacityDialog>([](PlanOpacityDialog* dialog) {
+             onNextModal<SitePlanOpacityDialog>([](SitePlanOpacityDialog* dialog) {
                  dialog->findChild<QSpinBox*>(QStringLiteral("opacitySpin"))->setValue(100);
                  dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
              });
@@ -205,7 +205,7 @@ TEST_F(MainWindowPlanTest, PlanLiesWhereItsScaleAndTrunkPutIt)
 {
     openKnownDrawing();
     choosePlan(100, corner);
-    const PlanUnderlay& plan = m_drawing.underlay;
+    const SitePlanUnderlay& plan = m_drawing.underlay;
     EXPECT_EQ(plan.file, m_planFile);
     EXPECT_DOUBLE_EQ(plan.placement.metresPerUnit, metresPerPdfPoint(100));
     EXPECT_EQ(plan.opacity, 50);
@@ -348,7 +348,7 @@ TEST_F(MainWindowPlanTest, ScanIsScaledByTwoPointsAndTheirDistance)
     answerPoints({{600, 450}});
     action("choosePlanAction")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_document.undoStack()->count() == 1; }, 10000));
-    const PlanUnderlay& plan = m_drawing.underlay;
+    const SitePlanUnderlay& plan = m_drawing.underlay;
     EXPECT_EQ(plan.file, scan);
     EXPECT_DOUBLE_EQ(plan.placement.metresPerUnit, 0.025);
     EXPECT_EQ(plan.placement.trunk.x, 600.0);
@@ -371,7 +371,7 @@ TEST_F(MainWindowPlanTest, CancelAtAnyStepOfChoosingLeavesTheDrawing)
     ASSERT_TRUE(image.save(scan));
 
     auto cancelPoints = [] {
-        onNextModal<PlanPointsDialog>([](PlanPointsDialog* dialog) {
+        onNextModal<SitePlanPointsDialog>([](SitePlanPointsDialog* dialog) {
             dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         });
     };
@@ -404,13 +404,13 @@ TEST_F(MainWindowPlanTest, CancelAtAnyStepOfChoosingLeavesTheDrawing)
          }},
         {"PDF, its page and scale", true,
          [] {
-             onNextModal<PlanPdfDialog>([](PlanPdfDialog* dialog) {
+             onNextModal<SitePlanPdfDialog>([](SitePlanPdfDialog* dialog) {
                  dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
              });
          }},
         {"PDF, the trunk", true,
          [&] {
-             onNextModal<PlanPdfDialog>([](PlanPdfDialog* dialog) {
+             onNextModal<SitePlanPdfDialog>([](SitePlanPdfDialog* dialog) {
                  dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
              });
              cancelPoints();
@@ -434,7 +434,7 @@ TEST_F(MainWindowPlanTest, CancelAtAnyStepOfChoosingLeavesTheDrawing)
     // one they gave at the trunk.
     QStringList scales;
     auto noteScaleAndAnswer = [&](std::vector<PointF> points, std::function<void()> next) {
-        onNextModal<PlanPointsDialog>([&scales, points, next](PlanPointsDialog* dialog) {
+        onNextModal<SitePlanPointsDialog>([&scales, points, next](SitePlanPointsDialog* dialog) {
             scales << dialog->findChild<QLabel*>(QStringLiteral("planScale"))->text();
             for (const PointF p : points)
                 dialog->clickPlanPoint(p);
@@ -473,7 +473,7 @@ TEST_F(MainWindowPlanTest, PlansThatCannotBeDrawnCostAMessageAndChangeNothing)
         {"page-tree-holding-itself.pdf", hostile::writePageTreeHoldingItself, 1000, 5000},
         {"forms-nested-2-to-the-40.pdf", hostile::writeFormsNestedWithoutEnd, 10000, 1000},
     };
-    const std::shared_ptr<void> restoreLimits(nullptr, [](void*) { setPlanHelperLimits(PlanHelperLimits()); });
+    const std::shared_ptr<void> restoreLimits(nullptr, [](void*) { setPlanHelperLimits(SitePlanHelperLimits()); });
     // Each case's drawing is left with its changes.
     answerSaveQuestion(QMessageBox::Discard);
     // Answers every dialog that shows: OK on the PDF's page and scale, and
@@ -483,9 +483,9 @@ TEST_F(MainWindowPlanTest, PlansThatCannotBeDrawnCostAMessageAndChangeNothing)
     answer.setInterval(10);
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* pdf = qobject_cast<PlanPdfDialog*>(modal)) {
+        if (auto* pdf = qobject_cast<SitePlanPdfDialog*>(modal)) {
             pdf->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-        } else if (auto* points = qobject_cast<PlanPointsDialog*>(modal)) {
+        } else if (auto* points = qobject_cast<SitePlanPointsDialog*>(modal)) {
             said << QStringLiteral("points: ") + points->problem();
             EXPECT_FALSE(points->findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
             points->reject();
@@ -500,7 +500,7 @@ TEST_F(MainWindowPlanTest, PlansThatCannotBeDrawnCostAMessageAndChangeNothing)
         SCOPED_TRACE(c.file);
         const QString plan = m_temp.filePath(QLatin1String(c.file));
         ASSERT_TRUE(c.write(plan));
-        PlanHelperLimits limits;
+        SitePlanHelperLimits limits;
         limits.openTimeoutMs = c.openTimeoutMs;
         limits.renderTimeoutMs = c.renderTimeoutMs;
         setPlanHelperLimits(limits);
@@ -604,7 +604,7 @@ TEST_F(MainWindowPlanTest, PlanHasItsOwnNameNeverTheDrawingsAndNoImpossibleFigur
         return answer.isEmpty() ? dialog.selectedFiles().value(0) : answer;
     });
     auto makePlan = [&] {
-        onNextModal<PlanDialog>([](PlanDialog* dialog) {
+        onNextModal<SheetDialog>([](SheetDialog* dialog) {
             dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         });
         emit menu("fileMenu")->aboutToShow();
@@ -620,7 +620,7 @@ TEST_F(MainWindowPlanTest, PlanHasItsOwnNameNeverTheDrawingsAndNoImpossibleFigur
                     .match(QFileInfo(proposed.constFirst()).fileName())
                     .hasMatch())
         << proposed.constFirst().toStdString();
-    EXPECT_EQ(outputKindOf(proposed.constFirst()), OutputKind::PlanPdf);
+    EXPECT_EQ(outputKindOf(proposed.constFirst()), OutputKind::SheetPdf);
 
     // The drawing itself, chosen in the file dialog: refused, kept.
     answer = drawingFile;

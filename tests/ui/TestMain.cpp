@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
-#include "view/PlanHelper.h"
+#include "view/SitePlanHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "../support/HostilePlans.h"
 
 #include "lng/Lng.h"
-#include "view/PlanHelper.h"
-#include "view/PlanSource.h"
+#include "view/SitePlanHelper.h"
+#include "view/SitePlanSource.h"
 
 #include <QFileInfo>
 #include <QPageSize>
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        setPlanHelperLimits(PlanHelperLimits());
+        setPlanHelperLimits(SitePlanHelperLimits());
         setCurrentLanguage(m_language);
         reloadLanguageTable();
     }
@@ -71,14 +71,14 @@ protected:
 // about a screen's resolution. The message of whichever fails.
 QString openAndRender(const QString& path)
 {
-    PlanOpenResult opened = openPlanSource(path);
+    SitePlanOpenResult opened = openPlanSource(path);
     if (!opened.source)
         return opened.error;
     const QSizeF size = opened.source->size();
     const double resolution = std::min(1000.0 / std::max(size.width(), size.height()),
                                        opened.source->nativePixelsPerUnit());
     QString error;
-    const PlanRendering rendering = opened.source->render(QRectF(QPointF(0, 0), size), resolution, &error);
+    const SitePlanRendering rendering = opened.source->render(QRectF(QPointF(0, 0), size), resolution, &error);
     if (rendering.image.isNull())
         return error.isEmpty() ? QStringLiteral("nothing rendered") : error;
     return {};
@@ -91,7 +91,7 @@ TEST_P(HostilePlan, CostsNothingButAMessageNamingTheFile)
         GTEST_SKIP() << "the helper's memory is not limited in this build";
     const QString path = m_dir.filePath(QLatin1String(c.file));
     ASSERT_TRUE(c.write(path));
-    PlanHelperLimits limits;
+    SitePlanHelperLimits limits;
     limits.openTimeoutMs = c.openTimeoutMs;
     limits.renderTimeoutMs = c.renderTimeoutMs;
     limits.memoryBytes = c.memoryBytes;
@@ -148,10 +148,10 @@ TEST_F(HostilePlan, HelperThatDiesIsReportedAndStartedAgain)
 {
     const QString path = m_dir.filePath(QStringLiteral("operators.pdf"));
     ASSERT_TRUE(hostile::writeManyOperators(path, 40));
-    PlanHelperLimits limits;
+    SitePlanHelperLimits limits;
     limits.renderTimeoutMs = 60000;
     setPlanHelperLimits(limits);
-    PlanOpenResult opened = openPlanSource(path);
+    SitePlanOpenResult opened = openPlanSource(path);
     ASSERT_TRUE(opened.source) << opened.error.toStdString();
     const qint64 helper = planHelperProcessId();
     ASSERT_GT(helper, 0);
@@ -161,7 +161,7 @@ TEST_F(HostilePlan, HelperThatDiesIsReportedAndStartedAgain)
         ::kill(pid_t(helper), SIGKILL);
     });
     QString error;
-    const PlanRendering rendering = opened.source->render(QRectF(0, 0, 200, 200), 5.0, &error);
+    const SitePlanRendering rendering = opened.source->render(QRectF(0, 0, 200, 200), 5.0, &error);
     killer.join();
     EXPECT_TRUE(rendering.image.isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("operators.pdf could not be drawn: reading it broke off")))

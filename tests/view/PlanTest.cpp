@@ -1,9 +1,9 @@
 // The plan at scale: the sheet's layout and scales, the hatch lines, and the
 // exactness of a PDF measured on a rendering of it (pdftoppm at 600 dpi).
 
-#include "view/PlanLayout.h"
-#include "view/PlanPainter.h"
-#include "view/PlanPdf.h"
+#include "view/SheetLayout.h"
+#include "view/SheetPainter.h"
+#include "view/SheetPdf.h"
 
 #include "geometry/RootZoneRules.h"
 #include "geometry/TreeOutlines.h"
@@ -37,7 +37,7 @@ TreeDrawing squareDrawing(double side)
 
 } // namespace
 
-TEST(PlanLayout, LargestScaleThatFits)
+TEST(SheetLayout, LargestScaleThatFits)
 {
     const struct {
         double side;   // metres
@@ -77,7 +77,7 @@ TEST(PlanLayout, LargestScaleThatFits)
     }
 }
 
-TEST(PlanLayout, PapersAndTheirAreas)
+TEST(SheetLayout, PapersAndTheirAreas)
 {
     EXPECT_EQ(paperSizeMm(PaperSize::A4, PaperOrientation::Portrait), QSizeF(210, 297));
     EXPECT_EQ(paperSizeMm(PaperSize::A0, PaperOrientation::Landscape), QSizeF(1189, 841));
@@ -85,7 +85,7 @@ TEST(PlanLayout, PapersAndTheirAreas)
     EXPECT_FALSE(paperFromName(QStringLiteral("A5")).has_value());
     for (PaperSize paper : {PaperSize::A4, PaperSize::A3, PaperSize::A2, PaperSize::A1, PaperSize::A0}) {
         for (PaperOrientation o : {PaperOrientation::Portrait, PaperOrientation::Landscape}) {
-            const PlanSheet sheet = sheetAreas(paper, o);
+            const Sheet sheet = sheetAreas(paper, o);
             const QRectF paperRect(QPointF(0, 0), sheet.paperMm);
             for (const QRectF& area : {sheet.drawingArea, sheet.legendArea, sheet.northArea, sheet.titleArea})
                 EXPECT_TRUE(paperRect.contains(area));
@@ -95,7 +95,7 @@ TEST(PlanLayout, PapersAndTheirAreas)
     }
 }
 
-TEST(PlanPainter, HatchLinesStayInsideTheAreaAtTheirPeriod)
+TEST(SheetPainter, HatchLinesStayInsideTheAreaAtTheirPeriod)
 {
     // A square 10 mm wide whose corners touch diagonal hatch lines (which
     // give no line of no length there) and an area with a notch: every
@@ -125,7 +125,7 @@ TEST(PlanPainter, HatchLinesStayInsideTheAreaAtTheirPeriod)
 // 10 m at 1:100 is 100 mm on the paper, 2362.2 pixels at 600 dpi; 20 m at
 // 1:200 on A3 landscape is the same. Measured between the centres of the
 // square's left and right outlines on a band of the rendered page.
-TEST(PlanPdf, TenMetresAreOneHundredMillimetresAtOneToOneHundred)
+TEST(SheetPdf, TenMetresAreOneHundredMillimetresAtOneToOneHundred)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
@@ -149,7 +149,7 @@ TEST(PlanPdf, TenMetresAreOneHundredMillimetresAtOneToOneHundred)
         TreeDrawing d = squareDrawing(c.side);
         const auto sheet = layOutPlan(d, c.paper, c.orientation, c.scale, false);
         ASSERT_TRUE(sheet.has_value());
-        PlanInput input;
+        SheetInput input;
         input.drawing = &d;
         input.settings = &settings;
         input.date = QDate(2026, 12, 15);
@@ -203,7 +203,7 @@ namespace {
 // The ink of an image painted with the plan, at 10 pixels per millimetre.
 struct PaintedPlan {
     QImage image;
-    PlanSheet sheet;
+    Sheet sheet;
     static constexpr double pxPerMm = 10.0;
 
     // True when a dark pixel lies within 0.4 mm of the point `metres` from
@@ -232,7 +232,7 @@ PaintedPlan paintedPlan(const TreeDrawing& d, const AppSettings& settings)
     image.setDotsPerMeterX(static_cast<int>(PaintedPlan::pxPerMm * 1000));
     image.setDotsPerMeterY(static_cast<int>(PaintedPlan::pxPerMm * 1000));
     image.fill(Qt::white);
-    PlanInput input;
+    SheetInput input;
     input.drawing = &d;
     input.settings = &settings;
     input.date = QDate(2026, 12, 15);
@@ -246,7 +246,7 @@ PaintedPlan paintedPlan(const TreeDrawing& d, const AppSettings& settings)
 
 // AS 4970: the structural root zone is drawn at scale as a dashed circle
 // (most directions meet a dash at its radius), and only where there is one.
-TEST(PlanPainter, StructuralRootZoneAtScale)
+TEST(SheetPainter, StructuralRootZoneAtScale)
 {
     TreeDrawing d;
     d.zoneRule = RootZoneRule::As4970;

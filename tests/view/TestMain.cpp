@@ -1,7 +1,7 @@
 // The view tests paint text, which needs a QGuiApplication for its fonts.
 // Without a display they run on the offscreen platform.
 
-#include "view/PlanHelper.h"
+#include "view/SitePlanHelper.h"
 
 #include <gtest/gtest.h>
 

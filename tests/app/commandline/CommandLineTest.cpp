@@ -827,7 +827,7 @@ TEST_F(ProgramTest, APlanAndTheReportsPdfDoNotReplaceEachOtherWithoutForce)
     }
     ASSERT_EQ(run(plan), 0) << m_err.toStdString();   // a PDF of someone else's: replaced as ever
     const QByteArray planBytes = bytesOf(pdf);
-    EXPECT_EQ(outputKindOf(pdf), OutputKind::PlanPdf);
+    EXPECT_EQ(outputKindOf(pdf), OutputKind::SheetPdf);
     ASSERT_EQ(run(plan), 0) << m_err.toStdString();   // its own: replaced
     const QByteArray ownBytes = bytesOf(pdf);
 
@@ -841,7 +841,7 @@ TEST_F(ProgramTest, APlanAndTheReportsPdfDoNotReplaceEachOtherWithoutForce)
                                                     "With --force it is replaced.\n")))
         << m_err.toStdString();
     EXPECT_EQ(bytesOf(pdf), ownBytes);
-    EXPECT_EQ(outputKindOf(pdf), OutputKind::PlanPdf);
+    EXPECT_EQ(outputKindOf(pdf), OutputKind::SheetPdf);
     EXPECT_TRUE(m_out.contains(QStringLiteral("Eiche 12.html")));   // the page and picture are written
     if (!reportPdfs)
         return;
@@ -856,7 +856,7 @@ TEST_F(ProgramTest, APlanAndTheReportsPdfDoNotReplaceEachOtherWithoutForce)
         << m_err.toStdString();
     EXPECT_EQ(bytesOf(pdf), reportBytes);
     ASSERT_EQ(run(plan + QStringList{QStringLiteral("--force")}), 0) << m_err.toStdString();
-    EXPECT_EQ(outputKindOf(pdf), OutputKind::PlanPdf);
+    EXPECT_EQ(outputKindOf(pdf), OutputKind::SheetPdf);
 }
 
 // Guards the fault: --report, --plan and --export left out a site plan they
