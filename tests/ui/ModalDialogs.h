@@ -18,7 +18,9 @@
 template <class T>
 void onNextModal(std::function<void(T*)> action)
 {
-    auto* poll = new QTimer;
+    // Owned by the application, so that a poll still waiting when the test
+    // ends goes with it (a dialog answered otherwise leaves it running).
+    auto* poll = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     poll->setInterval(10);
