@@ -57,7 +57,8 @@ endforeach()
 # The modules of the CAD and GIS export (GDAL) and of the plan devices (Qt
 # SVG, Qt Print Support): their headers are theirs alone; the program
 # reaches them through export/GisExport.h and export/SheetDevices.h, and
-# nothing outside them includes GDAL, QSvgGenerator or the printer.
+# nothing outside them includes GDAL, QSvgGenerator or the printer. And the
+# module loader's rules.
 foreach(f ${files})
   file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${includes})
@@ -67,15 +68,9 @@ foreach(f ${files})
     if(NOT f MATCHES "/src/(sheetdevices|reportview)/" AND line MATCHES "sheetdevices/|<QSvgGenerator>|<QPrinter>|<QPrintDialog>")
       list(APPEND failures "${f}: ${line}")
     endif()
-  endforeach()
-endforeach()
-
-# One loader finds and loads the program's modules (src/loader), on QtCore
-# alone and below every layer that loads a module: no other file loads a
-# library itself, and the loader includes no other layer.
-foreach(f ${files})
-  file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
-  foreach(line ${includes})
+    # One loader finds and loads the program's modules (src/loader), on
+    # QtCore alone and below every layer that loads a module: no other file
+    # loads a library itself, and the loader includes no other layer.
     if(NOT f MATCHES "/src/loader/" AND line MATCHES "<(QLibrary|QPluginLoader|dlfcn\\.h)>")
       list(APPEND failures "${f}: ${line}")
     endif()

@@ -128,17 +128,24 @@ QString ExportController::askOutputFileName(const QString& filter, const QString
     return m_runFileDialog(dialog);
 }
 
-void ExportController::makePlan()
+bool ExportController::outputAllowed()
 {
     if (m_picture.isNull())
-        return;
+        return false;
     emit aboutToAsk();
-    const TreeDrawing& drawing = m_document.drawing();
-    // Figures the report refuses are not put on a plan either.
-    if (const QString refusal = figuresRefusal(drawing, m_document.fileName()); !refusal.isEmpty()) {
+    // Figures the report refuses are not put on a plan or exported either.
+    if (const QString refusal = figuresRefusal(m_document.drawing(), m_document.fileName()); !refusal.isEmpty()) {
         showError(refusal);
-        return;
+        return false;
     }
+    return true;
+}
+
+void ExportController::makePlan()
+{
+    if (!outputAllowed())
+        return;
+    const TreeDrawing& drawing = m_document.drawing();
     SheetDialog dialog(drawing, m_settings, m_window);
     dialog.setChoice(lastChoices().plan, lastChoices().output);
     if (dialog.exec() != QDialog::Accepted)
@@ -184,15 +191,9 @@ void ExportController::makePlan()
 
 void ExportController::exportForCadAndGis()
 {
-    if (m_picture.isNull())
+    if (!outputAllowed())
         return;
-    emit aboutToAsk();
     const TreeDrawing& drawing = m_document.drawing();
-    // Figures the report refuses are not exported either.
-    if (const QString refusal = figuresRefusal(drawing, m_document.fileName()); !refusal.isEmpty()) {
-        showError(refusal);
-        return;
-    }
     // Without the module there is nothing to choose: say why at once.
     QString error;
     if (!gisExportModule(&error)) {

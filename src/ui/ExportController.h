@@ -52,6 +52,9 @@ private:
     // "<drawing's name><nameTail>.<suffix>" (never the drawing file itself).
     QString askOutputFileName(const QString& filter, const QString& suffix, const QString& nameTail = {});
     void showError(const QString& message);
+    // Whether an output of the shown drawing may be made: there is a
+    // picture, and the figures are none the report refuses (said if so).
+    bool outputAllowed();
 
     Document& m_document;
     AppSettings& m_settings;
